@@ -1,0 +1,58 @@
+# Small helpers shared by the folders' CMakeLists.
+
+# game_sources(<var> <dir>...): every .cpp below the given folders, picked up when files are added.
+function(game_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# game_test(<name> LIBS <libs...>): one GoogleTest executable from every *_test.cpp of the
+# current folder, registered with CTest; tests run with SDL's dummy drivers.
+function(game_test name)
+  cmake_parse_arguments(GT "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# game_fuzzer(<name> SOURCES <srcs...> LIBS <libs...>)
+function(game_fuzzer name)
+  cmake_parse_arguments(GF "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${GF_SOURCES})
+  target_link_libraries(${name} PRIVATE ${GF_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# game_library(<name> STATIC|SHARED): a library of every source below the current folder. An
+# empty static library stays an interface library until its folder gets code.
+function(game_library name kind)
+  game_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT srcs AND kind STREQUAL "STATIC")
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    return()
+  endif()
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// no code yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} ${kind} ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(kind STREQUAL "SHARED")
+    # Only what a library marks for export is visible to its callers.
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  endif()
+endfunction()

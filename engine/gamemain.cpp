@@ -1,0 +1,175 @@
+#include "engine/gamemain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/debuglog.h"
+#include "engine/gamestate.h"
+#include "engine/paths.h"
+#include "engine/startup.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+int32_t Language = 0;
+
+namespace {
+
+int32_t g_active = 0;
+bool g_windowCreated = false;  // the copy of the window handle written once the window exists
+
+// [Init] Language of Game.ini in the current directory: 1 when the file cannot be read.
+int32_t ReadStartLanguage() {
+  auto host = plat::HostPath("Game.ini");
+  std::FILE* f = host ? std::fopen(host->c_str(), "rb") : nullptr;
+  if (!f) return 1;
+  int32_t value = 0;
+  bool inInit = false;
+  char line[512];
+  while (std::fgets(line, sizeof(line), f)) {
+    if (line[0] == '[') {
+      inInit = std::strncmp(line, "[Init]", 6) == 0;
+    } else if (inInit && std::strncmp(line, "Language", 8) == 0) {
+      const char* eq = std::strchr(line, '=');
+      if (eq) value = std::atoi(eq + 1);
+    }
+  }
+  std::fclose(f);
+  return value;
+}
+
+std::string RootFromArguments(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--root") == 0) {
+      std::string dir = argv[i + 1];
+      if (!dir.empty() && dir[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd))) dir = std::string(cwd) + "/" + dir;
+      }
+      return dir;
+    }
+  }
+  return plat::ProgramDir();
+}
+
+}  // namespace
+
+int IsAppActive() { return g_active; }
+
+uint16_t RegisterGameClass() { return plat::AppInit() ? 1 : 0; }
+
+int CreateGameWindow() {
+  // The display sizes the window to its mode when it opens.
+  if (!plat::CreateMainWindow("Game Window", 800, 600)) return 0;
+  g_windowCreated = true;
+  return 1;
+}
+
+int MessageLoop() {
+  for (;;) {
+    plat::Message m;
+    if (plat::PeekMsg(m, false)) {
+      plat::PeekMsg(m, true);
+      if (m.id == plat::Msg::Quit) return 0;
+      WndProc(m.id, m.wParam, m.lParam);
+    } else if (g_active) {
+      RunStateFrame();
+    } else {
+      plat::WaitMsg();
+    }
+  }
+}
+
+intptr_t WndProc(plat::Msg message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case plat::Msg::Close:
+    case plat::Msg::Destroy:
+      DeleteDirFiles("\\Save\\Game", "*", "*");
+      WriteDebugLog();
+      RemoveDataDir("\\Save\\Game");
+      plat::PostQuit(0);
+      break;
+    case plat::Msg::Move:
+      OnWindowMove();
+      break;
+    case plat::Msg::Paint:
+      RunStateFrame();
+      break;
+    case plat::Msg::ActivateApp:
+      g_active = static_cast<int32_t>(wParam);
+      if (wParam) RestoreSurfacesOnActivate();
+      break;
+    case plat::Msg::SetCursor:
+      if (HideSystemCursor()) return 1;
+      break;
+    case plat::Msg::SysKeyDown:
+    case plat::Msg::SysChar:
+      return 1;  // system keys, Alt with F4 included, do nothing
+    default:
+      break;
+  }
+  plat::DefaultHandling(plat::Message{message, wParam, lParam});
+  return 0;
+}
+
+int RestoreSurfacesOnActivate() {
+  // DirectDraw::RestoreSurfaces, with "Can't restore surface" on failure, comes with the display.
+  return 1;
+}
+
+int HideSystemCursor() {
+  if (!g_active) return 0;
+  plat::Rect r{0, 0, 0, 0};
+  GetScreenRect(&r);
+  // The game cursor's position (TMouse::GetPos) comes with the mouse; until then the pointer is
+  // taken as outside.
+  return 0;
+}
+
+void GetScreenRect(plat::Rect* rect) {
+  if (!g_windowCreated || !rect) return;
+  *rect = plat::Rect{0, 0, 800, 600};
+}
+
+void UpdateClipperWindow() {}
+
+void OnWindowMove() {
+  if (!g_windowCreated) return;
+  // The display's present destination and TGame::Enter follow the window.
+}
+
+int GameMain(int argc, char** argv) {
+  Language = ReadStartLanguage();
+  // fnInitLanguage of the code-page library.
+  std::string root = RootFromArguments(argc, argv);
+  plat::SetRootDir(root);
+  SetRootPath(root + "\\game");
+  if (!plat::TakeInstanceLock()) {
+    DebugLog("Program is still running");
+    WriteDebugLog();
+    return 1;
+  }
+  if (!RegisterGameClass()) {
+    DebugLog("Class init failed");
+    WriteDebugLog();
+    return 1;
+  }
+  if (!CreateGameWindow()) {
+    DebugLog("Window init failed");
+    WriteDebugLog();
+    return 1;
+  }
+  if (!InitGame()) {
+    DebugLog("Game engine init failed");
+    WriteDebugLog();
+    return 1;
+  }
+  SetGameState(GS_TITLETEXT);
+  MessageLoop();
+  ExitGame();
+  // fnExitLanguage of the code-page library.
+  return 0;
+}

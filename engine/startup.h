@@ -1,0 +1,5 @@
+// Engine start-up and shutdown.
+#pragma once
+
+int InitGame();
+void ExitGame();

@@ -1,0 +1,59 @@
+// Shared helpers of the tests: temporary trees, captured message boxes, running the program.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory below the system's temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return m_path; }
+  // Host path of a relative path below it (slashes), directories on the way created.
+  std::string Make(const std::string& rel) const;
+  void WriteFile(const std::string& rel, const std::string& bytes) const;
+  std::string ReadFile(const std::string& rel) const;
+  bool Exists(const std::string& rel) const;
+
+ private:
+  std::string m_path;
+};
+
+// Captures every message box shown while it lives.
+class MessageBoxCapture {
+ public:
+  struct Box {
+    std::string text, caption;
+    unsigned flags;
+  };
+  MessageBoxCapture();
+  ~MessageBoxCapture();
+  const std::vector<Box>& boxes() const { return m_boxes; }
+
+ private:
+  std::vector<Box> m_boxes;
+};
+
+struct RunResult {
+  int exitCode = -1;  // -1: did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a program with arguments and extra environment (added to the test's own, which already
+// holds SDL's dummy drivers), waiting at most timeoutSeconds.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env, int timeoutSeconds = 120);
+
+// Builds the sample tree into dir with the sample-data builder.
+bool MakeSampleData(const std::string& dir);
+
+std::string ReadHostFile(const std::string& path);
+
+}  // namespace testing_support
