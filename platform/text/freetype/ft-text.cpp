@@ -1,0 +1,172 @@
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+struct LibraryDeleter {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceDeleter {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+
+std::mutex g_ftMutex;  // FreeType's library object is not thread-safe
+
+FT_Library Library() {
+  static std::unique_ptr<FT_LibraryRec_, LibraryDeleter> lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return std::unique_ptr<FT_LibraryRec_, LibraryDeleter>(l);
+  }();
+  return lib.get();
+}
+
+// The font file of the best zh-cn face for the name, when it covers 中 and 国.
+bool FindFace(std::string_view face, std::string& file, int& index) {
+  if (!FcInit()) return false;
+  std::unique_ptr<FcPattern, PatternDeleter> pat(FcPatternCreate());
+  if (!pat) return false;
+  std::string name(face);
+  if (!name.empty()) FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPatternAddString(pat.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddBool(pat.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
+  FcDefaultSubstitute(pat.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pat.get(), &result));
+  if (!match || result != FcResultMatch) return false;
+  FcCharSet* cs = nullptr;
+  if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+  if (!FcCharSetHasChar(cs, 0x4E2D) || !FcCharSetHasChar(cs, 0x56FD)) return false;
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path) return false;
+  file = reinterpret_cast<const char*>(path);
+  index = 0;
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  return true;
+}
+
+}  // namespace
+
+class TextFont {
+ public:
+  std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+  int pixelHeight = 0;
+  bool bold = false;
+  bool italic = false;
+};
+
+void TextFontDeleter::operator()(TextFont* f) const {
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  delete f;
+}
+
+TextFontPtr OpenTextFont(std::string_view faceUtf8, int pixelHeight, bool bold, bool italic) {
+  if (pixelHeight <= 0) return nullptr;
+  std::string file;
+  int index = 0;
+  if (!FindFace(faceUtf8, file, index)) return nullptr;
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  FT_Library lib = Library();
+  if (!lib) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib, file.c_str(), index, &face) != 0) return nullptr;
+  std::unique_ptr<FT_FaceRec_, FaceDeleter> owned(face);
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return nullptr;
+  if (italic) {
+    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+    FT_Set_Transform(face, &shear, nullptr);
+  }
+  TextFontPtr font(new TextFont);
+  font->face = std::move(owned);
+  font->pixelHeight = pixelHeight;
+  font->bold = bold;
+  font->italic = italic;
+  return font;
+}
+
+std::string TextFontFamily(const TextFont& font) {
+  return font.face && font.face->family_name ? std::string(font.face->family_name) : std::string();
+}
+
+bool RenderGlyph(const TextFont& font, char32_t codePoint, bool monochrome, Glyph& out) {
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  FT_Face face = font.face.get();
+  FT_UInt gi = FT_Get_Char_Index(face, codePoint);
+  if (gi == 0) return false;
+  FT_Int32 flags = monochrome ? (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) : FT_LOAD_DEFAULT;
+  if (FT_Load_Glyph(face, gi, flags | FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, gi, flags) != 0) return false;
+  if (font.bold) FT_GlyphSlot_Embolden(face->glyph);
+  if (FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return false;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.left = face->glyph->bitmap_left;
+  out.top = face->glyph->bitmap_top;
+  out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+  out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < out.width; ++x) {
+      uint8_t v;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      else v = row[x];
+      out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] = v;
+    }
+  }
+  return true;
+}
+
+int TextFontAscender(const TextFont& font) {
+  return static_cast<int>((font.face->size->metrics.ascender + 32) >> 6);
+}
+
+int TextFontLineHeight(const TextFont& font) {
+  return static_cast<int>((font.face->size->metrics.height + 32) >> 6);
+}
+
+std::u32string DecodeText(std::string_view bytes, CodePage page) {
+  std::u32string out;
+  iconv_t cd = iconv_open("UTF-32LE", page == CodePage::Big5 ? "BIG5" : "CP936");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    // One character at a time, so a bad sequence costs only its first byte.
+    size_t take = (static_cast<unsigned char>(bytes[pos]) >= 0x80 && pos + 1 < bytes.size()) ? 2 : 1;
+    char in[2];
+    std::memcpy(in, bytes.data() + pos, take);
+    char buf[8];
+    char* ip = in;
+    size_t il = take;
+    char* op = buf;
+    size_t ol = sizeof(buf);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    if (r == static_cast<size_t>(-1) || il != 0 || op - buf < 4) {
+      out.push_back(U'\uFFFD');
+      pos += 1;
+      continue;
+    }
+    uint32_t cp = static_cast<uint8_t>(buf[0]) | static_cast<uint8_t>(buf[1]) << 8 |
+                  static_cast<uint8_t>(buf[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(buf[3])) << 24;
+    out.push_back(static_cast<char32_t>(cp));
+    pos += take;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace plat
