@@ -1,0 +1,246 @@
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/movie.h"
+
+namespace plat {
+namespace {
+
+struct FormatDeleter {
+  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecDeleter {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsDeleter {
+  void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+struct SwrDeleter {
+  void operator()(SwrContext* c) const { swr_free(&c); }
+};
+
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+std::unique_ptr<AVCodecContext, CodecDeleter> OpenDecoder(AVStream* st) {
+  const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  if (!codec) return nullptr;
+  std::unique_ptr<AVCodecContext, CodecDeleter> ctx(avcodec_alloc_context3(codec));
+  if (!ctx || avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
+  if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
+  return ctx;
+}
+
+class FfmpegMovie final : public Movie {
+ public:
+  bool Init(const std::string& path) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
+    m_fmt.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0) return false;
+    m_videoIndex = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m_audioIndex = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (m_videoIndex >= 0) {
+      AVStream* st = raw->streams[m_videoIndex];
+      // Cover art and similar single pictures are not a movie picture.
+      if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) m_videoIndex = -1;
+      else if (!(m_video = OpenDecoder(st))) m_videoIndex = -1;
+      if (m_video && (m_video->width <= 0 || m_video->height <= 0)) {
+        m_video.reset();
+        m_videoIndex = -1;
+      }
+    }
+    if (m_audioIndex >= 0) {
+      if (!(m_audio = OpenDecoder(raw->streams[m_audioIndex])) || !InitResampler()) {
+        m_audio.reset();
+        m_audioIndex = -1;
+      }
+    }
+    if (!m_video && !m_audio) return false;
+    m_packet.reset(av_packet_alloc());
+    m_scratch.reset(av_frame_alloc());
+    return m_packet && m_scratch;
+  }
+
+  bool HasVideo() const override { return m_video != nullptr; }
+  bool HasAudio() const override { return m_audio != nullptr; }
+  int Width() const override { return m_video ? m_video->width : 0; }
+  int Height() const override { return m_video ? m_video->height : 0; }
+
+  uint32_t DurationMs() const override {
+    if (m_fmt->duration <= 0) return 0;
+    return static_cast<uint32_t>(m_fmt->duration / (AV_TIME_BASE / 1000));
+  }
+
+  bool Advance(uint32_t timeMs) override {
+    bool changed = false;
+    // Sound is decoded a little ahead of the picture so the mixer never runs dry.
+    const int64_t audioAhead = int64_t{timeMs} + 500;
+    for (;;) {
+      if (m_pending && m_pendingMs <= timeMs) {
+        m_current = std::move(m_pending);
+        m_currentMs = m_pendingMs;
+        changed = true;
+      }
+      bool videoSatisfied = !m_video || m_videoDone || m_pending;
+      bool audioSatisfied = !m_audio || m_audioDone || m_audioDecodedMs >= audioAhead;
+      if (videoSatisfied && audioSatisfied) break;
+      if (!ReadOne()) break;
+    }
+    return changed;
+  }
+
+  void DrawFrame(uint16_t* pixels, int pitchBytes, int dstWidth, int dstHeight, bool is565) override {
+    if (!m_current || !pixels || dstWidth <= 0 || dstHeight <= 0) return;
+    AVPixelFormat dstFmt = is565 ? AV_PIX_FMT_RGB565LE : AV_PIX_FMT_RGB555LE;
+    AVFrame* f = m_current.get();
+    if (!m_sws || m_swsW != dstWidth || m_swsH != dstHeight || m_swsFmt != dstFmt || m_swsSrcFmt != f->format) {
+      m_sws.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), dstWidth, dstHeight, dstFmt,
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr));
+      m_swsW = dstWidth;
+      m_swsH = dstHeight;
+      m_swsFmt = dstFmt;
+      m_swsSrcFmt = f->format;
+    }
+    if (!m_sws) return;
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(pixels), nullptr, nullptr, nullptr};
+    int dstStride[4] = {pitchBytes, 0, 0, 0};
+    sws_scale(m_sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+  }
+
+  size_t ReadAudio(int16_t* out, size_t frames) override {
+    size_t n = std::min(frames, m_samples.size() / 2);
+    for (size_t i = 0; i < n * 2; ++i) {
+      out[i] = m_samples.front();
+      m_samples.pop_front();
+    }
+    return n;
+  }
+
+  bool Ended(uint32_t timeMs) const override {
+    bool videoEnded = !m_video || (m_videoDone && !m_pending && timeMs >= m_currentMs);
+    bool audioEnded = !m_audio || (m_audioDone && timeMs >= m_audioDecodedMs);
+    return videoEnded && audioEnded;
+  }
+
+ private:
+  bool InitResampler() {
+    SwrContext* swr = nullptr;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &m_audio->ch_layout,
+                            m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr) < 0)
+      return false;
+    m_swr.reset(swr);
+    return swr_init(swr) >= 0;
+  }
+
+  int64_t ToMs(int64_t pts, int streamIndex) const {
+    if (pts == AV_NOPTS_VALUE) return 0;
+    AVRational tb = m_fmt->streams[streamIndex]->time_base;
+    int64_t start = m_fmt->streams[streamIndex]->start_time;
+    if (start != AV_NOPTS_VALUE) pts -= start;
+    return av_rescale_q(pts, tb, AVRational{1, 1000});
+  }
+
+  // Reads one packet (or drains the decoders at the end); false when nothing more can come.
+  bool ReadOne() {
+    if (m_eof) return false;
+    int r = av_read_frame(m_fmt.get(), m_packet.get());
+    if (r < 0) {
+      m_eof = true;
+      if (m_video) {
+        avcodec_send_packet(m_video.get(), nullptr);
+        DrainVideo();
+        m_videoDone = true;
+      }
+      if (m_audio) {
+        avcodec_send_packet(m_audio.get(), nullptr);
+        DrainAudio();
+        m_audioDone = true;
+      }
+      return m_pending != nullptr;
+    }
+    if (m_packet->stream_index == m_videoIndex && m_video) {
+      if (avcodec_send_packet(m_video.get(), m_packet.get()) >= 0) DrainVideo();
+    } else if (m_packet->stream_index == m_audioIndex && m_audio) {
+      if (avcodec_send_packet(m_audio.get(), m_packet.get()) >= 0) DrainAudio();
+    }
+    av_packet_unref(m_packet.get());
+    return true;
+  }
+
+  void DrainVideo() {
+    for (;;) {
+      FramePtr f(av_frame_alloc());
+      if (!f || avcodec_receive_frame(m_video.get(), f.get()) < 0) return;
+      int64_t ms = ToMs(f->best_effort_timestamp, m_videoIndex);
+      if (m_pending) {
+        // Two frames before the caller's time: the older one is never shown.
+        if (m_pendingMs <= ms) {
+          m_current = std::move(m_pending);
+          m_currentMs = m_pendingMs;
+        }
+      }
+      m_pending = std::move(f);
+      m_pendingMs = ms < 0 ? 0 : ms;
+    }
+  }
+
+  void DrainAudio() {
+    while (avcodec_receive_frame(m_audio.get(), m_scratch.get()) >= 0) {
+      int maxOut = swr_get_out_samples(m_swr.get(), m_scratch->nb_samples);
+      if (maxOut > 0) {
+        std::vector<int16_t> buf(static_cast<size_t>(maxOut) * 2);
+        uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(buf.data())};
+        int got = swr_convert(m_swr.get(), outPlanes, maxOut, const_cast<const uint8_t**>(m_scratch->extended_data),
+                              m_scratch->nb_samples);
+        if (got > 0) {
+          m_samples.insert(m_samples.end(), buf.begin(), buf.begin() + got * 2);
+          m_audioFrames += got;
+          m_audioDecodedMs = m_audioFrames * 1000 / kMovieAudioRate;
+        }
+      }
+      av_frame_unref(m_scratch.get());
+    }
+  }
+
+  std::unique_ptr<AVFormatContext, FormatDeleter> m_fmt;
+  std::unique_ptr<AVCodecContext, CodecDeleter> m_video, m_audio;
+  std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+  FramePtr m_scratch, m_current, m_pending;
+  std::unique_ptr<SwsContext, SwsDeleter> m_sws;
+  std::unique_ptr<SwrContext, SwrDeleter> m_swr;
+  int m_swsW = 0, m_swsH = 0, m_swsSrcFmt = -1;
+  AVPixelFormat m_swsFmt = AV_PIX_FMT_NONE;
+  int m_videoIndex = -1, m_audioIndex = -1;
+  int64_t m_currentMs = 0, m_pendingMs = 0;
+  int64_t m_audioFrames = 0, m_audioDecodedMs = 0;
+  bool m_eof = false, m_videoDone = false, m_audioDone = false;
+  std::deque<int16_t> m_samples;
+};
+
+}  // namespace
+
+std::unique_ptr<Movie> Movie::Open(const std::string& hostPath) {
+  av_log_set_level(AV_LOG_ERROR);
+  auto m = std::make_unique<FfmpegMovie>();
+  if (!m->Init(hostPath)) return nullptr;
+  return m;
+}
+
+}  // namespace plat
