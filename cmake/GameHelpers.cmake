@@ -11,19 +11,17 @@ function(game_sources out)
 endfunction()
 
 # game_test(<name> LIBS <libs...>): one GoogleTest executable from every *_test.cpp of the
-# current folder, registered with CTest; tests run with SDL's dummy drivers.
+# current folder, registered with CTest; tests run with SDL's dummy drivers
+# (tests/support/test_environment.cpp).
 function(game_test name)
   cmake_parse_arguments(GT "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # game_fuzzer(<name> SOURCES <srcs...> LIBS <libs...>)

@@ -75,6 +75,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LSAN_OPTIONS", "suppressions=" TEST_LSAN_SUPPRESSIONS, 0);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
