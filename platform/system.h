@@ -34,6 +34,7 @@ enum MessageBoxFlags : unsigned {
   kMbIconError = 0x10,
   kMbIconWarning = 0x30,
   kMbIconInfo = 0x40,
+  kMbTopmost = 0x40000,  // kept on top of other windows (SDL's boxes are modal anyway)
 };
 
 // A modal box with the text and caption: SDL's box where a display exists, else the text on
