@@ -13,6 +13,7 @@
 #include "engine/startup.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "tessaly/tessaly.h"
 
 int32_t Language = 0;
 
@@ -143,7 +144,8 @@ void OnWindowMove() {
 
 int GameMain(int argc, char** argv) {
   Language = ReadStartLanguage();
-  // fnInitLanguage of the code-page library.
+  // The library has shown its own message box; nothing else is set up yet.
+  if (!fnInitLanguage()) return 0;
   std::string root = RootFromArguments(argc, argv);
   plat::SetRootDir(root);
   SetRootPath(root + "\\game");
@@ -170,6 +172,6 @@ int GameMain(int argc, char** argv) {
   SetGameState(GS_TITLETEXT);
   MessageLoop();
   ExitGame();
-  // fnExitLanguage of the code-page library.
+  fnExitLanguage();
   return 0;
 }
