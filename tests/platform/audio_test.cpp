@@ -1,0 +1,75 @@
+#include "platform/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    plat::AudioClose();
+    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
+  }
+};
+
+plat::SoundId LoudTone() {
+  plat::SoundId id = plat::AudioCreateBuffer({1, 22050, 16}, 4410);
+  uint32_t n = 0;
+  uint8_t* p = plat::AudioLock(id, 0, 4410, &n);
+  if (!p) return 0;
+  for (uint32_t i = 0; i + 1 < n; i += 2) {
+    int16_t v = (i / 2) % 50 < 25 ? 12000 : -12000;
+    p[i] = static_cast<uint8_t>(v & 0xFF);
+    p[i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  }
+  plat::AudioUnlock(id, p, n);
+  return id;
+}
+
+// SDL's dummy driver pulls frames from the mixer on its own thread, as a sound card would.
+TEST_F(AudioTest, TheDeviceThreadMixesWhatPlays) {
+  ASSERT_TRUE(plat::AudioOpen());
+  plat::SoundId id = LoudTone();
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(plat::AudioPlay(id, true));
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (plat::AudioPeakForTest() < 11000 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(plat::AudioPeakForTest(), 11000);
+  uint32_t pos = 0;
+  EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
+}
+
+TEST_F(AudioTest, NoDeviceOpensNothing) {
+  plat::SetAudioBackendForTest(plat::AudioBackend::None);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(plat::AudioOpen());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no sound device"), std::string::npos);
+  EXPECT_FALSE(plat::AudioIsOpen());
+  EXPECT_EQ(plat::AudioCreateBuffer({1, 22050, 16}, 100), 0u);
+  EXPECT_FALSE(plat::AudioPlay(1, false));
+}
+
+TEST_F(AudioTest, ManualBackendRendersOnlyWhenAsked) {
+  plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+  ASSERT_TRUE(plat::AudioOpen());
+  plat::SoundId id = LoudTone();
+  plat::AudioPlay(id, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(plat::AudioPeakForTest(), 0);
+  std::vector<int16_t> out(200);
+  plat::AudioRenderForTest(out.data(), 100);
+  EXPECT_EQ(out[0], 12000);
+  EXPECT_EQ(out[51], -12000);
+  // Numbers of a closed mixer name nothing in the next one.
+  plat::AudioClose();
+  ASSERT_TRUE(plat::AudioOpen());
+  EXPECT_FALSE(plat::AudioPlay(id, false));
+}
+
+}  // namespace
