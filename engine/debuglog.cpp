@@ -6,8 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/paths.h"
-#include "platform/files.h"
+#include "engine/file.h"
 
 namespace {
 
@@ -39,14 +38,11 @@ void DebugLog(const char* format, ...) {
 }
 
 int WriteDebugLog() {
-  auto host = plat::HostPath(GetRootPath() + "\\debug.txt");
-  if (!host) return 0;
-  std::FILE* f = std::fopen(host->c_str(), "wb");
-  if (!f) return 0;
+  TFile f;
+  if (!f.Create("\\debug.txt")) return 0;
   std::lock_guard<std::mutex> lock(g_logMutex);
-  size_t written = std::fwrite(g_log, 1, g_used, f);
-  int ok = std::fclose(f) == 0 && written == g_used;
-  return ok ? 1 : 0;
+  const uint32_t n = static_cast<uint32_t>(g_used);
+  return f.Write(g_log, n) == n && f.Close() ? 1 : 0;
 }
 
 std::string DebugLogText() {

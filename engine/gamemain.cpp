@@ -9,6 +9,7 @@
 
 #include "engine/debuglog.h"
 #include "engine/gamestate.h"
+#include "engine/inifile.h"
 #include "engine/paths.h"
 #include "engine/startup.h"
 #include "platform/files.h"
@@ -22,23 +23,13 @@ namespace {
 int32_t g_active = 0;
 bool g_windowCreated = false;  // the copy of the window handle written once the window exists
 
-// [Init] Language of Game.ini in the current directory: 1 when the file cannot be read.
+// [Init] Language of Game.ini: the root is not set yet, so the bare name resolves against the
+// current directory. 1 when the file cannot be read.
 int32_t ReadStartLanguage() {
-  auto host = plat::HostPath("Game.ini");
-  std::FILE* f = host ? std::fopen(host->c_str(), "rb") : nullptr;
-  if (!f) return 1;
+  TIniFile ini;
+  if (!ini.Load("Game.ini")) return 1;
   int32_t value = 0;
-  bool inInit = false;
-  char line[512];
-  while (std::fgets(line, sizeof(line), f)) {
-    if (line[0] == '[') {
-      inInit = std::strncmp(line, "[Init]", 6) == 0;
-    } else if (inInit && std::strncmp(line, "Language", 8) == 0) {
-      const char* eq = std::strchr(line, '=');
-      if (eq) value = std::atoi(eq + 1);
-    }
-  }
-  std::fclose(f);
+  ini.GetInt("Init", "Language", 0, &value);
   return value;
 }
 

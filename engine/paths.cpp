@@ -19,7 +19,8 @@ std::mutex g_pathMutex;
 std::string g_rootPath;
 std::string g_dataDir;
 
-bool HasDrive(std::string_view s) { return s.size() >= 2 && s[1] == ':'; }
+// A full path: a drive ("C:...") or, on this host, an absolute path (the root itself is one).
+bool HasDrive(std::string_view s) { return (s.size() >= 2 && s[1] == ':') || (!s.empty() && s[0] == '/'); }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -16,7 +16,8 @@ std::string GetRootPath();
 const char* SetDataDir(std::string_view dir);
 std::string GetDataDir();
 
-// Full path of a name: "\x" is below the root, "C:x" stays as it is, else root + DataDir + name.
+// Full path of a name: "\x" is below the root, a full path ("C:x", or "/x" as the host's root
+// path is written) stays as it is, else root + DataDir + name.
 std::string ResolvePath(std::string_view name);
 // The key under which the sound and resource libraries store a name: "\x" as is, else DataDir + name.
 std::string DataRelativeName(std::string_view name);

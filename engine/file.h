@@ -1,0 +1,61 @@
+// Host files and zeroed heap blocks: the two small classes under every loader and writer.
+#pragma once
+
+#include <cstdint>
+
+// One open file with its size and position. Names are game paths, mapped to the host through
+// plat::HostPath (so a name that leaves the root opens nothing).
+class TFile {
+ public:
+  TFile();
+  ~TFile();
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+
+  // Opens an existing regular file for reading: the name as it is when raw is set, else through
+  // ResolvePath. An open file is closed first. The size is taken here. 1 or 0.
+  int Open(const char* name, int raw = 0);
+  // Creates or truncates a file for writing, always through ResolvePath. 1 or 0.
+  int Create(const char* name);
+  // Move up to n bytes and advance the position by the count moved; 0 when closed.
+  uint32_t Read(void* buffer, uint32_t n);
+  uint32_t Write(const void* buffer, uint32_t n);
+  // Reads at a file offset without touching the position (readers that share one open package
+  // use it). The count read; 0 when closed.
+  uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t n);
+  // origin 0 begin, 1 current, 2 end. The new position, or -1 when closed or the result would be
+  // negative (the position then stays).
+  int32_t Seek(int32_t offset, int origin);
+  int32_t Tell() const;     // -1 when closed
+  int32_t GetSize() const;  // -1 when closed
+  int Eof() const { return m_dwPos >= m_dwSize; }
+  int IsOpen() const { return m_hFile >= 0; }
+  // 1, or 0 when nothing was open.
+  int Close();
+
+ private:
+  int m_hFile;
+  uint32_t m_dwSize;
+  uint32_t m_dwPos;
+};
+
+// A zeroed heap block, freed with its owner.
+class TMemBlock {
+ public:
+  TMemBlock() = default;
+  ~TMemBlock();
+  TMemBlock(const TMemBlock&) = delete;
+  TMemBlock& operator=(const TMemBlock&) = delete;
+
+  // Frees the old block and allocates size zeroed bytes. 1 or 0 (the pointer is then null).
+  int Alloc(uint32_t size);
+  void Free();
+  void Zero();
+  void Fill(uint8_t byte);
+  uint8_t* Data() const { return m_lpData; }
+  uint32_t Size() const { return m_dwSize; }
+
+ private:
+  uint8_t* m_lpData = nullptr;
+  uint32_t m_dwSize = 0;
+};
