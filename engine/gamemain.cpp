@@ -10,6 +10,7 @@
 #include "engine/debuglog.h"
 #include "engine/gamestate.h"
 #include "engine/inifile.h"
+#include "engine/mouse.h"
 #include "engine/paths.h"
 #include "engine/startup.h"
 #include "platform/files.h"
@@ -116,9 +117,11 @@ int HideSystemCursor() {
   if (!g_active) return 0;
   plat::Rect r{0, 0, 0, 0};
   GetScreenRect(&r);
-  // The game cursor's position (TMouse::GetPos) comes with the mouse; until then the pointer is
-  // taken as outside.
-  return 0;
+  int32_t x = 0, y = 0;
+  gc_Mouse.GetPos(&x, &y);
+  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return 0;
+  plat::ShowSystemCursor(false);  // only the game's own cursor shows
+  return 1;
 }
 
 void GetScreenRect(plat::Rect* rect) {

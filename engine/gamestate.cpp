@@ -1,5 +1,8 @@
 #include "engine/gamestate.h"
 
+#include "engine/keyboard.h"
+#include "engine/mouse.h"
+#include "engine/msgqueue.h"
 #include "engine/paths.h"
 #include "platform/system.h"
 
@@ -19,7 +22,8 @@ void RunEntryAction(int32_t n) {
   }
   switch (n) {
     case GS_PLAY:
-      // Timer::Resume, TGame::Enter, TMsgQueue::Flush.
+      // Timer::Resume, TGame::Enter.
+      gc_MsgQueue.Flush();
       break;
     case GS_EXIT:
       RemoveDataDir("\\Save\\Game");
@@ -74,7 +78,8 @@ void RunStateFrame() {
 void SetGameStateEntryHookForTest(GameStateEntry hook) { g_entryHook = hook; }
 
 void PollInput() {
-  // gc_Keyboard.Poll, gc_Mouse.Poll.
+  gc_Keyboard.Poll();
+  gc_Mouse.Poll();
 }
 
 void NewGameFrame() {}           // TGame::NewGame
@@ -83,7 +88,12 @@ void ExitFrame() {}              // TExitScreen::Update, Draw
 void TitleFrame() {}             // TTitleScreen::Update, Draw
 void MovieFrame() {}             // TCGPlayer::Frame
 void PanelFrame() {}             // GuiPanels::Update, DrawFrame
-void TitleTextFrame() {}         // TTitleTextScreen::Update, Draw
+void TitleTextFrame() {  // TTitleTextScreen::Update, Draw; of its update only the input so far
+  PollInput();
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) {
+  }
+}
 void YesNoFrame() {}             // GuiYesNo::Tick, RenderFrame
 void DuelFrame() {}              // TsDuel::Update, Draw
 void SelectionFrame() {}         // GuiSelection::Tick, RenderFrame

@@ -2,6 +2,8 @@
 #pragma once
 
 int InitGame();
+// The input devices (DirectInput::Create); also when the screen mode changes. 1 or 0.
+int InitDirectInput();
 void ExitGame();
 
 // The sound layer's start (DSound_Init). 1 or 0.

@@ -6,6 +6,7 @@
 
 #include "platform/app.h"
 #include "platform/app/sdl/sdl-window.h"
+#include "platform/input/sdl/sdl-input.h"
 #include "platform/system.h"
 
 namespace plat {
@@ -28,8 +29,10 @@ void Push(const Message& m) {
 // Turns waiting host events into messages.
 void Pump() {
   if (!g_videoUp) return;
+  sdl::PlayInputFile();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    sdl::HandleInputEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         Push({Msg::Close, 0, 0});
@@ -154,6 +157,7 @@ void PostQuit(int code) { Push({Msg::Quit, static_cast<uintptr_t>(code), 0}); }
 
 void DefaultHandling(const Message& m) {
   if (m.id == Msg::Close) DestroyMainWindow();
+  if (m.id == Msg::SetCursor) ShowSystemCursor(true);  // the window's own arrow
 }
 
 void ShowSystemCursor(bool show) {
