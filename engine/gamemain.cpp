@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "engine/ddraw.h"
 #include "engine/debuglog.h"
 #include "engine/gamestate.h"
 #include "engine/inifile.h"
@@ -109,7 +110,10 @@ intptr_t WndProc(plat::Msg message, uintptr_t wParam, intptr_t lParam) {
 }
 
 int RestoreSurfacesOnActivate() {
-  // DirectDraw::RestoreSurfaces, with "Can't restore surface" on failure, comes with the display.
+  if (!DirectDraw::RestoreSurfaces()) {
+    DebugLog("Can't restore surface");
+    return 0;
+  }
   return 1;
 }
 
@@ -126,14 +130,15 @@ int HideSystemCursor() {
 
 void GetScreenRect(plat::Rect* rect) {
   if (!g_windowCreated || !rect) return;
-  *rect = plat::Rect{0, 0, 800, 600};
+  *rect = plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
 }
 
-void UpdateClipperWindow() {}
+void UpdateClipperWindow() { DirectDraw::SetClipperWindow(DirectDraw::IsFullScreen() ? kNoWindow : kMainWindow); }
 
 void OnWindowMove() {
   if (!g_windowCreated) return;
-  // The display's present destination and TGame::Enter follow the window.
+  DirectDraw::SetPresentRect(plat::MainWindowClientRect());
+  // TGame::Enter, so that the play view follows.
 }
 
 int GameMain(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "engine/gamestate.h"
 
+#include "engine/ddraw.h"
 #include "engine/keyboard.h"
 #include "engine/mouse.h"
 #include "engine/msgqueue.h"
@@ -12,6 +13,7 @@ int32_t PrevGameState = GS_SCRIPT;
 namespace {
 
 GameStateEntry g_entryHook = nullptr;
+MapLayerRedrawHook g_layerRedrawHook = nullptr;
 
 // The entry action run by SetGameState before the state becomes current. The screens, the play
 // view and the timer that these actions enter are added with their own subsystems.
@@ -93,6 +95,7 @@ void TitleTextFrame() {  // TTitleTextScreen::Update, Draw; of its update only t
   TMessage m;
   while (gc_MsgQueue.Pop(&m)) {
   }
+  DirectDraw::Present();  // until the screen draws, the frame is shown as it stands
 }
 void YesNoFrame() {}             // GuiYesNo::Tick, RenderFrame
 void DuelFrame() {}              // TsDuel::Update, Draw
@@ -118,7 +121,12 @@ void RedrawMapLayer(int i) {
   bool mapShown = GameState == GS_PLAY || GameState == GS_DUEL || GameState == GS_SELECTION ||
                   (GameState == GS_PANEL &&
                    (PrevGameState == GS_PLAY || PrevGameState == GS_DUEL || PrevGameState == GS_SELECTION));
-  if (mapShown) {
-    // RedrawMapResLayer(i).
+  if (!mapShown) return;
+  if (g_layerRedrawHook) {
+    g_layerRedrawHook(i);
+    return;
   }
+  // RedrawMapResLayer(i).
 }
+
+void SetMapLayerRedrawHookForTest(MapLayerRedrawHook hook) { g_layerRedrawHook = hook; }

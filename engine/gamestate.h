@@ -56,6 +56,10 @@ int RedrawBackgroundRect(int x, int y, int width, int height);
 // Redraws map layer i after a surface restore, by state.
 void RedrawMapLayer(int i);
 
+// Tests: record the map-layer redraws instead of drawing them (nullptr restores the game's own).
+using MapLayerRedrawHook = void (*)(int i);
+void SetMapLayerRedrawHookForTest(MapLayerRedrawHook hook);
+
 // Tests: replace the entry action run for a state (nullptr restores the game's own).
 using GameStateEntry = void (*)(int32_t state);
 void SetGameStateEntryHookForTest(GameStateEntry hook);

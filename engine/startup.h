@@ -8,3 +8,6 @@ void ExitGame();
 
 // The sound layer's start (DSound_Init). 1 or 0.
 int InitDirectSound();
+
+// DirectDraw::Create, then a bit depth of 16 is required ("Screen BPP must be 16 bit"). 1 or 0.
+int InitDirectDraw();

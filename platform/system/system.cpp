@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/video.h"
 
 namespace plat {
 namespace {
@@ -72,6 +73,7 @@ void FrameDone() {
   if (Switches().fixedTick) g_fakeTick += Switches().fixedTick;
   if (Switches().exitAfter && n >= Switches().exitAfter && !g_exitPosted) {
     g_exitPosted = true;
+    SnapFrameIfAsked(n);  // the last frame of the run
     PostMsg(Message{Msg::Close, 0, 0});
   }
 }

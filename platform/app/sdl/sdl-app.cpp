@@ -76,6 +76,7 @@ bool AppInit() {
 }
 
 void AppShutdown() {
+  sdl::CloseScreenOfWindow();
   g_window.reset();
   if (g_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   g_videoUp = false;
@@ -98,6 +99,7 @@ bool MainWindowExists() { return g_window != nullptr; }
 
 void DestroyMainWindow() {
   if (!g_window) return;
+  sdl::CloseScreenOfWindow();
   g_window.reset();
   Push({Msg::Destroy, 0, 0});
 }

@@ -5,4 +5,6 @@ struct SDL_Window;
 
 namespace plat::sdl {
 SDL_Window* MainWindow();
+// Closes the screen presented into the main window; called before the window goes away.
+void CloseScreenOfWindow();
 }

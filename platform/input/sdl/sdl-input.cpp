@@ -13,6 +13,7 @@
 #include "platform/input/inputfile.h"
 #include "platform/input/sdl/sdl-input.h"
 #include "platform/system.h"
+#include "platform/video.h"
 
 namespace plat {
 namespace {
@@ -363,7 +364,8 @@ void PlayInputFile() {
       case inputfile::Kind::ButtonDown: PushButton(e.a, true); break;
       case inputfile::Kind::ButtonUp: PushButton(e.a, false); break;
       case inputfile::Kind::Snap:
-        break;  // GAME_SNAP: the display's snapshot of what the first N frames presented goes here.
+        SnapFrameIfAsked(e.frame);  // the picture the first e.frame frames left on the screen
+        break;
     }
   }
 }

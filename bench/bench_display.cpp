@@ -1,0 +1,72 @@
+// One frame of the display's path at 800 x 600 (fill of the back buffer, its copy to the render
+// target, the present into the window under SDL's dummy driver) against a plain memcpy of the
+// same 960,000 bytes in the same run; the counter "x_memcpy" is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/ddraw.h"
+#include "platform/app.h"
+
+namespace {
+
+constexpr size_t kFrameBytes = 800 * 600 * 2;
+
+double MemcpySeconds(size_t iterations) {
+  std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
+  auto t0 = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < iterations; ++i) {
+    a[i % kFrameBytes] = static_cast<uint8_t>(i);
+    std::memcpy(b.data(), a.data(), kFrameBytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool OpenDisplay() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!plat::AppInit()) return false;
+  if (!plat::MainWindowExists() && !plat::CreateMainWindow("Game Window", 800, 600)) return false;
+  SetScreenMode(0, 800, 600);
+  return DirectDraw::Create() == 1;
+}
+
+void BM_FramePath(benchmark::State& state) {
+  if (!OpenDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const plat::Rect screen{0, 0, 800, 600};
+  uint16_t colour = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    DirectDraw::Lock(&screen);
+    DirectDraw::FillRect(screen, colour++);
+    DirectDraw::Unlock();
+    DirectDraw::BltToTarget(0);
+    DirectDraw::Flip();
+  }
+  double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double copy = MemcpySeconds(state.iterations());
+  state.counters["x_memcpy"] = copy > 0 ? frame / copy : 0;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
+  DirectDraw::Release();
+}
+BENCHMARK(BM_FramePath)->Unit(benchmark::kMicrosecond);
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), kFrameBytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

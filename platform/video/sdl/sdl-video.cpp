@@ -1,0 +1,159 @@
+// The screen over SDL: a renderer on the main window and a streaming texture of the game's
+// 16-bit format, scaled to the window with a logical size.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/sdl/sdl-window.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "platform/video/video-internal.h"
+
+namespace plat {
+namespace {
+
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+struct Screen {
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  TexturePtr texture;  // declared after the renderer, so it goes first
+  int width = 0, height = 0;
+  PixelFormat format = PixelFormat::Rgb565;
+  bool vsync = false;
+  bool lost = false;
+  bool presented = false;  // the texture holds a presented frame
+};
+Screen g_screen;
+
+Uint32 SdlFormat(PixelFormat f) { return f == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565; }
+
+}  // namespace
+
+namespace video {
+void MarkScreenLost() {
+  if (g_screen.renderer) g_screen.lost = true;
+}
+}  // namespace video
+
+namespace sdl {
+void CloseScreenOfWindow() { CloseScreen(); }
+}  // namespace sdl
+
+bool SetWindowMode(bool fullScreen, int width, int height) {
+  SDL_Window* w = sdl::MainWindow();
+  if (!w) return false;
+  if (fullScreen) return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (SDL_SetWindowFullscreen(w, 0) != 0) return false;
+  SDL_SetWindowBordered(w, SDL_TRUE);
+  SDL_SetWindowResizable(w, SDL_FALSE);
+  SDL_SetWindowSize(w, width, height);
+  SDL_SetWindowPosition(w, 0, 0);
+  return true;
+}
+
+void RestoreWindowMode() {
+  SDL_Window* w = sdl::MainWindow();
+  if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(w, 0);
+}
+
+bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
+  CloseScreen();
+  SDL_Window* w = sdl::MainWindow();
+  if (!w || width < 1 || height < 1) return false;
+  g_screen.renderer.reset(SDL_CreateRenderer(w, -1, 0));
+  if (!g_screen.renderer) return false;
+  g_screen.texture.reset(SDL_CreateTexture(g_screen.renderer.get(), SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
+  if (!g_screen.texture) {
+    g_screen.renderer.reset();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(g_screen.renderer.get(), width, height);
+  g_screen.vsync = vsync && SDL_RenderSetVSync(g_screen.renderer.get(), 1) == 0;
+  g_screen.width = width;
+  g_screen.height = height;
+  g_screen.format = format;
+  g_screen.lost = false;
+  g_screen.presented = false;
+  SDL_SetRenderDrawColor(g_screen.renderer.get(), 0, 0, 0, 255);
+  return true;
+}
+
+void CloseScreen() {
+  g_screen.texture.reset();
+  g_screen.renderer.reset();
+  g_screen.lost = false;
+  g_screen.presented = false;
+  g_screen.vsync = false;
+}
+
+bool ScreenIsOpen() { return g_screen.renderer != nullptr; }
+PixelFormat ScreenFormat() { return g_screen.format; }
+bool ScreenVsync() { return g_screen.vsync; }
+bool ScreenLost() { return g_screen.lost; }
+void RestoreScreen() { g_screen.lost = false; }
+
+bool PresentSurface(const Surface& src) {
+  if (!g_screen.renderer || g_screen.lost || src.lost) return false;
+  if (src.format != g_screen.format || src.width < g_screen.width || src.height < g_screen.height) return false;
+  SDL_Renderer* r = g_screen.renderer.get();
+  if (SDL_UpdateTexture(g_screen.texture.get(), nullptr, src.pixels, src.pitch) != 0) return false;
+  // The frame covers a window of its own size; only a scaled one has borders to clear.
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow != g_screen.width || oh != g_screen.height) SDL_RenderClear(r);
+  SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(r);
+  g_screen.presented = true;
+  return true;
+}
+
+void WaitVBlank() {}
+
+bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!g_screen.renderer || !g_screen.presented) return false;
+  SDL_Renderer* r = g_screen.renderer.get();
+  // Render the last frame once more into a target of its own size and read that back, so the
+  // result does not depend on the window's size or on what the host keeps after a present.
+  TexturePtr target(SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, g_screen.width, g_screen.height));
+  if (!target || SDL_SetRenderTarget(r, target.get()) != 0) return false;
+  rgb.assign(size_t(g_screen.width) * size_t(g_screen.height) * 3, 0);
+  bool ok = SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), g_screen.width * 3) == 0;
+  SDL_SetRenderTarget(r, nullptr);
+  width = g_screen.width;
+  height = g_screen.height;
+  return ok;
+}
+
+bool SnapPresentedFrame(const std::string& hostPath) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  return ReadPresentedFrame(rgb, w, h) && WriteBmp24(hostPath, rgb.data(), w, h);
+}
+
+std::string SnapDirectory() { return GetEnv("GAME_SNAP"); }
+
+std::string SnapFramePath(uint32_t frame) {
+  std::string dir = SnapDirectory();
+  if (dir.empty()) return dir;
+  char name[32];
+  std::snprintf(name, sizeof(name), "/frame-%05u.bmp", frame);
+  return dir + name;
+}
+
+void SnapFrameIfAsked(uint32_t frame) {
+  std::string path = SnapFramePath(frame);
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(SnapDirectory(), ec);
+  if (!SnapPresentedFrame(path)) std::fprintf(stderr, "snapshot of frame %u not written: %s\n", frame, path.c_str());
+}
+
+}  // namespace plat

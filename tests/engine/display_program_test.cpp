@@ -1,0 +1,39 @@
+// The real program opens its display and presents frames; GAME_SNAP keeps the last one.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+uint32_t U32(const std::string& s, size_t at) {
+  return uint8_t(s[at]) | uint8_t(s[at + 1]) << 8 | uint8_t(s[at + 2]) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+TEST(DisplayProgramTest, PresentsFramesAndSnapsTheLastOne) {
+  for (const char* format : {"565", "555"}) {
+    SCOPED_TRACE(format);
+    TempDir root;
+    ASSERT_TRUE(MakeSampleData(root.path()));
+    std::string snaps = root.path() + "/snaps";
+    RunResult r = RunProgram(GAME_BINARY, {"--root", root.path()},
+                             {{"GAME_EXIT_AFTER", "5"}, {"GAME_FIXED_TICK", "10"}, {"GAME_SNAP", snaps},
+                              {"GAME_PIXEL_FORMAT", format}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string log = root.ReadFile("debug.txt");
+    EXPECT_NE(log.find("Surface lPicth  = 1600\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("RGB 16 Bit Mask = ") + (format[1] == '6' ? "ffff" : "7fff")), std::string::npos) << log;
+    EXPECT_FALSE(root.Exists("snaps/frame-00004.bmp"));
+    std::string bmp = ReadHostFile(snaps + "/frame-00005.bmp");
+    ASSERT_EQ(bmp.size(), 1440054u) << r.output;
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(U32(bmp, 18), 800u);
+    EXPECT_EQ(U32(bmp, 22), 600u);
+    EXPECT_EQ(uint8_t(bmp[28]), 24);
+    // Nothing draws into the frame yet: the cleared back buffer reaches the screen.
+    EXPECT_EQ(bmp.find_first_not_of('\0', 54), std::string::npos);
+  }
+}
+
+}  // namespace
