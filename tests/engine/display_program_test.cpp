@@ -36,4 +36,18 @@ TEST(DisplayProgramTest, PresentsFramesAndSnapsTheLastOne) {
   }
 }
 
+TEST(DisplayProgramTest, AnInputFileAsksForSnapshotsOfItsFrames) {
+  TempDir root;
+  ASSERT_TRUE(MakeSampleData(root.path()));
+  root.WriteFile("input.txt", "3 snap\n7 snap\n");
+  std::string snaps = root.path() + "/snaps";
+  RunResult r = RunProgram(GAME_BINARY, {"--root", root.path()},
+                           {{"GAME_EXIT_AFTER", "10"}, {"GAME_FIXED_TICK", "10"}, {"GAME_SNAP", snaps},
+                            {"GAME_INPUT", root.path() + "/input.txt"}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* f : {"frame-00003.bmp", "frame-00007.bmp", "frame-00010.bmp"})
+    EXPECT_EQ(ReadHostFile(snaps + "/" + f).size(), 1440054u) << f;
+  EXPECT_FALSE(root.Exists("snaps/frame-00004.bmp"));
+}
+
 }  // namespace
