@@ -34,17 +34,17 @@ struct TNotifyPosition {
 };
 
 // Buffer flags (kept for the callers' sake; every mixer buffer can do all of this).
-enum : uint32_t {
-  SBCAPS_STATIC = 0x2,
-  SBCAPS_LOCSOFTWARE = 0x8,
-  SBCAPS_CTRLFREQUENCY = 0x20,
-  SBCAPS_CTRLPAN = 0x40,
-  SBCAPS_CTRLVOLUME = 0x80,
-  SBCAPS_CTRLPOSITIONNOTIFY = 0x100,
-  SBCAPS_GETCURRENTPOSITION2 = 0x10000,
-};
-enum : uint32_t { SBPLAY_LOOPING = 0x1 };
-enum : uint32_t { SBSTATUS_PLAYING = 0x1, SBSTATUS_BUFFERLOST = 0x2 };
+constexpr uint32_t SBCAPS_STATIC = 0x2;
+constexpr uint32_t SBCAPS_LOCSOFTWARE = 0x8;
+constexpr uint32_t SBCAPS_CTRLFREQUENCY = 0x20;
+constexpr uint32_t SBCAPS_CTRLPAN = 0x40;
+constexpr uint32_t SBCAPS_CTRLVOLUME = 0x80;
+constexpr uint32_t SBCAPS_CTRLPOSITIONNOTIFY = 0x100;
+constexpr uint32_t SBCAPS_GETCURRENTPOSITION2 = 0x10000;
+// Play flag and status bits.
+constexpr uint32_t SBPLAY_LOOPING = 0x1;
+constexpr uint32_t SBSTATUS_PLAYING = 0x1;
+constexpr uint32_t SBSTATUS_BUFFERLOST = 0x2;
 
 // Creates a silent buffer of bytes in format (PCM, 1 or 2 channels, 8 or 16 bits, block
 // alignment channels x bits / 8). Needs the sound object only. 1, or 0 with *buffer = 0.

@@ -1,0 +1,20 @@
+#include "engine/option.h"
+
+#include "engine/music.h"
+
+int TOption::SoundEffect = 1;
+int TOption::MusicEffect = 1;
+int TOption::MuiscVolume = 0;
+int TOption::SoundVolume = 0;
+int TOption::MP3 = 0;
+
+void TOption::SetMusicEffect(int v) {
+  MusicEffect = v;
+  if (v == 0) gc_Music.Stop();
+  else gc_Music.Resume();
+}
+
+void TOption::SetMusicVolume(int v) {
+  MuiscVolume = v;
+  gc_Music.SetVolume(v);
+}

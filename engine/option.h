@@ -1,0 +1,22 @@
+// The options record of the game, read directly by every subsystem. So far it holds what the
+// sound and music streams read; the other options, and loading and saving them with a game,
+// come with the option screens and the game flow.
+#pragma once
+
+class TOption {
+ public:
+  static int SoundEffect;  // 0: sound effects are not played
+  static int MusicEffect;  // 0: music streams are silent
+  static int MuiscVolume;  // music stream volume, hundredths of a decibel
+  static int SoundVolume;  // added to every sound's volume, hundredths of a decibel
+  static int MP3;          // 0: music streams play WAV files, anything else MP3 files (Game.ini)
+
+  // MusicEffect = v; 0 stops the music stream, anything else resumes it.
+  static void SetMusicEffect(int v);
+  // MuiscVolume = v, and the music stream takes it.
+  static void SetMusicVolume(int v);
+  // Store only.
+  static void SetSoundEffect(int v) { SoundEffect = v; }
+  static void SetSoundVolume(int v) { SoundVolume = v; }
+  static void SetMp3(int v) { MP3 = v; }
+};

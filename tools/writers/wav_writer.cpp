@@ -1,0 +1,68 @@
+#include "tools/writers/wav_writer.h"
+
+namespace writers {
+namespace {
+
+void Put16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+void PutId(std::string& out, std::string_view id) {
+  std::string four(id.substr(0, 4));
+  four.resize(4, ' ');
+  out += four;
+}
+
+}  // namespace
+
+std::string BuildWav(const WavSpec& spec, std::string_view samples) {
+  const uint16_t align = spec.blockAlign.value_or(static_cast<uint16_t>(spec.channels * (spec.bits / 8)));
+  std::string fmt;
+  Put16(fmt, spec.formatTag);
+  Put16(fmt, spec.channels);
+  Put32(fmt, spec.rate);
+  Put32(fmt, spec.bytesPerSecond.value_or(spec.rate * align));
+  Put16(fmt, align);
+  Put16(fmt, spec.bits);
+  Put16(fmt, 0);  // extra size
+  fmt.resize(spec.fmtSize, '\0');
+
+  std::string body = "WAVE";
+  PutId(body, "fmt ");
+  Put32(body, spec.fmtSize);
+  body += fmt;
+  for (const auto& [id, chunk] : spec.chunksBeforeData) {
+    PutId(body, id);
+    Put32(body, static_cast<uint32_t>(chunk.size()));
+    body += chunk;
+  }
+  PutId(body, "data");
+  Put32(body, spec.dataSize.value_or(static_cast<uint32_t>(samples.size())));
+  body += samples;
+
+  std::string out = "RIFF";
+  Put32(out, static_cast<uint32_t>(body.size()));
+  return out + body;
+}
+
+std::string Pcm16Bytes(const std::vector<int16_t>& samples) {
+  std::string out;
+  out.reserve(2 * samples.size());
+  for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+  return out;
+}
+
+std::string Pcm8Bytes(const std::vector<int8_t>& samples) {
+  std::string out;
+  out.reserve(samples.size());
+  for (int8_t s : samples) out.push_back(static_cast<char>(s + 128));
+  return out;
+}
+
+}  // namespace writers
