@@ -1,5 +1,6 @@
 #include "engine/dinput.h"
 
+#include "engine/ddraw.h"
 #include "engine/debuglog.h"
 #include "platform/input.h"
 
@@ -9,20 +10,7 @@ bool g_bCreated = false;  // the input services exist
 bool g_bMouse = false;
 bool g_bKeyboard = false;
 
-// The display's screen mode (DirectDraw::IsFullScreen, GetScreenWidth, GetScreenHeight) comes here.
-int g_nFullScreen = 0, g_nScreenWidth = 800, g_nScreenHeight = 600;
-
 }  // namespace
-
-int InputScreenIsFull() { return g_nFullScreen; }
-int InputScreenWidth() { return g_nScreenWidth; }
-int InputScreenHeight() { return g_nScreenHeight; }
-
-void SetInputScreenForTest(int fullScreen, int width, int height) {
-  g_nFullScreen = fullScreen;
-  g_nScreenWidth = width;
-  g_nScreenHeight = height;
-}
 
 namespace DirectInput {
 
@@ -76,7 +64,7 @@ int ReadKeyboard(uint8_t state[256]) {
 int CreateMouse() {
   if (!g_bCreated) return 0;
   // Exclusive in full screen: the game's cursor is the only one and the motion is unbounded.
-  if (!plat::OpenMouse(InputScreenIsFull() != 0)) {
+  if (!plat::OpenMouse(DirectDraw::IsFullScreen() != 0)) {
     DebugLog("DirectInput : Mouse SetCooperativeLevel() failed");
     return 0;
   }

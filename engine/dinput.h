@@ -28,11 +28,3 @@ int ReadKeyboard(uint8_t state[256]);
 int CreateMouse();
 // The keyboard device, shared. Failures log "DirectInput : Keyboard CreateDevice() failed".
 int CreateKeyboard();
-
-// The display's screen mode and size as the input devices read them: full-screen flag, width
-// and height (800 x 600 windowed until the display sets them).
-int InputScreenIsFull();
-int InputScreenWidth();
-int InputScreenHeight();
-// Tests: the screen mode the input devices see.
-void SetInputScreenForTest(int fullScreen, int width, int height);

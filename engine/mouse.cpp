@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/ddraw.h"
 #include "engine/dinput.h"
 #include "engine/keyboard.h"
 #include "engine/msgqueue.h"
@@ -78,13 +79,13 @@ void TMouse::Poll() {
   int32_t dx = 0, dy = 0;
   int8_t b0 = 0, b1 = 0;
   DirectInput::ReadMouse(&dx, &dy, &b0, &b1);
-  if (!InputScreenIsFull()) {
+  if (!DirectDraw::IsFullScreen()) {
     plat::PointerPos(&m_nX, &m_nY);
   } else {
     // The last column and row are the edge: a cursor at the width or height would index past
     // screen-sized tables.
-    m_nX = Clamp(m_nX + 2 * dx, 0, InputScreenWidth() - 1);
-    m_nY = Clamp(m_nY + 2 * dy, 0, InputScreenHeight() - 1);
+    m_nX = Clamp(m_nX + 2 * dx, 0, DirectDraw::GetScreenWidth() - 1);
+    m_nY = Clamp(m_nY + 2 * dy, 0, DirectDraw::GetScreenHeight() - 1);
   }
   PostEvents(dx, dy, b0, b1);
 }

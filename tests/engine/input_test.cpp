@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ddraw.h"
 #include "engine/debuglog.h"
 #include "engine/dinput.h"
 #include "engine/gamestate.h"
@@ -167,7 +168,7 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     plat::FeedFocus(false);  // nothing held from before
     plat::FeedFocus(true);
-    SetInputScreenForTest(0, 800, 600);
+    SetScreenMode(0, 800, 600);
     ASSERT_EQ(DirectInput::Create(), 1);
     // The first reads after the devices are made fail and acquire them.
     uint8_t state[256];
@@ -181,7 +182,7 @@ class InputTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::ClearTestTick();
-    SetInputScreenForTest(0, 800, 600);
+    SetScreenMode(0, 800, 600);
     gc_Keyboard = TKeyboard();
     gc_MsgQueue.Flush();
   }
@@ -317,7 +318,7 @@ TEST_F(InputTest, InAWindowTheCursorIsWhereThePointerIs) {
 }
 
 TEST_F(InputTest, InFullScreenTheCursorMovesTwiceTheMotionAndStopsAtTheEdges) {
-  SetInputScreenForTest(1, 800, 600);
+  SetScreenMode(1, 800, 600);
   TMouse m;
   m.Init();
   plat::FeedPointer(0, 0);
