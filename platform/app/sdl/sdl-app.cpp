@@ -89,6 +89,7 @@ bool CreateMainWindow(const char* title, int width, int height) {
   SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
   if (!w) return false;
+  if (g_window) sdl::CloseScreenOfWindow();  // the old window's renderer goes with it
   g_window.reset(w);
   // The host activates a new window; the dummy driver sends no focus event of its own.
   Push({Msg::ActivateApp, 1, 0});

@@ -22,6 +22,8 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// The renderer belongs to the window and lives as long as it does (a first renderer may have to
+// re-create the window); the screen that a display opens is the texture.
 struct Screen {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
   TexturePtr texture;  // declared after the renderer, so it goes first
@@ -39,18 +41,27 @@ Uint32 SdlFormat(PixelFormat f) { return f == PixelFormat::Rgb555 ? SDL_PIXELFOR
 
 namespace video {
 void MarkScreenLost() {
-  if (g_screen.renderer) g_screen.lost = true;
+  if (g_screen.texture) g_screen.lost = true;
 }
 }  // namespace video
 
 namespace sdl {
-void CloseScreenOfWindow() { CloseScreen(); }
+void CloseScreenOfWindow() {
+  CloseScreen();
+  g_screen.renderer.reset();
+}
 }  // namespace sdl
 
 bool SetWindowMode(bool fullScreen, int width, int height) {
   SDL_Window* w = sdl::MainWindow();
   if (!w) return false;
-  if (fullScreen) return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (fullScreen) {
+    // Onto the display's origin first: without a window manager nothing else moves it there.
+    SDL_Rect bounds;
+    if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0)
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
   if (SDL_SetWindowFullscreen(w, 0) != 0) return false;
   SDL_SetWindowBordered(w, SDL_TRUE);
   SDL_SetWindowResizable(w, SDL_FALSE);
@@ -64,44 +75,65 @@ void RestoreWindowMode() {
   if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(w, 0);
 }
 
+namespace {
+
+// The window's renderer, made at the first open. A renderer that needs another kind of window
+// re-creates it, at its first place and without its full screen: it is made on the plain window,
+// then place, size and full screen are given back.
+SDL_Renderer* WindowRenderer(SDL_Window* w) {
+  if (g_screen.renderer) return g_screen.renderer.get();
+  const Uint32 full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full) SDL_SetWindowFullscreen(w, 0);
+  int x = 0, y = 0, ww = 0, wh = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &ww, &wh);
+  g_screen.renderer.reset(SDL_CreateRenderer(w, -1, 0));
+  int nx = 0, ny = 0, nw = 0, nh = 0;
+  SDL_GetWindowPosition(w, &nx, &ny);
+  SDL_GetWindowSize(w, &nw, &nh);
+  if (nw != ww || nh != wh) SDL_SetWindowSize(w, ww, wh);
+  if (nx != x || ny != y) SDL_SetWindowPosition(w, x, y);
+  if (full) SDL_SetWindowFullscreen(w, full);
+  return g_screen.renderer.get();
+}
+
+}  // namespace
+
 bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
   CloseScreen();
   SDL_Window* w = sdl::MainWindow();
   if (!w || width < 1 || height < 1) return false;
-  g_screen.renderer.reset(SDL_CreateRenderer(w, -1, 0));
-  if (!g_screen.renderer) return false;
-  g_screen.texture.reset(SDL_CreateTexture(g_screen.renderer.get(), SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
-  if (!g_screen.texture) {
-    g_screen.renderer.reset();
-    return false;
-  }
-  SDL_RenderSetLogicalSize(g_screen.renderer.get(), width, height);
-  g_screen.vsync = vsync && SDL_RenderSetVSync(g_screen.renderer.get(), 1) == 0;
+  SDL_Renderer* r = WindowRenderer(w);
+  if (!r) return false;
+  g_screen.texture.reset(SDL_CreateTexture(r, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
+  if (!g_screen.texture) return false;
+  SDL_RenderSetLogicalSize(r, width, height);
+  g_screen.vsync = vsync && SDL_RenderSetVSync(r, 1) == 0;
+  if (!g_screen.vsync) SDL_RenderSetVSync(r, 0);
   g_screen.width = width;
   g_screen.height = height;
   g_screen.format = format;
   g_screen.lost = false;
   g_screen.presented = false;
-  SDL_SetRenderDrawColor(g_screen.renderer.get(), 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   return true;
 }
 
 void CloseScreen() {
   g_screen.texture.reset();
-  g_screen.renderer.reset();
   g_screen.lost = false;
   g_screen.presented = false;
   g_screen.vsync = false;
 }
 
-bool ScreenIsOpen() { return g_screen.renderer != nullptr; }
+bool ScreenIsOpen() { return g_screen.texture != nullptr; }
 PixelFormat ScreenFormat() { return g_screen.format; }
 bool ScreenVsync() { return g_screen.vsync; }
 bool ScreenLost() { return g_screen.lost; }
 void RestoreScreen() { g_screen.lost = false; }
 
 bool PresentSurface(const Surface& src) {
-  if (!g_screen.renderer || g_screen.lost || src.lost) return false;
+  if (!g_screen.texture || g_screen.lost || src.lost) return false;
   if (src.format != g_screen.format || src.width < g_screen.width || src.height < g_screen.height) return false;
   SDL_Renderer* r = g_screen.renderer.get();
   if (SDL_UpdateTexture(g_screen.texture.get(), nullptr, src.pixels, src.pitch) != 0) return false;
@@ -117,7 +149,7 @@ bool PresentSurface(const Surface& src) {
 void WaitVBlank() {}
 
 bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
-  if (!g_screen.renderer || !g_screen.presented) return false;
+  if (!g_screen.texture || !g_screen.presented) return false;
   SDL_Renderer* r = g_screen.renderer.get();
   // Render the last frame once more into a target of its own size and read that back, so the
   // result does not depend on the window's size or on what the host keeps after a present.
