@@ -8,6 +8,7 @@
 #include "engine/gamestate.h"
 #include "engine/pixelformat.h"
 #include "platform/app.h"
+#include "velmora/font.h"
 
 namespace {
 
@@ -50,13 +51,13 @@ int Fail(int32_t result, const char* line) {
   return 0;
 }
 
+// The bitmap fonts draw into the same target.
 void SetFontClip(const plat::Rect& rect) {
-  (void)rect;  // Font_SetClipRect of the bitmap fonts, once their library is in
+  FontRect r{rect.left, rect.top, rect.right, rect.bottom};
+  Font_SetClipRect(&r);
 }
 
-void SetFontSurface(uint16_t* pixels) {
-  (void)pixels;  // Font_SetSurface of the bitmap fonts, once their library is in
-}
+void SetFontSurface(uint16_t* pixels) { Font_SetSurface(pixels); }
 
 struct DefaultPitch {
   DefaultPitch() { DirectDraw::InitDefaultPitch(); }

@@ -11,7 +11,11 @@
 #include "engine/gamestate.h"
 #include "engine/pixelformat.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/video.h"
+#include "tests/support/test_support.h"
+#include "tools/writers/font_writer.h"
+#include "velmora/font.h"
 
 namespace {
 
@@ -384,6 +388,41 @@ TEST_F(DisplayTest, SettingsLogAndScreenRectFollowsTheDisplay) {
   EXPECT_EQ(c.right, 640);
   EXPECT_EQ(c.bottom, 480);
   SetScreenMode(0, 800, 600);
+}
+
+// Lock hands the back buffer and the clip rectangle to the bitmap fonts.
+TEST_F(DisplayTest, LockSetsTheFontsTarget) {
+  testing_support::TempDir dir;
+  writers::FontFileWriter w(16, 16, kFontGlyphMax);
+  w.SetGlyphLevels(writers::FontGlyphOfAscii('A'), std::vector<uint8_t>(16 * 16, 7));  // a full cell
+  std::vector<uint8_t> bytes = w.Bytes();
+  dir.WriteFile("f.fnt", std::string(bytes.begin(), bytes.end()));
+  plat::SetRootDir(dir.path());
+  TFont16 font;
+  ASSERT_EQ(font.LoadFont((dir.path() + "\\f.fnt").c_str()), 1);
+  plat::SetRootDir("");
+  font.SetColor(255, 255, 255);
+  Font_SetScreenPitch(1600);
+  Font_SetRGBMask(0xFFFF, 0x07E0F81F);
+  ASSERT_EQ(DirectDraw::Create(), 1);
+  plat::Surface* bb = DirectDraw::GetBackBuffer();
+  auto lit = [&] {
+    int n = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) n += At(bb, x, y) != 0;
+    return n;
+  };
+  plat::Rect clip{10, 10, 30, 20};
+  ASSERT_EQ(DirectDraw::Lock(&clip), 1);
+  font.TextOutA(8, 8, "A");  // the cell covers 8..23: columns 10..23 and rows 10..19 show
+  EXPECT_EQ(lit(), 140);
+  EXPECT_NE(At(bb, 10, 10), 0);
+  EXPECT_NE(At(bb, 23, 19), 0);
+  DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});
+  ASSERT_EQ(DirectDraw::Lock(nullptr), 1);
+  font.TextOutA(100, 100, "A");
+  EXPECT_EQ(lit(), 140 + 256);
+  font.Free();
 }
 
 TEST_F(DisplayTest, ErrorNames) {
