@@ -3,6 +3,7 @@
 #include "engine/ddraw.h"
 #include "engine/keyboard.h"
 #include "engine/mouse.h"
+#include "engine/movie.h"
 #include "engine/msgqueue.h"
 #include "engine/paths.h"
 #include "platform/system.h"
@@ -88,7 +89,7 @@ void NewGameFrame() {}           // TGame::NewGame
 void PlayFrame() {}              // TGame::Update, then TGame::Draw while still in state 1
 void ExitFrame() {}              // TExitScreen::Update, Draw
 void TitleFrame() {}             // TTitleScreen::Update, Draw
-void MovieFrame() {}             // TCGPlayer::Frame
+void MovieFrame() { gc_CGPlayer.Frame(); }
 void PanelFrame() {}             // GuiPanels::Update, DrawFrame
 void TitleTextFrame() {  // TTitleTextScreen::Update, Draw; of its update only the input so far
   PollInput();

@@ -6,6 +6,7 @@
 #include "engine/dirtygrid.h"
 #include "engine/dsound.h"
 #include "engine/mouse.h"
+#include "engine/movie.h"
 
 int InitDirectDraw() {
   if (!DirectDraw::Create()) return 0;
@@ -35,10 +36,14 @@ int InitGame() {
     DebugLog("Mouse Cursor Load fail !");
     return 0;
   }
+  gc_CGPlayer.Init();
+  gc_MovieWnd.Create();
   return 1;
 }
 
 void ExitGame() {
+  gc_MovieWnd.Close();
+  gc_CGPlayer.Stop();
   DirectDraw::Release();
   DirectInput::Release();
   DSound_Shutdown();

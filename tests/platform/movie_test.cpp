@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -75,4 +76,81 @@ TEST(MovieTest, SoundOnlyAndMissingFiles) {
   EXPECT_EQ(plat::Movie::Open(dir.path() + "/missing.avi"), nullptr);
   dir.WriteFile("junk.avi", std::string(1000, 'x'));
   EXPECT_EQ(plat::Movie::Open(dir.path() + "/junk.avi"), nullptr);
+}
+
+TEST(MovieTest, AWrittenMovieDecodesToItsPicturesAndEnds) {
+  TempDir dir;
+  std::string path = dir.Make("made.avi");
+  plat::MovieSpec spec;
+  spec.width = 64;
+  spec.height = 48;
+  spec.fps = 10;
+  spec.frameCount = 3;
+  spec.withSound = true;
+  const uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  auto picture = [&](int index, uint8_t* rgb) {
+    for (int i = 0; i < 64 * 48; ++i) std::copy(colours[index], colours[index] + 3, rgb + i * 3);
+  };
+  auto sound = [](int64_t first, int16_t* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = (first + i) % 50 < 25 ? 6000 : -6000;
+  };
+  ASSERT_TRUE(plat::WriteMovie(path, spec, picture, sound));
+  auto movie = plat::Movie::Open(path);
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->HasVideo());
+  EXPECT_TRUE(movie->HasAudio());
+  EXPECT_EQ(movie->Width(), 64);
+  EXPECT_EQ(movie->Height(), 48);
+  // Picture i is due at i x 100 ms; its colour fills the frame (5-6-5: red 11, green 5, blue 0).
+  std::vector<int16_t> pcm(2 * 22050);
+  size_t got = 0;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    movie->Advance(uint32_t(i) * 100 + 50);
+    got += movie->ReadAudio(pcm.data() + got * 2, 22050 - got);
+    std::vector<uint16_t> px(16 * 12);
+    movie->DrawFrame(px.data(), 16 * 2, 16, 12, true);
+    for (uint16_t p : {px[0], px[6 * 16 + 8], px[11 * 16 + 15]}) {
+      int c[3] = {p >> 11, (p >> 5) & 0x3F, p & 0x1F}, full[3] = {31, 63, 31};
+      for (int k = 0; k < 3; ++k) {
+        if (k == i) EXPECT_GE(c[k], full[k] - 3) << k;
+        else EXPECT_LE(c[k], 3) << k;
+      }
+    }
+    EXPECT_FALSE(movie->Ended(uint32_t(i) * 100 + 50));
+  }
+  uint32_t t = 250;
+  for (; t <= 2000 && !movie->Ended(t); t += 20) {
+    movie->Advance(t);
+    got += movie->ReadAudio(pcm.data() + got * 2, 22050 - got);
+  }
+  EXPECT_TRUE(movie->Ended(t));
+  EXPECT_LE(t, 400u);
+  EXPECT_NEAR(double(got), 0.3 * 22050, 300.0);  // the sound lasts as long as the pictures
+  int peak = 0;
+  for (size_t i = 0; i < got * 2; ++i) peak = std::max(peak, std::abs(int(pcm[i])));
+  EXPECT_GT(peak, 4000);
+}
+
+TEST(MovieTest, WriteMovieRefusesWhatItCannotMake) {
+  TempDir dir;
+  auto fill = [](int, uint8_t*) {};
+  struct Case {
+    int w, h, fps, frames;
+    const char* where;
+  } cases[] = {
+      {0, 48, 10, 1, "a.avi"}, {63, 48, 10, 1, "b.avi"},  {64, 48, 0, 1, "c.avi"},
+      {64, 48, 10, 0, "d.avi"}, {64, 48, 10, 1, "no/such/dir/e.avi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    plat::MovieSpec spec;
+    spec.width = c.w;
+    spec.height = c.h;
+    spec.fps = c.fps;
+    spec.frameCount = c.frames;
+    std::string path = dir.path() + "/" + c.where;
+    EXPECT_FALSE(plat::WriteMovie(path, spec, fill, nullptr));
+    EXPECT_EQ(plat::Movie::Open(path), nullptr);
+  }
 }

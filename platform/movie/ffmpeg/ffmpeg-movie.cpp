@@ -64,6 +64,11 @@ class FfmpegMovie final : public Movie {
         m_video.reset();
         m_videoIndex = -1;
       }
+      if (m_video) {
+        // The last picture stays for one picture's time before the movie counts as ended.
+        AVRational rate = av_guess_frame_rate(raw, st, nullptr);
+        if (rate.num > 0 && rate.den > 0) m_frameMs = std::min<int64_t>(1000, av_rescale(1000, rate.den, rate.num));
+      }
     }
     if (m_audioIndex >= 0) {
       if (!(m_audio = OpenDecoder(raw->streams[m_audioIndex])) || !InitResampler()) {
@@ -89,16 +94,19 @@ class FfmpegMovie final : public Movie {
 
   bool Advance(uint32_t timeMs) override {
     bool changed = false;
-    // Sound is decoded a little ahead of the picture so the mixer never runs dry.
+    // Sound is decoded a little ahead of the picture so the mixer never runs dry; the pictures
+    // decoded on the way wait in the queue for their time.
     const int64_t audioAhead = int64_t{timeMs} + 500;
     for (;;) {
-      if (m_pending && m_pendingMs <= timeMs) {
-        m_current = std::move(m_pending);
-        m_currentMs = m_pendingMs;
+      while (!m_queue.empty() && m_queue.front().ms <= timeMs) {
+        m_current = std::move(m_queue.front().frame);
+        m_currentMs = m_queue.front().ms;
+        m_queue.pop_front();
         changed = true;
       }
-      bool videoSatisfied = !m_video || m_videoDone || m_pending;
-      bool audioSatisfied = !m_audio || m_audioDone || m_audioDecodedMs >= audioAhead;
+      bool videoSatisfied = !m_video || m_videoDone || !m_queue.empty();
+      bool audioSatisfied = !m_audio || m_audioDone || m_audioDecodedMs >= audioAhead ||
+                            m_queue.size() >= kMaxQueued;  // sound stored far behind the pictures
       if (videoSatisfied && audioSatisfied) break;
       if (!ReadOne()) break;
     }
@@ -133,7 +141,7 @@ class FfmpegMovie final : public Movie {
   }
 
   bool Ended(uint32_t timeMs) const override {
-    bool videoEnded = !m_video || (m_videoDone && !m_pending && timeMs >= m_currentMs);
+    bool videoEnded = !m_video || (m_videoDone && m_queue.empty() && timeMs >= m_currentMs + m_frameMs);
     bool audioEnded = !m_audio || (m_audioDone && timeMs >= m_audioDecodedMs);
     return videoEnded && audioEnded;
   }
@@ -173,7 +181,7 @@ class FfmpegMovie final : public Movie {
         DrainAudio();
         m_audioDone = true;
       }
-      return m_pending != nullptr;
+      return !m_queue.empty();
     }
     if (m_packet->stream_index == m_videoIndex && m_video) {
       if (avcodec_send_packet(m_video.get(), m_packet.get()) >= 0) DrainVideo();
@@ -188,16 +196,10 @@ class FfmpegMovie final : public Movie {
     for (;;) {
       FramePtr f(av_frame_alloc());
       if (!f || avcodec_receive_frame(m_video.get(), f.get()) < 0) return;
-      int64_t ms = ToMs(f->best_effort_timestamp, m_videoIndex);
-      if (m_pending) {
-        // Two frames before the caller's time: the older one is never shown.
-        if (m_pendingMs <= ms) {
-          m_current = std::move(m_pending);
-          m_currentMs = m_pendingMs;
-        }
-      }
-      m_pending = std::move(f);
-      m_pendingMs = ms < 0 ? 0 : ms;
+      int64_t ms = std::max<int64_t>(0, ToMs(f->best_effort_timestamp, m_videoIndex));
+      // A picture stamped before the last one queued is shown no earlier than that one.
+      if (!m_queue.empty()) ms = std::max(ms, m_queue.back().ms);
+      m_queue.push_back(Queued{ms, std::move(f)});
     }
   }
 
@@ -222,13 +224,19 @@ class FfmpegMovie final : public Movie {
   std::unique_ptr<AVFormatContext, FormatDeleter> m_fmt;
   std::unique_ptr<AVCodecContext, CodecDeleter> m_video, m_audio;
   std::unique_ptr<AVPacket, PacketDeleter> m_packet;
-  FramePtr m_scratch, m_current, m_pending;
+  struct Queued {
+    int64_t ms;
+    FramePtr frame;
+  };
+  static constexpr size_t kMaxQueued = 64;
+  FramePtr m_scratch, m_current;
+  std::deque<Queued> m_queue;  // decoded pictures not yet due
   std::unique_ptr<SwsContext, SwsDeleter> m_sws;
   std::unique_ptr<SwrContext, SwrDeleter> m_swr;
   int m_swsW = 0, m_swsH = 0, m_swsSrcFmt = -1;
   AVPixelFormat m_swsFmt = AV_PIX_FMT_NONE;
   int m_videoIndex = -1, m_audioIndex = -1;
-  int64_t m_currentMs = 0, m_pendingMs = 0;
+  int64_t m_currentMs = 0, m_frameMs = 0;
   int64_t m_audioFrames = 0, m_audioDecodedMs = 0;
   bool m_eof = false, m_videoDone = false, m_audioDone = false;
   std::deque<int16_t> m_samples;
