@@ -1,9 +1,6 @@
 // Movie files made through FFmpeg's own encoders, for the sample data and the tests.
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -11,9 +8,12 @@ extern "C" {
 #include <vector>
 
 #include "platform/movie.h"
+#include "platform/movie/ffmpeg/ffmpeg-handles.h"
 
 namespace plat {
 namespace {
+
+using namespace ffmpeg;
 
 struct OutputDeleter {
   void operator()(AVFormatContext* c) const {
@@ -21,21 +21,6 @@ struct OutputDeleter {
     avformat_free_context(c);
   }
 };
-struct CodecDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsDeleter {
-  void operator()(SwsContext* c) const { sws_freeContext(c); }
-};
-
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 class MovieWriter {
  public:
@@ -157,8 +142,8 @@ class MovieWriter {
   AVStream* m_videoStream = nullptr;  // owned by m_fmt
   AVStream* m_audioStream = nullptr;
   FramePtr m_picture;
-  std::unique_ptr<AVPacket, PacketDeleter> m_packet;
-  std::unique_ptr<SwsContext, SwsDeleter> m_sws;
+  PacketPtr m_packet;
+  SwsPtr m_sws;
   std::vector<uint8_t> m_rgb;
   int64_t m_samplesDone = 0;
 };

@@ -12,35 +12,21 @@ extern "C" {
 #include <vector>
 
 #include "platform/movie.h"
+#include "platform/movie/ffmpeg/ffmpeg-handles.h"
 
 namespace plat {
 namespace {
 
+using namespace ffmpeg;
+
 struct FormatDeleter {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
-struct CodecDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsDeleter {
-  void operator()(SwsContext* c) const { sws_freeContext(c); }
-};
-struct SwrDeleter {
-  void operator()(SwrContext* c) const { swr_free(&c); }
-};
 
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-
-std::unique_ptr<AVCodecContext, CodecDeleter> OpenDecoder(AVStream* st) {
+CodecPtr OpenDecoder(AVStream* st) {
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec) return nullptr;
-  std::unique_ptr<AVCodecContext, CodecDeleter> ctx(avcodec_alloc_context3(codec));
+  CodecPtr ctx(avcodec_alloc_context3(codec));
   if (!ctx || avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
   return ctx;
@@ -222,8 +208,8 @@ class FfmpegMovie final : public Movie {
   }
 
   std::unique_ptr<AVFormatContext, FormatDeleter> m_fmt;
-  std::unique_ptr<AVCodecContext, CodecDeleter> m_video, m_audio;
-  std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+  CodecPtr m_video, m_audio;
+  PacketPtr m_packet;
   struct Queued {
     int64_t ms;
     FramePtr frame;
@@ -231,8 +217,8 @@ class FfmpegMovie final : public Movie {
   static constexpr size_t kMaxQueued = 64;
   FramePtr m_scratch, m_current;
   std::deque<Queued> m_queue;  // decoded pictures not yet due
-  std::unique_ptr<SwsContext, SwsDeleter> m_sws;
-  std::unique_ptr<SwrContext, SwrDeleter> m_swr;
+  SwsPtr m_sws;
+  SwrPtr m_swr;
   int m_swsW = 0, m_swsH = 0, m_swsSrcFmt = -1;
   AVPixelFormat m_swsFmt = AV_PIX_FMT_NONE;
   int m_videoIndex = -1, m_audioIndex = -1;
