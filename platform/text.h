@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/video.h"
+
 namespace plat {
 
 class TextFont;
@@ -39,7 +41,13 @@ struct Glyph {
 // Renders a Unicode character. Returns false when the face has no glyph for it.
 bool RenderGlyph(const TextFont& font, char32_t codePoint, bool monochrome, Glyph& out);
 
-// The face's ascender and line height at its size, in pixels.
+// The rendering of RenderGlyph, made once and kept by the font (a font is one face at one pixel
+// size, so its glyphs are cached by size and code point); null when the face has no glyph. The
+// glyph stays valid while the font lives.
+const Glyph* CachedGlyph(const TextFont& font, char32_t codePoint, bool monochrome);
+
+// The face's ascender (its design ascent scaled to the size and rounded) and line height at its
+// size, in pixels.
 int TextFontAscender(const TextFont& font);
 int TextFontLineHeight(const TextFont& font);
 
@@ -48,5 +56,23 @@ enum class CodePage { Gbk, Big5 };
 // Decodes text in a Chinese code page (GB2312/GBK as code page 936, or Big5) into Unicode. A byte
 // sequence that does not decode gives U+FFFD for its first byte and decoding goes on after it.
 std::u32string DecodeText(std::string_view bytes, CodePage page);
+
+// Unicode text as UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
+
+// Text in a code page measured and drawn with a font, character after character on one line. A
+// character the face has no glyph for is blank: half the pixel height wide when it stands for
+// one byte (below U+0080, or a byte that did not decode), else the pixel height.
+struct TextExtent {
+  int width = 0;   // the sum of the characters' advances
+  int height = 0;  // the face's ascent plus descent at its size: the height of a line's cell
+};
+TextExtent MeasureText(const TextFont& font, std::string_view bytes, CodePage page);
+
+// Draws the text's monochrome glyphs in one 16-bit pixel value into dst, the cell's top-left at
+// (x, y) (so the baseline is at y + ascender); only lit pixels are written, clipped to the
+// surface. False when the surface is lost.
+bool DrawText(Surface& dst, int x, int y, const TextFont& font, std::string_view bytes, CodePage page,
+              uint16_t pixel);
 
 }  // namespace plat

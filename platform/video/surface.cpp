@@ -13,9 +13,11 @@ namespace plat {
 namespace {
 
 std::mutex g_registryMutex;
+// Every surface alive, for the lost-surface test hook. Never destroyed: surfaces held by static
+// objects go after every function-local static.
 std::set<Surface*>& Registry() {
-  static std::set<Surface*> live;  // every surface alive, for the lost-surface test hook
-  return live;
+  static auto* live = new std::set<Surface*>;
+  return *live;
 }
 
 // A rectangle clipped to {0, 0, w, h}; may come out empty.

@@ -4,9 +4,11 @@
 #include FT_SYNTHESIS_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/text.h"
 
@@ -23,15 +25,17 @@ struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 
-std::mutex g_ftMutex;  // FreeType's library object is not thread-safe
+std::mutex g_ftMutex;  // FreeType's library object is not thread-safe; also guards the glyph caches
 
+// Lives to the end of the process: fonts held by static objects are closed after every
+// function-local static is gone.
 FT_Library Library() {
-  static std::unique_ptr<FT_LibraryRec_, LibraryDeleter> lib = [] {
+  static auto* lib = new std::unique_ptr<FT_LibraryRec_, LibraryDeleter>([] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) l = nullptr;
-    return std::unique_ptr<FT_LibraryRec_, LibraryDeleter>(l);
-  }();
-  return lib.get();
+    return l;
+  }());
+  return lib->get();
 }
 
 // The font file of the best zh-cn face for the name, when it covers 中 and 国.
@@ -67,7 +71,73 @@ class TextFont {
   int pixelHeight = 0;
   bool bold = false;
   bool italic = false;
+  // Rendered glyphs by code point and kind (code point * 2 + monochrome); null: no glyph.
+  mutable std::unordered_map<uint64_t, std::unique_ptr<Glyph>> cache;
 };
+
+namespace {
+
+// RenderGlyph with g_ftMutex held.
+bool RenderLocked(const TextFont& font, char32_t codePoint, bool monochrome, Glyph& out) {
+  FT_Face face = font.face.get();
+  FT_UInt gi = FT_Get_Char_Index(face, codePoint);
+  if (gi == 0) return false;
+  FT_Int32 flags = monochrome ? (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) : FT_LOAD_DEFAULT;
+  if (FT_Load_Glyph(face, gi, flags | FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, gi, flags) != 0) return false;
+  if (font.bold) FT_GlyphSlot_Embolden(face->glyph);
+  if (FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return false;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.left = face->glyph->bitmap_left;
+  out.top = face->glyph->bitmap_top;
+  out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+  out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < out.width; ++x) {
+      uint8_t v;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      else v = row[x];
+      out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] = v;
+    }
+  }
+  return true;
+}
+
+const Glyph* CachedLocked(const TextFont& font, char32_t codePoint, bool monochrome) {
+  const uint64_t key = uint64_t{codePoint} * 2 + (monochrome ? 1 : 0);
+  auto it = font.cache.find(key);
+  if (it == font.cache.end()) {
+    auto g = std::make_unique<Glyph>();
+    if (!RenderLocked(font, codePoint, monochrome, *g)) g.reset();
+    it = font.cache.emplace(key, std::move(g)).first;
+  }
+  return it->second.get();
+}
+
+// The pen advance of a character: its glyph's, or the blank's of a character the face lacks.
+int AdvanceOf(const TextFont& font, char32_t c, const Glyph* g) {
+  if (g) return g->advance;
+  return (c < 0x80 || c == U'\uFFFD') ? font.pixelHeight / 2 : font.pixelHeight;
+}
+
+// The face's design ascent and descent scaled to the pixel size and rounded once, as a cell's
+// ascent and height are given; the hinted metrics round each up and make the cell a pixel taller.
+int ScaledLocked(const TextFont& font, long units, long hinted) {
+  const FT_Face face = font.face.get();
+  if (face->units_per_EM == 0) return static_cast<int>((hinted + 32) >> 6);
+  return static_cast<int>((units * font.pixelHeight * 2 + face->units_per_EM) / (2 * face->units_per_EM));
+}
+int AscenderLocked(const TextFont& font) {
+  return ScaledLocked(font, font.face->ascender, font.face->size->metrics.ascender);
+}
+int CellHeightLocked(const TextFont& font) {
+  const FT_Size_Metrics& m = font.face->size->metrics;
+  return ScaledLocked(font, font.face->ascender - font.face->descender, m.ascender - m.descender);
+}
+
+}  // namespace
 
 void TextFontDeleter::operator()(TextFont* f) const {
   std::lock_guard<std::mutex> lock(g_ftMutex);
@@ -104,34 +174,17 @@ std::string TextFontFamily(const TextFont& font) {
 
 bool RenderGlyph(const TextFont& font, char32_t codePoint, bool monochrome, Glyph& out) {
   std::lock_guard<std::mutex> lock(g_ftMutex);
-  FT_Face face = font.face.get();
-  FT_UInt gi = FT_Get_Char_Index(face, codePoint);
-  if (gi == 0) return false;
-  FT_Int32 flags = monochrome ? (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) : FT_LOAD_DEFAULT;
-  if (FT_Load_Glyph(face, gi, flags | FT_LOAD_NO_BITMAP) != 0 && FT_Load_Glyph(face, gi, flags) != 0) return false;
-  if (font.bold) FT_GlyphSlot_Embolden(face->glyph);
-  if (FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return false;
-  const FT_Bitmap& bm = face->glyph->bitmap;
-  out.width = static_cast<int>(bm.width);
-  out.height = static_cast<int>(bm.rows);
-  out.left = face->glyph->bitmap_left;
-  out.top = face->glyph->bitmap_top;
-  out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-  out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-  for (int y = 0; y < out.height; ++y) {
-    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-    for (int x = 0; x < out.width; ++x) {
-      uint8_t v;
-      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-      else v = row[x];
-      out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] = v;
-    }
-  }
-  return true;
+  return RenderLocked(font, codePoint, monochrome, out);
+}
+
+const Glyph* CachedGlyph(const TextFont& font, char32_t codePoint, bool monochrome) {
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  return CachedLocked(font, codePoint, monochrome);
 }
 
 int TextFontAscender(const TextFont& font) {
-  return static_cast<int>((font.face->size->metrics.ascender + 32) >> 6);
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  return AscenderLocked(font);
 }
 
 int TextFontLineHeight(const TextFont& font) {
@@ -167,6 +220,62 @@ std::u32string DecodeText(std::string_view bytes, CodePage page) {
   }
   iconv_close(cd);
   return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+TextExtent MeasureText(const TextFont& font, std::string_view bytes, CodePage page) {
+  const std::u32string text = DecodeText(bytes, page);
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  TextExtent e;
+  e.height = CellHeightLocked(font);
+  for (char32_t c : text) e.width += AdvanceOf(font, c, CachedLocked(font, c, true));
+  return e;
+}
+
+bool DrawText(Surface& dst, int x, int y, const TextFont& font, std::string_view bytes, CodePage page,
+              uint16_t pixel) {
+  if (dst.lost) return false;
+  const std::u32string text = DecodeText(bytes, page);
+  std::lock_guard<std::mutex> lock(g_ftMutex);
+  const int baseline = y + AscenderLocked(font);
+  int pen = x;
+  for (char32_t c : text) {
+    const Glyph* g = CachedLocked(font, c, true);
+    if (g) {
+      const int left = pen + g->left, top = baseline - g->top;
+      const int gx0 = std::max(0, -left), gx1 = std::min(g->width, dst.width - left);
+      const int gy0 = std::max(0, -top), gy1 = std::min(g->height, dst.height - top);
+      for (int gy = gy0; gy < gy1; ++gy) {
+        const uint8_t* cov = g->coverage.data() + static_cast<size_t>(gy) * static_cast<size_t>(g->width);
+        uint16_t* row = dst.Row(top + gy);
+        for (int gx = gx0; gx < gx1; ++gx)
+          if (cov[gx]) row[left + gx] = pixel;
+      }
+    }
+    pen += AdvanceOf(font, c, g);
+  }
+  return true;
 }
 
 }  // namespace plat
