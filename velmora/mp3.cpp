@@ -85,7 +85,7 @@ bool TMp3Front::Open(const char* path, TMp3Format* format) {
 
 }  // namespace
 
-VELMORA_MP3_API int MP3Open(const char* path, TMp3Format* format) {
+int MP3Open(const char* path, TMp3Format* format) {
   try {
     if (g_state) MP3Close();
     g_state = 1;
@@ -107,21 +107,21 @@ VELMORA_MP3_API int MP3Open(const char* path, TMp3Format* format) {
   }
 }
 
-VELMORA_MP3_API void MP3Close() {
+void MP3Close() {
   if (g_state == 1) g_front.reset();
   g_state = 0;
 }
 
-VELMORA_MP3_API int MP3GetState() { return g_state; }
+int MP3GetState() { return g_state; }
 
-VELMORA_MP3_API void MP3Rewind() {
+void MP3Rewind() {
   if (!g_state || !g_front) return;
   g_front->seekRequest = true;
   g_front->seekTarget = 0;
   if (g_front->output) g_front->output->ResetPosition();
 }
 
-VELMORA_MP3_API int MP3SetPosition(int frame) {
+int MP3SetPosition(int frame) {
   if (!g_state || !g_front || !g_front->stream) return 0;
   if (frame < 0 || frame > g_front->stream->HighestFrame()) return 0;
   g_front->seekRequest = true;
@@ -129,7 +129,7 @@ VELMORA_MP3_API int MP3SetPosition(int frame) {
   return 1;
 }
 
-VELMORA_MP3_API int Mp3SetBufferSize(int bytes) {
+int Mp3SetBufferSize(int bytes) {
   if (!g_state || !g_front || !g_front->output) return 0;
   const int frameBytes = g_front->output->FrameBytes();
   if (bytes < frameBytes) return 0;
@@ -138,7 +138,7 @@ VELMORA_MP3_API int Mp3SetBufferSize(int bytes) {
   return 1;
 }
 
-VELMORA_MP3_API int Mp3LoadBuffer(void* buffer) {
+int Mp3LoadBuffer(void* buffer) {
   try {
     TMp3Front* f = g_front.get();
     if (!buffer || !g_state || !f || !f->output || f->framesPerLoad <= 0) return -1;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#define VELMORA_MP3_API extern "C" __attribute__((visibility("default")))
+#ifndef VELMORA_API
+#define VELMORA_API __attribute__((visibility("default")))
+#endif
 
 // Filled by MP3Open. Its first 18 bytes are a wave format record (PCM) for the sound layer.
 struct TMp3Format {
@@ -24,36 +26,40 @@ struct TMp3Format {
 };
 static_assert(sizeof(TMp3Format) == 28, "TMp3Format is a 28-byte record");
 
+extern "C" {
+
 // Opens the file (a game path) after closing any open stream, reads its first frame and fills
 // format. Returns 1 whenever the call got that far, even when the open failed: the caller checks
 // MP3GetState afterwards. Failures show their message box ("Error opening file: " + path,
 // "No header found!", "Unknown sample frequency in header"); a file of another layer fails
 // silently (a null path or format record fails too). 0 only when no memory was left.
-VELMORA_MP3_API int MP3Open(const char* path, TMp3Format* format);
+VELMORA_API int MP3Open(const char* path, TMp3Format* format);
 
 // Frees the open stream and closes its file; does nothing when no stream is open.
-VELMORA_MP3_API void MP3Close();
+VELMORA_API void MP3Close();
 
 // 1 while a stream is open, else 0.
-VELMORA_MP3_API int MP3GetState();
+VELMORA_API int MP3GetState();
 
 // Asks the next load to restart from the first frame (the writer starts again at the buffer's
 // start).
-VELMORA_MP3_API void MP3Rewind();
+VELMORA_API void MP3Rewind();
 
 // Asks the next load to continue from frame (0 .. highest frame read so far). Returns 0 without
 // a stream or for a frame not yet read.
-VELMORA_MP3_API int MP3SetPosition(int frame);
+VELMORA_API int MP3SetPosition(int frame);
 
 // Sets how much each load decodes: as many whole frames of this stream's PCM as fit in bytes
 // (Mp3FrameBytes). Returns 0 without an open stream or when not even one frame fits.
-VELMORA_MP3_API int Mp3SetBufferSize(int bytes);
+VELMORA_API int Mp3SetBufferSize(int bytes);
 
 // Decodes the next frames into buffer, which must hold the size given to Mp3SetBufferSize.
 // Returns 0 when the buffer was filled, 1 when the stream ended during this load (the rest of the
 // buffer keeps what it held), -1 when there is nothing to decode into (null buffer, no stream, no
 // buffer size set, or a failed seek).
-VELMORA_MP3_API int Mp3LoadBuffer(void* buffer);
+VELMORA_API int Mp3LoadBuffer(void* buffer);
+
+}  // extern "C"
 
 // Bytes of PCM one frame of this stream decodes to: 1152 samples per channel at the MPEG-1 rates,
 // 576 at the MPEG-2 rates, 2 bytes each.
