@@ -54,9 +54,7 @@ struct SpriteDepthPainter : RowPainter {
   }
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!IndicesInRange(idx, n, pal.count)) return false;
-    uint16_t* d = At(sx);
-    for (int i = 0; i < n; ++i)
-      if (depth.Passes(sx + i)) d[i] = pal.colours[idx[i]];
+    CopyIndicesTested(At(sx), idx, n, pal.colours, depth, sx);
     return true;
   }
   bool Edge(int64_t sx, const uint8_t*, int n) {

@@ -199,6 +199,19 @@ inline bool EdgeIndicesInRange(const uint8_t* pairs, int n, uint32_t count) {
   return top < count;
 }
 
+// Opaque pixels through the palette where the depth test passes. Written without a branch:
+// the test follows the map's objects, not a pattern the predictor learns.
+inline void CopyIndicesTested(uint16_t* d, const uint8_t* idx, int n, const uint16_t* colours, const DepthRow& depth,
+                              int64_t sx) {
+  const uint16_t* columns = depth.depth.columns + sx;
+  const uint16_t* values = depth.values;
+  const int32_t z = depth.depth.depth;
+  for (int i = 0; i < n; ++i) {
+    const uint16_t s = colours[idx[i]];
+    d[i] = z >= static_cast<int32_t>(values[columns[i]]) ? s : d[i];
+  }
+}
+
 inline Palette16 Checked(Palette16 p) {
   if (!p.colours) p.count = 0;
   return p;
@@ -208,7 +221,14 @@ inline Palette16 Checked(Palette16 p) {
 inline bool CopyIndices(uint16_t* d, const uint8_t* idx, int n, const Palette16& pal) {
   if (!IndicesInRange(idx, n, pal.count)) return false;
   const uint16_t* colours = pal.colours;
-  for (int i = 0; i < n; ++i) d[i] = colours[idx[i]];
+  int i = 0;
+  // Four pixels per store.
+  for (; i + 4 <= n; i += 4) {
+    const uint64_t v = uint64_t{colours[idx[i]]} | uint64_t{colours[idx[i + 1]]} << 16 |
+                       uint64_t{colours[idx[i + 2]]} << 32 | uint64_t{colours[idx[i + 3]]} << 48;
+    std::memcpy(d + i, &v, sizeof v);
+  }
+  for (; i < n; ++i) d[i] = colours[idx[i]];
   return true;
 }
 
@@ -238,9 +258,7 @@ struct AlphaRunsDepthPainter : RowPainter {
   }
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!IndicesInRange(idx, n, pal.count)) return false;
-    uint16_t* d = At(sx);
-    for (int i = 0; i < n; ++i)
-      if (depth.Passes(sx + i)) d[i] = pal.colours[idx[i]];
+    CopyIndicesTested(At(sx), idx, n, pal.colours, depth, sx);
     return true;
   }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
