@@ -1,6 +1,6 @@
 // 200 sprites of 64 x 96 pixels drawn into an 800 x 600 back buffer per iteration (byte runs,
 // alpha runs, each plain and depth-tested), as pixels per second against a memcpy of the same
-// number of 16-bit pixels timed in the same run: "Mpx_s" the blitter's rate, "memcpy_Mpx_s" the
+// number of 16-bit pixels timed in the same run (a sprite's depth is its foot line): "Mpx_s" the blitter's rate, "memcpy_Mpx_s" the
 // copy's, "x_memcpy" their ratio.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/blitcore.h"
+#include "engine/blit.h"
+#include "engine/ddraw.h"
+#include "engine/draw16.h"
 #include "tools/writers/frame_writer.h"
 
 namespace {
@@ -50,9 +52,6 @@ struct Scene {
   std::vector<uint16_t> depth = std::vector<uint16_t>(size_t(kScreenW) * kScreenH);
   std::vector<uint16_t> columns, rows, palette = std::vector<uint16_t>(kColours);
   std::vector<std::pair<int, int>> places;
-  blitcore::Context context;
-  // A sprite's depth is its foot line.
-  blitcore::Depth DepthAt(int y) const { return {depth.data(), columns.data(), rows.data(), y + kSpriteH}; }
   Scene() {
     std::mt19937 rng(9);
     // The map's depth: 0 on the ground, the foot line of each standing object over its picture.
@@ -67,8 +66,11 @@ struct Scene {
     for (auto& p : palette) p = uint16_t(rng());
     // Spread over the screen, a few of them across its edges.
     for (int i = 0; i < kSprites; ++i) places.push_back({int(rng() % (kScreenW + 32)) - 48, int(rng() % (kScreenH + 48)) - 72});
-    context.target = {screen.data(), kScreenW * 2, 0, 0, kScreenW, kScreenH};
-    context.pairMask = 0x07E0F81F;
+    // The locked back buffer the blitters draw into.
+    DirectDraw::g_pPixels = screen.data();
+    DirectDraw::g_lPitch = kScreenW * 2;
+    DirectDraw::g_rcClip = plat::Rect{0, 0, kScreenW, kScreenH};
+    SelectBlitters(1);
   }
 };
 
@@ -112,7 +114,7 @@ void BM_ByteRuns(benchmark::State& state) {
   Scene sc;
   const Palette16 pal{sc.palette.data(), kColours};
   Run(state, [&] {
-    for (auto [x, y] : sc.places) blitcore::Sprite(sc.context, x, y, FrameOf(sp.byteRuns), pal);
+    for (auto [x, y] : sc.places) BltSprite(x, y, FrameOf(sp.byteRuns), pal);
   });
 }
 BENCHMARK(BM_ByteRuns)->Unit(benchmark::kMicrosecond);
@@ -123,7 +125,7 @@ void BM_ByteRunsDepth(benchmark::State& state) {
   const Palette16 pal{sc.palette.data(), kColours};
   Run(state, [&] {
     for (auto [x, y] : sc.places)
-      blitcore::SpriteDepth(sc.context, x, y, FrameOf(sp.byteRuns), sc.DepthAt(y), pal);
+      BltSpriteDepth(x, y, FrameOf(sp.byteRuns), sc.depth.data(), pal, y + kSpriteH, sc.columns.data(), sc.rows.data());
   });
 }
 BENCHMARK(BM_ByteRunsDepth)->Unit(benchmark::kMicrosecond);
@@ -133,7 +135,7 @@ void BM_AlphaRuns(benchmark::State& state) {
   Scene sc;
   const Palette16 pal{sc.palette.data(), kColours};
   Run(state, [&] {
-    for (auto [x, y] : sc.places) blitcore::AlphaRuns565(sc.context, x, y, FrameOf(sp.alphaRuns), pal);
+    for (auto [x, y] : sc.places) g_Blitters.plain(x, y, FrameOf(sp.alphaRuns), pal);
   });
 }
 BENCHMARK(BM_AlphaRuns)->Unit(benchmark::kMicrosecond);
@@ -144,7 +146,8 @@ void BM_AlphaRunsDepth(benchmark::State& state) {
   const Palette16 pal{sc.palette.data(), kColours};
   Run(state, [&] {
     for (auto [x, y] : sc.places)
-      blitcore::AlphaRunsDepth565(sc.context, x, y, FrameOf(sp.alphaRuns), sc.DepthAt(y), pal, 0);
+      g_Blitters.depth(x, y, FrameOf(sp.alphaRuns), sc.depth.data(), pal, y + kSpriteH, sc.columns.data(),
+                       sc.rows.data(), 0);
   });
 }
 BENCHMARK(BM_AlphaRunsDepth)->Unit(benchmark::kMicrosecond);

@@ -23,17 +23,7 @@
 
 #include <cstdint>
 
-// The bytes of one frame: its header and runs, and how many bytes may be read from data on.
-struct SpriteFrame {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-};
-
-// 16-bit colours in the screen's format indexed by a frame's index bytes: count entries.
-struct Palette16 {
-  const uint16_t* colours = nullptr;
-  uint32_t count = 0;
-};
+#include "engine/spriteframe.h"
 
 // The outline colour (0xFFFF at start), the two people-board colours (0 at start) and the last
 // non-zero value each has had.

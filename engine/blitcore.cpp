@@ -45,24 +45,13 @@ struct AlphaPainter : RowPainter {
 
 // Opaque pixels through the palette where the depth test passes; alpha-run edge pixels in the
 // outline colour, untested, when it is not 0.
-struct SpriteDepthPainter : RowPainter {
+struct SpriteDepthPainter : DepthIndexPainter {
   SpriteDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t outline = 0)
-      : RowPainter(c.target), depth(d, c.screenWidth), pal(Checked(p)), outline(outline) {}
-  void Row(int64_t sy) {
-    RowPainter::Row(sy);
-    depth.Row(sy);
-  }
-  bool Index(int64_t sx, const uint8_t* idx, int n) {
-    if (!IndicesInRange(idx, n, pal.count)) return false;
-    CopyIndicesTested(At(sx), idx, n, pal.colours, depth, sx);
-    return true;
-  }
+      : DepthIndexPainter(c, d, p), outline(outline) {}
   bool Edge(int64_t sx, const uint8_t*, int n) {
     if (outline) std::fill_n(At(sx), n, outline);
     return true;
   }
-  DepthRow depth;
-  Palette16 pal;
   uint16_t outline;
 };
 

@@ -248,10 +248,10 @@ struct AlphaRunsPainter : RowPainter {
   Palette16 pal;
 };
 
-template <uint32_t G, uint32_t RB>
-struct AlphaRunsDepthPainter : RowPainter {
-  AlphaRunsDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t hidden)
-      : RowPainter(c.target), depth(d, c.screenWidth), pal(Checked(p)), hidden(hidden) {}
+// Opaque pixels through the palette where the depth test passes.
+struct DepthIndexPainter : RowPainter {
+  DepthIndexPainter(const Context& c, const Depth& d, Palette16 p)
+      : RowPainter(c.target), depth(d, c.screenWidth), pal(Checked(p)) {}
   void Row(int64_t sy) {
     RowPainter::Row(sy);
     depth.Row(sy);
@@ -261,6 +261,14 @@ struct AlphaRunsDepthPainter : RowPainter {
     CopyIndicesTested(At(sx), idx, n, pal.colours, depth, sx);
     return true;
   }
+  DepthRow depth;
+  Palette16 pal;
+};
+
+template <uint32_t G, uint32_t RB>
+struct AlphaRunsDepthPainter : DepthIndexPainter {
+  AlphaRunsDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t hidden)
+      : DepthIndexPainter(c, d, p), hidden(hidden) {}
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
     if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
     uint16_t* d = At(sx);
@@ -272,8 +280,6 @@ struct AlphaRunsDepthPainter : RowPainter {
     }
     return true;
   }
-  DepthRow depth;
-  Palette16 pal;
   uint16_t hidden;
 };
 

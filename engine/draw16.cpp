@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/blit.h"
 #include "engine/ddraw.h"
 #include "engine/pixelformat.h"
 
@@ -12,9 +13,8 @@ using DirectDraw::g_rcClip;
 
 namespace {
 
-// The sprite blitters fill these in; until they exist the entries stay empty.
-constexpr BlitterTable k565Blitters{};
-constexpr BlitterTable k555Blitters{};
+constexpr BlitterTable k565Blitters{BltAlphaRuns565, BltAlphaRunsDepth565};
+constexpr BlitterTable k555Blitters{BltAlphaRuns555, BltAlphaRunsDepth555};
 
 inline uint16_t* PixelAt(uint16_t* base, int x, int y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + ptrdiff_t{y} * g_lPitch) + x;
@@ -46,6 +46,12 @@ uint16_t MakeColor16(int r, int g, int b) {
 void SelectBlitters(int is565) {
   if (is565 == 1) g_Blitters = k565Blitters;
   else if (is565 == 0) g_Blitters = k555Blitters;
+}
+
+void SelectBlitMode() {
+  const int bits = ScreenPixelLayout().greenBits;
+  if (bits == 5) SelectBlitters(0);
+  else if (bits == 6) SelectBlitters(1);
 }
 
 void SetAlphaLevel(int n) {

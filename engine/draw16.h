@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/spriteframe.h"
 #include "platform/app.h"
 
 // The screen's 16-bit colour of 8-bit channels (only their low 8 bits count): 5-6-5 when the
@@ -14,10 +15,10 @@ uint16_t MakeColor16(int r, int g, int b);
 
 // The sprite blitters that come in a 5-6-5 and a 5-5-5 member (alpha-run frames, without and
 // with the depth test); the caller goes through the table and never asks for the format.
-using BltAlphaRunsFn = void (*)(int x, int y, const uint8_t* frame, const uint16_t* palette);
-using BltAlphaRunsDepthFn = void (*)(int x, int y, const uint8_t* frame, const uint16_t* depthValues,
-                                     const uint16_t* palette, int depth, const uint16_t* columnTable,
-                                     const uint16_t* rowTable, uint16_t hiddenColour);
+using BltAlphaRunsFn = void (*)(int x, int y, SpriteFrame frame, Palette16 palette);
+using BltAlphaRunsDepthFn = void (*)(int x, int y, SpriteFrame frame, const uint16_t* depthValues, Palette16 palette,
+                                     int depth, const uint16_t* columnTable, const uint16_t* rowTable,
+                                     uint16_t hiddenColour);
 struct BlitterTable {
   BltAlphaRunsFn plain = nullptr;
   BltAlphaRunsDepthFn depth = nullptr;
@@ -26,6 +27,8 @@ extern BlitterTable g_Blitters;
 
 // 1 fills the table with the 5-6-5 members, 0 with the 5-5-5 members; other values change nothing.
 void SelectBlitters(int is565);
+// The start-up's choice: SelectBlitters(0) for a green bit count of 5, (1) for 6, else nothing.
+void SelectBlitMode();
 
 // Alpha level 0 to 32 (32 opaque), 16 at start; shadow level (background x level / 32), 16.
 extern uint32_t g_dwAlphaLevel;

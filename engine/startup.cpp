@@ -4,6 +4,7 @@
 #include "engine/debuglog.h"
 #include "engine/dinput.h"
 #include "engine/dirtygrid.h"
+#include "engine/draw16.h"
 #include "engine/dsound.h"
 #include "engine/mouse.h"
 #include "engine/movie.h"
@@ -36,6 +37,7 @@ int InitGame() {
     DebugLog("Mouse Cursor Load fail !");
     return 0;
   }
+  SelectBlitMode();
   gc_CGPlayer.Init();
   gc_MovieWnd.Create();
   return 1;

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/blitcore.h"
+#include "engine/blit.h"
+#include "engine/ddraw.h"
+#include "engine/draw16.h"
+#include "engine/pixelformat.h"
+#include "tests/engine/drawing_target.h"
 #include "tools/writers/frame_writer.h"
 
 namespace {
@@ -143,6 +147,7 @@ struct Params {
 class BlitTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_EQ(DirectDraw::GetScreenWidth(), kDepthWidth);
     buf.assign(size_t(kStride) * (H + 2 * G), 0);
     depthValues.assign(size_t(kDepthWidth) * H, 0);
     for (int x = 0; x < W; ++x) columns.push_back(uint16_t((x * 37 + 11) % kDepthWidth));
@@ -161,34 +166,41 @@ class BlitTest : public ::testing::Test {
         depthValues[size_t(rows[size_t(y)]) * kDepthWidth + columns[size_t(x)]] = uint16_t(base - 2 + int(rng() % 5));
   }
 
-  blitcore::Context Ctx(const Params& p) {
-    blitcore::Context c;
-    c.target = {Screen(), kStride * 2, kClipL, kClipT, kClipR, kClipB};
-    c.pairMask = p.is565 ? 0x07E0F81F : 0x03E07C1F;
-    c.alpha = p.alpha;
-    c.shadow = p.shadow;
-    c.screenWidth = kDepthWidth;
-    return c;
+  void TearDown() override {
+    SetScreenPixelLayout(true);
+    SelectBlitters(1);
+    SetAlphaLevel(16);
+    SetShadowLevel(16);
+    SetOutlineColor(0xFFFF);
+  }
+  // The display's drawing state for one call.
+  void Use(const Params& p) {
+    target.Use(Screen(), kStride * 2, plat::Rect{kClipL, kClipT, kClipR, kClipB});
+    SetScreenPixelLayout(p.is565);
+    SelectBlitMode();
+    SetAlphaLevel(int(p.alpha));
+    SetShadowLevel(int(p.shadow));
+    SetOutlineColor(p.outline);
   }
 
-  // Draws through the member; x, y are the arguments the caller passes.
+  // Draws through the member (the alpha-run pair through the blitter table); x, y are the
+  // arguments the caller passes.
   void Call(Member m, int x, int y, SpriteFrame f, const Params& p) {
-    const blitcore::Context c = Ctx(p);
-    const blitcore::Depth d{depthValues.data(), columns.data(), rows.data(), p.depth};
+    Use(p);
+    const uint16_t *v = depthValues.data(), *cols = columns.data(), *rws = rows.data();
     const Palette16 pal{palette.data(), uint32_t(palette.size())};
     switch (m) {
-      case kSprite: return blitcore::Sprite(c, x, y, f, pal);
-      case kSpriteAlpha: return blitcore::SpriteAlpha(c, x, y, f, pal);
-      case kSpriteDepth: return blitcore::SpriteDepth(c, x, y, f, d, pal);
-      case kSpriteDepthColor: return blitcore::SpriteDepthColor(c, x, y, f, d, p.colour);
-      case kShadow: return blitcore::Shadow(c, x, y, f);
-      case kShadowDepth: return blitcore::ShadowDepth(c, x, y, f, d);
-      case kAlphaRuns: return (p.is565 ? blitcore::AlphaRuns565 : blitcore::AlphaRuns555)(c, x, y, f, pal);
-      case kAlphaRunsDepth:
-        return (p.is565 ? blitcore::AlphaRunsDepth565 : blitcore::AlphaRunsDepth555)(c, x, y, f, d, pal, p.hidden);
-      case kAlphaRunsDepthColor: return blitcore::AlphaRunsDepthColor(c, x, y, f, d, p.colour, p.hidden);
-      case kAlphaRunsDepthOutline: return blitcore::AlphaRunsDepthOutline(c, x, y, f, d, pal, p.outline);
-      case kAlphaRunsDepthAlpha: return blitcore::AlphaRunsDepthAlpha(c, x, y, f, d, pal);
+      case kSprite: return BltSprite(x, y, f, pal);
+      case kSpriteAlpha: return BltSpriteAlpha(x, y, f, pal);
+      case kSpriteDepth: return BltSpriteDepth(x, y, f, v, pal, p.depth, cols, rws);
+      case kSpriteDepthColor: return BltSpriteDepthColor(x, y, f, v, p.depth, cols, rws, p.colour);
+      case kShadow: return BltShadow(x, y, f);
+      case kShadowDepth: return BltShadowDepth(x, y, f, v, p.depth, cols, rws);
+      case kAlphaRuns: return g_Blitters.plain(x, y, f, pal);
+      case kAlphaRunsDepth: return g_Blitters.depth(x, y, f, v, pal, p.depth, cols, rws, p.hidden);
+      case kAlphaRunsDepthColor: return BltAlphaRunsDepthColor(x, y, f, v, p.depth, cols, rws, p.colour, p.hidden);
+      case kAlphaRunsDepthOutline: return BltAlphaRunsDepthOutline(x, y, f, v, pal, p.depth, cols, rws);
+      case kAlphaRunsDepthAlpha: return BltAlphaRunsDepthAlpha(x, y, f, v, pal, p.depth, cols, rws);
       default: return;
     }
   }
@@ -251,6 +263,7 @@ class BlitTest : public ::testing::Test {
   }
 
   std::vector<uint16_t> buf, depthValues, columns, rows, palette;
+  DrawingTarget target;
 };
 
 // Where a frame of size n lands against the clip span [lo, hi): wholly before, across the
@@ -332,20 +345,43 @@ TEST_F(BlitTest, ShadowLevel16HalvesWhite) {
 TEST_F(BlitTest, NothingIsDrawnWithoutFrameSizeOrDepthBuffer) {
   const std::string f = writers::ByteRunFrame(2, 2, {1, 1, 1, 1});
   const std::vector<uint16_t> before = buf;
-  Params p;
-  const blitcore::Context c = Ctx(p);
+  Use(Params{});
   const Palette16 pal{palette.data(), kColours};
-  blitcore::Sprite(c, 10, 10, {nullptr, 100}, pal);
-  blitcore::Sprite(c, 10, 10, {reinterpret_cast<const uint8_t*>(f.data()), 19}, pal);
-  blitcore::SpriteDepth(c, 10, 10, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())},
-                        blitcore::Depth{nullptr, columns.data(), rows.data(), 65535}, pal);
+  BltSprite(10, 10, {nullptr, 100}, pal);
+  BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(f.data()), 19}, pal);
+  BltSpriteDepth(10, 10, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())}, nullptr, pal, 65535,
+                 columns.data(), rows.data());
   for (int32_t w : {0, -1}) {
     std::string bad = writers::FrameHeader(w, 2) + f.substr(20);
-    blitcore::Sprite(c, 10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
+    BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
     bad = writers::FrameHeader(2, w) + f.substr(20);
-    blitcore::Sprite(c, 10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
+    BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
   }
   EXPECT_EQ(buf, before);
+}
+
+TEST_F(BlitTest, TableHoldsTheMembersOfTheScreensFormat) {
+  SelectBlitters(0);
+  EXPECT_EQ(g_Blitters.plain, &BltAlphaRuns555);
+  EXPECT_EQ(g_Blitters.depth, &BltAlphaRunsDepth555);
+  SelectBlitters(1);
+  EXPECT_EQ(g_Blitters.plain, &BltAlphaRuns565);
+  EXPECT_EQ(g_Blitters.depth, &BltAlphaRunsDepth565);
+  SetScreenPixelLayout(false);
+  SelectBlitMode();
+  EXPECT_EQ(g_Blitters.plain, &BltAlphaRuns555);
+}
+
+TEST(PeopleBoardTest, ZeroKeepsTheLastNonZeroColours) {
+  SetPeopleBoardColors(0x1111, 0x2222);
+  SetPeopleBoardColors(0, 0);
+  EXPECT_EQ(g_wPeopleBoardColor[0], 0);
+  EXPECT_EQ(g_wPeopleBoardColor[1], 0);
+  EXPECT_EQ(g_wLastPeopleBoardColor[0], 0x1111);
+  EXPECT_EQ(g_wLastPeopleBoardColor[1], 0x2222);
+  SetPeopleBoardColors(0, 0x3333);
+  EXPECT_EQ(g_wLastPeopleBoardColor[0], 0x1111);
+  EXPECT_EQ(g_wLastPeopleBoardColor[1], 0x3333);
 }
 
 // A damaged frame: the first row is sound, the second holds the damage. Only the first row may
@@ -452,7 +488,9 @@ class OutlineTest : public BlitTest {
   }
   void Draw(const std::string& f, int x, int y, uint16_t colour) {
     Params p;
-    blitcore::SpriteOutline(Ctx(p), x, y, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())}, colour);
+    p.outline = colour;
+    Use(p);
+    DrawSpriteOutline(x, y, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())});
   }
 };
 

@@ -1,16 +1,10 @@
 #include "tools/writers/bmp_writer.h"
 
+#include "tools/writers/le_bytes.h"
+
 namespace writers {
 namespace {
 
-void Put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 void Pad4(std::string& row) {
   while (row.size() % 4) row.push_back('\0');
 }

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "tools/writers/le_bytes.h"
+
 namespace writers {
 namespace {
-
-void Put32(std::string& out, uint32_t v) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-}
-void Put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
 
 // Splits each row into stretches of equal class and writes each through emit(class, first, n),
 // n at most maxRun.
