@@ -4,20 +4,7 @@
 
 #include <cstdint>
 
-// Filled by the decoder's open. Its first 18 bytes are a PCM wave format for the sound layer.
-struct TMp3Format {
-  uint16_t formatTag;       // 1: PCM
-  uint16_t channels;        // 1 for single-channel files, else 2
-  uint32_t samplesPerSec;   // the stream's sampling frequency
-  uint32_t avgBytesPerSec;  // channels x rate x 2
-  uint16_t blockAlign;      // channels x 2
-  uint16_t bitsPerSample;   // 16
-  uint16_t extraSize;       // 0
-  uint16_t unused;          // not written
-  uint32_t highestFrame;    // highest frame index read so far (0 after the open)
-  uint32_t twoSecondBytes;  // bytes of two seconds of PCM: channels x rate x 4
-};
-static_assert(sizeof(TMp3Format) == 28, "TMp3Format is a 28-byte record");
+#include "velmora/mp3.h"  // TMp3Format
 
 struct TMp3Decoder {
   // 0: failure; otherwise GetState tells whether a stream is open.
@@ -34,7 +21,7 @@ struct TMp3Decoder {
 
 // The decoder in use.
 extern TMp3Decoder Mp3Decoder;
-// The decoder the game ships with.
+// The decoder the game ships with: Velmora's exports.
 extern const TMp3Decoder kDefaultMp3Decoder;
 
 // PCM bytes of one decoded frame: 1152 samples per channel at the MPEG-1 rates (32 kHz and up),

@@ -103,8 +103,7 @@ int TMp3Stream::Open(const char* path) {
   if (!Mp3Decoder.GetState()) return 0;
   // Two seconds, rounded down to an even number of this stream's frames, so that each half
   // holds whole frames and the decoder fills it to its end.
-  const uint32_t pair = 2 * Mp3FrameBytesOf(m_Format);
-  const uint32_t size = pair ? (2 * m_Format.avgBytesPerSec) / pair * pair : 0;
+  const uint32_t size = Mp3StreamBufferSize(m_Format);
   if (size == 0) return 0;
   Mp3Decoder.SetBufferSize(static_cast<int>(size / 2));
   TWaveFormat f;

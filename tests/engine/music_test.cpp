@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/engine/sound_root.h"
+#include "tests/velmora/mp3_clips.h"
 
 namespace {
 
@@ -210,6 +211,38 @@ TEST_F(MusicTest, Mp3EndClearsRewindsAndStartsOver) {
   gc_Music.Close();
   EXPECT_EQ(g_fake.closes, 2);  // once on the open, once on the close
   EXPECT_EQ(gc_Music.GetName(), "");
+}
+
+// Velmora's decoder behind the stream: a lame clip plays, its end turns into silence, and it
+// starts over.
+TEST_F(MusicTest, TheRealDecoderPlaysAnMp3AndStartsOver) {
+  const std::string lame = mp3test::FindProgram("lame");
+  ASSERT_FALSE(lame.empty()) << "lame is needed (scripts/install-deps)";
+  Mp3Decoder = kDefaultMp3Decoder;
+  TOption::MP3 = 1;
+  Write("music/tune.wav", mp3test::MakeWav(mp3test::Sound::Sweep, 22050, 1, 2.5));
+  auto r = testing_support::RunProgram(
+      lame, {"--quiet", "-b", "32", "-m", "m", Root() + "/music/tune.wav", Root() + "/music/tune.mp3"}, {});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_EQ(gc_Music.Play("tune.mp3"), 1);
+  ASSERT_EQ(gc_Music.GetMp3Stream().GetBufferSize(), 87552u);
+  // Loud or quiet, by tenths of a second.
+  const auto out = Run(9.0);
+  std::string loud;
+  for (size_t at = 0; at + 2205 <= out.size(); at += 2205) {
+    double sum = 0;
+    for (size_t i = at; i < at + 2205; ++i) sum += double(out[i]) * out[i];
+    loud.push_back(sum / 2205 > 1e5 ? '#' : '.');
+  }
+  // The cleared first half, then a whole half of sound (the decoder fills it to its end); the
+  // end clears the buffer, and after that silence the tune starts over.
+  EXPECT_EQ(loud.substr(0, 9), std::string(9, '.')) << loud;
+  const size_t first = loud.find('#');
+  ASSERT_NE(first, std::string::npos) << loud;
+  EXPECT_EQ(loud.substr(first, 9), std::string(9, '#')) << loud;
+  const size_t gap = loud.find("....", first);
+  ASSERT_NE(gap, std::string::npos) << loud;
+  EXPECT_NE(loud.find('#', gap), std::string::npos) << loud;
 }
 
 TEST_F(MusicTest, TheSameNameResumesWithoutReopening) {
