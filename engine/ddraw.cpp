@@ -202,7 +202,7 @@ int GetSurfaceDesc() {
   const plat::Surface& bb = *g_dd.backBuffer;
   plat::PixelMasks m = plat::MasksOf(bb.format);
   g_lPitch = bb.pitch;
-  StoreScreenMasks(m.bitCount, m.red, m.green, m.blue);
+  StoreScreenMasks(plat::ScreenBitCount(), m.red, m.green, m.blue);
   const PixelLayout& f = ScreenPixelLayout();
   DebugLog("DirectDraw::GetSurfaceDesc()...");
   DebugLog("Surface Width   = %d", bb.width);

@@ -4,6 +4,7 @@
 
 #include "engine/ddraw.h"
 #include "engine/dinput.h"
+#include "engine/gamepath.h"
 #include "engine/keyboard.h"
 #include "engine/msgqueue.h"
 #include "platform/input.h"
@@ -13,17 +14,17 @@ TMouse gc_Mouse;
 
 namespace {
 
-// The image library (TImgLib), the run-length library (TRle16Lib) and the game paths
-// (gc_GamePath) are not in the engine yet: until they are, every shape loads as 0.
+// The image library (TImgLib) and the run-length library (TRle16Lib) are not in the engine yet:
+// until they are, every shape loads as 0.
 int32_t NoLoad(const std::string&) { return 0; }
 void NoRelease(int32_t) {}
 void NoDraw(int32_t, int32_t, int32_t, int) {}
 uint32_t NoInterval(int32_t) { return 0; }
 int NoFrames(int32_t) { return 0; }
 void NoDrawCarried(int32_t, int32_t, int32_t) {}
-const char* NoPath(const char*) { return nullptr; }
+const char* GamePathOf(const char* key) { return gc_GamePath.Get(key); }
 
-const TMouseArt kLibraryArt = {NoLoad, NoRelease, NoDraw, NoInterval, NoFrames, NoDrawCarried, NoPath};
+const TMouseArt kLibraryArt = {NoLoad, NoRelease, NoDraw, NoInterval, NoFrames, NoDrawCarried, GamePathOf};
 const TMouseArt* g_art = &kLibraryArt;
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

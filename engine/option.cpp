@@ -7,6 +7,7 @@ int TOption::MusicEffect = 1;
 int TOption::MuiscVolume = 0;
 int TOption::SoundVolume = 0;
 int TOption::MP3 = 0;
+int TOption::LockFrame = 1;
 
 void TOption::SetMusicEffect(int v) {
   MusicEffect = v;

@@ -10,6 +10,7 @@ class TOption {
   static int MuiscVolume;  // music stream volume, hundredths of a decibel
   static int SoundVolume;  // added to every sound's volume, hundredths of a decibel
   static int MP3;          // 0: music streams play WAV files, anything else MP3 files (Game.ini)
+  static int LockFrame;    // non-zero holds the play and panel states to 40 frames a second (Game.ini)
 
   // MusicEffect = v; 0 stops the music stream, anything else resumes it.
   static void SetMusicEffect(int v);

@@ -29,6 +29,9 @@ PixelMasks MasksOf(PixelFormat format);
 
 // The screen format of this process: RGB555 when GAME_PIXEL_FORMAT=555, else RGB565.
 PixelFormat DefaultPixelFormat();
+// The bit count of the screen's pixels: 16. Test support: GAME_SCREEN_BPP=N makes the screen
+// report N bits, as a desktop that cannot give 16-bit pixels would.
+uint32_t ScreenBitCount();
 
 class Surface;
 using SurfacePtr = std::unique_ptr<Surface>;

@@ -1,6 +1,7 @@
 // 16-bit surfaces in memory: plain code, no host calls.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -50,6 +51,11 @@ PixelMasks MasksOf(PixelFormat format) {
 
 PixelFormat DefaultPixelFormat() {
   return GetEnv("GAME_PIXEL_FORMAT") == "555" ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+}
+
+uint32_t ScreenBitCount() {
+  std::string bits = GetEnv("GAME_SCREEN_BPP");
+  return bits.empty() ? 16u : static_cast<uint32_t>(std::strtoul(bits.c_str(), nullptr, 10));
 }
 
 Surface::~Surface() {

@@ -89,6 +89,7 @@ struct InputState {
   uint8_t buttons[2] = {0, 0};
 };
 InputState g_in;
+bool g_failOpen = false;  // test support
 
 int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
@@ -133,9 +134,11 @@ struct FileCloser {
 
 bool OpenInput() {
   std::lock_guard<std::mutex> lock(g_in.mutex);
-  g_in.open = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+  g_in.open = !g_failOpen && SDL_WasInit(SDL_INIT_EVENTS) != 0;
   return g_in.open;
 }
+
+void FailInputOpenForTest(bool fail) { g_failOpen = fail; }
 
 void CloseInput() {
   bool exclusive;
