@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/blit.h"
 #include "engine/ddraw.h"
@@ -14,7 +15,10 @@
 #include "engine/dinput.h"
 #include "engine/dsound.h"
 #include "engine/gamemain.h"
+#include "engine/bmpfonts.h"
 #include "engine/gamepath.h"
+#include "engine/gamestate.h"
+#include "engine/mouse.h"
 #include "engine/gdi.h"
 #include "engine/messagelist.h"
 #include "engine/option.h"
@@ -26,7 +30,10 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/video.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/pack_writer.h"
+#include "velmora/font.h"
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -56,7 +63,9 @@ class StartupTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // A fresh copy of the sample tree for every case.
+    for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
+    fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive);
     plat::SetRootDir(m_root.path());
     SetRootPath(m_root.path() + "\\game");
     gc_PackSet.Reset();
@@ -75,6 +84,7 @@ class StartupTest : public ::testing::Test {
     plat::FailInputOpenForTest(false);
     plat::SetAudioBackendForTest(plat::AudioBackend::Device);
     unsetenv("GAME_SCREEN_BPP");
+    unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
     SetScreenMode(0, 800, 600);
     TOption::MP3 = 0;
@@ -84,6 +94,8 @@ class StartupTest : public ::testing::Test {
     plat::SetRootDir("");
   }
 
+  // The sample's main package, holding only these files.
+  void Pack(const std::vector<writers::PackFile>& files) { m_root.WriteFile("Data/Main.dat", writers::BuildPack(files)); }
   void Remove(const std::string& rel) { ASSERT_TRUE(fs::remove(m_root.path() + "/" + rel)) << rel; }
 
   static TempDir* s_sample;
@@ -101,11 +113,17 @@ TEST_F(StartupTest, EachFailingStep) {
   };
   const Case cases[] = {
       {"everything there", [] {}, 1, "", true},
-      {"Message.ini missing", [this] { Remove("ini/Message/Message.ini"); }, 0,
+      {"Message.ini missing", [this] { Pack({{"ini\\other.ini", "[Message]\r\nMessageNumber=1\r\n"}}); }, 0,
        "Cant't open Message.ini\r\n", false},
-      {"no message texts",
-       [this] { m_root.WriteFile("ini/Message/Message.ini", "[Message]\r\nMessageNumber=0\r\n"); }, 0, "",
-       false},
+      {"no message texts", [this] { Pack({{"ini\\Message\\Message.ini", "[Message]\r\nMessageNumber=0\r\n"}}); }, 0,
+       "", false},
+      // A package that does not open is only logged; the plain file is read instead.
+      {"the main package missing",
+       [this] {
+         Remove("Data/Main.dat");
+         m_root.WriteFile("ini/Message/Message.ini", "[Message]\r\nMessageNumber=1\r\nMessage0001=a\r\n");
+       },
+       1, "Can't Open Maindata file Main.dat\r\nCan't Open Disk cab file \r\n", true},
       // Without the directory table Message.ini is looked for in \Message.
       {"GamePath.ini missing", [this] { Remove("ini/GamePath.ini"); }, 0,
        "File::Load(GamePath.ini) Failed\r\nCant't open Message.ini\r\n", false},
@@ -161,6 +179,68 @@ TEST_F(StartupTest, ACompleteStartSetsUpTheEngine) {
   EXPECT_EQ(DirectDraw::IsCreated(), 0);
   EXPECT_EQ(DSound_IsAvailable(), 0);
   EXPECT_EQ(m_root.ReadFile("debug.txt"), DebugLogText());
+}
+
+TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {
+  for (const char* format : {"565", "555"}) {
+    SCOPED_TRACE(format);
+    TearDown();
+    SetUp();
+    setenv("GAME_PIXEL_FORMAT", format, 1);
+    const bool is565 = format[1] == '6';
+    // The line as the font library draws it into a screen-sized buffer of the format.
+    TFont16 font;
+    ASSERT_EQ(font.LoadFont((m_root.path() + "/font/HZK16.FNT").c_str()), 1);
+    std::vector<uint16_t> expected(800 * 600, 0);
+    Font_SetSurface(expected.data());
+    Font_SetScreenPitch(1600);
+    Font_SetRGBMask(is565 ? 0xFFFF : 0x7FFF, is565 ? 0x07E0F81F : 0x03E07C1F);
+    const FontRect all{0, 0, 800, 600};
+    Font_SetClipRect(&all);
+    font.SetColor(255, 255, 255);
+    font.TextOutA(100, 50, "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");  // 遊戲開始
+    font.Free();
+    Font_SetSurface(nullptr);
+
+    ASSERT_EQ(InitGame(), 1) << DebugLogText();
+    ASSERT_STREQ(gc_MessageList.Get(4), "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");
+    // The pointer moves as an input file moves it; the poll takes the cursor there.
+    plat::FeedFocus(false);
+    plat::FeedFocus(true);
+    plat::FeedPointer(300, 200);
+    PollInput();
+    int32_t x = 0, y = 0;
+    gc_Mouse.GetPos(&x, &y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+
+    DirectDraw::Clear(0);
+    const plat::Rect screen{0, 0, 800, 600};
+    ASSERT_EQ(DirectDraw::Lock(&screen), 1);
+    gc_BmpFont16.SetColor(255, 255, 255);
+    gc_BmpFont16.TextOutA(100, 50, gc_MessageList.Get(4));
+    gc_Mouse.Draw();
+    DirectDraw::Unlock();
+    DirectDraw::Present();
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPresentedFrame(rgb, w, h));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    int lit = 0, wrong = 0;
+    for (int py = 0; py < 600; ++py) {
+      for (int px = 0; px < 800; ++px) {
+        const uint8_t* p = &rgb[(size_t(py) * 800 + px) * 3];
+        const bool shown = p[0] | p[1] | p[2];
+        // The cursor's shapes come with the image library; until then it draws nothing.
+        if (shown != (expected[size_t(py) * 800 + px] != 0)) ++wrong;
+        lit += shown;
+      }
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(wrong, 0);
+    unsetenv("GAME_PIXEL_FORMAT");
+  }
 }
 
 }  // namespace

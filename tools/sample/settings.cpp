@@ -9,6 +9,8 @@ SAMPLE_STEP(GameIni, 10) {
   // Language 1 draws text through the bitmap fonts; a window, so that the play command shows it.
   writers::IniText ini;
   ini.Section("Init").Key("Language", 1).Key("MP3", 1).Key("LockFrame", 1).Key("ScreenMode", 0).Key("MemoryMode", 1);
+  // The main data package (tools/sample/package.cpp); no extra packages.
+  ini.Section("Package").Key("Num", 1).Key("MainDate00", "Main.dat");
   return ctx.WriteText("Game.ini", ini.Text());
 }
 
@@ -36,7 +38,7 @@ SAMPLE_STEP(GamePathIni, 11) {
   return ctx.WriteText("\\ini\\GamePath.ini", ini.Text());
 }
 
-// The numbered texts the screens show, Big5.
+// The numbered texts the screens show, Big5. The file goes into the main data package.
 const char* const kSampleMessages[] = {
     "\xB5\x4C\xA6\x57\xA4\xF3",          // 無名氏
     "\xAA\xF7\xBF\xFA\xA4\xA3\xA8\xAC",  // 金錢不足
