@@ -1,5 +1,7 @@
 #include "tools/writers/wav_writer.h"
 
+#include <algorithm>
+
 #include "tools/writers/le_bytes.h"
 
 namespace writers {
@@ -23,7 +25,9 @@ std::string BuildWav(const WavSpec& spec, std::string_view samples) {
   Put16(fmt, align);
   Put16(fmt, spec.bits);
   Put16(fmt, 0);  // extra size
-  fmt.resize(spec.fmtSize, '\0');
+  // A size past 64 KB is only claimed: the chunk then runs past the end of the file without
+  // the fixture growing to gigabytes.
+  fmt.resize(std::min<uint32_t>(spec.fmtSize, 65536), '\0');
 
   std::string body = "WAVE";
   PutId(body, "fmt ");

@@ -16,7 +16,7 @@ struct WavSpec {
   uint16_t channels = 1;
   uint32_t rate = 22050;
   uint16_t bits = 16;  // 8: unsigned samples, 16: signed little-endian
-  uint32_t fmtSize = 16;
+  uint32_t fmtSize = 16;  // claimed as given; at most 65,536 bytes of it are written
   uint16_t formatTag = 1;
   std::optional<uint16_t> blockAlign;      // else channels x bits / 8
   std::optional<uint32_t> bytesPerSecond;  // else rate x block alignment
