@@ -49,6 +49,17 @@ TEST(SoundSampleTest, TheSampleMusicAndASoundAreHeard) {
 
   gc_WavLib.Release(chime);
   gc_Music.Close();
+
+  // With the MP3 player chosen (as the sample's Game.ini does), the same name streams the
+  // tune's MP3 twin through Velmora's decoder.
+  ASSERT_TRUE(root.Exists("music/title.mp3")) << "the sample builder makes it with lame";
+  TOption::MP3 = 1;
+  plat::ResetAudioPeakForTest();
+  ASSERT_EQ(gc_Music.Play("title.wav"), 1);
+  EXPECT_EQ(gc_Music.GetMp3Stream().GetBufferSize(), 87552u);
+  EXPECT_GT(RunUntilHeard(3000), 3000);
+  gc_Music.Close();
+  TOption::MP3 = 0;
   DSound_Shutdown();
   SetDataDir("\\");
 }
