@@ -16,7 +16,8 @@
 //
 // Depth-tested members pass where depth >= the depth buffer's value at the pixel (signed against
 // the unsigned value; equal passes). The value at screen (x, y) is
-// values[rowTable[y] * screen width + columnTable[x]].
+// values[rowTable[y] * screen width + columnTable[x]]. Without the values or either table they
+// draw nothing.
 //
 // One thread draws at a time: the outline keeps its mask in one module buffer.
 #pragma once

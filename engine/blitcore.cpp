@@ -122,13 +122,13 @@ void SpriteAlpha(const Context& c, int x, int y, SpriteFrame frame, Palette16 pa
 }
 
 void SpriteDepth(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, Palette16 palette) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   SpriteDepthPainter p(c, depth, palette);
   Draw<Runs::Byte>(c, x, y, frame, false, p);
 }
 
 void SpriteDepthColor(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, uint16_t colour) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   ColorPainter p(c, depth, colour, 0);
   Draw<Runs::Byte>(c, x, y, frame, false, p);
 }
@@ -139,7 +139,7 @@ void Shadow(const Context& c, int x, int y, SpriteFrame frame) {
 }
 
 void ShadowDepth(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   ShadowDepthPainter p(c, depth);
   Draw<Runs::Shadow>(c, x, y, frame, true, p);
 }
@@ -164,20 +164,20 @@ void AlphaRunsDepth555(const Context& c, int x, int y, SpriteFrame frame, const 
 
 void AlphaRunsDepthColor(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, uint16_t colour,
                          uint16_t hidden) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   ColorPainter p(c, depth, colour, hidden);
   Draw<Runs::Alpha>(c, x, y, frame, false, p);
 }
 
 void AlphaRunsDepthOutline(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, Palette16 palette,
                            uint16_t outline) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   SpriteDepthPainter p(c, depth, palette, outline);
   Draw<Runs::Alpha>(c, x, y, frame, false, p);
 }
 
 void AlphaRunsDepthAlpha(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, Palette16 palette) {
-  if (!depth.values) return;
+  if (!HasDepth(depth)) return;
   AlphaPainter<true> p(c, &depth, palette);
   Draw<Runs::Alpha>(c, x, y, frame, true, p);
 }

@@ -36,6 +36,9 @@ struct Depth {
   int32_t depth;
 };
 
+// A depth buffer without its values or either index table draws nothing.
+inline bool HasDepth(const Depth& d) { return d.values && d.columns && d.rows; }
+
 inline uint32_t Le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
@@ -73,52 +76,51 @@ template <Runs K, bool Draw, class P>
 inline bool DecodeRow(const uint8_t*& q, const uint8_t* end, int32_t w, int32_t c0, int32_t c1, int64_t ox,
                       P& painter) {
   int32_t c = 0;
+  // The visible part of the run [c, c + n) as (screen column, pixels before it, count); false
+  // when none of it is visible.
+  auto visible = [&](uint32_t n, int64_t& sx, int32_t& skip, int& len) {
+    const int32_t a = std::max(c, c0), b = std::min(c + static_cast<int32_t>(n), c1);
+    sx = ox + a, skip = a - c, len = b - a;
+    return a < b;
+  };
+  int64_t sx;
+  int32_t skip;
+  int len;
   while (c < w) {
-    uint32_t n, payload;
-    enum { kSkip, kIndex, kEdge, kShade } kind;
+    const uint32_t room = static_cast<uint32_t>(w - c);
     if constexpr (K == Runs::Alpha) {
       if (end - q < 2) return false;
       const uint32_t h = uint32_t{q[0]} | uint32_t{q[1]} << 8;
       q += 2;
+      const uint32_t n = h & 0x3FFF;
       if (h & 0x8000) {
-        n = h & 0x3FFF, payload = 0, kind = kSkip;
+        if (n > room) return false;
       } else if (h & 0x4000) {
-        n = h & 0x3FFF, payload = 2 * n, kind = kEdge;
+        if (n > room || 2 * size_t{n} > static_cast<size_t>(end - q)) return false;
+        if (Draw && visible(n, sx, skip, len) && !painter.Edge(sx, q + 2 * skip, len)) return false;
+        q += 2 * n;
       } else {
-        n = h, payload = n, kind = kIndex;
+        if (n > room || n > static_cast<size_t>(end - q)) return false;
+        if (Draw && visible(n, sx, skip, len) && !painter.Index(sx, q + skip, len)) return false;
+        q += n;
       }
+      c += static_cast<int32_t>(n);
     } else {
       if (q >= end) return false;
       const uint32_t ctl = *q++;
-      if (ctl >= 128) {
-        n = ctl - 128, payload = 0, kind = kSkip;
-      } else if constexpr (K == Runs::Byte) {
-        n = ctl, payload = n, kind = kIndex;
-      } else {
-        n = ctl, payload = 0, kind = kShade;
-      }
-    }
-    if (n > static_cast<uint32_t>(w - c) || payload > static_cast<size_t>(end - q)) return false;
-    if constexpr (Draw) {
-      if (kind != kSkip) {
-        const int32_t a = std::max(c, c0), b = std::min(c + static_cast<int32_t>(n), c1);
-        if (a < b) {
-          const int64_t sx = ox + a;
-          const int len = b - a;
-          bool ok = true;
-          if (kind == kIndex) {
-            ok = painter.Index(sx, q + (a - c), len);
-          } else if (kind == kEdge) {
-            ok = painter.Edge(sx, q + 2 * (a - c), len);
-          } else {
-            ok = painter.Shade(sx, len);
-          }
-          if (!ok) return false;
+      const uint32_t n = ctl & 0x7F;
+      if (n > room) return false;
+      if (ctl < 128) {
+        if constexpr (K == Runs::Byte) {
+          if (n > static_cast<size_t>(end - q)) return false;
+          if (Draw && visible(n, sx, skip, len) && !painter.Index(sx, q + skip, len)) return false;
+          q += n;
+        } else {
+          if (Draw && visible(n, sx, skip, len) && !painter.Shade(sx, len)) return false;
         }
       }
+      c += static_cast<int32_t>(n);
     }
-    q += payload;
-    c += static_cast<int32_t>(n);
   }
   return true;
 }
@@ -184,12 +186,30 @@ struct DepthRow {
   const uint16_t* values = nullptr;
 };
 
+// Whether any byte of w is at least c (1 to 255), all eight at once: below 129 a byte qualifies
+// by its top bit or by its low seven bits reaching c; above, by both.
+inline bool AnyByteAtLeast(uint64_t w, uint32_t c) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+  if (c <= 128) return ((((w | kHigh) - kOnes * c) | w) & kHigh) != 0;
+  return (((w | kHigh) - kOnes * (c - 128)) & w & kHigh) != 0;
+}
+
 // Every index of a span below the palette's count, so the palette is never read past its end.
 inline bool IndicesInRange(const uint8_t* idx, int n, uint32_t count) {
   if (count >= 256) return true;
-  uint8_t top = 0;
-  for (int i = 0; i < n; ++i) top = std::max(top, idx[i]);
-  return top < count;
+  if (count == 0) return n <= 0;
+  if (n < 8) {
+    for (int i = 0; i < n; ++i)
+      if (idx[i] >= count) return false;
+    return true;
+  }
+  uint64_t w;
+  for (int i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&w, idx + i, 8);
+    if (AnyByteAtLeast(w, count)) return false;
+  }
+  std::memcpy(&w, idx + n - 8, 8);  // the last eight, overlapping
+  return !AnyByteAtLeast(w, count);
 }
 // The same for the index bytes of edge pairs {alpha, index}.
 inline bool EdgeIndicesInRange(const uint8_t* pairs, int n, uint32_t count) {
@@ -299,7 +319,7 @@ template <uint32_t G, uint32_t RB>
 inline void AlphaRunsDepth(const Context& c, int x, int y, SpriteFrame frame, const Depth& depth, Palette16 palette,
                            uint16_t hidden) {
   Frame f;
-  if (!depth.values || !ParseFrame(frame, f)) return;
+  if (!HasDepth(depth) || !ParseFrame(frame, f)) return;
   AlphaRunsDepthPainter<G, RB> p(c, depth, palette, hidden);
   Decode<Runs::Alpha>(f, x, y, c.target, p);
 }

@@ -349,8 +349,10 @@ TEST_F(BlitTest, NothingIsDrawnWithoutFrameSizeOrDepthBuffer) {
   const Palette16 pal{palette.data(), kColours};
   BltSprite(10, 10, {nullptr, 100}, pal);
   BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(f.data()), 19}, pal);
-  BltSpriteDepth(10, 10, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())}, nullptr, pal, 65535,
-                 columns.data(), rows.data());
+  const SpriteFrame whole{reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())};
+  BltSpriteDepth(10, 10, whole, nullptr, pal, 65535, columns.data(), rows.data());
+  BltSpriteDepth(10, 10, whole, depthValues.data(), pal, 65535, nullptr, rows.data());
+  BltSpriteDepth(10, 10, whole, depthValues.data(), pal, 65535, columns.data(), nullptr);
   for (int32_t w : {0, -1}) {
     std::string bad = writers::FrameHeader(w, 2) + f.substr(20);
     BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
@@ -405,7 +407,7 @@ TEST_F(BlitTest, DamagedFramesStopInsideTheFrame) {
   const Case cases[] = {
       {"byte run past the width", kSprite, FrameHeader(4, 3) + byteRow + ByteRunOpaque({1, 2, 3, 4, 5, 6}) + byteRow},
       {"skip past the width", kSpriteDepth, FrameHeader(4, 3) + byteRow + ByteRunSkip(5) + byteRow},
-      {"index past the colours", kSprite, FrameHeader(4, 2) + byteRow + ByteRunOpaque({1, 2, kColours, 4})},
+      {"index past the colours", kSprite, FrameHeader(4, 2) + byteRow + ByteRunOpaque({kColours, 1, 2, 4})},
       {"data ends in a run", kSpriteAlpha, FrameHeader(4, 2) + byteRow + ByteRunOpaque({1, 2, 3, 4}), 2},
       {"data ends before a control", kSpriteDepthColor, FrameHeader(4, 5) + byteRow},
       {"empty runs to the end", kSprite, FrameHeader(4, 2) + byteRow + std::string(64, char(0x80))},
@@ -438,6 +440,24 @@ TEST_F(BlitTest, DamagedFramesStopInsideTheFrame) {
           ASSERT_EQ(v, 0x5555) << c.what << " at " << x << "," << y;
       }
   }
+}
+
+TEST_F(BlitTest, AnIndexAtOrPastTheColourCountStopsTheRun) {
+  // One row of 20 opaque pixels, all index 0 but one; the palette has count entries.
+  for (uint32_t count : {1u, 40u, 127u, 128u, 129u, 200u, 255u})
+    for (int at : {0, 7, 8, 15, 19})
+      for (bool bad : {true, false}) {
+        std::vector<int> px(20, 0);
+        px[size_t(at)] = int(bad ? count : count - 1);
+        const std::string f = writers::ByteRunFrame(20, 1, px);
+        std::vector<uint16_t> colours(count, 0x1111);
+        std::fill(buf.begin(), buf.end(), 0x5555);
+        Use(Params{});
+        BltSprite(kClipL, kClipT, {reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size())},
+                  {colours.data(), count});
+        const size_t drawn = size_t(std::count(buf.begin(), buf.end(), 0x1111));
+        EXPECT_EQ(drawn, bad ? 0u : 20u) << "count " << count << " at " << at;
+      }
 }
 
 TEST_F(BlitTest, HugeSizesAndOffsetsStayInsideTheClip) {
