@@ -6,7 +6,9 @@
 #include "engine/dinput.h"
 #include "engine/gamepath.h"
 #include "engine/keyboard.h"
+#include "engine/mpclib.h"
 #include "engine/msgqueue.h"
+#include "engine/rle16.h"
 #include "platform/input.h"
 #include "platform/system.h"
 
@@ -14,17 +16,15 @@ TMouse gc_Mouse;
 
 namespace {
 
-// The image library (TImgLib) and the run-length library (TRle16Lib) are not in the engine yet:
-// until they are, every shape loads as 0.
-int32_t NoLoad(const std::string&) { return 0; }
-void NoRelease(int32_t) {}
-void NoDraw(int32_t, int32_t, int32_t, int) {}
-uint32_t NoInterval(int32_t) { return 0; }
-int NoFrames(int32_t) { return 0; }
-void NoDrawCarried(int32_t, int32_t, int32_t) {}
+int32_t LibLoad(const std::string& name) { return gc_ImgLib.Load(name.c_str()); }
+void LibRelease(int32_t image) { gc_ImgLib.Release(image); }
+void LibDraw(int32_t image, int32_t x, int32_t y, int frame) { gc_ImgLib.Draw(image, x, y, frame); }
+uint32_t LibInterval(int32_t image) { return static_cast<uint32_t>(gc_ImgLib.GetInterval(image)); }
+int LibFrames(int32_t image) { return gc_ImgLib.GetFrameCount(image); }
+void LibDrawCarried(int32_t image, int32_t x, int32_t y) { gc_Rle16Lib.Draw(image, x, y, 0); }
 const char* GamePathOf(const char* key) { return gc_GamePath.Get(key); }
 
-const TMouseArt kLibraryArt = {NoLoad, NoRelease, NoDraw, NoInterval, NoFrames, NoDrawCarried, GamePathOf};
+const TMouseArt kLibraryArt = {LibLoad, LibRelease, LibDraw, LibInterval, LibFrames, LibDrawCarried, GamePathOf};
 const TMouseArt* g_art = &kLibraryArt;
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -8,6 +8,9 @@ int TOption::MuiscVolume = 0;
 int TOption::SoundVolume = 0;
 int TOption::MP3 = 0;
 int TOption::LockFrame = 1;
+int TOption::DynamicLoad = 1;
+int TOption::ShadowTrans = 1;
+int16_t TOption::MapSutar = 0;
 
 void TOption::SetMusicEffect(int v) {
   MusicEffect = v;

@@ -1,7 +1,9 @@
 // The options record of the game, read directly by every subsystem. So far it holds what the
-// sound and music streams read; the other options, and loading and saving them with a game,
-// come with the option screens and the game flow.
+// sound and music streams and the resource libraries read; the other options, and loading and
+// saving them with a game, come with the option screens and the game flow.
 #pragma once
+
+#include <cstdint>
 
 class TOption {
  public:
@@ -11,6 +13,9 @@ class TOption {
   static int SoundVolume;  // added to every sound's volume, hundredths of a decibel
   static int MP3;          // 0: music streams play WAV files, anything else MP3 files (Game.ini)
   static int LockFrame;    // non-zero holds the play and panel states to 40 frames a second (Game.ini)
+  static int DynamicLoad;  // 0: sprite, image and shadow files are read whole at load, else at first need
+  static int ShadowTrans;  // shadows darken what lies under them behind the depth test; 0: plain black
+  static int16_t MapSutar; // saturation offset of the map picture and the sprites
 
   // MusicEffect = v; 0 stops the music stream, anything else resumes it.
   static void SetMusicEffect(int v);
@@ -20,4 +25,6 @@ class TOption {
   static void SetSoundEffect(int v) { SoundEffect = v; }
   static void SetSoundVolume(int v) { SoundVolume = v; }
   static void SetMp3(int v) { MP3 = v; }
+  static void SetDynamicLoad(int v) { DynamicLoad = v; }
+  static void SetShadowTrans(int v) { ShadowTrans = v; }
 };

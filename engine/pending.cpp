@@ -23,7 +23,6 @@ uint32_t GetDeveloperSwitch() { return g_dwDeveloperSwitch; }
 
 namespace pending {
 
-void FreeResourceLibraries() {}                     // the resource libraries
 void LoadSpecialImages() {}                         // the special images
 void CreateWeather(int) {}                          // the weather
 void LoadLightImage(const char*) {}                 // the light halo

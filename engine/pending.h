@@ -25,7 +25,6 @@ uint32_t GetDeveloperSwitch();
 // Steps whose owners are on their way into the engine.
 namespace pending {
 
-void FreeResourceLibraries();  // TShdLib::FreeAll, TMpcLib::UnloadAll, TImgLib::PurgeAll, TRle16Lib::PurgeAll
 void LoadSpecialImages();      // TSpecialImage::Clear, Load("SpecialImage.ini")
 void CreateWeather(int count); // TWeather::Create
 void LoadLightImage(const char* name);            // TLightImage::Load

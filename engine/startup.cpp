@@ -19,11 +19,14 @@
 #include "engine/messagelist.h"
 #include "engine/mouse.h"
 #include "engine/movie.h"
+#include "engine/mpclib.h"
 #include "engine/option.h"
 #include "engine/pack.h"
 #include "engine/paths.h"
 #include "engine/pending.h"
 #include "engine/pixelformat.h"
+#include "engine/rle16.h"
+#include "engine/shd.h"
 #include "platform/files.h"
 #include "velmora/font.h"
 
@@ -172,7 +175,10 @@ void FreeGameResources() {
   for (int i = 3; i >= 0; --i) kFonts[i].free();
   for (int i = 3; i >= 0; --i) kFonts[i].release();
   pending::PurgeScreenImages();
-  pending::FreeResourceLibraries();
+  gc_ShdLib.FreeAll();
+  gc_MpcLib.UnloadAll();
+  gc_ImgLib.PurgeAll();
+  gc_Rle16Lib.PurgeAll();
 }
 
 void ExitGame() {

@@ -1,0 +1,3 @@
+#include "engine/depthview.h"
+
+TDepthView g_DepthView;
