@@ -227,18 +227,23 @@ TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {
     ASSERT_TRUE(plat::ReadPresentedFrame(rgb, w, h));
     ASSERT_EQ(w, 800);
     ASSERT_EQ(h, 600);
-    int lit = 0, wrong = 0;
+    int lit = 0, wrong = 0, cursor = 0;
     for (int py = 0; py < 600; ++py) {
       for (int px = 0; px < 800; ++px) {
         const uint8_t* p = &rgb[(size_t(py) * 800 + px) * 3];
         const bool shown = p[0] | p[1] | p[2];
-        // The cursor's shapes come with the image library; until then it draws nothing.
+        // The sample's cursor shape 0 is 24 x 24 with its tip at the cursor position.
+        if (px >= x && px < x + 24 && py >= y && py < y + 24) {
+          cursor += shown;
+          continue;
+        }
         if (shown != (expected[size_t(py) * 800 + px] != 0)) ++wrong;
         lit += shown;
       }
     }
     EXPECT_GT(lit, 100);
     EXPECT_EQ(wrong, 0);
+    EXPECT_GT(cursor, 40);
     unsetenv("GAME_PIXEL_FORMAT");
   }
 }
