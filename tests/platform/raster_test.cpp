@@ -1,0 +1,325 @@
+#include "platform/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace plat::raster;
+using plat::PixelFormat;
+
+// A device over a small target whose transforms are all identity: clip space is world space
+// and w is 1, so a vertex is placed by its screen pixel through the viewport's inverse.
+struct Scene {
+  explicit Scene(int w = 16, int h = 16, PixelFormat f = PixelFormat::Rgb565)
+      : target(plat::CreateSurface(w, h, f)), device(target.get()) {
+    device.BeginScene();
+  }
+  LitVertex At(float sx, float sy, uint32_t colour, float tu = 0, float tv = 0) const {
+    LitVertex v;
+    v.x = sx * 2 / target->width - 1;
+    v.y = 1 - sy * 2 / target->height;
+    v.z = 0.5f;
+    v.color = colour;
+    v.tu = tu;
+    v.tv = tv;
+    return v;
+  }
+  // Screen rectangle [x0, x1) x [y0, y1) as a clockwise strip: top-left, top-right,
+  // bottom-left, bottom-right.
+  bool Quad(float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0, float v0 = 0, float u1 = 1,
+            float v1 = 1) {
+    LitVertex q[4] = {At(x0, y0, colour, u0, v0), At(x1, y0, colour, u1, v0), At(x0, y1, colour, u0, v1),
+                      At(x1, y1, colour, u1, v1)};
+    return device.DrawTriangleStrip(q, 4);
+  }
+  uint16_t Px(int x, int y) const { return target->Row(y)[x]; }
+  void Fill(uint16_t c) { plat::FillRect(*target, nullptr, c); }
+  int Count(uint16_t c) const {
+    int n = 0;
+    for (int y = 0; y < target->height; ++y)
+      for (int x = 0; x < target->width; ++x) n += Px(x, y) == c;
+    return n;
+  }
+
+  plat::SurfacePtr target;
+  Device device;
+};
+
+uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>(r << 11 | g << 5 | b); }
+
+TEST(RasterMatrix, ViewAndProjectionMatchTheirClosedForms) {
+  Matrix v;
+  ASSERT_TRUE(ViewMatrix(v, {0, 0, -5}, {0, 0, 0}, {0, 1, 0}));
+  Matrix expect = TranslationMatrix(0, 0, 5);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(v.m[i][j], expect.m[i][j], 1e-6) << i << j;
+
+  // Looking straight along the world's up: z stands in for up, and x points left.
+  ASSERT_TRUE(ViewMatrix(v, {10, 0, 10}, {10, 30, 10}, {0, 1, 0}));
+  EXPECT_FLOAT_EQ(v.m[0][0], -1);  // right = (-1, 0, 0)
+  EXPECT_FLOAT_EQ(v.m[2][1], 1);   // up = (0, 0, 1)
+  EXPECT_FLOAT_EQ(v.m[1][2], 1);   // view = (0, 1, 0)
+  EXPECT_FLOAT_EQ(v.m[3][0], 10);
+  EXPECT_FLOAT_EQ(v.m[3][1], -10);
+  EXPECT_FLOAT_EQ(v.m[3][2], 0);
+  Matrix untouched = IdentityMatrix();
+  EXPECT_FALSE(ViewMatrix(untouched, {1, 2, 3}, {1, 2, 3}, {0, 1, 0}));
+  EXPECT_FLOAT_EQ(untouched.m[3][0], 0);
+
+  Matrix p;
+  ASSERT_TRUE(ProjectionMatrix(p, 1.3f, 0.8f, 1, 100));
+  const float cot = std::cos(0.65f) / std::sin(0.65f);
+  EXPECT_FLOAT_EQ(p.m[0][0], 0.8f * cot);
+  EXPECT_FLOAT_EQ(p.m[1][1], cot);
+  EXPECT_FLOAT_EQ(p.m[2][2], 100.0f / 99);
+  EXPECT_FLOAT_EQ(p.m[2][3], 1);
+  EXPECT_FLOAT_EQ(p.m[3][2], -100.0f / 99);
+  EXPECT_FALSE(ProjectionMatrix(p, 1.3f, 0.8f, 5, 5.001f));
+  EXPECT_FALSE(ProjectionMatrix(p, 0.0f, 0.8f, 1, 100));
+}
+
+TEST(RasterFill, QuadCoversItsPixelsOnceByTheTopLeftRule) {
+  Scene s;
+  s.Fill(0);
+  // Additive with a small colour: a pixel drawn twice would show 2.
+  s.device.States().alphaBlendEnable = true;
+  s.device.States().srcBlend = s.device.States().dstBlend = BlendFactor::One;
+  ASSERT_TRUE(s.Quad(2, 1, 6, 4, 0xFF080808));  // one step in each channel
+  const uint16_t once = Rgb565(1, 2, 1);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
+      EXPECT_EQ(s.Px(x, y), inside ? once : 0) << x << "," << y;
+    }
+  EXPECT_EQ(s.device.PixelsDrawn(), 12u);
+  // Half-pixel edges: centres at whole coordinates decide.
+  s.Fill(0);
+  s.device.States().alphaBlendEnable = false;
+  ASSERT_TRUE(s.Quad(1.5f, 0.5f, 3.5f, 2.0f, 0xFFFFFFFF));
+  EXPECT_EQ(s.Count(0xFFFF), 2);  // columns 2 and 3 of row 1; row 2 lies on the bottom edge
+  EXPECT_EQ(s.Px(2, 1), 0xFFFF);
+  EXPECT_EQ(s.Px(3, 1), 0xFFFF);
+  EXPECT_EQ(s.Px(2, 2), 0);
+}
+
+TEST(RasterFill, CounterClockwiseTrianglesAreCulledByDefault) {
+  Scene s;
+  LitVertex ccw[3] = {s.At(2, 2, 0xFFFFFFFF), s.At(2, 10, 0xFFFFFFFF), s.At(10, 2, 0xFFFFFFFF)};
+  ASSERT_TRUE(s.device.DrawTriangleStrip(ccw, 3));
+  EXPECT_EQ(s.Count(0xFFFF), 0);
+  s.device.States().cull = CullMode::None;
+  ASSERT_TRUE(s.device.DrawTriangleStrip(ccw, 3));
+  EXPECT_GT(s.Count(0xFFFF), 0);
+  s.Fill(0);
+  s.device.States().cull = CullMode::Clockwise;
+  ASSERT_TRUE(s.Quad(2, 2, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(s.Count(0xFFFF), 0);
+}
+
+TEST(RasterFill, FlatColourAndAdditiveSaturationInBothFormats) {
+  struct Case {
+    PixelFormat format;
+    uint16_t dst;
+    uint32_t colour;
+    bool add;
+    uint16_t expect;
+  };
+  const Case cases[] = {
+      {PixelFormat::Rgb565, 0x1234, 0xFF808080, false, Rgb565(16, 32, 16)},
+      {PixelFormat::Rgb565, 0xFFFF, 0xFF101010, true, 0xFFFF},                 // saturates
+      {PixelFormat::Rgb565, Rgb565(30, 60, 2), 0x00202020, true, Rgb565(31, 63, 6)},
+      {PixelFormat::Rgb565, Rgb565(3, 5, 7), 0x00000000, true, Rgb565(3, 5, 7)},  // black adds nothing
+      {PixelFormat::Rgb555, 0x7FFF, 0xFF101010, true, 0x7FFF},
+      {PixelFormat::Rgb555, 0x0421, 0xFF808080, false, static_cast<uint16_t>(16 << 10 | 16 << 5 | 16)},
+      {PixelFormat::Rgb555, static_cast<uint16_t>(30 << 10 | 2 << 5 | 1), 0xFF100810, true,
+       static_cast<uint16_t>(31 << 10 | 3 << 5 | 3)},
+  };
+  for (const Case& c : cases) {
+    Scene s(8, 8, c.format);
+    s.Fill(c.dst);
+    s.device.States().alphaBlendEnable = c.add;
+    s.device.States().srcBlend = s.device.States().dstBlend = BlendFactor::One;
+    ASSERT_TRUE(s.Quad(0, 0, 8, 8, c.colour));
+    EXPECT_EQ(s.Px(4, 4), c.expect) << std::hex << c.dst << " " << c.colour;
+  }
+  // Source Zero, destination One leaves the target; specular adds to the colour.
+  Scene s(8, 8);
+  s.Fill(0x0841);
+  s.device.States().alphaBlendEnable = true;
+  s.device.States().srcBlend = BlendFactor::Zero;
+  s.device.States().dstBlend = BlendFactor::One;
+  ASSERT_TRUE(s.Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(s.Count(0x0841), 64);
+  s.device.States().alphaBlendEnable = false;
+  s.device.States().specularEnable = true;
+  LitVertex q[4] = {s.At(0, 0, 0xFF400000), s.At(8, 0, 0xFF400000), s.At(0, 8, 0xFF400000), s.At(8, 8, 0xFF400000)};
+  for (LitVertex& v : q) v.specular = 0x00004000;
+  ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+  EXPECT_EQ(s.Px(3, 3), Rgb565(8, 16, 0));
+}
+
+// A texture whose texel (x, y) holds x in red and y in blue (white where asked).
+plat::SurfacePtr CoordTexture(int w, int h, PixelFormat f = PixelFormat::Rgb565) {
+  auto t = plat::CreateSurface(w, h, f);
+  const int rs = f == PixelFormat::Rgb565 ? 11 : 10;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->Row(y)[x] = static_cast<uint16_t>(x << rs | y);
+  return t;
+}
+
+TEST(RasterTexture, OneToOneCopyAndWrappedCoordinates) {
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
+    auto tex = CoordTexture(8, 4, f);
+    Scene s(16, 16, f);
+    s.device.SetTexture(tex.get());
+    ASSERT_TRUE(s.Quad(0, 0, 8, 4, 0xFFFFFFFF));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(s.Px(x, y), tex->Row(y)[x]) << x << "," << y;
+    // Whole turns change nothing; half a turn starts in the middle, wrapping round.
+    s.Fill(0);
+    ASSERT_TRUE(s.Quad(0, 8, 8, 12, 0xFFFFFFFF, -3, 7, -2, 8));
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(s.Px(x, 9), tex->Row(1)[x]) << x;
+    ASSERT_TRUE(s.Quad(8, 0, 16, 4, 0xFFFFFFFF, 10000.5f, 0, 10001.5f, 1));
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(s.Px(8 + x, 2), tex->Row(2)[(x + 4) % 8]) << x;
+  }
+}
+
+TEST(RasterTexture, RedTexelIsKeptAndKeyedBlackChangesNothing) {
+  auto tex = plat::CreateSurface(2, 1, PixelFormat::Rgb565);
+  tex->Row(0)[0] = 0xF800;  // pure red
+  tex->Row(0)[1] = 0;       // black, the key
+  tex->hasColorKey = true;
+  tex->colorKey = 0;
+  Scene s(4, 2);
+  s.Fill(0x1234);
+  s.device.SetTexture(tex.get());
+  s.device.States().colorKeyEnable = true;
+  ASSERT_TRUE(s.Quad(0, 0, 4, 2, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(0, 0), 0xF800);
+  EXPECT_EQ(s.Px(1, 1), 0xF800);
+  EXPECT_EQ(s.Px(2, 0), 0x1234);
+  EXPECT_EQ(s.Px(3, 1), 0x1234);
+  // Without keying black is drawn; additive black adds nothing either way.
+  s.device.States().colorKeyEnable = false;
+  ASSERT_TRUE(s.Quad(0, 0, 4, 2, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(3, 1), 0);
+  s.Fill(0x1234);
+  s.device.States().alphaBlendEnable = true;
+  s.device.States().srcBlend = s.device.States().dstBlend = BlendFactor::One;
+  s.device.States().magFilter = TextureFilter::Linear;
+  ASSERT_TRUE(s.Quad(0, 0, 4, 2, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(3, 0), 0x1234);
+}
+
+TEST(RasterTexture, TexelTimesColour) {
+  auto tex = plat::CreateSurface(1, 1, PixelFormat::Rgb565);
+  tex->Row(0)[0] = 0xFFFF;
+  Scene s(4, 4);
+  s.device.SetTexture(tex.get());
+  ASSERT_TRUE(s.Quad(0, 0, 4, 4, 0x88888888));
+  // 255 x 0x88 / 255 = 0x88: 17 of 31, 34 of 63.
+  EXPECT_EQ(s.Px(1, 1), Rgb565(17, 34, 17));
+  ASSERT_TRUE(s.Quad(0, 0, 4, 4, 0xFF00FF00));
+  EXPECT_EQ(s.Px(1, 1), Rgb565(0, 63, 0));
+}
+
+TEST(RasterTexture, LinearFilterBlendsBetweenTexelCentres) {
+  auto tex = plat::CreateSurface(2, 1, PixelFormat::Rgb565);
+  tex->Row(0)[0] = 0;
+  tex->Row(0)[1] = 0xFFFF;
+  Scene s(32, 1);
+  s.device.SetTexture(tex.get());
+  s.device.States().magFilter = TextureFilter::Linear;
+  // Only the left half of the turn: from texel 0's centre to texel 1's.
+  ASSERT_TRUE(s.Quad(0, 0, 32, 1, 0xFFFFFFFF, 0.25f, 0, 0.75f, 1));
+  int last = -1;
+  for (int x = 0; x < 32; ++x) {
+    const int red = s.Px(x, 0) >> 11;
+    EXPECT_GE(red, last) << x;
+    last = red;
+  }
+  EXPECT_EQ(s.Px(0, 0), 0);
+  EXPECT_NEAR(s.Px(16, 0) >> 11, 15, 1);
+  EXPECT_GE(s.Px(31, 0) >> 11, 29);
+}
+
+TEST(RasterTexture, PerspectiveCorrectAlongDepth) {
+  // A strip whose right side lies three times as far: the texel column at each pixel follows
+  // u = (u/w) / (1/w) interpolated on the screen, not u itself.
+  const int W = 64;
+  auto tex = CoordTexture(32, 1);
+  Scene s(W, 4);
+  Matrix proj = IdentityMatrix();
+  proj.m[2][3] = 1;  // w = z
+  proj.m[3][3] = 0;
+  s.device.SetTransform(TransformKind::Projection, proj);
+  s.device.SetTexture(tex.get());
+  auto at = [&](float sx, float sy, float w, float u) {
+    LitVertex v;
+    v.x = (sx * 2 / W - 1) * w;
+    v.y = (1 - sy * 2 / 4) * w;
+    v.z = w;
+    v.color = 0xFFFFFFFF;
+    v.tu = u;
+    return v;
+  };
+  LitVertex q[4] = {at(0, 0, 1, 0), at(W, 0, 3, 1), at(0, 4, 1, 0), at(W, 4, 3, 1)};
+  ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+  for (int x : {8, 21, 32, 47, 60}) {
+    const double t = double(x) / W;  // screen fraction
+    const double u = (t / 3) / ((1 - t) + t / 3);
+    const int column = s.Px(x, 2) >> 11;
+    EXPECT_NEAR(column, u * 32, 1.01) << x;
+    EXPECT_GT(std::abs(column - t * 32), 2) << x;  // far from the affine answer
+  }
+}
+
+TEST(RasterClip, NearPlaneAndFarOffCoordinates) {
+  Scene s(16, 16);
+  // A triangle reaching behind the near plane (z < 0) draws only its front part.
+  LitVertex t[3] = {s.At(0, 0, 0xFFFFFFFF), s.At(16, 0, 0xFFFFFFFF), s.At(0, 16, 0xFFFFFFFF)};
+  t[2].z = -0.5f;  // the bottom corner behind: z = 0 half way down the left edge
+  ASSERT_TRUE(s.device.DrawTriangleStrip(t, 3));
+  EXPECT_EQ(s.Px(1, 1), 0xFFFF);
+  EXPECT_EQ(s.Px(0, 12), 0);
+  s.Fill(0);
+  for (LitVertex& v : t) v.z = -1;
+  ASSERT_TRUE(s.device.DrawTriangleStrip(t, 3));
+  EXPECT_EQ(s.Count(0), 256);
+  // Enormous screen coordinates are cut to the viewport.
+  LitVertex big[4] = {s.At(-1e9f, -1e9f, 0xFFFFFFFF), s.At(1e9f, -1e9f, 0xFFFFFFFF), s.At(-1e9f, 1e9f, 0xFFFFFFFF),
+                      s.At(1e9f, 1e9f, 0xFFFFFFFF)};
+  ASSERT_TRUE(s.device.DrawTriangleStrip(big, 4));
+  EXPECT_EQ(s.Count(0xFFFF), 256);
+  // The viewport limits the pixels.
+  s.Fill(0);
+  s.device.SetViewport(Viewport{4, 4, 8, 8});
+  ASSERT_TRUE(s.device.DrawTriangleStrip(big, 4));
+  EXPECT_EQ(s.Count(0xFFFF), 64);
+  EXPECT_EQ(s.Px(3, 3), 0);
+  EXPECT_EQ(s.Px(11, 11), 0xFFFF);
+}
+
+TEST(RasterDevice, DrawsOnlyInsideAScene) {
+  auto target = plat::CreateSurface(4, 4, PixelFormat::Rgb565);
+  Device d(target.get());
+  LitVertex v[3];
+  EXPECT_FALSE(d.DrawTriangleStrip(v, 3));
+  EXPECT_FALSE(d.EndScene());
+  EXPECT_TRUE(d.BeginScene());
+  EXPECT_FALSE(d.BeginScene());
+  EXPECT_FALSE(d.DrawTriangleStrip(v, 2));
+  EXPECT_FALSE(d.DrawTriangleStrip(nullptr, 3));
+  EXPECT_TRUE(d.DrawTriangleStrip(v, 3));
+  target->lost = true;
+  EXPECT_FALSE(d.DrawTriangleStrip(v, 3));
+  target->lost = false;
+  d.SetRenderTarget(nullptr);
+  EXPECT_FALSE(d.DrawTriangleStrip(v, 3));
+  EXPECT_TRUE(d.EndScene());
+}
+
+}  // namespace
