@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/d3d.h"
 #include "engine/debuglog.h"
 #include "engine/draw16.h"
 #include "engine/gamestate.h"
@@ -249,14 +250,17 @@ int Create() {
 
   if (!CreateDirectDraw()) return 0;
   if (!SetCooperativeLevel()) return 0;
-  // The effects' device object (D3D_Create) is made here; its failure only logs "Create D3D Failed".
+  if (!D3D_Create(1)) DebugLog("Create D3D Failed");
   if (!SetDisplayMode()) return 0;
   if (!CreatePrimarySurface()) return 0;
   if (!CreateBackBufSurface()) return 0;
   if (!CreateClipper()) return 0;
   if (!GetSurfaceDesc()) return 0;
   if (!StorePixelFormatData()) return 0;
-  // The effects' device on the render target (D3D_Init) comes here; a failure only logs "D3D Init Failed".
+  {
+    const plat::Rect viewport{0, 0, g_set.width, g_set.height};
+    if (!D3D_Init(g_dd.renderTarget.get(), &viewport)) DebugLog("D3D Init Failed");
+  }
   g_dd.presentRect = g_set.fullScreen == 1 ? plat::Rect{0, 0, g_set.width, g_set.height} : plat::MainWindowClientRect();
   g_wRedColor = MakeColor16(255, 0, 0);
   g_wWhiteColor = 0xFFFF;
@@ -271,7 +275,7 @@ int Create() {
 }
 
 void Release() {
-  // The effects (D3D_Release) go first.
+  D3D_Release();
   if (g_dd.created) plat::RestoreWindowMode();
   for (auto& layer : g_dd.layers) layer.reset();
   g_dd.renderTarget.reset();
@@ -297,7 +301,7 @@ int RestoreSurfaces() {
     }
   }
   if (g_set.fullScreen == 1) g_dd.presentRect = plat::Rect{0, 0, g_set.width, g_set.height};
-  // The effects' textures are restored and reloaded last (D3D_RestoreTextures).
+  D3D_RestoreTextures();
   return 1;
 }
 

@@ -82,7 +82,8 @@ void InitDefaultPitch();
 
 // Opens the display (releasing an old one first), in this order: the display object, the
 // cooperative level, the mode, the primary, back buffer and render target, the clipper, the
-// back buffer's description and the pixel format. 1, or 0 at the first failing step, which logs
+// back buffer's description and the pixel format (the effects' object and device are made on the
+// way; their failures only log). 1, or 0 at the first failing step, which logs
 // the result's name and its line and leaves what exists (Release frees it). A re-creation (the
 // full-screen toggle) keeps the pixel format and pitch and re-creates the map-layer slots that
 // existed, redrawn by the state's layer redraw, and the back buffer's colour key.

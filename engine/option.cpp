@@ -11,6 +11,11 @@ int TOption::LockFrame = 1;
 int TOption::DynamicLoad = 1;
 int TOption::ShadowTrans = 1;
 int16_t TOption::MapSutar = 0;
+int TOption::ShowLight = 0;
+int TOption::ShowEffect = 0;
+int TOption::MainLum = 31;
+int TOption::FadeLum = 31;
+int TOption::ShowFog = 2;
 
 void TOption::SetMusicEffect(int v) {
   MusicEffect = v;

@@ -1,6 +1,6 @@
 // The options record of the game, read directly by every subsystem. So far it holds what the
-// sound and music streams and the resource libraries read; the other options, and loading and
-// saving them with a game, come with the option screens and the game flow.
+// sound, the music streams, the resource libraries and the effects read; the other options,
+// and loading and saving them with a game, come with the option screens and the game flow.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ class TOption {
   static int DynamicLoad;  // 0: sprite, image and shadow files are read whole at load, else at first need
   static int ShadowTrans;  // shadows darken what lies under them behind the depth test; 0: plain black
   static int16_t MapSutar; // saturation offset of the map picture and the sprites
+  static int ShowLight;    // characters' light halos
+  static int ShowEffect;   // weather particles
+  static int MainLum;      // main light level, 0 to 31
+  static int FadeLum;      // fade level, 0 (black) to 31 (full)
+  static int ShowFog;      // cloud mode: 0 fading out, 1 fading in, 2 off, 3 shown
 
   // MusicEffect = v; 0 stops the music stream, anything else resumes it.
   static void SetMusicEffect(int v);

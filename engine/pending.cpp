@@ -24,7 +24,6 @@ uint32_t GetDeveloperSwitch() { return g_dwDeveloperSwitch; }
 namespace pending {
 
 void LoadSpecialImages() {}                         // the special images
-void CreateWeather(int) {}                          // the weather
 void LoadLightImage(const char*) {}                 // the light halo
 
 }  // namespace pending

@@ -26,7 +26,6 @@ uint32_t GetDeveloperSwitch();
 namespace pending {
 
 void LoadSpecialImages();      // TSpecialImage::Clear, Load("SpecialImage.ini")
-void CreateWeather(int count); // TWeather::Create
 void LoadLightImage(const char* name);            // TLightImage::Load
 
 }  // namespace pending

@@ -27,6 +27,7 @@
 #include "engine/pixelformat.h"
 #include "engine/rle16.h"
 #include "engine/shd.h"
+#include "engine/weather.h"
 #include "platform/files.h"
 #include "velmora/font.h"
 
@@ -158,7 +159,7 @@ int InitGame() {
   pending::LittleMapInit();
   pending::PanelsInitAll();
   pending::ZBufferAllocScreen();
-  pending::CreateWeather(200);
+  gc_Weather.Create(200);
   SelectBlitMode();
   gc_CGPlayer.Init();
   gc_MovieWnd.Create();

@@ -1,0 +1,72 @@
+// A game root with the display open for the effects' tests: GamePath.ini names the directories
+// (Gfx, Effects, ini, sound), the display is made on demand, and every module-wide setting the
+// tests touch goes back to its start value afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/d3d.h"
+#include "engine/ddraw.h"
+#include "engine/gamemain.h"
+#include "engine/gamepath.h"
+#include "engine/option.h"
+#include "engine/pixelformat.h"
+#include "engine/scenehooks.h"
+#include "platform/app.h"
+#include "tests/engine/data_root.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/ini_writer.h"
+
+class EffectsRootTest : public DataRootTest {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(RegisterGameClass());
+    if (!plat::MainWindowExists()) {
+      ASSERT_TRUE(CreateGameWindow());
+    }
+  }
+  void SetUp() override {
+    DataRootTest::SetUp();
+    unsetenv("GAME_PIXEL_FORMAT");
+    SetScreenMode(0, 800, 600);
+    SetSmoothDisplay(0);
+    writers::IniText ini;
+    // Directories are root-relative (a leading backslash), sorts are below them.
+    ini.Section("Directory").Key("Gfx", "\\Gfx").Key("Sound", "\\sound").Key("Set", "\\ini");
+    ini.Section("Sort").Key("Effect", "Effects");
+    Write("ini/GamePath.ini", ini.Text());
+    gc_GamePath.Load();
+    ClearDebugLogForTest();
+  }
+  void TearDown() override {
+    DirectDraw::Release();
+    D3D_FailDevicesForTest(0);
+    D3D_FailObjectForTest(0);
+    SetSceneHooks(nullptr);
+    unsetenv("GAME_PIXEL_FORMAT");
+    SetScreenPixelLayout(true);
+    DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});
+    TOption::ShowFog = 2;
+    TOption::ShowEffect = 0;
+    TOption::MainLum = TOption::FadeLum = 31;
+    DataRootTest::TearDown();
+  }
+
+  // A 24-bit BMP of 0xRRGGBB pixels, rows from the top, below the root (slashes).
+  void WriteBmp(const std::string& rel, int width, int height, const std::vector<uint32_t>& rgb) {
+    Write(rel, writers::Bmp24File(width, height, rgb));
+  }
+  void WriteCloud(int width, int height, const std::vector<uint32_t>& rgb) {
+    WriteBmp("Gfx/Effects/Cloudy.bmp", width, height, rgb);
+  }
+  static bool OpenDisplay(bool is555 = false) {
+    if (is555) setenv("GAME_PIXEL_FORMAT", "555", 1);
+    else unsetenv("GAME_PIXEL_FORMAT");
+    return DirectDraw::Create() == 1;
+  }
+  static bool LogHas(const std::string& lines) { return DebugLogText().find(lines) != std::string::npos; }
+};
