@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/video.h"
 
@@ -80,6 +81,9 @@ class Device {
  public:
   // A device that draws into target (null: nothing until a target is set).
   explicit Device(Surface* target);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   void SetRenderTarget(Surface* target) { m_target = target; }
   Surface* RenderTarget() const { return m_target; }
@@ -113,6 +117,10 @@ class Device {
 
  private:
   void DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVertex& c);
+
+  // The texture made ready for the colour of the strip being drawn.
+  struct TextureCache;
+  std::unique_ptr<TextureCache> m_cache;
 
   Surface* m_target = nullptr;
   const Surface* m_texture = nullptr;

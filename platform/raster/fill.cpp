@@ -10,34 +10,50 @@ namespace plat::raster::detail {
 
 namespace {
 
+// One 16-bit pixel spread over 32 bits, (p | p << 16) & pair mask: its three channels lie apart
+// with room above each, so they scale, add and saturate in one word.
 template <bool k565>
-struct Px {
-  static constexpr int kRShift = k565 ? 11 : 10;
-  static constexpr int kGBits = k565 ? 6 : 5;
-  static constexpr int kGMax = (1 << kGBits) - 1;
-  static int R(uint32_t p) { return p >> kRShift & 31; }
-  static int G(uint32_t p) { return p >> 5 & kGMax; }
-  static int B(uint32_t p) { return p & 31; }
-  static uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>(r << kRShift | g << 5 | b); }
-};
-
-// Channel tables of one triangle: a texel channel in 8-bit steps (the native value shifted up,
-// with the filter's fraction below it) to the native channel of texel x colour + specular.
-struct ChannelTables {
-  uint8_t r[256], g[256], b[256];
+struct Spread {
+  static constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
+  // The bit just above each channel, and each channel's bits.
+  static constexpr int kBlueCarry = 5, kRedCarry = k565 ? 16 : 15, kGreenCarry = k565 ? 27 : 26;
+  static constexpr uint32_t kBlue = 0x1Fu, kRed = k565 ? 0xF800u : 0x7C00u, kGreen = k565 ? 0x07E00000u : 0x03E00000u;
+  static uint32_t Of(uint32_t p) { return (p | p << 16) & kPair; }
+  static uint16_t Fold(uint32_t s) { return static_cast<uint16_t>(s | s >> 16); }
+  // a + b with every channel limited to its maximum.
+  static uint32_t AddSaturated(uint32_t a, uint32_t b) {
+    uint32_t s = a + b;
+    s |= ((s >> kBlueCarry) & 1) * kBlue | ((s >> kRedCarry) & 1) * kRed | ((s >> kGreenCarry) & 1) * kGreen;
+    return s & kPair;
+  }
+  // (a x (32 - f) + b x f) / 32 per channel, f from 0 to 32.
+  static uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { return ((a * (32 - f) + b * f) >> 5) & kPair; }
 };
 
 int Channel(uint32_t argb, int shift) { return argb >> shift & 0xFF; }
 
-// 8-bit colour x 8-bit texel, + specular, to a native channel of bits bits.
+// A native channel of bits bits, spread over 0..255, times an 8-bit colour, plus specular, back
+// to bits bits.
 void FillTable(uint8_t* table, int bits, int colour, int specular) {
   const int scale = colour + (colour >> 7);  // 0..256
-  for (int i = 0; i < 256; ++i) {
-    const int texel = i + (i >> bits);  // the native steps spread over 0..255
-    const int v = std::min((texel * scale >> 8) + specular, 255);
-    table[i] = static_cast<uint8_t>(v >> (8 - bits));
+  for (int n = 0; n < (1 << bits); ++n) {
+    const int i = n << (8 - bits);
+    const int texel = i + (i >> bits);
+    table[n] = static_cast<uint8_t>(std::min((texel * scale >> 8) + specular, 255) >> (8 - bits));
   }
 }
+
+// The colour and specular channels that reach the target (none when the source factor is Zero).
+struct Source {
+  int c[3], s[3];  // red, green, blue
+  explicit Source(const FillParams& fp) {
+    const bool spec = fp.specularEnable && !fp.sourceZero;
+    for (int i = 0; i < 3; ++i) {
+      c[i] = fp.sourceZero ? 0 : Channel(fp.color, 16 - 8 * i);
+      s[i] = spec ? Channel(fp.specular, 16 - 8 * i) : 0;
+    }
+  }
+};
 
 struct Plane {
   float a, dx, dy;  // value at the reference point and its steps
@@ -52,51 +68,41 @@ struct Span {
 
 // Texture addressing: 16.16 texel coordinates kept inside [0, size << 16).
 struct Wrap {
-  int32_t size;    // texels
-  int64_t fixed;   // size << 16
-  static double Turn(double texels, double size) {
-    if (!std::isfinite(texels)) return 0;
-    double m = std::fmod(texels, size);
-    return m < 0 ? m + size : m;
+  int32_t size;   // texels
+  int32_t fixed;  // size << 16
+  // t modulo size, in [0, size).
+  double Turn(double t) const {
+    if (!std::isfinite(t)) return 0;
+    const double m = t - std::floor(t / size) * size;
+    return m >= 0 && m < size ? m : 0;
   }
-  int32_t Reduce(double texels) const {
-    int64_t v = static_cast<int64_t>(std::floor(Turn(texels, size) * 65536.0));
-    if (v >= fixed) v -= fixed;
-    return static_cast<int32_t>(v);
+  int32_t Reduce(double t) const {
+    const int32_t v = static_cast<int32_t>(Turn(t) * 65536.0);
+    return v < fixed ? v : 0;
   }
   // A step of d texels, as a signed 16.16 step of less than one turn.
   int32_t StepOf(double d) const {
     if (!std::isfinite(d)) return 0;
-    const double m = std::fmod(d, double(size));
-    return static_cast<int32_t>(std::floor(m * 65536.0)) % static_cast<int32_t>(fixed);
+    const double m = d - std::trunc(d / size) * size;
+    return static_cast<int32_t>(m * 65536.0) % fixed;
   }
   void Step(int32_t& v, int32_t d) const {
     v += d;
-    if (v >= fixed) v -= static_cast<int32_t>(fixed);
-    else if (v < 0) v += static_cast<int32_t>(fixed);
+    if (v >= fixed) v -= fixed;
+    else if (v < 0) v += fixed;
   }
-  int Next(int t) const { return t + 1 == size ? 0 : t + 1; }
+  uint32_t Next(uint32_t t) const { return t + 1 == uint32_t(size) ? 0 : t + 1; }
 };
 
-template <bool k565>
-void Blend(uint16_t& dst, int r, int g, int b, bool add) {
-  using P = Px<k565>;
-  if (add) {
-    const uint16_t d = dst;
-    r = std::min(r + P::R(d), 31);
-    g = std::min(g + P::G(d), P::kGMax);
-    b = std::min(b + P::B(d), 31);
-  }
-  dst = P::Pack(r, g, b);
-}
-
-template <bool k565, bool kLinear, bool kAdd, bool kKey>
-uint64_t TexturedSpans(const FillParams& fp, const ChannelTables& t, const Plane& iw, const Plane& uw, const Plane& vw,
-                       const Span* spans, int count) {
-  using P = Px<k565>;
-  const Surface& tex = *fp.texture;
-  const Wrap wu{tex.width, int64_t{tex.width} << 16}, wv{tex.height, int64_t{tex.height} << 16};
-  const uint16_t key = tex.colorKey;
+template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kPow2>
+uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, const Plane& vw, const Span* spans,
+                       int count) {
+  using S = Spread<k565>;
+  const BakedTexture& tex = *fp.baked;
+  const uint32_t* texels = tex.texels.data();
+  const int width = tex.width, height = tex.height;
+  const Wrap wu{width, width << 16}, wv{height, height << 16};
+  const uint32_t wmask = uint32_t(width - 1), hmask = uint32_t(height - 1);
   const float offset = kLinear ? 0.5f : 0.0f;  // texel centres
   uint64_t drawn = 0;
   constexpr int kStep = 16;
@@ -105,53 +111,52 @@ uint64_t TexturedSpans(const FillParams& fp, const ChannelTables& t, const Plane
     const float fy = static_cast<float>(sp.y);
     int x = sp.x0;
     float w0 = std::max(iw.At(float(x), fy), 1e-12f);
-    double u0 = double(uw.At(float(x), fy)) / w0 * tex.width - offset;
-    double v0 = double(vw.At(float(x), fy)) / w0 * tex.height - offset;
+    double u0 = double(uw.At(float(x), fy)) / w0 * width - offset;
+    double v0 = double(vw.At(float(x), fy)) / w0 * height - offset;
     while (x < sp.x1) {
+      // Exact coordinates every kStep pixels, straight steps between.
       const int n = std::min(kStep, sp.x1 - x);
       const float xe = float(x + n);
       const float w1 = std::max(iw.At(xe, fy), 1e-12f);
-      const double u1 = double(uw.At(xe, fy)) / w1 * tex.width - offset;
-      const double v1 = double(vw.At(xe, fy)) / w1 * tex.height - offset;
+      const double u1 = double(uw.At(xe, fy)) / w1 * width - offset;
+      const double v1 = double(vw.At(xe, fy)) / w1 * height - offset;
       int32_t U = wu.Reduce(u0), V = wv.Reduce(v0);
       const int32_t dU = wu.StepOf((u1 - u0) / n), dV = wv.StepOf((v1 - v0) / n);
       uint16_t* out = sp.row + x;
-      for (int i = 0; i < n; ++i, wu.Step(U, dU), wv.Step(V, dV)) {
-        const int tx = U >> 16, ty = V >> 16;
-        int ir, ig, ib;  // channel indices into the tables
-        if constexpr (!kLinear) {
-          const uint16_t c = tex.Row(ty)[tx];
-          if (kKey && c == key) continue;
-          ir = P::R(c) << 3;
-          ig = P::G(c) << (8 - P::kGBits);
-          ib = P::B(c) << 3;
+      // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
+      const auto advance = [&] {
+        if constexpr (kPow2) {
+          U = int32_t(uint32_t(U) + uint32_t(dU));
+          V = int32_t(uint32_t(V) + uint32_t(dV));
         } else {
-          const int tx1 = wu.Next(tx), ty1 = wv.Next(ty);
-          const int fx = U >> 12 & 15, fyy = V >> 12 & 15;
-          const uint16_t* r0 = tex.Row(ty);
-          const uint16_t* r1 = tex.Row(ty1);
-          uint16_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
+          wu.Step(U, dU);
+          wv.Step(V, dV);
+        }
+      };
+      for (int i = 0; i < n; ++i, advance()) {
+        const uint32_t tx = kPow2 ? (uint32_t(U) >> 16) & wmask : uint32_t(U) >> 16;
+        const uint32_t ty = kPow2 ? (uint32_t(V) >> 16) & hmask : uint32_t(V) >> 16;
+        uint32_t c;
+        if constexpr (!kLinear) {
+          c = texels[ty * uint32_t(width) + tx];
+          if (kKey && (c & kKeyedTexel)) continue;
+        } else {
+          const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
+          const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
+          const uint32_t fx = uint32_t(U) >> 11 & 31, fyy = uint32_t(V) >> 11 & 31;
+          const uint32_t* r0 = texels + ty * uint32_t(width);
+          const uint32_t* r1 = texels + ty1 * uint32_t(width);
+          const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
           if constexpr (kKey) {
             // The nearest texel decides; keyed texels weigh in as black.
-            const uint16_t nearest = fyy < 8 ? (fx < 8 ? c00 : c01) : (fx < 8 ? c10 : c11);
-            if (nearest == key) continue;
-            if (c00 == key) c00 = 0;
-            if (c01 == key) c01 = 0;
-            if (c10 == key) c10 = 0;
-            if (c11 == key) c11 = 0;
+            const uint32_t nearest = fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11);
+            if (nearest & kKeyedTexel) continue;
           }
-          // Channels 21 bits apart, so four weighted texels (weights summing to 256) add up
-          // without touching each other.
-          const auto spread = [](uint16_t c) {
-            return uint64_t(P::B(c)) | uint64_t(P::G(c)) << 21 | uint64_t(P::R(c)) << 42;
-          };
-          const uint64_t sum = spread(c00) * uint64_t((16 - fx) * (16 - fyy)) + spread(c01) * uint64_t(fx * (16 - fyy)) +
-                               spread(c10) * uint64_t((16 - fx) * fyy) + spread(c11) * uint64_t(fx * fyy);
-          ir = int(sum >> 42 & 0x1FFFFF) >> 5;
-          ig = int(sum >> 21 & 0x1FFFFF) >> (P::kGBits == 6 ? 6 : 5);
-          ib = int(sum & 0x1FFFFF) >> 5;
+          constexpr uint32_t kChannels = ~kKeyedTexel;
+          c = S::Lerp(S::Lerp(c00 & kChannels, c01 & kChannels, fx), S::Lerp(c10 & kChannels, c11 & kChannels, fx), fyy);
         }
-        Blend<k565>(out[i], t.r[ir], t.g[ig], t.b[ib], kAdd);
+        c &= S::kPair;
+        out[i] = S::Fold(kAdd ? S::AddSaturated(S::Of(out[i]), c) : c);
         ++drawn;
       }
       x += n;
@@ -164,15 +169,16 @@ uint64_t TexturedSpans(const FillParams& fp, const ChannelTables& t, const Plane
 }
 
 template <bool k565>
-uint64_t FlatSpans(const FillParams& fp, int r, int g, int b, const Span* spans, int count) {
+uint64_t FlatSpans(const FillParams& fp, uint16_t colour, const Span* spans, int count) {
+  using S = Spread<k565>;
   const bool add = fp.blend == FillParams::Blend::Add;
-  const uint16_t colour = Px<k565>::Pack(r, g, b);
+  const uint32_t c = S::Of(colour);
   uint64_t drawn = 0;
   for (int s = 0; s < count; ++s) {
     const Span& sp = spans[s];
     if (!add) std::fill(sp.row + sp.x0, sp.row + sp.x1, colour);
     else
-      for (int x = sp.x0; x < sp.x1; ++x) Blend<k565>(sp.row[x], r, g, b, true);
+      for (int x = sp.x0; x < sp.x1; ++x) sp.row[x] = S::Fold(S::AddSaturated(S::Of(sp.row[x]), c));
     drawn += uint64_t(sp.x1 - sp.x0);
   }
   return drawn;
@@ -180,33 +186,29 @@ uint64_t FlatSpans(const FillParams& fp, int r, int g, int b, const Span* spans,
 
 template <bool k565>
 uint64_t Fill(const FillParams& fp, const Plane& iw, const Plane& uw, const Plane& vw, const Span* spans, int count) {
-  using P = Px<k565>;
-  const int cr = fp.sourceZero ? 0 : Channel(fp.color, 16), cg = fp.sourceZero ? 0 : Channel(fp.color, 8),
-            cb = fp.sourceZero ? 0 : Channel(fp.color, 0);
-  const bool spec = fp.specularEnable && !fp.sourceZero;
-  const int sr = spec ? Channel(fp.specular, 16) : 0, sg = spec ? Channel(fp.specular, 8) : 0,
-            sb = spec ? Channel(fp.specular, 0) : 0;
   if (!fp.texture) {
-    const int r = std::min(cr + sr, 255) >> 3, g = std::min(cg + sg, 255) >> (8 - P::kGBits),
-              b = std::min(cb + sb, 255) >> 3;
-    return FlatSpans<k565>(fp, r, g, b, spans, count);
+    const Source src(fp);
+    const int gbits = k565 ? 6 : 5;
+    const int r = std::min(src.c[0] + src.s[0], 255) >> 3, g = std::min(src.c[1] + src.s[1], 255) >> (8 - gbits),
+              b = std::min(src.c[2] + src.s[2], 255) >> 3;
+    return FlatSpans<k565>(fp, static_cast<uint16_t>(r << (k565 ? 11 : 10) | g << 5 | b), spans, count);
   }
-  ChannelTables t;
-  FillTable(t.r, 5, cr, sr);
-  FillTable(t.g, P::kGBits, cg, sg);
-  FillTable(t.b, 5, cb, sb);
   const bool add = fp.blend == FillParams::Blend::Add;
-  const int mode = (fp.linear ? 4 : 0) | (add ? 2 : 0) | (fp.colorKey ? 1 : 0);
+  const BakedTexture& bt = *fp.baked;
+  const bool pow2 = (bt.width & (bt.width - 1)) == 0 && (bt.height & (bt.height - 1)) == 0;
+  const int mode = (pow2 ? 8 : 0) | (fp.linear ? 4 : 0) | (add ? 2 : 0) | (fp.colorKey ? 1 : 0);
   switch (mode) {
-    case 0: return TexturedSpans<k565, false, false, false>(fp, t, iw, uw, vw, spans, count);
-    case 1: return TexturedSpans<k565, false, false, true>(fp, t, iw, uw, vw, spans, count);
-    case 2: return TexturedSpans<k565, false, true, false>(fp, t, iw, uw, vw, spans, count);
-    case 3: return TexturedSpans<k565, false, true, true>(fp, t, iw, uw, vw, spans, count);
-    case 4: return TexturedSpans<k565, true, false, false>(fp, t, iw, uw, vw, spans, count);
-    case 5: return TexturedSpans<k565, true, false, true>(fp, t, iw, uw, vw, spans, count);
-    case 6: return TexturedSpans<k565, true, true, false>(fp, t, iw, uw, vw, spans, count);
-    default: return TexturedSpans<k565, true, true, true>(fp, t, iw, uw, vw, spans, count);
+#define GAME_RASTER_CASE(m)                                                                           \
+  case m:                                                                                             \
+    return TexturedSpans<k565, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0, (m & 8) != 0>(fp, iw, uw, vw, \
+                                                                                      spans, count);
+    GAME_RASTER_CASE(0) GAME_RASTER_CASE(1) GAME_RASTER_CASE(2) GAME_RASTER_CASE(3)
+    GAME_RASTER_CASE(4) GAME_RASTER_CASE(5) GAME_RASTER_CASE(6) GAME_RASTER_CASE(7)
+    GAME_RASTER_CASE(8) GAME_RASTER_CASE(9) GAME_RASTER_CASE(10) GAME_RASTER_CASE(11)
+    GAME_RASTER_CASE(12) GAME_RASTER_CASE(13) GAME_RASTER_CASE(14) GAME_RASTER_CASE(15)
+#undef GAME_RASTER_CASE
   }
+  return 0;
 }
 
 Plane MakePlane(float fa, float fb, float fc, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
@@ -223,6 +225,35 @@ int ClampToInt(float v, int lo, int hi) {
 }
 
 }  // namespace
+
+void BakeTexture(const FillParams& fp, BakedTexture& out) {
+  const Surface& t = *fp.texture;
+  const bool is565 = t.format == PixelFormat::Rgb565;
+  const int gbits = is565 ? 6 : 5, rshift = is565 ? 11 : 10;
+  const uint32_t pair = is565 ? Spread<true>::kPair : Spread<false>::kPair;
+  const Source src(fp);
+  uint8_t r[32], g[64], b[32];
+  FillTable(r, 5, src.c[0], src.s[0]);
+  FillTable(g, gbits, src.c[1], src.s[1]);
+  FillTable(b, 5, src.c[2], src.s[2]);
+  out.width = t.width;
+  out.height = t.height;
+  out.texels.resize(size_t(t.width) * size_t(t.height));
+  uint32_t* o = out.texels.data();
+  const uint32_t gmask = (1u << gbits) - 1;
+  for (int y = 0; y < t.height; ++y) {
+    const uint16_t* row = t.Row(y);
+    for (int x = 0; x < t.width; ++x) {
+      const uint32_t p = row[x];
+      if (fp.colorKey && p == t.colorKey) {
+        *o++ = kKeyedTexel;
+        continue;
+      }
+      const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
+      *o++ = (m | m << 16) & pair;
+    }
+  }
+}
 
 uint64_t FillTriangle(const FillParams& fp, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
   const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/raster.h"
 
@@ -14,9 +15,23 @@ struct ScreenVertex {
   float invW, uw, vw;
 };
 
+// A texture made ready for one colour: each texel times the colour plus the specular, in the
+// target's format spread over 32 bits ((p | p << 16) & pair mask); bit 31 marks a texel of the
+// colour key (its channels are 0).
+struct BakedTexture {
+  std::vector<uint32_t> texels;  // width x height
+  int width = 0, height = 0;
+};
+constexpr uint32_t kKeyedTexel = 1u << 31;
+
+struct FillParams;
+// Bakes params.texture for params' colour, specular and key.
+void BakeTexture(const FillParams& params, BakedTexture& out);
+
 struct FillParams {
   Surface* target;
   const Surface* texture;  // null: untextured
+  const BakedTexture* baked;  // the texture baked for these parameters
   Rect scissor;            // right and bottom exclusive, inside the target
   uint32_t color, specular;
   bool specularEnable, colorKey, linear;

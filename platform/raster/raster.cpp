@@ -119,7 +119,19 @@ bool ProjectionMatrix(Matrix& out, float fov, float aspect, float nearPlane, flo
   return true;
 }
 
-Device::Device(Surface* target) : m_target(target) {
+// The texels are baked once per strip (their pixels may have changed since the last one) and
+// again only when a triangle of the strip asks for another colour.
+struct Device::TextureCache {
+  detail::BakedTexture baked;
+  const Surface* texture = nullptr;
+  uint32_t color = 0, specular = 0;
+  bool specularEnable = false, colorKey = false, sourceZero = false;
+  bool fresh = false;
+};
+
+Device::~Device() = default;
+
+Device::Device(Surface* target) : m_cache(std::make_unique<TextureCache>()), m_target(target) {
   m_world = m_view = m_projection = m_combined = IdentityMatrix();
   if (target) m_viewport = Viewport{0, 0, target->width, target->height};
 }
@@ -169,6 +181,7 @@ bool Device::Project(Vector p, float& sx, float& sy, float& sz) const {
 
 bool Device::DrawTriangleStrip(const LitVertex* v, int count) {
   if (!m_inScene || !v || count < 3 || !m_target || m_target->lost) return false;
+  m_cache->fresh = false;
   for (int i = 0; i + 2 < count; ++i) {
     // Every second triangle of a strip runs the other way round; swapping its first two
     // vertices gives all of them the winding of the first.
@@ -258,6 +271,21 @@ void Device::DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVerte
   fp.specularEnable = st.specularEnable;
   fp.colorKey = st.colorKeyEnable && texture && texture->hasColorKey;
   fp.linear = st.magFilter == TextureFilter::Linear;
+  if (texture) {
+    TextureCache& c = *m_cache;
+    if (!c.fresh || c.texture != texture || c.color != fp.color || c.specular != fp.specular ||
+        c.specularEnable != fp.specularEnable || c.colorKey != fp.colorKey || c.sourceZero != fp.sourceZero) {
+      detail::BakeTexture(fp, c.baked);
+      c.texture = texture;
+      c.color = fp.color;
+      c.specular = fp.specular;
+      c.specularEnable = fp.specularEnable;
+      c.colorKey = fp.colorKey;
+      c.sourceZero = fp.sourceZero;
+      c.fresh = true;
+    }
+    fp.baked = &c.baked;
+  }
   for (int i = 1; i + 1 < n; ++i) m_pixels += detail::FillTriangle(fp, sv[0], sv[i], sv[i + 1]);
 }
 

@@ -1,0 +1,108 @@
+// One frame of the effects at 800 x 600: the back buffer copied to the render target, then 200
+// snow particles and the cloud layer (a 256 x 256 texture, perspective-correct, filtered, added)
+// drawn by the software renderer, against a plain memcpy of the frame's 960,000 bytes in the
+// same run; the counter "x_memcpy" is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/d3d.h"
+#include "engine/ddraw.h"
+#include "engine/gamepath.h"
+#include "engine/option.h"
+#include "engine/paths.h"
+#include "engine/weather.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/ini_writer.h"
+
+namespace {
+
+constexpr size_t kFrameBytes = 800 * 600 * 2;
+
+double MemcpySeconds(size_t iterations) {
+  std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
+  auto t0 = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < iterations; ++i) {
+    a[i % kFrameBytes] = static_cast<uint8_t>(i);
+    std::memcpy(b.data(), a.data(), kFrameBytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A root holding GamePath.ini and a cloudy texture, so the display's effects load it.
+std::string MakeRoot() {
+  const std::string root = (std::filesystem::temp_directory_path() / "bench_effects_root").string();
+  writers::IniText ini;
+  ini.Section("Directory").Key("Gfx", "\\Gfx");
+  ini.Section("Sort").Key("Effect", "Effects");
+  writers::WriteHostFile(root + "/ini/GamePath.ini", ini.Text());
+  std::vector<uint32_t> rgb(256 * 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const double v = std::sin(x * 0.049) * std::cos(y * 0.061) + std::sin((x + y) * 0.023);
+      const int g = v > 0.2 ? std::min(255, int((v - 0.2) * 200)) : 0;
+      rgb[size_t(y) * 256 + x] = g ? uint32_t(g) * 0x010101u : 0;
+    }
+  writers::WriteHostFile(root + "/Gfx/Effects/Cloudy.bmp", writers::Bmp24File(256, 256, rgb));
+  plat::SetRootDir(root);
+  SetRootPath(root + "\\game");
+  gc_GamePath.Load();
+  return root;
+}
+
+bool OpenDisplay() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!plat::AppInit()) return false;
+  if (!plat::MainWindowExists() && !plat::CreateMainWindow("Game Window", 800, 600)) return false;
+  SetScreenMode(0, 800, 600);
+  return DirectDraw::Create() == 1 && Cloudy_GetTexture() != nullptr;
+}
+
+void BM_EffectsFrame(benchmark::State& state) {
+  const std::string root = MakeRoot();
+  if (!OpenDisplay()) {
+    state.SkipWithError("no display or no cloud texture");
+    return;
+  }
+  TOption::ShowEffect = 1;
+  gc_Weather.Create(200);
+  gc_Weather.SetState(1);
+  Cloudy_SetMode(1);
+  for (int i = 0; i < 300; ++i) {  // clouds faded in, every particle shown
+    Cloudy_Update(1, 0);
+    gc_Weather.Update();
+  }
+  const plat::Rect full{0, 0, 800, 600};
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    Cloudy_Update(1, 0);
+    gc_Weather.Update();
+    DirectDraw::BltToTarget(0);
+    if (D3D_BeginScene(&full)) {
+      gc_Weather.Render();
+      Cloudy_Render();
+      D3D_EndScene();
+    }
+    benchmark::DoNotOptimize(DirectDraw::GetRenderTarget()->pixels);
+    benchmark::ClobberMemory();
+  }
+  double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double copy = MemcpySeconds(state.iterations());
+  state.counters["x_memcpy"] = copy > 0 ? frame / copy : 0;
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
+  DirectDraw::Release();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
