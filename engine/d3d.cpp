@@ -145,8 +145,8 @@ int D3D_Init(plat::Surface* target, const plat::Rect* rect) {
   }
   g_d3d.device = std::make_unique<Device>(target);
   g_d3d.device->SetRenderTarget(target);
-  // The renderer has no alpha test.
-  DebugLog("Alpha Test Don't surport!");
+  // "Alpha Test Don't surport!" is for devices that can only compare never or always; the
+  // renderer has no alpha test at all (no compare capabilities), which is neither.
   SetupViewport();
   SetupStates();
   BuildCloudQuad();
