@@ -4,36 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "bench/frame_bench.h"
 #include "engine/ddraw.h"
-#include "platform/app.h"
 
 namespace {
 
-constexpr size_t kFrameBytes = 800 * 600 * 2;
-
-double MemcpySeconds(size_t iterations) {
-  std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
-  auto t0 = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < iterations; ++i) {
-    a[i % kFrameBytes] = static_cast<uint8_t>(i);
-    std::memcpy(b.data(), a.data(), kFrameBytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-bool OpenDisplay() {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!plat::AppInit()) return false;
-  if (!plat::MainWindowExists() && !plat::CreateMainWindow("Game Window", 800, 600)) return false;
-  SetScreenMode(0, 800, 600);
-  return DirectDraw::Create() == 1;
-}
+using frame_bench::kFrameBytes;
+using frame_bench::MemcpySeconds;
+using frame_bench::OpenDisplay;
 
 void BM_FramePath(benchmark::State& state) {
   if (!OpenDisplay()) {

@@ -6,37 +6,24 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "bench/frame_bench.h"
 #include "engine/d3d.h"
 #include "engine/ddraw.h"
 #include "engine/gamepath.h"
 #include "engine/option.h"
 #include "engine/paths.h"
 #include "engine/weather.h"
-#include "platform/app.h"
 #include "platform/files.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
 
 namespace {
 
-constexpr size_t kFrameBytes = 800 * 600 * 2;
-
-double MemcpySeconds(size_t iterations) {
-  std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
-  auto t0 = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < iterations; ++i) {
-    a[i % kFrameBytes] = static_cast<uint8_t>(i);
-    std::memcpy(b.data(), a.data(), kFrameBytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using frame_bench::kFrameBytes;
+using frame_bench::MemcpySeconds;
 
 // A root holding GamePath.ini and a cloudy texture, so the display's effects load it.
 std::string MakeRoot() {
@@ -59,13 +46,7 @@ std::string MakeRoot() {
   return root;
 }
 
-bool OpenDisplay() {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!plat::AppInit()) return false;
-  if (!plat::MainWindowExists() && !plat::CreateMainWindow("Game Window", 800, 600)) return false;
-  SetScreenMode(0, 800, 600);
-  return DirectDraw::Create() == 1 && Cloudy_GetTexture() != nullptr;
-}
+bool OpenDisplay() { return frame_bench::OpenDisplay() && Cloudy_GetTexture() != nullptr; }
 
 void BM_EffectsFrame(benchmark::State& state) {
   const std::string root = MakeRoot();

@@ -13,6 +13,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "tests/engine/game_window.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "velmora/font.h"
@@ -27,10 +28,7 @@ bool LogHas(const std::string& lines) { return DebugLogText().find(lines) != std
 class DisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterGameClass());
-    if (!plat::MainWindowExists()) {
-      ASSERT_TRUE(CreateGameWindow());
-    }
+    OpenGameWindow();
   }
   void SetUp() override {
     unsetenv("GAME_PIXEL_FORMAT");

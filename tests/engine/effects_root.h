@@ -18,16 +18,14 @@
 #include "engine/scenehooks.h"
 #include "platform/app.h"
 #include "tests/engine/data_root.h"
+#include "tests/engine/game_window.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
 
 class EffectsRootTest : public DataRootTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterGameClass());
-    if (!plat::MainWindowExists()) {
-      ASSERT_TRUE(CreateGameWindow());
-    }
+    OpenGameWindow();
   }
   void SetUp() override {
     DataRootTest::SetUp();

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/video.h"
 #include "tessaly/tessaly.h"
+#include "tests/engine/game_window.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_maker.h"
 #include "tools/writers/font_writer.h"
@@ -89,10 +90,7 @@ class FontScreenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(fnInitLanguage(), 1);
-    ASSERT_TRUE(RegisterGameClass());
-    if (!plat::MainWindowExists()) {
-      ASSERT_TRUE(CreateGameWindow());
-    }
+    OpenGameWindow();
   }
   static void TearDownTestSuite() {
     gc_BmpFont16.Free();

@@ -18,6 +18,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "tests/engine/data_root.h"
+#include "tests/engine/game_window.h"
 #include "tools/writers/movie_writer.h"
 
 namespace {
@@ -44,10 +45,7 @@ char Classify565(uint16_t p) { return Classify((p >> 11) * 255 / 31, ((p >> 5) &
 class MovieTest : public DataRootTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterGameClass());
-    if (!plat::MainWindowExists()) {
-      ASSERT_TRUE(CreateGameWindow());
-    }
+    OpenGameWindow();
   }
   void SetUp() override {
     DataRootTest::SetUp();

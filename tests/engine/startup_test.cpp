@@ -31,6 +31,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "tests/engine/game_window.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/pack_writer.h"
 #include "velmora/font.h"
@@ -50,10 +51,7 @@ NoFonts s_noFonts;
 class StartupTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterGameClass());
-    if (!plat::MainWindowExists()) {
-      ASSERT_TRUE(CreateGameWindow());
-    }
+    OpenGameWindow();
     s_sample = new TempDir;
     ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
   }
