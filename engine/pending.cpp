@@ -20,10 +20,3 @@ void SetDeveloperSwitch(uint32_t on) { g_dwDeveloperSwitch = on; }  // the play 
 uint32_t GetDeveloperSwitch() { return g_dwDeveloperSwitch; }
 
 }  // namespace pending
-
-namespace pending {
-
-void LoadSpecialImages() {}                         // the special images
-void LoadLightImage(const char*) {}                 // the light halo
-
-}  // namespace pending

@@ -21,11 +21,3 @@ void SetDeveloperSwitch(uint32_t on);
 uint32_t GetDeveloperSwitch();
 
 }  // namespace pending
-
-// Steps whose owners are on their way into the engine.
-namespace pending {
-
-void LoadSpecialImages();      // TSpecialImage::Clear, Load("SpecialImage.ini")
-void LoadLightImage(const char* name);            // TLightImage::Load
-
-}  // namespace pending

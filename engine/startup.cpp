@@ -16,6 +16,7 @@
 #include "engine/gamepath.h"
 #include "engine/gdifont.h"
 #include "engine/inifile.h"
+#include "engine/light.h"
 #include "engine/messagelist.h"
 #include "engine/mouse.h"
 #include "engine/movie.h"
@@ -27,6 +28,7 @@
 #include "engine/pixelformat.h"
 #include "engine/rle16.h"
 #include "engine/shd.h"
+#include "engine/specialimage.h"
 #include "engine/weather.h"
 #include "platform/files.h"
 #include "velmora/font.h"
@@ -153,7 +155,8 @@ int InitGame() {
     return 0;
   }
   // Nothing from here on can fail the start.
-  pending::LoadSpecialImages();
+  gc_SpecialImage.Clear();
+  gc_SpecialImage.Load("SpecialImage.ini");
   pending::GameLoadEnemyBar();
   pending::HudInitAll();
   pending::LittleMapInit();
@@ -165,7 +168,7 @@ int InitGame() {
   gc_MovieWnd.Create();
   CreateRootDir("\\Save");
   SetDataDir("\\Gfx\\Effects");
-  pending::LoadLightImage("flare.bmp");
+  gc_LightImage.Load("flare.bmp");
   pending::GameEnter();
   SetPeopleBoardColors(MakeColor16(200, 200, 0), MakeColor16(200, 60, 60));
   return 1;

@@ -1,5 +1,6 @@
-// The effects' pictures: the cloud texture (tileable, black between the clouds) and the light
-// halo, both 24-bit BMP files under \Gfx\Effects, drawn by code.
+// The effects' pictures, drawn by code: the cloud texture (tileable, black between the clouds) and
+// the light halo, 24-bit BMP files under \Gfx\Effects; a pulsing ring (RPC) beside the sample's
+// spark for the special images, and SpecialImage.ini naming both with a sound each.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,8 @@
 
 #include "tools/sample/sample.h"
 #include "tools/writers/bmp_writer.h"
+#include "tools/writers/ini_writer.h"
+#include "tools/writers/sprite_writer.h"
 
 namespace {
 
@@ -74,6 +77,31 @@ std::vector<uint32_t> FlarePixels(int width, int height) {
   return rgb;
 }
 
+// Four frames of a ring that widens and fades, 48 x 48, translucent at its edges.
+std::string RingRpc() {
+  constexpr int kSize = 48;
+  writers::RpcFile f;
+  f.width = f.height = kSize;
+  f.directions = 1;
+  f.interval = 90;
+  f.yOffset = 8;
+  for (int frame = 0; frame < 4; ++frame) {
+    std::vector<writers::RpcPixel> px(kSize * kSize);
+    const double radius = 8 + 4 * frame, fade = 1.0 - 0.18 * frame;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0);
+        const double t = std::max(0.0, 1.0 - std::fabs(d - radius) / 4.0) * fade;
+        const int a = int(t * 31 + 0.5);
+        if (a == 0) continue;
+        const int g = 40 + int(t * 23);  // 5-6-5: a pale gold
+        px[size_t(y) * kSize + x] = writers::RpcPixel{uint8_t(a), uint16_t(31 << 11 | g << 5 | 12)};
+      }
+    f.frames.push_back(writers::RpcFrame(kSize, kSize, px));
+  }
+  return writers::BuildRpc(f);
+}
+
 bool WriteBmp(const sample::Context& ctx, const char* gamePath, int width, int height, const std::vector<uint32_t>& rgb) {
   const std::string bytes = writers::Bmp24File(width, height, rgb);
   return ctx.WriteFile(gamePath, bytes.data(), bytes.size());
@@ -84,4 +112,12 @@ bool WriteBmp(const sample::Context& ctx, const char* gamePath, int width, int h
 SAMPLE_STEP(EffectPictures, 40) {
   return WriteBmp(ctx, "\\Gfx\\Effects\\Cloudy.bmp", 256, 256, CloudPixels(256)) &&
          WriteBmp(ctx, "\\Gfx\\Effects\\flare.bmp", 128, 64, FlarePixels(128, 64));
+}
+
+SAMPLE_STEP(SpecialImages, 41) {
+  const std::string ring = RingRpc();
+  if (!ctx.WriteFile("\\Gfx\\Effects\\Ring.rpc", ring.data(), ring.size())) return false;
+  writers::IniText ini;
+  ini.Section("NameList").Key("Image01", "Spark.mpc").Key("Image02", "Ring.rpc").Key("Sound01", "chime.wav").Key("Sound02", "click.wav");
+  return ctx.WriteText("\\ini\\SpecialImage.ini", ini.Text());
 }
