@@ -18,6 +18,7 @@
 #include "engine/bmpfonts.h"
 #include "engine/gamepath.h"
 #include "engine/gamestate.h"
+#include "engine/light.h"
 #include "engine/mouse.h"
 #include "engine/gdi.h"
 #include "engine/messagelist.h"
@@ -25,6 +26,7 @@
 #include "engine/pack.h"
 #include "engine/paths.h"
 #include "engine/pixelformat.h"
+#include "engine/specialimage.h"
 #include "engine/startup.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -169,6 +171,12 @@ TEST_F(StartupTest, ACompleteStartSetsUpTheEngine) {
   EXPECT_EQ(DSound_IsAvailable(), 1);
   EXPECT_TRUE(fs::is_directory(m_root.path() + "/Save"));
   EXPECT_NE(g_Blitters.plain, nullptr);
+  // The sample's effects: the light halo of \Gfx\Effects, the special images SpecialImage.ini names.
+  EXPECT_EQ(gc_LightImage.GetWidth(), 128);
+  EXPECT_NE(gc_LightImage.GetData(), nullptr);
+  EXPECT_NE(gc_SpecialImage.GetImage(0), 0);
+  EXPECT_NE(gc_SpecialImage.GetImage(1), 0);
+  EXPECT_NE(gc_SpecialImage.GetSound(0), 0);
   EXPECT_EQ(g_wPeopleBoardColor[0], MakeColor16(200, 200, 0));
   EXPECT_EQ(g_wPeopleBoardColor[1], MakeColor16(200, 60, 60));
   EXPECT_EQ(DebugLogText().find("DirectSound Init fail !"), std::string::npos);
