@@ -112,7 +112,7 @@ class Device {
   // before the near plane.
   bool Project(Vector world, float& sx, float& sy, float& sz) const;
 
-  // Pixels written since the device was made (tests).
+  // Pixels covered by the triangles drawn since the device was made, keyed texels included (tests).
   uint64_t PixelsDrawn() const { return m_pixels; }
 
  private:

@@ -15,16 +15,17 @@ namespace {
 template <bool k565>
 struct Spread {
   static constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
-  // The bit just above each channel, and each channel's bits.
-  static constexpr int kBlueCarry = 5, kRedCarry = k565 ? 16 : 15, kGreenCarry = k565 ? 27 : 26;
-  static constexpr uint32_t kBlue = 0x1Fu, kRed = k565 ? 0xF800u : 0x7C00u, kGreen = k565 ? 0x07E00000u : 0x03E00000u;
+  // The bit just above each channel: blue, red, green.
+  static constexpr uint32_t kCarries = k565 ? 0x08010020u : 0x04008020u;
   static uint32_t Of(uint32_t p) { return (p | p << 16) & kPair; }
   static uint16_t Fold(uint32_t s) { return static_cast<uint16_t>(s | s >> 16); }
-  // a + b with every channel limited to its maximum.
+  // a + b with every channel limited to its maximum: a carry c fills the channel below it with
+  // c - (c >> 5), five bits; 5-6-5 green has a sixth.
   static uint32_t AddSaturated(uint32_t a, uint32_t b) {
-    uint32_t s = a + b;
-    s |= ((s >> kBlueCarry) & 1) * kBlue | ((s >> kRedCarry) & 1) * kRed | ((s >> kGreenCarry) & 1) * kGreen;
-    return s & kPair;
+    const uint32_t s = a + b, c = s & kCarries;
+    uint32_t fill = c - (c >> 5);
+    if constexpr (k565) fill |= (c >> 6) & (1u << 21);
+    return (s | fill) & kPair;
   }
   // (a x (32 - f) + b x f) / 32 per channel, f from 0 to 32.
   static uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { return ((a * (32 - f) + b * f) >> 5) & kPair; }
@@ -123,23 +124,15 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
       int32_t U = wu.Reduce(u0), V = wv.Reduce(v0);
       const int32_t dU = wu.StepOf((u1 - u0) / n), dV = wv.StepOf((v1 - v0) / n);
       uint16_t* out = sp.row + x;
-      // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
-      const auto advance = [&] {
-        if constexpr (kPow2) {
-          U = int32_t(uint32_t(U) + uint32_t(dU));
-          V = int32_t(uint32_t(V) + uint32_t(dV));
-        } else {
-          wu.Step(U, dU);
-          wv.Step(V, dV);
-        }
-      };
-      for (int i = 0; i < n; ++i, advance()) {
+      for (int i = 0; i < n; ++i) {
+        // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
         const uint32_t tx = kPow2 ? (uint32_t(U) >> 16) & wmask : uint32_t(U) >> 16;
         const uint32_t ty = kPow2 ? (uint32_t(V) >> 16) & hmask : uint32_t(V) >> 16;
         uint32_t c;
+        bool keyed;
         if constexpr (!kLinear) {
           c = texels[ty * uint32_t(width) + tx];
-          if (kKey && (c & kKeyedTexel)) continue;
+          keyed = kKey && (c & kKeyedTexel);
         } else {
           const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
           const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
@@ -147,18 +140,26 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
           const uint32_t* r0 = texels + ty * uint32_t(width);
           const uint32_t* r1 = texels + ty1 * uint32_t(width);
           const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
-          if constexpr (kKey) {
-            // The nearest texel decides; keyed texels weigh in as black.
-            const uint32_t nearest = fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11);
-            if (nearest & kKeyedTexel) continue;
-          }
+          // The nearest texel decides the key; keyed texels weigh in as black.
+          keyed = kKey && ((fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11)) & kKeyedTexel);
           constexpr uint32_t kChannels = ~kKeyedTexel;
-          c = S::Lerp(S::Lerp(c00 & kChannels, c01 & kChannels, fx), S::Lerp(c10 & kChannels, c11 & kChannels, fx), fyy);
+          if (!keyed)
+            c = S::Lerp(S::Lerp(c00 & kChannels, c01 & kChannels, fx), S::Lerp(c10 & kChannels, c11 & kChannels, fx),
+                        fyy);
         }
-        c &= S::kPair;
-        out[i] = S::Fold(kAdd ? S::AddSaturated(S::Of(out[i]), c) : c);
-        ++drawn;
+        if (!keyed) {
+          c &= S::kPair;
+          out[i] = S::Fold(kAdd ? S::AddSaturated(S::Of(out[i]), c) : c);
+        }
+        if constexpr (kPow2) {
+          U = int32_t(uint32_t(U) + uint32_t(dU));
+          V = int32_t(uint32_t(V) + uint32_t(dV));
+        } else {
+          wu.Step(U, dU);
+          wv.Step(V, dV);
+        }
       }
+      drawn += uint64_t(n);
       x += n;
       w0 = w1;
       u0 = u1;

@@ -39,7 +39,7 @@ struct FillParams {
   bool sourceZero;         // the source factor is Zero: the source counts as black
 };
 
-// Fills one triangle; the pixels written.
+// Fills one triangle; the pixels it covers.
 uint64_t FillTriangle(const FillParams& params, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
 }  // namespace plat::raster::detail
