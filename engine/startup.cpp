@@ -28,7 +28,7 @@
 #include "engine/pixelformat.h"
 #include "engine/rle16.h"
 #include "engine/shd.h"
-#include "engine/specialimage.h"
+#include "engine/effectimage.h"
 #include "engine/weather.h"
 #include "platform/files.h"
 #include "velmora/font.h"

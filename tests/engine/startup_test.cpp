@@ -26,7 +26,7 @@
 #include "engine/pack.h"
 #include "engine/paths.h"
 #include "engine/pixelformat.h"
-#include "engine/specialimage.h"
+#include "engine/effectimage.h"
 #include "engine/startup.h"
 #include "platform/app.h"
 #include "platform/audio.h"

@@ -1,4 +1,4 @@
-#include "engine/specialimage.h"
+#include "engine/effectimage.h"
 
 #include <cstdio>
 #include <cstring>

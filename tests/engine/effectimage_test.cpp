@@ -1,6 +1,6 @@
 // The special images: loading by SpecialImage.ini (the sample tree's and a small one made
 // here), slots checked at both ends, the animation clock, depth-tested drawing and the sounds.
-#include "engine/specialimage.h"
+#include "engine/effectimage.h"
 
 #include <gtest/gtest.h>
 
