@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/blit.h"
-#include "engine/ddraw.h"
-#include "engine/draw16.h"
+#include "engine/display/blit.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/draw16.h"
 #include "tools/writers/frame_writer.h"
 
 namespace {

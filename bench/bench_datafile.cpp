@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/datafile.h"
-#include "engine/pack.h"
-#include "engine/paths.h"
+#include "engine/data/datafile.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
 #include "platform/files.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"

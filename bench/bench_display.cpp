@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "bench/frame_bench.h"
-#include "engine/ddraw.h"
+#include "engine/display/ddraw.h"
 
 namespace {
 

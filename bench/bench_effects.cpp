@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bench/frame_bench.h"
-#include "engine/d3d.h"
-#include "engine/ddraw.h"
-#include "engine/gamepath.h"
-#include "engine/option.h"
-#include "engine/paths.h"
-#include "engine/weather.h"
+#include "engine/effects/d3d.h"
+#include "engine/display/ddraw.h"
+#include "engine/data/gamepath.h"
+#include "engine/shell/option.h"
+#include "engine/data/paths.h"
+#include "engine/effects/weather.h"
 #include "platform/files.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"

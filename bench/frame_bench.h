@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ddraw.h"
+#include "engine/display/ddraw.h"
 #include "platform/app.h"
 
 namespace frame_bench {

@@ -10,12 +10,12 @@ function(game_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# game_test(<name> LIBS <libs...>): one GoogleTest executable from every *_test.cpp of the
+# game_test(<name> LIBS <libs...>): one GoogleTest executable from every *_test.cpp below the
 # current folder, registered with CTest; tests run with SDL's dummy drivers
 # (tests/support/test_environment.cpp).
 function(game_test name)
   cmake_parse_arguments(GT "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
     return()
   endif()
@@ -32,13 +32,21 @@ function(game_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
-# game_library(<name> STATIC|SHARED): a library of every source below the current folder. An
-# empty static library stays an interface library until its folder gets code.
+# game_library(<name> STATIC|SHARED [LINKS <libs...>] [EXCLUDE <files...>]): a library of every
+# source below the current folder, linking the libraries of the layer below. An empty static
+# library stays an interface library until its folder gets code.
 function(game_library name kind)
+  cmake_parse_arguments(GL "" "" "LINKS;EXCLUDE" ${ARGN})
   game_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(x IN LISTS GL_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   if(NOT srcs AND kind STREQUAL "STATIC")
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(GL_LINKS)
+      target_link_libraries(${name} INTERFACE ${GL_LINKS})
+    endif()
     return()
   endif()
   if(NOT srcs)
@@ -48,6 +56,9 @@ function(game_library name kind)
   endif()
   add_library(${name} ${kind} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(GL_LINKS)
+    target_link_libraries(${name} PUBLIC ${GL_LINKS})
+  endif()
   if(kind STREQUAL "SHARED")
     # Only what a library marks for export is visible to its callers.
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bm16.h"
-#include "engine/ddraw.h"
-#include "engine/pixelformat.h"
+#include "engine/display/bm16.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/pixelformat.h"
 #include "fuzz/fuzz_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/blitcore.h"
+#include "engine/display/blitcore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/inifile.h"
+#include "engine/data/inifile.h"
 #include "fuzz/fuzz_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

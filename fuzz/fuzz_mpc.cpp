@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/mpclib.h"
-#include "engine/option.h"
+#include "engine/resources/mpclib.h"
+#include "engine/shell/option.h"
 #include "fuzz/fuzz_root.h"
 #include "fuzz/fuzz_screen.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/datafile.h"
-#include "engine/pack.h"
+#include "engine/data/datafile.h"
+#include "engine/data/pack.h"
 #include "fuzz/fuzz_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/paths.h"
+#include "engine/data/paths.h"
 #include "platform/files.h"
 
 inline const std::string& FuzzRoot() {

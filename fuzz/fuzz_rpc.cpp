@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/rle16.h"
+#include "engine/resources/rle16.h"
 #include "fuzz/fuzz_root.h"
 #include "fuzz/fuzz_screen.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/ddraw.h"
-#include "engine/depthview.h"
-#include "engine/draw16.h"
-#include "engine/pixelformat.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/depthview.h"
+#include "engine/display/draw16.h"
+#include "engine/display/pixelformat.h"
 
 inline void FuzzScreen(bool is565) {
   static std::vector<uint16_t> pixels(800 * 600), depth(800 * 600, 100), columns(800), rows(600);

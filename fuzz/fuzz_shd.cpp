@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/option.h"
-#include "engine/shd.h"
+#include "engine/shell/option.h"
+#include "engine/resources/shd.h"
 #include "fuzz/fuzz_root.h"
 #include "fuzz/fuzz_screen.h"
 

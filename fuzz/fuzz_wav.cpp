@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dsound.h"
-#include "engine/music.h"
-#include "engine/wavlib.h"
+#include "engine/sound/dsound.h"
+#include "engine/sound/music.h"
+#include "engine/sound/wavlib.h"
 #include "fuzz/fuzz_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

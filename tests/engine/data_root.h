@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/debuglog.h"
-#include "engine/pack.h"
-#include "engine/paths.h"
+#include "engine/shell/debuglog.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/ddraw.h"
+#include "engine/display/ddraw.h"
 
 class DrawingTarget {
  public:

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/d3d.h"
-#include "engine/ddraw.h"
-#include "engine/gamemain.h"
-#include "engine/gamepath.h"
-#include "engine/option.h"
-#include "engine/pixelformat.h"
-#include "engine/scenehooks.h"
+#include "engine/effects/d3d.h"
+#include "engine/display/ddraw.h"
+#include "engine/shell/gamemain.h"
+#include "engine/data/gamepath.h"
+#include "engine/shell/option.h"
+#include "engine/display/pixelformat.h"
+#include "engine/effects/scenehooks.h"
 #include "platform/app.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/game_window.h"

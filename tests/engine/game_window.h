@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gamemain.h"
+#include "engine/shell/gamemain.h"
 #include "platform/app.h"
 
 inline void OpenGameWindow() {

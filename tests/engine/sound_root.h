@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dsound.h"
-#include "engine/option.h"
+#include "engine/sound/dsound.h"
+#include "engine/shell/option.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/wav_writer.h"
 

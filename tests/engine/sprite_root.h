@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ddraw.h"
-#include "engine/depthview.h"
-#include "engine/draw16.h"
-#include "engine/mpclib.h"
-#include "engine/option.h"
-#include "engine/pixelformat.h"
-#include "engine/rle16.h"
-#include "engine/shd.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/depthview.h"
+#include "engine/display/draw16.h"
+#include "engine/resources/mpclib.h"
+#include "engine/shell/option.h"
+#include "engine/display/pixelformat.h"
+#include "engine/resources/rle16.h"
+#include "engine/resources/shd.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/sprite_writer.h"

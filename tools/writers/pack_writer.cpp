@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/paths.h"
+#include "engine/data/paths.h"
 
 namespace writers {
 namespace {

@@ -1,0 +1,304 @@
+#include "engine/data/packbuild.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/data/datafile.h"
+#include "engine/shell/debuglog.h"
+#include "engine/data/inifile.h"
+#include "engine/data/lzo.h"
+#include "engine/data/paths.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr uint32_t kBlock = kPackBlockSize;
+
+// The writer's two buffers: one block of input and its compressed form.
+uint8_t g_in[kBlock];
+uint8_t g_out[73728];
+static_assert(sizeof(g_out) >= LzoWorstCase(kBlock));
+
+struct FileRecord {
+  std::string name;  // as found in the directory
+  uint32_t size;
+};
+
+void PutLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::string Lowercase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The directory as it is stored: {size, offset, hash} per entry.
+std::vector<uint8_t> DirectoryBytes(const std::vector<TPackEntry>& entries) {
+  std::vector<uint8_t> b(entries.size() * kPackEntryBytes);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    PutLe32(&b[i * 12], entries[i].size);
+    PutLe32(&b[i * 12 + 4], entries[i].offset);
+    PutLe32(&b[i * 12 + 8], entries[i].hash);
+  }
+  return b;
+}
+
+void RemoveGameFile(const std::string& gamePath) {
+  if (auto host = plat::HostPath(gamePath)) std::remove(host->c_str());
+}
+
+// A listed name must be a bare file name: extraction writes into its target directory only.
+bool IsBareName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("\\/:") == std::string::npos;
+}
+
+}  // namespace
+
+// ---- TNameList ----
+
+int TNameList::Start() {
+  Clear();
+  m_pFirst = m_pEnd = new (std::nothrow) Node{nullptr, nullptr, {}};
+  return m_pFirst ? 1 : 0;
+}
+
+int TNameList::Add(void* record, const char* label) {
+  if (!m_pEnd && !Start()) return -1;
+  Node* fresh = new (std::nothrow) Node{nullptr, nullptr, {}};
+  if (!fresh) return -1;
+  m_pEnd->record = record;
+  if (label) std::snprintf(m_pEnd->label, sizeof(m_pEnd->label), "%s", label);
+  else std::snprintf(m_pEnd->label, sizeof(m_pEnd->label), "NO.%d", m_nCount);
+  m_pEnd->next = fresh;
+  m_pEnd = fresh;
+  return m_nCount++;
+}
+
+TNameList::Node* TNameList::NodeAt(int i) const {
+  if (i < 0 || i >= m_nCount) return nullptr;
+  Node* n = m_pFirst;
+  while (i-- > 0) n = n->next;
+  return n;
+}
+
+void* TNameList::Get(int i) const {
+  Node* n = NodeAt(i);
+  return n ? n->record : nullptr;
+}
+
+void TNameList::Swap(int i, int j) {
+  Node* a = NodeAt(i);
+  Node* b = NodeAt(j);
+  if (!a || !b) return;
+  std::swap(a->record, b->record);
+  char t[sizeof(a->label)];
+  std::memcpy(t, a->label, sizeof(t));
+  std::memcpy(a->label, b->label, sizeof(t));
+  std::memcpy(b->label, t, sizeof(t));
+}
+
+void TNameList::Clear() {
+  for (Node* n = m_pFirst; n;) {
+    Node* next = n->next;
+    delete n;
+    n = next;
+  }
+  m_pFirst = m_pEnd = nullptr;
+  m_nCount = 0;
+}
+
+// ---- building ----
+
+int WritePackEntry(TFile& pack, TPackEntry* entries, const char* path, int i) {
+  if (!entries || !path || i < 0) return 0;
+  TFile src;
+  if (!src.Open(path, 1)) return 0;
+  const uint32_t size = entries[i].size;
+  const uint32_t blocks = static_cast<uint32_t>((uint64_t{size} + kBlock - 1) / kBlock);
+  std::vector<uint8_t> table(size_t{blocks} * 4, 0);
+  const int32_t offset = pack.Tell();
+  if (offset < 0) return 0;
+  entries[i].offset = static_cast<uint32_t>(offset);
+  if (pack.Seek(static_cast<int32_t>(blocks * 4), 1) < 0) return 0;
+  uint32_t left = size;
+  for (uint32_t b = 0; b < blocks; ++b) {
+    const uint32_t n = std::min(left, kBlock);
+    std::memset(g_in, 0, sizeof(g_in));
+    std::memset(g_out, 0, sizeof(g_out));
+    if (src.Read(g_in, n) != n) return 0;  // the file is shorter than it was listed
+    const size_t len = LzoCompress(g_in, n, g_out);
+    if (len > 0 && len < kBlock) {
+      // Filler bytes 1 and 3 stay 0, so a package is the same bytes every time it is built.
+      table[b * 4] = static_cast<uint8_t>(len & 0xFF);
+      table[b * 4 + 2] = static_cast<uint8_t>(len >> 8);
+      if (pack.Write(g_out, static_cast<uint32_t>(len)) != len) return 0;
+    } else {
+      if (pack.Write(g_in, kBlock) != kBlock) return 0;  // a short last block is zero-padded
+    }
+    left -= n;
+  }
+  const int32_t end = pack.Tell();
+  if (end < 0 || pack.Seek(offset, 0) < 0) return 0;
+  if (pack.Write(table.data(), static_cast<uint32_t>(table.size())) != table.size()) return 0;
+  return pack.Seek(end, 0) == end ? 1 : 0;
+}
+
+int BuildPackFile(const char* dir, const char* packName) {
+  if (!dir || !packName) return 0;
+  const std::string root = GetRootPath();
+  auto hostDir = plat::HostPath(root + dir);
+  if (!hostDir) return 0;
+  std::vector<FileRecord> records;
+  {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(*hostDir, ec);
+    if (ec) return 0;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      if (ec) return 0;
+      std::error_code e2;
+      if (it->is_directory(e2)) continue;
+      const std::string name = it->path().filename().string();
+      if (name == "FileList.ini") continue;
+      uint64_t size = it->is_regular_file(e2) ? it->file_size(e2) : 0;
+      if (e2) size = 0;  // a file that cannot be read fails when its entry is written
+      if (size > INT32_MAX) return 0;
+      records.push_back({name, static_cast<uint32_t>(size)});
+    }
+  }
+  // Listing order is the host's; byte order makes every build of one directory the same.
+  std::sort(records.begin(), records.end(), [](const FileRecord& a, const FileRecord& b) { return a.name < b.name; });
+
+  TNameList list;
+  if (!list.Start()) return 0;
+  for (auto& r : records)
+    if (list.Add(&r, r.name.c_str()) < 0) return 0;
+
+  SetDataDir(std::string(dir) + "\\");
+  TIniFile fileList;
+  fileList.SetPath("FileList.ini");
+  fileList.SetInt("Init", "Number", list.Count());
+  for (int i = 0; i < list.Count(); ++i)
+    fileList.SetString("Init", std::to_string(i).c_str(), static_cast<FileRecord*>(list.Get(i))->name.c_str());
+  const std::string listPath = fileList.GetPath();
+  if (!fileList.Save()) return 0;
+  FileRecord listRecord{"FileList.ini", static_cast<uint32_t>(fileList.Text().size())};
+  if (list.Add(&listRecord, listRecord.name.c_str()) < 0) {
+    RemoveGameFile(listPath);
+    return 0;
+  }
+
+  const int count = list.Count();
+  std::vector<TPackEntry> entries(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const auto* r = static_cast<FileRecord*>(list.Get(i));
+    entries[static_cast<size_t>(i)] = {r->size, 0, NameHash(Lowercase(r->name))};
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      auto& a = entries[static_cast<size_t>(i)];
+      auto& b = entries[static_cast<size_t>(j)];
+      if (a.hash == b.hash) {
+        // One key for two files: extraction would give one file's bytes under the other's name.
+        RemoveGameFile(listPath);
+        return 0;
+      }
+      if (a.hash > b.hash) {
+        std::swap(a, b);
+        list.Swap(i, j);
+      }
+    }
+  }
+
+  // Built beside its place and renamed over the old package only when whole.
+  const std::string tempName = std::string(packName) + ".tmp";
+  bool ok = true;
+  {
+    TFile pack;
+    ok = pack.Create(tempName.c_str()) == 1;
+    uint8_t head[8];
+    std::memcpy(head, "PACK", 4);
+    PutLe32(head + 4, static_cast<uint32_t>(count));
+    std::vector<uint8_t> dirBytes = DirectoryBytes(entries);
+    ok = ok && pack.Write(head, 8) == 8 && pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
+    const std::string base = root + "\\" + dir + "\\";
+    for (int i = 0; ok && i < count; ++i) {
+      const std::string path = base + static_cast<FileRecord*>(list.Get(i))->name;
+      ok = WritePackEntry(pack, entries.data(), path.c_str(), i) == 1;
+    }
+    dirBytes = DirectoryBytes(entries);
+    ok = ok && pack.Seek(8, 0) == 8 &&
+         pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
+    ok = pack.Close() && ok;
+  }
+  RemoveGameFile(listPath);
+  auto hostTemp = plat::HostPath(ResolvePath(tempName));
+  auto hostPack = plat::HostPath(ResolvePath(packName));
+  if (ok && hostTemp && hostPack && std::rename(hostTemp->c_str(), hostPack->c_str()) == 0) return 1;
+  if (hostTemp) std::remove(hostTemp->c_str());
+  return 0;
+}
+
+// ---- extraction ----
+
+int CopyListedFiles(const char* fromDir, const char* toDir) {
+  if (!fromDir || !toDir) return 0;
+  if (auto host = plat::HostPath(ResolvePath(toDir))) {
+    std::error_code ec;
+    std::filesystem::create_directory(*host, ec);  // an existing one is fine
+  }
+  SetDataDir(fromDir);
+  TIniFile list;
+  if (!list.Load("FileList.ini")) {
+    DebugLog("The File \"FileList.ini\" read error!");
+    return 0;
+  }
+  int32_t number = 0;
+  list.GetInt("Init", "Number", 0, &number);
+  static uint8_t buf[kBlock];
+  for (int32_t i = 0; i < number; ++i) {
+    char name[1024];
+    list.GetString("Init", std::to_string(i).c_str(), "", name, sizeof(name));
+    const std::string n(name);
+    if (n.empty()) return 0;
+    if (n == "FileList.ini") continue;
+    if (!IsBareName(n)) return 0;
+    SetDataDir(fromDir);
+    TDataFile src;
+    if (!src.Open(name)) return 0;
+    SetDataDir(toDir);
+    TFile dst;
+    if (!dst.Create(name)) return 0;
+    const int64_t size = src.GetSize();
+    int64_t copied = 0;
+    for (;;) {
+      const uint32_t got = src.Read(buf, kBlock);
+      if (got && dst.Write(buf, got) != got) return 0;
+      copied += got;
+      if (got < kBlock) break;
+    }
+    if (copied != size) return 0;  // a block that did not decode
+  }
+  return 1;
+}
+
+int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir) {
+  const int slot = gc_PackSet.GetSlot();
+  gc_PackSet.SetSlot(2);
+  // Without the package the list would be read from plain files instead: nothing to copy.
+  int ok = gc_PackSet.OpenPackage(packName);
+  if (ok) ok = CopyListedFiles(fromDir, toDir);
+  gc_PackSet.SetSlot(2);
+  gc_PackSet.CloseSlot();
+  gc_PackSet.SetSlot(slot);
+  return ok;
+}

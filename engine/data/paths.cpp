@@ -1,0 +1,224 @@
+#include "engine/data/paths.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "engine/shell/debuglog.h"
+#include "engine/display/pixelformat.h"
+#include "platform/files.h"
+
+namespace {
+
+std::mutex g_pathMutex;
+std::string g_rootPath;
+std::string g_dataDir;
+
+// A full path: a drive ("C:...") or, on this host, an absolute path (the root itself is one).
+bool HasDrive(std::string_view s) { return (s.size() >= 2 && s[1] == ':') || (!s.empty() && s[0] == '/'); }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Windows-style wildcard match ('*' and '?'), ASCII case-insensitive.
+bool WildMatch(std::string_view pat, std::string_view s) {
+  size_t p = 0, i = 0, star = std::string_view::npos, mark = 0;
+  while (i < s.size()) {
+    if (p < pat.size() && (pat[p] == '?' || LowerAscii(pat[p]) == LowerAscii(s[i]))) {
+      ++p;
+      ++i;
+    } else if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = i;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+uint32_t Hash(std::string_view text, uint32_t finalXor) {
+  uint32_t h = 0;
+  uint32_t i = 1;
+  for (char ch : text) {
+    int32_t c = static_cast<int8_t>(ch);
+    uint32_t t = i * static_cast<uint32_t>(c) + h;
+    t = static_cast<uint32_t>(uint64_t{t} % 2147483659ull);
+    h = static_cast<uint32_t>(0u - 17u * t);
+    ++i;
+  }
+  return h ^ finalXor;
+}
+
+}  // namespace
+
+void SetRootPath(std::string_view text) {
+  std::string root(text);
+  // The search runs from the end down to the second character.
+  for (size_t i = root.size(); i-- > 1;) {
+    if (root[i] == '\\') {
+      root.resize(i);
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_pathMutex);
+    g_rootPath = root;
+  }
+  DebugLog("RootPath = %s", root.c_str());
+}
+
+std::string GetRootPath() {
+  std::lock_guard<std::mutex> lock(g_pathMutex);
+  return g_rootPath;
+}
+
+const char* SetDataDir(std::string_view dir) {
+  std::lock_guard<std::mutex> lock(g_pathMutex);
+  g_dataDir.assign(dir);
+  if (g_dataDir.empty() || g_dataDir.back() != '\\') {
+    g_dataDir.push_back('\\');
+    return g_dataDir.c_str();
+  }
+  return nullptr;
+}
+
+std::string GetDataDir() {
+  std::lock_guard<std::mutex> lock(g_pathMutex);
+  return g_dataDir;
+}
+
+std::string ResolvePath(std::string_view name) {
+  std::string root = GetRootPath();
+  std::string data = GetDataDir();
+  if (!name.empty() && name[0] == '\\') return root + std::string(name);
+  if (HasDrive(name)) return std::string(name);
+  if (HasDrive(data)) return data + std::string(name);
+  return root + data + std::string(name);
+}
+
+std::string DataRelativeName(std::string_view name) {
+  if (!name.empty() && name[0] == '\\') return std::string(name);
+  return GetDataDir() + std::string(name);
+}
+
+std::string PackRelativeName(std::string_view name) {
+  std::string key;
+  if (!name.empty() && name[0] == '\\') {
+    key.assign(name.substr(1));
+  } else {
+    std::string data = GetDataDir();
+    if (!data.empty()) key = data.substr(1) + std::string(name);
+    else key.assign(name);
+  }
+  for (char& c : key) c = LowerAscii(c);
+  return key;
+}
+
+std::string CdPath(std::string_view name) {
+  if (!name.empty() && name[0] == '\\') return "C:" + std::string(name);
+  return "C:" + GetDataDir() + std::string(name);
+}
+
+int FileExists(std::string_view fullPath) {
+  auto host = plat::HostPath(fullPath);
+  if (!host) return 0;
+  struct stat st;
+  return stat(host->c_str(), &st) == 0 ? 1 : 0;
+}
+
+uint32_t NameHash(std::string_view text) { return Hash(text, 0x12345678u); }
+uint32_t NameHash2(std::string_view text) { return Hash(text, 0x87654321u); }
+
+int MakeNumberedFileName(std::string& name, int16_t n) {
+  if (name.empty()) return 0;
+  const size_t len = name.size();
+  std::string ext = name.substr(len >= 3 ? len - 3 : 0);
+  size_t cut;
+  if (len >= 7 && (name[len - 7] == 'S' || name[len - 7] == 's')) cut = len - 7;
+  else cut = len >= 4 ? len - 4 : 0;  // names shorter than the dot and extension keep nothing before it
+  char tail[32];
+  std::snprintf(tail, sizeof(tail), "S%02d.", static_cast<int>(n));
+  name = name.substr(0, cut) + tail + ext;
+  return 1;
+}
+
+void DeleteDirFiles(std::string_view dir, std::string_view name, std::string_view ext) {
+  std::string full = GetRootPath();
+  if (dir.empty() || dir[0] != '\\') full.push_back('\\');
+  auto host = plat::HostPath(full + std::string(dir));
+  if (!host) return;
+  std::string pattern = std::string(name) + "." + std::string(ext);
+  bool all = (name == "*" && ext == "*");  // "*.*" also matches names without a dot
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2) && !it->is_symlink(ec2)) continue;
+    std::string fname = it->path().filename().string();
+    if (all || WildMatch(pattern, fname)) std::filesystem::remove(it->path(), ec2);
+  }
+}
+
+void RemoveDataDir(std::string_view dir) {
+  if (dir.empty()) return;
+  DeleteDirFiles(dir, "*", "*");
+  std::string root = GetRootPath();
+  std::error_code ec;
+  if (auto hostRoot = plat::HostPath(root)) std::filesystem::current_path(*hostRoot, ec);
+  std::string full = root;
+  if (dir[0] != '\\') full.push_back('\\');
+  full += dir;
+  if (auto host = plat::HostPath(full)) std::filesystem::remove(*host, ec);  // only when empty
+}
+
+int TintPixels16(uint16_t* pixels, int count, uint8_t level, uint8_t add, uint16_t colour, int stride) {
+  if (!pixels || count < 2) return 1;
+  const float k = 0.032258064f;
+  const float L = level * k;
+  const float R = ((colour >> 10) & 0x1F) * k;
+  const float G = ((colour >> 5) & 0x1F) * k;
+  const float B = (colour & 0x1F) * k;
+  const PixelLayout& f = ScreenPixelLayout();
+  const uint32_t rMax = f.redMask >> f.redShift, gMax = f.greenMask >> f.greenShift, bMax = f.blueMask >> f.blueShift;
+  auto channel = [&](uint32_t c, float factor, uint32_t max) {
+    // Products above the channel's range are clamped rather than spilling into the next field.
+    uint32_t v = static_cast<uint32_t>((static_cast<float>(c) + add) * factor * L);
+    return v > max ? max : v;
+  };
+  for (int i = 1; i < count; ++i) {
+    if (stride > 0 && i % stride == 0) continue;
+    uint16_t p = pixels[i];
+    uint32_t r = (p & f.redMask) >> f.redShift;
+    uint32_t g = (p & f.greenMask) >> f.greenShift;
+    uint32_t b = (p & f.blueMask) >> f.blueShift;
+    pixels[i] = static_cast<uint16_t>((channel(r, R, rMax) << f.redShift) | (channel(g, G, gMax) << f.greenShift) |
+                                      (channel(b, B, bMax) << f.blueShift));
+  }
+  return 1;
+}
+
+void ParseByteTriple(const char* text, uint8_t out[3]) {
+  if (!text || !out) return;
+  auto part = [](const char* s, size_t n) {
+    char buf[16];
+    if (n > 15) n = 15;
+    std::memcpy(buf, s, n);
+    buf[n] = 0;
+    return static_cast<uint8_t>(std::strtol(buf, nullptr, 10));  // atoi, without its overflow
+  };
+  const char* c1 = std::strchr(text, ',');
+  if (!c1) return;
+  out[0] = part(text, static_cast<size_t>(c1 - text));
+  const char* c2 = std::strchr(c1 + 1, ',');
+  if (!c2) return;
+  out[1] = part(c1 + 1, static_cast<size_t>(c2 - c1 - 1));
+  out[2] = part(c2 + 1, std::strlen(c2 + 1));
+}

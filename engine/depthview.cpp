@@ -1,3 +1,0 @@
-#include "engine/depthview.h"
-
-TDepthView g_DepthView;

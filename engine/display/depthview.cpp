@@ -1,0 +1,3 @@
+#include "engine/display/depthview.h"
+
+TDepthView g_DepthView;

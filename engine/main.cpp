@@ -1,3 +1,0 @@
-#include "engine/gamemain.h"
-
-int main(int argc, char** argv) { return GameMain(argc, argv); }

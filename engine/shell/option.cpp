@@ -1,0 +1,29 @@
+#include "engine/shell/option.h"
+
+#include "engine/sound/music.h"
+
+int TOption::SoundEffect = 1;
+int TOption::MusicEffect = 1;
+int TOption::MuiscVolume = 0;
+int TOption::SoundVolume = 0;
+int TOption::MP3 = 0;
+int TOption::LockFrame = 1;
+int TOption::DynamicLoad = 1;
+int TOption::ShadowTrans = 1;
+int16_t TOption::MapSutar = 0;
+int TOption::ShowLight = 0;
+int TOption::ShowEffect = 0;
+int TOption::MainLum = 31;
+int TOption::FadeLum = 31;
+int TOption::ShowFog = 2;
+
+void TOption::SetMusicEffect(int v) {
+  MusicEffect = v;
+  if (v == 0) gc_Music.Stop();
+  else gc_Music.Resume();
+}
+
+void TOption::SetMusicVolume(int v) {
+  MuiscVolume = v;
+  gc_Music.SetVolume(v);
+}

@@ -1,0 +1,3 @@
+#include "engine/shell/gamemain.h"
+
+int main(int argc, char** argv) { return GameMain(argc, argv); }

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/data/inifile.h"
+#include "tests/engine/data_root.h"
+#include "tools/writers/ini_writer.h"
+
+using writers::IniText;
+
+namespace {
+
+std::string Get(const TIniFile& ini, const char* section, const char* key) {
+  char buf[1024];
+  if (!ini.Lookup(section, key, buf, sizeof(buf))) return "<missing>";
+  return buf;
+}
+
+void PutLe32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+}  // namespace
+
+class IniFileTest : public DataRootTest {};
+
+TEST_F(IniFileTest, PlainAndLzpkFormsLoadTheSame) {
+  IniText t;
+  t.Section("Init").Key("Language", 1).Key("Name", "\xB5\x4C\xA6\x57\xA4\xF3");  // 無名氏
+  t.Section("Package").Key("Num", 2).Key("MainDate00", "Main.dat");
+  Write("ini/plain.ini", t.Text());
+  Write("ini/packed.ini", writers::Lzpk(t.Text()));
+  SetDataDir("\\ini");
+  TIniFile plain, packed, plainByLoad;
+  ASSERT_EQ(plain.LoadPacked("plain.ini"), 1);
+  ASSERT_EQ(packed.LoadPacked("packed.ini"), 1);
+  ASSERT_EQ(plainByLoad.Load("plain.ini"), 1);
+  EXPECT_EQ(packed.Text(), t.Text());
+  EXPECT_EQ(plain.Text(), t.Text());
+  EXPECT_EQ(plainByLoad.Text(), t.Text());
+  int32_t num = 0;
+  packed.GetInt("Package", "Num", 0, &num);
+  EXPECT_EQ(num, 2);
+  EXPECT_EQ(packed.GetPath(), Root() + "\\ini\\packed.ini");
+}
+
+TEST_F(IniFileTest, ParserQuirks) {
+  struct Case {
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* value;  // "<missing>" when absent
+  } cases[] = {
+      {"[Init]\r\n Key=1\r\n", "Init", " Key", "<missing>"},          // led by a blank
+      {"[Init]\r\n\tKey=1\r\n", "Init", "\tKey", "<missing>"},        // led by a tab
+      {"[Init]\r\n\xA4\xA4=1\r\n", "Init", "\xA4\xA4", "<missing>"},  // led by a Big5 byte
+      {"[Init]\r\n;Key=1\r\n", "Init", ";Key", "<missing>"},
+      {"[Init] ; note\r\nA=1\r\n", "Init", "A", "<missing>"},          // trailing text: another section
+      {"[Init] ; note\r\nA=1\r\n", "[Init] ; note", "A", "1"},
+      {"[Init]\r\nA=1", "Init", "A", "1"},                              // no final CR LF
+      {"[Init]\r\nA=1\nB=2\r\n", "Init", "A", "1\nB=2"},               // LF alone joins lines
+      {"[Init]\r\nA=1\nB=2\r\n", "Init", "B", "<missing>"},
+      {"[Init]\nA=1\r\n", "Init", "A", "<missing>"},                   // header swallowed the key
+      {"[Init]\r\nKey = 5\r\n", "Init", "Key ", " 5"},                 // nothing is trimmed
+      {"[Init]\r\nKey = 5\r\n", "Init", "Key", "<missing>"},
+      {"[Init]\r\nNoEq\r\n", "Init", "NoEq", ""},
+      {"[Init]\r\nA=1\r\nA=2\r\n", "Init", "A", "2"},                  // a repeated key replaces
+      {"[Init]\r\nA=1\r\n[Other]\r\n[Init]\r\nB=2\r\n", "Init", "A", "1"},  // a header repeated
+      {"[Init]\r\nA=1\r\n[Other]\r\n[Init]\r\nB=2\r\n", "Init", "B", "2"},
+      {"Top=7\r\n[Init]\r\n", "Default", "Top", "7"},
+      {"[Init]\r\nA=x=y\r\n", "Init", "A", "x=y"},
+      {"[Init]\r\r\nA=1\r\n", "Init", "A", "<missing>"},  // the byte after CR is skipped whatever it is
+  };
+  for (const auto& c : cases) {
+    TIniFile ini;
+    ini.Parse(c.text, static_cast<uint32_t>(std::strlen(c.text)));
+    EXPECT_EQ(Get(ini, c.section, c.key), c.value) << "text: " << c.text;
+  }
+}
+
+TEST_F(IniFileTest, NamesOfAnyLength) {
+  const std::string section(80, 'S'), key(150, 'k');
+  std::string text = "[" + section + "]\r\n" + key + "=v\r\n";
+  TIniFile ini;
+  ini.Parse(text.data(), static_cast<uint32_t>(text.size()));
+  EXPECT_EQ(Get(ini, section.c_str(), key.c_str()), "v");
+  EXPECT_EQ(Get(ini, section.substr(0, 29).c_str(), key.c_str()), "<missing>");
+  const std::string upper(100, 'K');
+  ASSERT_EQ(ini.SetValue(section.c_str(), upper.c_str(), "w", 1), 1);
+  EXPECT_EQ(Get(ini, section.c_str(), std::string(100, 'k').c_str()), "w");
+}
+
+TEST_F(IniFileTest, KeysWithOneHashAreOneKey) {
+  ASSERT_EQ(NameHash("aP"), NameHash("ca"));
+  const char text[] = "[Init]\r\naP=1\r\nca=2\r\n";
+  TIniFile ini;
+  ini.Parse(text, sizeof(text) - 1);
+  EXPECT_EQ(Get(ini, "Init", "aP"), "2");
+  EXPECT_EQ(ini.Text(), "[Init]\r\naP=2\r\n\r\n");  // the first spelling stays
+  ini.SetString("[Init]", "ca", "3");
+  EXPECT_EQ(Get(ini, "Init", "aP"), "3");
+}
+
+TEST_F(IniFileTest, ValueConversions) {
+  TIniFile ini;
+  ini.SetString("Init", "Digits", "12abc");
+  ini.SetString("Init", "Empty", "");
+  ini.SetString("Init", "Blanks", "  -42");
+  ini.SetString("Init", "Huge", "99999999999");
+  ini.SetString("Init", "Hex6", "0A1B2C");
+  ini.SetString("Init", "Hex5", "0A1B2");
+  int32_t v = -1;
+  ini.GetInt("Init", "Digits", 7, &v);
+  EXPECT_EQ(v, 12);
+  ini.GetInt("Init", "Empty", 7, &v);
+  EXPECT_EQ(v, 0);
+  ini.GetInt("Init", "Blanks", 7, &v);
+  EXPECT_EQ(v, -42);
+  ini.GetInt("Init", "Huge", 7, &v);
+  EXPECT_EQ(v, INT32_MAX);
+  ini.GetInt("Init", "Missing", 7, &v);
+  EXPECT_EQ(v, 7);
+  ini.GetInt("Nowhere", "Digits", 8, &v);
+  EXPECT_EQ(v, 8);
+
+  uint8_t b[3] = {9, 9, 9};
+  ini.GetHexBytes("Init", "Hex5", b, 3);
+  EXPECT_EQ(b[0], 9);
+  ini.GetHexBytes("Init", "Hex6", b, 3);
+  EXPECT_EQ(b[0], 0x0A);
+  EXPECT_EQ(b[1], 0x1B);
+  EXPECT_EQ(b[2], 0x2C);
+  const uint8_t bytes[] = {0xAB, 0x01, 0xF0};
+  ini.SetHexBytes("Init", "Out", bytes, 3);
+  EXPECT_EQ(Get(ini, "Init", "Out"), "AB01F0");
+  std::string big(256, 'x');
+  EXPECT_EQ(ini.SetHexBytes("Init", "Big", reinterpret_cast<const uint8_t*>(big.data()), 256), 0);
+  EXPECT_EQ(Get(ini, "Init", "Big"), "<missing>");
+
+  char out[4] = "zz";
+  EXPECT_EQ(ini.Lookup("Init", "Missing", out, 4), 0);
+  EXPECT_STREQ(out, "zz");
+  ini.GetString("Init", "Hex6", "d", out, 4);
+  EXPECT_STREQ(out, "0A1");
+  ini.GetString("Init", "Missing", "default", out, 4);
+  EXPECT_STREQ(out, "def");
+}
+
+TEST_F(IniFileTest, SaveWritesListsInOrderAndReloads) {
+  TIniFile ini;
+  ASSERT_EQ(ini.SetPath("\\Save\\Game\\state.ini"), 1);
+  ini.SetInt("State", "Map", 3);
+  ini.SetString("[Var]", "A", "x");
+  ini.SetInt("State", "Time", -1);
+  ini.SetString("Gone", "K", "v");
+  ini.ClearSection("Gone");
+  const std::string expected = "[State]\r\nMap=3\r\nTime=-1\r\n\r\n[Var]\r\nA=x\r\n\r\n[Gone]\r\n\r\n";
+  std::filesystem::create_directories(Root() + "/Save/Game");
+  ASSERT_EQ(ini.Save(), 1);
+  EXPECT_EQ(ReadBack("Save/Game/state.ini"), expected);
+  ASSERT_EQ(ini.SavePacked(), 1);
+  EXPECT_EQ(ReadBack("Save/Game/state.ini").substr(0, 4), "LZPK");
+  TIniFile back;
+  ASSERT_EQ(back.LoadPacked("\\Save\\Game\\state.ini"), 1);
+  // A header alone makes no section: only a key does.
+  EXPECT_EQ(back.Text(), expected.substr(0, expected.size() - 10));
+}
+
+TEST_F(IniFileTest, SavePackedTakesTextsBeyondTheOldBuffer) {
+  // 300 KB of incompressible values: LZO's output is larger than its input.
+  std::mt19937 rng(7);
+  TIniFile ini;
+  ini.SetPath("\\big.ini");
+  for (int i = 0; i < 3000; ++i) {
+    std::string v;
+    for (int j = 0; j < 100; ++j) v.push_back(static_cast<char>('!' + rng() % 90));
+    ini.SetString("Data", std::to_string(i).c_str(), v.c_str());
+  }
+  ASSERT_GT(ini.Text().size(), 204800u);
+  ASSERT_EQ(ini.SavePacked(), 1);
+  TIniFile back;
+  ASSERT_EQ(back.LoadPacked("\\big.ini"), 1);
+  EXPECT_EQ(back.Text(), ini.Text());
+}
+
+TEST_F(IniFileTest, DamagedLzpkFilesFail) {
+  const std::string text = IniText().Section("Init").Key("A", "1").Key("B", std::string(500, 'b')).Text();
+  const std::string good = writers::Lzpk(text);
+  auto with = [&](size_t at, uint32_t v) {
+    std::string s = good;
+    PutLe32(s, at, v);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"packed size past the file", with(4, static_cast<uint32_t>(good.size()))},
+      {"packed size wraps", with(4, 0xFFFFFFF8u)},
+      {"text size too small", with(8, static_cast<uint32_t>(text.size() - 1))},
+      {"text size too large", with(8, static_cast<uint32_t>(text.size() + 1))},
+      {"text size huge", with(8, 0xFFFFFFFFu)},
+      {"stream cut", good.substr(0, good.size() - 3)},
+      {"header only", good.substr(0, 10)},
+      {"stream corrupted", [&] {
+         std::string s = good;
+         for (size_t i = 13; i < s.size(); i += 2) s[i] = static_cast<char>(s[i] ^ 0x33);
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    Write("bad.ini", c.bytes);
+    TIniFile ini;
+    EXPECT_EQ(ini.LoadPacked("\\bad.ini"), 0) << c.what;
+    EXPECT_EQ(ini.Text(), "") << c.what;
+    EXPECT_EQ(ini.GetPath(), Root() + "\\bad.ini") << c.what;
+  }
+}
+
+TEST_F(IniFileTest, LowercaseFlagAndMissingFile) {
+  Write("DiskList.ini", "[Init]\r\nMapA.map=2\r\n");
+  TIniFile ini;
+  ASSERT_EQ(ini.Load("DiskList.ini", 1), 1);
+  EXPECT_EQ(Get(ini, "Init", "mapa.map"), "2");
+  EXPECT_EQ(Get(ini, "Init", "MapA.map"), "<missing>");
+  EXPECT_EQ(ini.Text(), "[Init]\r\nMapA.map=2\r\n\r\n");  // written as it was
+
+  TIniFile missing;
+  EXPECT_EQ(missing.Load("nothing.ini"), 0);
+  EXPECT_EQ(missing.Load(""), 0);
+  ASSERT_EQ(missing.Load("nothing.ini"), 0);
+  missing.SetInt("Init", "A", 1);
+  ASSERT_EQ(missing.Save(), 1);  // the failed load left the path set
+  EXPECT_EQ(ReadBack("nothing.ini"), "[Init]\r\nA=1\r\n\r\n");
+}
+
+TEST_F(IniFileTest, ProfileWriterChangesOneKeyInPlace) {
+  const std::string file = Root() + "\\Game.ini";
+  Write("Game.ini", "; settings\r\n[Init]\r\nLanguage=1\r\n  ; keep me\r\n\r\n[disk]\r\ncurrent=1\r\nOther=x\r\n");
+  ASSERT_EQ(WriteProfileString("Disk", "Current", "3", file.c_str()), 1);
+  EXPECT_EQ(ReadBack("Game.ini"), "; settings\r\n[Init]\r\nLanguage=1\r\n  ; keep me\r\n\r\n[disk]\r\nCurrent=3\r\nOther=x\r\n");
+  ASSERT_EQ(WriteProfileString("Init", "MP3", "0", file.c_str()), 1);
+  EXPECT_EQ(ReadBack("Game.ini"),
+            "; settings\r\n[Init]\r\nLanguage=1\r\n  ; keep me\r\nMP3=0\r\n\r\n[disk]\r\nCurrent=3\r\nOther=x\r\n");
+  Write("New.ini", "[A]\nk=1");
+  ASSERT_EQ(WriteProfileString("B", "x", "2", (Root() + "\\New.ini").c_str()), 1);
+  EXPECT_EQ(ReadBack("New.ini"), "[A]\nk=1\r\n[B]\r\nx=2\r\n");
+  ASSERT_EQ(WriteProfileString("Disk", "Current", "4", (Root() + "\\Fresh.ini").c_str()), 1);
+  EXPECT_EQ(ReadBack("Fresh.ini"), "[Disk]\r\nCurrent=4\r\n");
+}

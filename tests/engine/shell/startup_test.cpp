@@ -1,0 +1,257 @@
+// InitGame on the sample tree with one step failing at a time: the result, the log lines and
+// whether the start went on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/display/blit.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/draw16.h"
+#include "engine/shell/debuglog.h"
+#include "engine/input/dinput.h"
+#include "engine/sound/dsound.h"
+#include "engine/shell/gamemain.h"
+#include "engine/text/bmpfonts.h"
+#include "engine/data/gamepath.h"
+#include "engine/shell/gamestate.h"
+#include "engine/effects/light.h"
+#include "engine/input/mouse.h"
+#include "engine/text/gdi.h"
+#include "engine/data/messagelist.h"
+#include "engine/shell/option.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
+#include "engine/display/pixelformat.h"
+#include "engine/effects/effectimage.h"
+#include "engine/shell/startup.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "tests/engine/game_window.h"
+#include "tests/support/test_support.h"
+#include "tools/writers/pack_writer.h"
+#include "velmora/font.h"
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+namespace {
+
+// A host without any face for the GDI fonts.
+class NoFonts : public SystemFontSource {
+ public:
+  SystemFontPtr Open(const FontDesc&) override { return nullptr; }
+};
+NoFonts s_noFonts;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    OpenGameWindow();
+    s_sample = new TempDir;
+    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
+  }
+  static void TearDownTestSuite() {
+    delete s_sample;
+    s_sample = nullptr;
+  }
+
+  void SetUp() override {
+    // A fresh copy of the sample tree for every case.
+    for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
+    fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive);
+    plat::SetRootDir(m_root.path());
+    SetRootPath(m_root.path() + "\\game");
+    gc_PackSet.Reset();
+    SetScreenMode(0, 800, 600);
+    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+    ClearDebugLogForTest();
+  }
+  void TearDown() override {
+    FreeGameResources();
+    SetSystemFontSourceForTest(nullptr);
+    DirectDraw::Release();
+    DirectInput::Release();
+    DSound_Shutdown();
+    gc_MessageList.Free();
+    DirectDraw::FailCreateStepForTest(0, DD_OK);
+    plat::FailInputOpenForTest(false);
+    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
+    unsetenv("GAME_SCREEN_BPP");
+    unsetenv("GAME_PIXEL_FORMAT");
+    SetScreenPixelLayout(true);
+    SetScreenMode(0, 800, 600);
+    TOption::MP3 = 0;
+    TOption::LockFrame = 1;
+    gc_PackSet.Reset();
+    SetDataDir("\\");
+    plat::SetRootDir("");
+  }
+
+  // The sample's main package, holding only these files.
+  void Pack(const std::vector<writers::PackFile>& files) { m_root.WriteFile("Data/Main.dat", writers::BuildPack(files)); }
+  void Remove(const std::string& rel) { ASSERT_TRUE(fs::remove(m_root.path() + "/" + rel)) << rel; }
+
+  static TempDir* s_sample;
+  TempDir m_root;
+};
+TempDir* StartupTest::s_sample = nullptr;
+
+TEST_F(StartupTest, EachFailingStep) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int result;
+    const char* lines;      // these lines, in this order, in the log
+    bool reachesDisplay;    // whether the start went on to the display
+  };
+  const Case cases[] = {
+      {"everything there", [] {}, 1, "", true},
+      {"Message.ini missing", [this] { Pack({{"ini\\other.ini", "[Message]\r\nMessageNumber=1\r\n"}}); }, 0,
+       "Cant't open Message.ini\r\n", false},
+      {"no message texts", [this] { Pack({{"ini\\Message\\Message.ini", "[Message]\r\nMessageNumber=0\r\n"}}); }, 0,
+       "", false},
+      // A package that does not open is only logged; the plain file is read instead.
+      {"the main package missing",
+       [this] {
+         Remove("Data/Main.dat");
+         m_root.WriteFile("ini/Message/Message.ini", "[Message]\r\nMessageNumber=1\r\nMessage0001=a\r\n");
+       },
+       1, "Can't Open Maindata file Main.dat\r\nCan't Open Disk cab file \r\n", true},
+      // Without the directory table Message.ini is looked for in \Message.
+      {"GamePath.ini missing", [this] { Remove("ini/GamePath.ini"); }, 0,
+       "File::Load(GamePath.ini) Failed\r\nCant't open Message.ini\r\n", false},
+      {"the screen does not open", [] { DirectDraw::FailCreateStepForTest(6, DDERR_GENERIC); }, 0,
+       "DDERR_GENERIC\r\nDirectDraw::CreatePrimarySurface() Failed\r\nDirectDraw Init fail !\r\n", true},
+      {"a 32-bit screen", [] { setenv("GAME_SCREEN_BPP", "32", 1); }, 0,
+       "RGB Bit Count   = 32\r\nRGB 16 Bit Mask = ffff\r\nRGB 32 Bit Mask = 7e0f81f\r\nScreen BPP must be 16 bit\r\n"
+       "DirectDraw Init fail !\r\n",
+       true},
+      {"no input services", [] { plat::FailInputOpenForTest(true); }, 0,
+       "DirectInput : DirectInputCreate() Failed\r\nDirectInput Init fail !\r\n", true},
+      {"a font file missing", [this] { Remove("font/HZK16.FNT"); }, 0, "HZK16.FNT Load fail !\r\n", true},
+      {"no system font", [] { SetSystemFontSourceForTest(&s_noFonts); }, 0, "gc_Font12.Initialize fail !\r\n", true},
+      {"no sound device", [] { plat::SetAudioBackendForTest(plat::AudioBackend::None); }, 1,
+       "DirectSound : DirectSoundCreate() Failed\r\nDirectSound Init fail !\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.make();
+    EXPECT_EQ(InitGame(), c.result);
+    std::string log = DebugLogText();
+    EXPECT_NE(log.find(c.lines), std::string::npos) << log;
+    EXPECT_EQ(log.find("SetScreenMode(0)...\r\nSetMemoryMode(1)...\r\n"), 0u) << log;  // Game.ini came first
+    EXPECT_EQ(log.find("DirectDraw") != std::string::npos, c.reachesDisplay) << log;
+    for (const char* fatal : {"DirectDraw Init fail !", "DirectInput Init fail !", "Map Init fail !", " Load fail !",
+                              "Initialize fail !", "Cant't open"}) {
+      if (std::string(c.lines).find(fatal) == std::string::npos) {
+        EXPECT_EQ(log.find(fatal), std::string::npos) << fatal << "\n" << log;
+      }
+    }
+  }
+}
+
+TEST_F(StartupTest, ACompleteStartSetsUpTheEngine) {
+  ASSERT_EQ(InitGame(), 1) << DebugLogText();
+  // Game.ini of the sample: a window, MP3 music, the frame lock.
+  EXPECT_EQ(DirectDraw::IsFullScreen(), 0);
+  EXPECT_EQ(TOption::MP3, 1);
+  EXPECT_EQ(TOption::LockFrame, 1);
+  EXPECT_STREQ(gc_GamePath.Get("Set"), "\\ini");
+  ASSERT_GT(gc_MessageList.GetCount(), 0);
+  EXPECT_STREQ(gc_MessageList.Get(0), "\xB5\x4C\xA6\x57\xA4\xF3");  // 無名氏
+  EXPECT_EQ(DSound_IsAvailable(), 1);
+  EXPECT_TRUE(fs::is_directory(m_root.path() + "/Save"));
+  EXPECT_NE(g_Blitters.plain, nullptr);
+  // The sample's effects: the light halo of \Gfx\Effects, the special images SpecialImage.ini names.
+  EXPECT_EQ(gc_LightImage.GetWidth(), 128);
+  EXPECT_NE(gc_LightImage.GetData(), nullptr);
+  EXPECT_NE(gc_SpecialImage.GetImage(0), 0);
+  EXPECT_NE(gc_SpecialImage.GetImage(1), 0);
+  EXPECT_NE(gc_SpecialImage.GetSound(0), 0);
+  EXPECT_EQ(g_wPeopleBoardColor[0], MakeColor16(200, 200, 0));
+  EXPECT_EQ(g_wPeopleBoardColor[1], MakeColor16(200, 60, 60));
+  EXPECT_EQ(DebugLogText().find("DirectSound Init fail !"), std::string::npos);
+
+  ExitGame();
+  EXPECT_EQ(DirectDraw::IsCreated(), 0);
+  EXPECT_EQ(DSound_IsAvailable(), 0);
+  EXPECT_EQ(m_root.ReadFile("debug.txt"), DebugLogText());
+}
+
+TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {
+  for (const char* format : {"565", "555"}) {
+    SCOPED_TRACE(format);
+    TearDown();
+    SetUp();
+    setenv("GAME_PIXEL_FORMAT", format, 1);
+    const bool is565 = format[1] == '6';
+    // The line as the font library draws it into a screen-sized buffer of the format.
+    TFont16 font;
+    ASSERT_EQ(font.LoadFont((m_root.path() + "/font/HZK16.FNT").c_str()), 1);
+    std::vector<uint16_t> expected(800 * 600, 0);
+    Font_SetSurface(expected.data());
+    Font_SetScreenPitch(1600);
+    Font_SetRGBMask(is565 ? 0xFFFF : 0x7FFF, is565 ? 0x07E0F81F : 0x03E07C1F);
+    const FontRect all{0, 0, 800, 600};
+    Font_SetClipRect(&all);
+    font.SetColor(255, 255, 255);
+    font.TextOutA(100, 50, "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");  // 遊戲開始
+    font.Free();
+    Font_SetSurface(nullptr);
+
+    ASSERT_EQ(InitGame(), 1) << DebugLogText();
+    ASSERT_STREQ(gc_MessageList.Get(4), "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");
+    // The pointer moves as an input file moves it; the poll takes the cursor there.
+    plat::FeedFocus(false);
+    plat::FeedFocus(true);
+    plat::FeedPointer(300, 200);
+    PollInput();
+    int32_t x = 0, y = 0;
+    gc_Mouse.GetPos(&x, &y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+
+    DirectDraw::Clear(0);
+    const plat::Rect screen{0, 0, 800, 600};
+    ASSERT_EQ(DirectDraw::Lock(&screen), 1);
+    gc_BmpFont16.SetColor(255, 255, 255);
+    gc_BmpFont16.TextOutA(100, 50, gc_MessageList.Get(4));
+    gc_Mouse.Draw();
+    DirectDraw::Unlock();
+    DirectDraw::Present();
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plat::ReadPresentedFrame(rgb, w, h));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    int lit = 0, wrong = 0, cursor = 0;
+    for (int py = 0; py < 600; ++py) {
+      for (int px = 0; px < 800; ++px) {
+        const uint8_t* p = &rgb[(size_t(py) * 800 + px) * 3];
+        const bool shown = p[0] | p[1] | p[2];
+        // The sample's cursor shape 0 is 24 x 24 with its tip at the cursor position.
+        if (px >= x && px < x + 24 && py >= y && py < y + 24) {
+          cursor += shown;
+          continue;
+        }
+        if (shown != (expected[size_t(py) * 800 + px] != 0)) ++wrong;
+        lit += shown;
+      }
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(cursor, 40);
+    unsetenv("GAME_PIXEL_FORMAT");
+  }
+}
+
+}  // namespace
