@@ -1,3 +1,7 @@
 #include "engine/shell/gamemain.h"
+#include "game/layers.h"
 
-int main(int argc, char** argv) { return GameMain(argc, argv); }
+int main(int argc, char** argv) {
+  InstallGameLayers();
+  return GameMain(argc, argv);
+}

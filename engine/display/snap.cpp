@@ -5,7 +5,7 @@
 
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
-#include "engine/effects/scenehooks.h"
+#include "engine/shell/layers.h"
 
 TSnapShot gc_SnapShot;
 int32_t TSnapShot::s_nShotNumber = 0;

@@ -7,7 +7,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
-#include "engine/effects/scenehooks.h"
+#include "engine/shell/layers.h"
 
 TWeather gc_Weather;
 

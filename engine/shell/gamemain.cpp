@@ -10,6 +10,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
 #include "engine/data/inifile.h"
 #include "engine/input/mouse.h"
 #include "engine/data/paths.h"
@@ -138,7 +139,7 @@ void UpdateClipperWindow() { DirectDraw::SetClipperWindow(DirectDraw::IsFullScre
 void OnWindowMove() {
   if (!g_windowCreated) return;
   DirectDraw::SetPresentRect(plat::MainWindowClientRect());
-  // TGame::Enter, so that the play view follows.
+  if (g_GameLayers.game.enter) g_GameLayers.game.enter();  // so that the play view follows
 }
 
 int GameMain(int argc, char** argv) {

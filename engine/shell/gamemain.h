@@ -22,6 +22,7 @@ int HideSystemCursor();
 // {0, 0, display width, display height} when the main window exists; else untouched.
 void GetScreenRect(plat::Rect* rect);
 void UpdateClipperWindow();
+// The present destination follows the window, then the game re-enters its play view.
 void OnWindowMove();
 
 // Whether the application is active (the last activation message's value).

@@ -24,42 +24,25 @@ enum : int32_t {
 extern int32_t GameState;
 extern int32_t PrevGameState;
 
-using GameStateFrame = void (*)();
-extern GameStateFrame GameStateFrames[GS_COUNT];
-
 int32_t GetGameState();
 // Records the previous state, runs n's entry action, then makes n current (even when the entry
 // action itself switched). A value above 10, taken as unsigned, only overwrites the previous state.
+// The entry actions and the frame functions are the game's (g_GameLayers.states, shell/layers.h);
+// the engine adds its own part: entering 1 flushes the message queue after the game's action,
+// entering 2 removes the working save directory before it.
 void SetGameState(int32_t n);
 void ReturnToPreviousState();
-// Runs the current state's frame function.
+// Runs the current state's frame function, then ends the frame for the platform layer.
 void RunStateFrame();
 
-// The frame functions.
-void NewGameFrame();
-void PlayFrame();
-void ExitFrame();
-void TitleFrame();
+// The movie state's frame, the engine's own: TCGPlayer::Frame.
 void MovieFrame();
-void PanelFrame();
-void TitleTextFrame();
-void YesNoFrame();
-void DuelFrame();
-void SelectionFrame();
-void ScriptFrame();
 
 // Polls keyboard and mouse into the message queue; every frame that reads input calls it once.
 void PollInput();
 
-// Repaints what lies under a rectangle for the dirty-rectangle grid, by state.
+// Repaints what lies under a rectangle for the dirty-rectangle grid, by state: the map picture in
+// states 1, 8 and 9, the title picture in state 3 (their results), 0 in state 10, else 1.
 int RedrawBackgroundRect(int x, int y, int width, int height);
-// Redraws map layer i after a surface restore, by state.
+// Redraws map layer i after a surface restore in states 1, 8 and 9, and in state 5 over one of them.
 void RedrawMapLayer(int i);
-
-// Tests: record the map-layer redraws instead of drawing them (nullptr restores the game's own).
-using MapLayerRedrawHook = void (*)(int i);
-void SetMapLayerRedrawHookForTest(MapLayerRedrawHook hook);
-
-// Tests: replace the entry action run for a state (nullptr restores the game's own).
-using GameStateEntry = void (*)(int32_t state);
-void SetGameStateEntryHookForTest(GameStateEntry hook);

@@ -21,10 +21,10 @@
 #include "engine/input/mouse.h"
 #include "engine/display/movie.h"
 #include "engine/resources/mpclib.h"
+#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
-#include "engine/shell/pending.h"
 #include "engine/display/pixelformat.h"
 #include "engine/resources/rle16.h"
 #include "engine/resources/shd.h"
@@ -83,9 +83,11 @@ void CreateRootDir(const char* dir) {
   std::filesystem::create_directory(*host, ec);
 }
 
-}  // namespace
+void Run(void (*step)()) {
+  if (step) step();
+}
 
-uint32_t GetGodMode() { return pending::GetDeveloperSwitch(); }
+}  // namespace
 
 void LoadGameIni() {
   TIniFile ini;
@@ -94,7 +96,7 @@ void LoadGameIni() {
   ini.GetInt("Init", "MP3", 0, &v);
   TOption::SetMp3(v);
   ini.GetInt("Init", "GodMode", 0, &v);
-  pending::SetDeveloperSwitch(static_cast<uint32_t>(v));
+  if (g_GameLayers.game.setDeveloperSwitch) g_GameLayers.game.setDeveloperSwitch(static_cast<uint32_t>(v));
   ini.GetInt("Init", "LockFrame", 0, &v);
   TOption::LockFrame = v;
   ini.GetInt("Init", "SmoothDisplay", 0, &v);
@@ -142,7 +144,8 @@ int InitGame() {
   }
   if (!InitDirectSound()) DebugLog("DirectSound Init fail !");  // the game runs silent
   gc_DirtyGrid.Init();
-  if (!pending::MapInit()) {
+  const TStartupSteps& steps = g_GameLayers.startup;
+  if (steps.mapInit && !steps.mapInit()) {
     DebugLog("Map Init fail !");
     return 0;
   }
@@ -157,11 +160,11 @@ int InitGame() {
   // Nothing from here on can fail the start.
   gc_SpecialImage.Clear();
   gc_SpecialImage.Load("SpecialImage.ini");
-  pending::GameLoadEnemyBar();
-  pending::HudInitAll();
-  pending::LittleMapInit();
-  pending::PanelsInitAll();
-  pending::ZBufferAllocScreen();
+  Run(g_GameLayers.game.loadEnemyBar);
+  Run(steps.hudInitAll);
+  Run(steps.littleMapInit);
+  Run(steps.panelsInitAll);
+  Run(steps.zBufferAllocScreen);
   gc_Weather.Create(200);
   SelectBlitMode();
   gc_CGPlayer.Init();
@@ -169,16 +172,16 @@ int InitGame() {
   CreateRootDir("\\Save");
   SetDataDir("\\Gfx\\Effects");
   gc_LightImage.Load("flare.bmp");
-  pending::GameEnter();
+  Run(g_GameLayers.game.enter);
   SetPeopleBoardColors(MakeColor16(200, 200, 0), MakeColor16(200, 60, 60));
   return 1;
 }
 
 void FreeGameResources() {
-  pending::MapFree();
+  Run(g_GameLayers.startup.mapFree);
   for (int i = 3; i >= 0; --i) kFonts[i].free();
   for (int i = 3; i >= 0; --i) kFonts[i].release();
-  pending::PurgeScreenImages();
+  Run(g_GameLayers.startup.purgeScreenImages);
   gc_ShdLib.FreeAll();
   gc_MpcLib.UnloadAll();
   gc_ImgLib.PurgeAll();

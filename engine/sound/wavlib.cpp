@@ -7,6 +7,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
+#include "engine/shell/layers.h"
 
 TWavLib gc_WavLib;
 
@@ -255,9 +256,11 @@ void TWavLib::SetPan(int slot, int voice, int pan) {
 int TWavLib::IsPlaying(int slot, int voice) { return Valid(slot) ? m_Wav[slot].IsPlaying(voice) : 0; }
 
 void TWavLib::SetPosition(int slot, int voice, int mapX, int mapY) {
-  // The offset from the view centre (Map::ToViewCenterOffset) comes with the map; the sound
-  // layer does nothing with a position, so nothing audible depends on it.
-  if (Valid(slot)) m_Wav[slot].SetPosition(voice, mapX, mapY);
+  // As an offset from the view centre; the sound layer does nothing with a position, so nothing
+  // audible depends on it.
+  if (!Valid(slot)) return;
+  SceneHooks().toViewCenterOffset(&mapX, &mapY);
+  m_Wav[slot].SetPosition(voice, mapX, mapY);
 }
 
 void TWavLib::StopAll() {

@@ -15,7 +15,7 @@
 #include "engine/data/gamepath.h"
 #include "engine/shell/option.h"
 #include "engine/display/pixelformat.h"
-#include "engine/effects/scenehooks.h"
+#include "engine/shell/layers.h"
 #include "platform/app.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/game_window.h"
@@ -44,7 +44,7 @@ class EffectsRootTest : public DataRootTest {
     DirectDraw::Release();
     D3D_FailDevicesForTest(0);
     D3D_FailObjectForTest(0);
-    SetSceneHooks(nullptr);
+    g_GameLayers.scene = TSceneHooks{};
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
     DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});

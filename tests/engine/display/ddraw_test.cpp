@@ -9,6 +9,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
 #include "engine/display/pixelformat.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ class DisplayTest : public ::testing::Test {
     SetScreenMode(0, 800, 600);
     SetSmoothDisplay(0);
     DirectDraw::FailCreateStepForTest(0, DD_OK);
-    SetMapLayerRedrawHookForTest(RecordLayer);
+    g_GameLayers.redraw.mapLayer = RecordLayer;
     g_redrawn.clear();
     GameState = PrevGameState = GS_SCRIPT;
     ClearDebugLogForTest();
@@ -43,7 +44,7 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override {
     DirectDraw::Release();
     DirectDraw::FailCreateStepForTest(0, DD_OK);
-    SetMapLayerRedrawHookForTest(nullptr);
+    g_GameLayers.redraw.mapLayer = nullptr;
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
     DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});

@@ -12,6 +12,7 @@
 #include "engine/sound/dsound.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
+#include "tests/engine/state_entries.h"
 #include "engine/input/msgqueue.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -55,7 +56,7 @@ class MovieTest : public DataRootTest {
     plat::SetTestTick(m_tick);
     GameState = PrevGameState = GS_PLAY;
     g_entries.clear();
-    SetGameStateEntryHookForTest(RecordEntry);
+    FillStateEntries(RecordEntry);
     gc_MsgQueue.Flush();
     gc_CGPlayer.Init();
     ASSERT_EQ(gc_MovieWnd.Create(), 1);
@@ -67,7 +68,7 @@ class MovieTest : public DataRootTest {
     gc_CGPlayer.Init();
     DSound_Shutdown();
     plat::SetAudioBackendForTest(plat::AudioBackend::Device);
-    SetGameStateEntryHookForTest(nullptr);
+    FillStateEntries(nullptr);
     GameState = PrevGameState = GS_SCRIPT;
     plat::ClearTestTick();
     DirectDraw::Release();
@@ -340,7 +341,7 @@ TEST_F(MovieTest, TheTitlesMovieFillsTheScreenAndEndsByItsPosition) {
 
 // The sample tree's story movie played as a script plays it, and the picture on the screen.
 TEST_F(MovieTest, TheSampleStoryMovieIsPresentedInState4) {
-  SetGameStateEntryHookForTest(nullptr);
+  FillStateEntries(nullptr);
   ASSERT_TRUE(testing_support::MakeSampleData(Root()));
   SetGameState(GS_TITLETEXT);
   Frame();

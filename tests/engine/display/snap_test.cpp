@@ -53,6 +53,7 @@ const TSceneHooks kHooks = {
       g_scene.cameraY = y;
       g_scene.cameras.emplace_back(x, y);
     },
+    nullptr,
 };
 
 class SnapTest : public EffectsRootTest {
@@ -60,7 +61,7 @@ class SnapTest : public EffectsRootTest {
   void SetUp() override {
     EffectsRootTest::SetUp();
     g_scene = FakeScene{};
-    SetSceneHooks(&kHooks);
+    g_GameLayers.scene = kHooks;
     TSnapShot::s_nShotNumber = 0;
     m_root.Make("snap/x");
   }

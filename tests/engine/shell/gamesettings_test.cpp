@@ -9,6 +9,7 @@
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/messagelist.h"
+#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "engine/shell/startup.h"
 #include "tests/engine/data_root.h"
@@ -76,9 +77,13 @@ TEST_F(GameIniTest, EachKeyIsApplied) {
   writers::IniText ini;
   ini.Section("Init").Key("MP3", 1).Key("GodMode", 2).Key("SmoothDisplay", 0x103).Key("ScreenMode", 0);
   Write("Game.ini", ini.Text());
+  static uint32_t s_developerSwitch;
+  s_developerSwitch = 0;
+  g_GameLayers.game.setDeveloperSwitch = [](uint32_t on) { s_developerSwitch = on; };
   LoadGameIni();
+  g_GameLayers.game.setDeveloperSwitch = nullptr;
   EXPECT_EQ(TOption::MP3, 1);
-  EXPECT_EQ(GetGodMode(), 2u);
+  EXPECT_EQ(s_developerSwitch, 2u);  // kept by the game object
   EXPECT_EQ(TOption::LockFrame, 0);  // the key's default, not the options' own
   EXPECT_EQ(DirectDraw::GetFlipMode(), 3);
   EXPECT_EQ(DirectDraw::GetBltFlags(), kBltWait);

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/shell/gamestate.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/layers.h"
+#include "tests/engine/state_entries.h"
 
 namespace {
 
@@ -24,9 +27,12 @@ class GameStateTest : public ::testing::Test {
     g_entries.clear();
     g_nestFrom = g_nestTo = -1;
     GameState = PrevGameState = GS_SCRIPT;
-    SetGameStateEntryHookForTest(RecordingEntry);
+    FillStateEntries(RecordingEntry);
   }
-  void TearDown() override { SetGameStateEntryHookForTest(nullptr); }
+  void TearDown() override {
+    FillStateEntries(nullptr);
+    GameState = PrevGameState = GS_SCRIPT;
+  }
 };
 
 TEST_F(GameStateTest, SwitchRecordsPreviousThenRunsEntryThenSetsCurrent) {
@@ -78,11 +84,37 @@ TEST_F(GameStateTest, ReturnToPreviousStateRunsItsEntryAgain) {
 }
 
 TEST_F(GameStateTest, RedrawBackgroundByState) {
-  const int expected[GS_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-  for (int32_t s = 0; s < GS_COUNT; ++s) {
-    GameState = s;
-    EXPECT_EQ(RedrawBackgroundRect(0, 0, 10, 10), expected[s]) << s;
+  // Empty entries draw nothing and report 1; filled ones give their result in their states.
+  const int empty[GS_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+  const int filled[GS_COUNT] = {1, 7, 1, 9, 1, 1, 1, 1, 7, 7, 0};
+  for (bool fill : {false, true}) {
+    g_GameLayers.redraw.mapRegion =
+        fill ? +[](int x, int y, int w, int h) { return x + y + w + h == 10 ? 7 : -1; } : nullptr;
+    g_GameLayers.redraw.titleRegion = fill ? +[](int, int, int, int) { return 9; } : nullptr;
+    for (int32_t s = 0; s < GS_COUNT; ++s) {
+      GameState = s;
+      EXPECT_EQ(RedrawBackgroundRect(1, 2, 3, 4), (fill ? filled : empty)[s]) << s << " " << fill;
+    }
   }
+  g_GameLayers.redraw = TBackgroundRedraw{};
+}
+
+TEST_F(GameStateTest, TheEnginesOwnPartOfAnEntryAndTheFrames) {
+  // The game's entry of state 1 runs before the queue is flushed, so what it posts is gone.
+  g_GameLayers.states[GS_PLAY].enter = [] { gc_MsgQueue.Post(0, 12, 1); };
+  gc_MsgQueue.Post(0, 12, 2);
+  SetGameState(GS_PLAY);
+  TMessage m;
+  EXPECT_EQ(gc_MsgQueue.Pop(&m), 0);
+  // The frame function of the current state runs; a state without one does nothing.
+  static int s_frames;
+  s_frames = 0;
+  g_GameLayers.states[GS_PLAY].frame = [] { ++s_frames; };
+  RunStateFrame();
+  GameState = GS_TITLE;
+  RunStateFrame();
+  EXPECT_EQ(s_frames, 1);
+  g_GameLayers = TGameLayers{};
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/text/bmpfonts.h"
 #include "engine/data/gamepath.h"
 #include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
 #include "engine/effects/light.h"
 #include "engine/input/mouse.h"
 #include "engine/text/gdi.h"
@@ -75,6 +76,7 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     FreeGameResources();
+    g_GameLayers = TGameLayers{};
     SetSystemFontSourceForTest(nullptr);
     DirectDraw::Release();
     DirectInput::Release();
@@ -185,6 +187,45 @@ TEST_F(StartupTest, ACompleteStartSetsUpTheEngine) {
   EXPECT_EQ(DirectDraw::IsCreated(), 0);
   EXPECT_EQ(DSound_IsAvailable(), 0);
   EXPECT_EQ(m_root.ReadFile("debug.txt"), DebugLogText());
+}
+
+// The steps of the layers above, recorded with what the engine had done when each ran.
+std::vector<std::string> g_steps;
+void Step(const char* name, bool done) { g_steps.push_back(std::string(name) + (done ? "" : " (too early)")); }
+
+TEST_F(StartupTest, TheLayersStepsRunInTheStartsOrder) {
+  for (int mapResult : {1, 0}) {
+    SCOPED_TRACE(mapResult);
+    TearDown();
+    SetUp();
+    g_steps.clear();
+    static int s_mapResult;
+    s_mapResult = mapResult;
+    TStartupSteps& st = g_GameLayers.startup;
+    // The map comes after the display; the enemy bar after the special images, TGame::Enter
+    // after the light picture.
+    st.mapInit = [] {
+      Step("map", DirectDraw::IsCreated());
+      return s_mapResult;
+    };
+    st.mapFree = [] { Step("map free", true); };
+    st.hudInitAll = [] { Step("hud", true); };
+    st.littleMapInit = [] { Step("little map", true); };
+    st.panelsInitAll = [] { Step("panels", true); };
+    st.zBufferAllocScreen = [] { Step("depth buffer", true); };
+    st.purgeScreenImages = [] { Step("purge", true); };
+    g_GameLayers.game.loadEnemyBar = [] { Step("enemy bar", gc_SpecialImage.GetImage(0) != 0); };
+    g_GameLayers.game.enter = [] { Step("enter", gc_LightImage.GetData() != nullptr); };
+    EXPECT_EQ(InitGame(), mapResult) << DebugLogText();
+    FreeGameResources();
+    if (mapResult) {
+      EXPECT_EQ(g_steps, (std::vector<std::string>{"map", "enemy bar", "hud", "little map", "panels",
+                                                   "depth buffer", "enter", "map free", "purge"}));
+    } else {
+      EXPECT_EQ(g_steps, (std::vector<std::string>{"map", "map free", "purge"}));
+      EXPECT_NE(DebugLogText().find("Map Init fail !"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {

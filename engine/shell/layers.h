@@ -1,0 +1,82 @@
+// What the engine calls in the layers above it. The engine never includes a higher layer's
+// header: it declares these tables, and the program fills them once at start-up, before
+// GameMain (game/layers.cpp, InstallGameLayers). Who fills what:
+//   world    startup.mapInit, mapFree, littleMapInit, zBufferAllocScreen; redraw.mapRegion,
+//            redraw.mapLayer; scene.scrollX, drawMap, mapSize, viewRect, setViewRect, camera,
+//            setCamera, toViewCenterOffset (the map's depth buffer fills g_DepthView, a data view)
+//   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages
+//   game     game.enter, loadEnemyBar, setDeveloperSwitch; every state's enter and frame (they
+//            call the screens' timer and boxes, the title screens, the duel, the script runner);
+//            redraw.titleRegion; scene.playRects, relight
+// An entry left empty (null) means nothing happens: a step that reports 1 or 0 counts as 1, a
+// redraw draws nothing and reports 1, the scene is the whole screen with no map and no scroll.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/shell/gamestate.h"
+#include "platform/app.h"
+
+// Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
+struct TStartupSteps {
+  int (*mapInit)();             // Map::Init: 0 ends the start ("Map Init fail !")
+  void (*mapFree)();            // Map::Free
+  void (*hudInitAll)();         // GuiHud::InitAll
+  void (*littleMapInit)();      // LittleMap::Init
+  void (*panelsInitAll)();      // GuiPanels::InitAll
+  void (*zBufferAllocScreen)(); // TZBuffer::AllocScreen
+  void (*purgeScreenImages)();  // the panel and HUD screens' images purged
+};
+
+// The game object (TGame).
+struct TGameHooks {
+  void (*enter)();                            // TGame::Enter: at the end of the start, after a window move
+  void (*loadEnemyBar)();                     // TGame::LoadEnemyBar, during the start
+  void (*setDeveloperSwitch)(uint32_t value); // Game.ini [Init] GodMode, kept by the game object
+};
+
+// One game state: the part of its entry action and the frame function owned above the engine.
+// SetGameState runs the engine's own part around enter: state 1 flushes the message queue after
+// it, state 2 removes the working save directory before it. An empty frame in state 4 plays the
+// movie (TCGPlayer::Frame), in every other state it does nothing.
+struct TGameStateHooks {
+  void (*enter)();
+  void (*frame)();
+};
+
+// What lies under the screens: RedrawBackgroundRect and RedrawMapLayer pick by state.
+struct TBackgroundRedraw {
+  int (*mapRegion)(int x, int y, int width, int height);    // MapRes::DrawRegion (states 1, 8, 9)
+  int (*titleRegion)(int x, int y, int width, int height);  // TTitleScreen::DrawRegion (state 3)
+  void (*mapLayer)(int i);                                  // RedrawMapResLayer
+};
+
+// What the effects, the snapshots and the sound position take from the map scene.
+struct TSceneHooks {
+  int (*scrollX)();                                       // the map's scroll of this frame, x
+  void (*playRects)(plat::Rect* full, plat::Rect* view);  // the play screen's two rectangles
+  void (*relight)();                                      // TGame::Relight
+  void (*drawMap)();                                      // Map::Draw into the locked back buffer
+  void (*mapSize)(int* width, int* height);               // the map's size in pixels
+  plat::Rect (*viewRect)();                               // the map's view rectangle
+  void (*setViewRect)(const plat::Rect& rect);
+  void (*camera)(int* x, int* y);
+  void (*setCamera)(int x, int y);
+  void (*toViewCenterOffset)(int* x, int* y);             // Map::ToViewCenterOffset, in place
+};
+
+struct TGameLayers {
+  TStartupSteps startup;
+  TGameHooks game;
+  TGameStateHooks states[GS_COUNT];
+  TBackgroundRedraw redraw;
+  TSceneHooks scene;
+};
+
+// Empty until the program fills it; tests fill the entries they need and clear them after.
+extern TGameLayers g_GameLayers;
+
+// The scene with every empty entry replaced by its default: no scroll, both play rectangles and
+// the view the whole screen, nothing to relight or draw, a map of 0 x 0, the camera at 0, 0,
+// the view-centre offset unchanged.
+TSceneHooks SceneHooks();

@@ -1,0 +1,25 @@
+#include "game/layers.h"
+
+#include "engine/display/ddraw.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
+
+namespace {
+
+// State 6 until the title-text screen is built: of its update only the input (the messages are
+// read and dropped), and the frame is shown as it stands.
+void TitleTextFrame() {
+  PollInput();
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) {
+  }
+  DirectDraw::Present();
+}
+
+}  // namespace
+
+void InstallGameLayers() {
+  g_GameLayers = TGameLayers{};
+  g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
+}
