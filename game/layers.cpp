@@ -4,6 +4,7 @@
 #include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "world/map/maplayers.h"
 
 namespace {
 
@@ -21,5 +22,6 @@ void TitleTextFrame() {
 
 void InstallGameLayers() {
   g_GameLayers = TGameLayers{};
+  InstallMapLayers(g_GameLayers);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

@@ -1,0 +1,64 @@
+#include "world/map/companions.h"
+
+#include "engine/effects/effectimage.h"
+#include "world/map/map.h"
+
+namespace mapcompanion {
+
+namespace {
+int g_nPictureLight = 31;  // the picture's main light level, until the picture object keeps it
+}  // namespace
+
+int PictureLoad(const char*) { return 0; }
+int LayerLoad(const char*) { return 0; }
+void LayersScroll(int, int) {}
+void PictureFree() {}
+void PictureSetTint(int, int, int) {}
+void PictureSetSaturation(int) {}
+void PictureSetLight(int level) { g_nPictureLight = level; }
+int PictureGetLight() { return g_nPictureLight; }
+void PictureDraw(int, int) {}
+void LayersDraw() {}
+
+int DepthLoad(const char*) { return 0; }
+void DepthReset() {}
+void DepthFree() {}
+
+int LittleMapLoadPicture(const char*) { return 0; }
+void LittleMapLoadSeen(const char*) {}
+void LittleMapSaveSeen() {}
+
+void ObjClear() {}
+int ObjLoadFromMap(TDataFile*, int) { return 1; }
+int ObjFindAt(int, int) { return 0; }
+int ObjBarrier(int) { return 0; }
+void ObjDrawBottom(int) {}
+void ObjDrawTop(int) {}
+void ObjDrawBottomAt(int, int) {}
+void ObjDrawTopAt(int, int) {}
+
+}  // namespace mapcompanion
+
+namespace {
+
+void DrawTrapMarker(int x, int y, int frame) {
+  gc_SpecialImage.Draw(Map::kTrapMarkerImage, x, y, 0, frame, 65535);
+}
+int NextTrapMarkerFrame(int frame, uint32_t* last) {
+  return gc_SpecialImage.NextFrame(Map::kTrapMarkerImage, frame, last);
+}
+void DrawLyingGoods(int slot, int x, int y, int shade, int depth);
+
+const TMapTileArt kTileArt = {
+    mapcompanion::ObjDrawBottom, mapcompanion::ObjDrawTop, mapcompanion::ObjDrawBottomAt,
+    mapcompanion::ObjDrawTopAt,  DrawLyingGoods,           DrawTrapMarker,
+    NextTrapMarkerFrame,
+};
+const TMapTileArt* g_art = &kTileArt;
+
+void DrawLyingGoods(int, int, int, int, int) {}
+
+}  // namespace
+
+void SetMapTileArtForTest(const TMapTileArt* art) { g_art = art ? art : &kTileArt; }
+const TMapTileArt& MapTileArt() { return *g_art; }

@@ -1,0 +1,547 @@
+// The map record: life, the map file and its companions, lying goods, traps, time and light,
+// the view and drawing.
+#include "world/map/map.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/data/datafile.h"
+#include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
+#include "engine/resources/mpclib.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/option.h"
+#include "engine/sound/music.h"
+#include "platform/system.h"
+#include "world/goods/goodskind.h"
+#include "world/map/companions.h"
+#include "world/map/maphooks.h"
+
+class Map Map;
+
+namespace {
+
+constexpr int kLightColours[6][3] = {
+    {255, 255, 255}, {160, 230, 255}, {255, 119, 71}, {242, 115, 52}, {230, 255, 160}, {54, 60, 139},
+};
+
+// Copies at most n - 1 characters and terminates.
+void CopyName(char* out, const char* in, size_t n) {
+  size_t len = 0;
+  if (in)
+    while (len + 1 < n && in[len]) ++len;
+  if (len) std::memcpy(out, in, len);
+  out[len] = 0;
+}
+
+// The name less its last cut characters (empty when it is not longer), followed by tail.
+std::string Cut(const char* name, size_t cut, const char* tail = "") {
+  const size_t len = std::strlen(name);
+  return std::string(name, len > cut ? len - cut : 0) + tail;
+}
+
+uint32_t GetU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+std::string GamePathDir(const char* key) {
+  const char* dir = gc_GamePath.Get(key);
+  return dir ? dir : "";
+}
+
+}  // namespace
+
+Map::Map() = default;
+Map::~Map() = default;
+
+// ---- Life of the object -------------------------------------------------------------------------
+
+int Map::Init() {
+  if (!m_Tiles.Alloc(mapfile::kMaxTileBytes) || !m_ObjCount.Alloc(mapfile::kMaxTiles) ||
+      !m_NpcCount.Alloc(mapfile::kMaxTiles) || !m_FlyCount.Alloc(mapfile::kMaxTiles) ||
+      !m_Goods.Alloc(kGoodsSlots))
+    return 0;
+  if (!CreateEmpty(100, 200)) return 0;
+  m_dwTrapTimer = 0;
+  return 1;
+}
+
+int Map::CreateEmpty(int width, int height) {
+  if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > mapfile::kMaxTiles) return 0;
+  m_nWidth = width;
+  m_nHeight = height;
+  m_nPixelWidth = 64 * width;
+  m_nPixelHeight = 32 * height;
+  m_dwTileDataSize = static_cast<uint32_t>(width * height) * mapfile::kTileSize;
+  m_szName[0] = 0;
+  Clear();
+  SetCamera(0, 0);
+  return 1;
+}
+
+void Map::Free() {
+  Clear();
+  m_Tiles.Free();
+  m_ObjCount.Free();
+  m_NpcCount.Free();
+  m_FlyCount.Free();
+  m_Goods.FreeItems();
+}
+
+void Map::Clear() {
+  MapHooks().npcClear();
+  mapcompanion::ObjClear();
+  MapHooks().flyFreeDefinitions();
+  ClearState();
+}
+
+void Map::ClearState() {
+  m_Tiles.Zero();
+  m_ObjCount.Zero();
+  m_NpcCount.Zero();
+  m_FlyCount.Zero();
+  mapcompanion::PictureFree();
+  mapcompanion::DepthFree();
+  m_BlockTable.Clear();
+  // The goods give their definitions back: zeroing alone would keep every goods kind referenced.
+  m_Goods.Clear();
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+namespace {
+
+// A group of loading messages under the loading window's lock.
+void Progress(std::initializer_list<std::pair<uint32_t, uint32_t>> messages) {
+  MapHooks().progressLock();
+  for (const auto& m : messages) gc_MsgQueue.Post(0, m.first, m.second);
+  MapHooks().progressUnlock();
+}
+
+}  // namespace
+
+int Map::FailLoad(int restoreSlot, TDataFile* file) {
+  MapHooks().progressStop();
+  if (file) file->Close();
+  if (restoreSlot >= 0) gc_PackSet.SetSlot(restoreSlot);
+  // No goods list is left under the failed map's name: the next SaveGoods would empty its file.
+  m_szName[0] = 0;
+  return 0;
+}
+
+int Map::ReadHeader() {
+  if (std::memcmp(m_Header, "MAP", 3) != 0) return 0;
+  if (m_Header[mapfile::kBaseNameAt])
+    CopyName(m_szBaseName, reinterpret_cast<const char*>(m_Header + mapfile::kBaseNameAt), kNameSize);
+  else
+    CopyName(m_szBaseName, Cut(m_szName, 4).c_str(), kNameSize);
+  const uint32_t size = GetU32(m_Header + mapfile::kTileBytesAt);
+  // Signed sizes, as the map stores them; the product in 64 bits.
+  const int32_t width = static_cast<int32_t>(GetU32(m_Header + mapfile::kWidthAt));
+  const int32_t height = static_cast<int32_t>(GetU32(m_Header + mapfile::kHeightAt));
+  if (size > mapfile::kMaxTileBytes || width < 1 || height < 1 ||
+      static_cast<int64_t>(width) * height > mapfile::kMaxTiles)
+    return 0;
+  m_dwTileDataSize = size;
+  m_nWidth = width;
+  m_nHeight = height;
+  int pw = width, ph = height;
+  TileToPixel(pw, ph);
+  m_nPixelWidth = pw;
+  m_nPixelHeight = ph;
+  return 1;
+}
+
+int Map::Load(const char* name, int switching) {
+  if (!name) name = "";
+  gc_Mouse.SetDefaultShape();
+  gc_Music.Stop();
+  SelectDataDisk(name);
+
+  MapHooks().npcUnfreezeAll();
+  MapHooks().flyUnfreeze();
+  MapHooks().playerEnableInput();
+
+  DropLooseGoods();
+  if (m_szName[0] && switching) SaveGoods();
+
+  CopyName(m_szName, name, kNameSize);
+  DebugLog("Map::Load(\"%s\",%d)...", m_szName, switching);
+
+  MapHooks().progressStart();
+  Progress({{1104, 5}, {1101, 0}});
+
+  Clear();
+  if (switching) mapcompanion::LittleMapSaveSeen();
+
+  const int slot = gc_PackSet.GetSlot();
+  gc_PackSet.SetSlot(1);
+  SetDataDir(GamePathDir("Map"));
+  TDataFile file;
+  if (!file.Open(m_szName)) {
+    DebugLog("Error Open Map file %s", m_szName);
+    return FailLoad(slot, nullptr);
+  }
+
+  const uint32_t got = file.Read(m_Header, mapfile::kHeaderSize);
+  Progress({{1101, 0}});
+  if (got != mapfile::kHeaderSize || !ReadHeader()) {
+    DebugLog("Error Load Map file %s", m_szName);
+    return FailLoad(slot, &file);
+  }
+
+  Progress({{1101, 0}});
+  if (std::memcmp(m_Header, "MAP File Ver2.2", 15) != 0) {
+    if (std::memcmp(m_Header, "MAP File Ver2.1", 15) == 0)
+      DebugLog("The version of the Map is too old!");
+    else
+      DebugLog("The version of the Map is incorrect!");
+    return FailLoad(slot, &file);
+  }
+
+  file.Read(m_Tiles.Data(), m_dwTileDataSize);
+  uint8_t count[2] = {};
+  file.Read(count, 2);
+  mapcompanion::ObjLoadFromMap(&file, count[0] | count[1] << 8);
+  Progress({{1101, 0}});
+  file.Close();
+  gc_PackSet.SetSlot(slot);
+
+  if (switching) LoadGoods();
+  LoadTraps((GamePathDir("Save") + "\\game\\Traps.ini").c_str());
+
+  Progress({{1104, 3}, {1106, 0}, {1109, 90}});
+
+  const int cameraX = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraXAt));
+  const int cameraY = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraYAt));
+  mapcompanion::PictureLoad(m_szBaseName);
+  if (!mapcompanion::LayerLoad(Cut(m_szName, 3, "LAY").c_str())) DebugLog("The layer file of map readed Error!");
+  mapcompanion::LayersScroll(cameraX, cameraY);
+
+  Progress({{1107, 0}, {1104, 5}});
+  const std::string zbg = Cut(m_szName, 3, "ZBG");
+  Progress({{1108, 93}});
+  if (!mapcompanion::DepthLoad(zbg.c_str())) DebugLog("Error load Zbuffer file!");
+  mapcompanion::DepthReset();
+  Progress({{1108, 96}});
+
+  if (mapcompanion::LittleMapLoadPicture(Cut(m_szName, 3, "LM").c_str()))
+    mapcompanion::LittleMapLoadSeen(Cut(m_szName, 3, "LMap").c_str());
+
+  LoadSparkle();
+
+  Progress({{1105, 0}});
+  MapHooks().progressStop();
+  plat::SleepMs(50);
+
+  SetCamera(cameraX, cameraY);
+  MapHooks().playerLeaveFight();
+  ++m_nLoadCount;
+  gc_Music.Resume();
+  return 1;
+}
+
+void Map::LoadSparkle() {
+  if (m_Goods.GetStarSprite() != 0) return;
+  SetDataDir(GamePathDir("Gfx") + "\\" + GamePathDir("Goods"));
+  const int star = gc_MpcLib.Load("Star.mpc");
+  if (star > 0)
+    m_Goods.SetStar(star, gc_MpcLib.GetDirFrames(star), static_cast<uint32_t>(gc_MpcLib.GetInterval(star)));
+}
+
+// ---- Lying goods --------------------------------------------------------------------------------
+
+namespace {
+
+// "\Save\Game\%d.Itm" of the map name.
+std::string GoodsFileName(const char* mapName) {
+  char name[64];
+  std::snprintf(name, sizeof(name), "\\Save\\Game\\%d.Itm", static_cast<int32_t>(NameHash2(Cut(mapName, 4))));
+  return name;
+}
+
+}  // namespace
+
+void Map::SaveGoods() {
+  if (!m_szName[0]) return;
+  TFile f;
+  if (!f.Create(GoodsFileName(m_szName).c_str())) return;
+  m_Goods.SaveToStream(f);
+}
+
+void Map::LoadGoods() {
+  TMapTile* tiles = GetTiles();
+  if (!tiles || !m_szName[0]) return;
+  m_Goods.Clear();
+  TFile f;
+  if (!f.Open(GoodsFileName(m_szName).c_str()) || !m_Goods.LoadFromStream(f)) return;
+  const uint32_t now = plat::TickMs();
+  for (int slot = 1; slot < m_Goods.Count(); ++slot) {
+    TGoodsItem* item = m_Goods.Item(slot);
+    if (item->IsEmpty()) continue;
+    TMapTile* t = GetTile(item->MapX, item->MapY);
+    if (!t) {
+      // Goods outside the map could never be seen or picked up.
+      m_Goods.Remove(slot);
+      continue;
+    }
+    t->wGoods = static_cast<uint16_t>(slot);
+    item->StarWaitTick = static_cast<uint32_t>(Random(8000)) + now;
+  }
+}
+
+void Map::DropLooseGoods() {
+  TMapTile* tiles = GetTiles();
+  if (!tiles) return;
+  const int n = m_nWidth * m_nHeight;
+  for (int i = 0; i < n; ++i) {
+    const int slot = tiles[i].wGoods;
+    if (!slot || m_Goods.GetKind(slot) == kGoodsKindStays) continue;
+    m_Goods.Remove(slot);
+    tiles[i].wGoods = 0;
+  }
+}
+
+void Map::RemoveGoodsAt(int x, int y, int slot) {
+  if (TGoodsItem* item = slot > 0 ? m_Goods.Item(slot) : nullptr) item->Zero();
+  ClearGoodsAt(x, y);
+}
+
+void Map::ClearGoods() {
+  m_Goods.Clear();
+  if (TMapTile* tiles = GetTiles())
+    for (int i = 0; i < m_nWidth * m_nHeight; ++i) tiles[i].wGoods = 0;
+}
+
+int Map::DropGoodsNear(int x, int y, TGoodsItem* item, int dir) {
+  if (!item) return 0;
+  if (dir == -1) {
+    // Towards the mouse from the player's character: 7 right and below, 5 right and above, 2 left.
+    int px = x, py = y;
+    TileToPixel(px, py);
+    int ox = 0, oy = 0;
+    MapHooks().playerTileOffset(&ox, &oy);
+    px += ox;
+    py += oy;
+    WorldToScreen(px, py);
+    int32_t mx = 0, my = 0;
+    gc_Mouse.GetPos(&mx, &my);
+    dir = GetDirection(1, 1, mx > px ? 2 : 0, my > py ? 2 : 0);
+  }
+  if (dir < 0 || dir > 7) return 0;
+
+  // Rings of tiles around (x, y), walked side by side from the tile one step away in dir.
+  static constexpr int kStartSide[8] = {1, 1, 2, 2, 3, 3, 0, 0};
+  static constexpr int kSideDir[4] = {1, 3, 5, 7};
+  static constexpr int kOutDir[4] = {7, 1, 3, 5};
+  int cx = x, cy = y;
+  Step(cx, cy, dir);
+  int startX = cx, startY = cy;
+  int length = 3;
+  int side = kStartSide[dir];
+  int counter = dir & 1;
+  for (;;) {
+    const TMapTile* t = GetTile(cx, cy);
+    if (!t) return 0;
+    if (!(t->byFlags & (kTileNoWalk | kTileBlocked)) && !t->wGoods && LineOfSight(x, y, cx, cy) == 0) break;
+    Step(cx, cy, kSideDir[side]);
+    if (cx == startX && cy == startY) {
+      length += 2;
+      Step(cx, cy, kOutDir[side]);
+      startX = cx;
+      startY = cy;
+      counter += 2;
+    } else if (++counter == length - 1) {
+      side = (side + 1) % 4;
+      counter = 0;
+    }
+  }
+
+  const int slot = m_Goods.GetFreeSlot();
+  if (!slot) return 0;
+  TGoodsItem* placed = m_Goods.Item(slot);
+  *placed = *item;
+  placed->Slot = static_cast<uint16_t>(slot);
+  placed->MapX = cx;
+  placed->MapY = cy;
+  item->Zero();
+  GetTile(cx, cy)->wGoods = static_cast<uint16_t>(slot);
+  gc_MsgQueue.Post(0, 1000);
+  return 1;
+}
+
+// ---- Traps --------------------------------------------------------------------------------------
+
+void Map::LoadTraps(const char* path) {
+  TIniFile ini;
+  const int read = path && ini.LoadPacked(path);
+  const std::string section = Cut(m_szName, 4);
+  for (int n = 1; n <= kTrapKeys; ++n) {
+    // Without the file the names are emptied all the same: the last map's traps must not fire here.
+    m_szTrapScript[n][0] = 0;
+    if (!read) continue;
+    char key[8];
+    std::snprintf(key, sizeof(key), "%d", n);
+    ini.GetString(section.c_str(), key, "", m_szTrapScript[n], kNameSize);
+  }
+}
+
+void Map::SaveTraps(const char* path, int packed) {
+  TIniFile ini;
+  if (!path || !ini.LoadPacked(path)) {
+    DebugLog("SaveTraps:Open %s Failed!", path ? path : "");
+    return;
+  }
+  const std::string section = Cut(m_szName, 4);
+  ini.ClearSection(section.c_str());
+  for (int n = 1; n <= kTrapKeys; ++n) {
+    if (!m_szTrapScript[n][0]) continue;
+    char key[8];
+    std::snprintf(key, sizeof(key), "%d", n);
+    ini.SetString(section.c_str(), key, m_szTrapScript[n]);
+  }
+  if (packed)
+    ini.SavePacked();
+  else
+    ini.Save();
+}
+
+void Map::GetTrapScript(int n, char* out) const {
+  if (!out) return;
+  CopyName(out, n >= 0 && n < kTrapSlots ? m_szTrapScript[n] : "", kNameSize);
+}
+
+void Map::SetTrapScript(int n, const char* name) {
+  if (n >= 0 && n < kTrapSlots) CopyName(m_szTrapScript[n], name, kNameSize);
+}
+
+// ---- Time and light -----------------------------------------------------------------------------
+
+void Map::SetMapTime(int t) {
+  if (t < 0 || t >= 6 || t == m_wMapTime) return;
+  m_wPrevMapTime = m_wMapTime;
+  m_wMapTime = static_cast<uint16_t>(t);
+  const int* c = kLightColours[t];
+  mapcompanion::PictureSetTint(c[0] * 31 / 255, c[1] * 31 / 255, c[2] * 31 / 255);
+  gc_MpcLib.SetTintAll(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
+  TOption::MapTimeColorR = TOption::MapTimeColorG = TOption::MapTimeColorB = 0;
+}
+
+void Map::SetTimeColor(int r, int g, int b) {
+  m_wMapTime = 65535;
+  mapcompanion::PictureSetTint(r * 31 / 255, g * 31 / 255, b * 31 / 255);
+  gc_MpcLib.SetTintAll(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+  TOption::MapTimeColorR = static_cast<int16_t>(r);
+  TOption::MapTimeColorG = static_cast<int16_t>(g);
+  TOption::MapTimeColorB = static_cast<int16_t>(b);
+}
+
+void Map::SetSaturation(int level) {
+  mapcompanion::PictureSetSaturation(level);
+  gc_MpcLib.SetSaturationAll(static_cast<int16_t>(level));
+}
+
+void Map::SetBrightness(int value) { mapcompanion::PictureSetLight(value); }
+int Map::GetBrightness() const { return mapcompanion::PictureGetLight(); }
+
+// ---- View and names -----------------------------------------------------------------------------
+
+void Map::SetViewRect(const plat::Rect& rect) {
+  m_ViewRect = rect;
+  m_sViewWidth = static_cast<int16_t>(rect.right - rect.left);
+  m_sViewHeight = static_cast<int16_t>(rect.bottom - rect.top);
+}
+
+int Map::PtInView(int x, int y) const {
+  return x >= m_ViewRect.left && x < m_ViewRect.right && y >= m_ViewRect.top && y < m_ViewRect.bottom;
+}
+
+void Map::GetVisibleTiles(TTileRange* range) const {
+  if (!range) return;
+  int tx = m_nCameraX - 32, ty = m_nCameraY - 16;
+  PixelToTile(tx, ty);
+  range->firstX = tx - 1;
+  range->lastX = tx + m_sViewWidth / 64 + 2;
+  range->firstY = ty;
+  range->lastY = ty + (2 * m_sViewHeight) / 32 + 12;
+}
+
+void Map::GetName(char* out) const {
+  if (out) CopyName(out, m_szName, kNameSize);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+void Map::Draw() {
+  if (GetMemoryMode() == 1) {
+    mapcompanion::PictureDraw(m_nCameraX, m_nCameraY);
+    mapcompanion::LayersDraw();
+  }
+  DrawTiles();
+  MapHooks().playerDrawHoverLabel();
+}
+
+void Map::DrawTiles() {
+  const TMapTile* tiles = GetTiles();
+  if (!tiles || !m_ObjCount.Data() || !m_NpcCount.Data()) return;
+  TTileRange r;
+  GetVisibleTiles(&r);
+  // Only the tiles inside the map are visited.
+  const int x0 = std::max(r.firstX, 0), x1 = std::min(r.lastX, m_nWidth - 1);
+  const int y0 = std::max(r.firstY, 0), y1 = std::min(r.lastY, m_nHeight - 1);
+  const TMapTileArt& art = MapTileArt();
+  const TMapHooks& hooks = MapHooks();
+
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const TMapTile& t = tiles[Index(x, y)];
+      if (t.byFlags & kTileObj) {
+        if (m_ObjCount.Data()[Index(x, y)] > 1)
+          art.objDrawBottomAt(x, y);
+        else
+          art.objDrawBottom(t.byObj);
+      }
+      if (t.byFlags & kTileFly) hooks.flyDrawBefore(x, y);
+    }
+  }
+
+  const int light = GetBrightness();
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const TMapTile& t = tiles[Index(x, y)];
+      const uint8_t flags = t.byFlags;
+      if (!(flags & (kTileObj | kTileNpc | kTileFly)) && !t.wGoods && !(t.byTrapMark & 1)) continue;
+      int sx = x, sy = y;
+      TileToScreen(sx, sy);
+      if (t.wGoods) art.goodsDraw(t.wGoods, sx, sy, t.byHeight + light, sy + m_nCameraY);
+      if (flags & kTileObj) {
+        if (m_ObjCount.Data()[Index(x, y)] > 1)
+          art.objDrawTopAt(x, y);
+        else
+          art.objDrawTop(t.byObj);
+      }
+      if (flags & kTileNpc) {
+        if (m_NpcCount.Data()[Index(x, y)] > 1)
+          hooks.npcDrawAt(x, y);
+        else
+          hooks.npcDraw(t.byNpc);
+      }
+      if (flags & kTileFly) hooks.flyDrawAfter(x, y);
+      if ((t.byTrapMark & 1) && t.byTrap >= 1 && t.byTrap <= 10 && m_szTrapScript[t.byTrap][0])
+        art.trapMarkerDraw(sx, sy, m_sTrapFrame);
+    }
+  }
+
+  const int next = art.trapMarkerNextFrame(m_sTrapFrame, &m_dwTrapTimer);
+  m_sTrapFrame = static_cast<int16_t>(next == -2 ? 0 : next);
+}
