@@ -19,20 +19,20 @@
 
 // Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
 struct TStartupSteps {
-  int (*mapInit)();             // Map::Init: 0 ends the start ("Map Init fail !")
-  void (*mapFree)();            // Map::Free
-  void (*hudInitAll)();         // GuiHud::InitAll
-  void (*littleMapInit)();      // LittleMap::Init
-  void (*panelsInitAll)();      // GuiPanels::InitAll
-  void (*zBufferAllocScreen)(); // TZBuffer::AllocScreen
-  void (*purgeScreenImages)();  // the panel and HUD screens' images purged
+  int (*mapInit)();              // Map::Init: 0 ends the start ("Map Init fail !")
+  void (*mapFree)();             // Map::Free
+  void (*hudInitAll)();          // GuiHud::InitAll
+  void (*littleMapInit)();       // LittleMap::Init
+  void (*panelsInitAll)();       // GuiPanels::InitAll
+  void (*zBufferAllocScreen)();  // TZBuffer::AllocScreen
+  void (*purgeScreenImages)();   // the panel and HUD screens' images purged
 };
 
 // The game object (TGame).
 struct TGameHooks {
-  void (*enter)();                            // TGame::Enter: at the end of the start, after a window move
-  void (*loadEnemyBar)();                     // TGame::LoadEnemyBar, during the start
-  void (*setDeveloperSwitch)(uint32_t value); // Game.ini [Init] GodMode, kept by the game object
+  void (*enter)();                             // TGame::Enter: at the end of the start, after a window move
+  void (*loadEnemyBar)();                      // TGame::LoadEnemyBar, during the start
+  void (*setDeveloperSwitch)(uint32_t value);  // Game.ini [Init] GodMode, kept by the game object
 };
 
 // One game state: the part of its entry action and the frame function owned above the engine.
@@ -62,7 +62,7 @@ struct TSceneHooks {
   void (*setViewRect)(const plat::Rect& rect);
   void (*camera)(int* x, int* y);
   void (*setCamera)(int x, int y);
-  void (*toViewCenterOffset)(int* x, int* y);             // Map::ToViewCenterOffset, in place
+  void (*toViewCenterOffset)(int* x, int* y);  // Map::ToViewCenterOffset, in place
 };
 
 struct TGameLayers {
