@@ -5,6 +5,7 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "world/map/maplayers.h"
+#include "world/mapres/backgroundlayers.h"
 
 namespace {
 
@@ -23,5 +24,6 @@ void TitleTextFrame() {
 void InstallGameLayers() {
   g_GameLayers = TGameLayers{};
   InstallMapLayers(g_GameLayers);
+  InstallBackgroundLayers(g_GameLayers);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

@@ -179,7 +179,7 @@ void RemoveDataDir(std::string_view dir) {
   if (auto host = plat::HostPath(full)) std::filesystem::remove(*host, ec);  // only when empty
 }
 
-int TintPixels16(uint16_t* pixels, int count, uint8_t level, uint8_t add, uint16_t colour, int stride) {
+int TintPixels16(uint16_t* pixels, int count, uint8_t level, int add, uint16_t colour, int stride) {
   if (!pixels || count < 2) return 1;
   const float k = 0.032258064f;
   const float L = level * k;
@@ -189,9 +189,11 @@ int TintPixels16(uint16_t* pixels, int count, uint8_t level, uint8_t add, uint16
   const PixelLayout& f = ScreenPixelLayout();
   const uint32_t rMax = f.redMask >> f.redShift, gMax = f.greenMask >> f.greenShift, bMax = f.blueMask >> f.blueShift;
   auto channel = [&](uint32_t c, float factor, uint32_t max) {
-    // Products above the channel's range are clamped rather than spilling into the next field.
-    uint32_t v = static_cast<uint32_t>((static_cast<float>(c) + add) * factor * L);
-    return v > max ? max : v;
+    // Products outside the channel's range are clamped rather than spilling into the next field.
+    const float v = (static_cast<float>(c) + static_cast<float>(add)) * factor * L;
+    if (v <= 0.0f) return 0u;
+    const uint32_t u = v >= static_cast<float>(max) ? max : static_cast<uint32_t>(v);
+    return u > max ? max : u;
   };
   for (int i = 1; i < count; ++i) {
     if (stride > 0 && i % stride == 0) continue;

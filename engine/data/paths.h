@@ -40,9 +40,10 @@ void DeleteDirFiles(std::string_view dir, std::string_view name, std::string_vie
 // Empties dir, makes the root the current directory and removes dir when it is empty.
 void RemoveDataDir(std::string_view dir);
 
-// Tints count 16-bit screen pixels in place by a 5-5-5 colour and a level (0..31); the first
-// pixel of every stride-wide row keeps its colour. Returns 1.
-int TintPixels16(uint16_t* pixels, int count, uint8_t level, uint8_t add, uint16_t colour, int stride);
+// Tints count 16-bit screen pixels in place by a 5-5-5 colour and a level (0..31), add (the
+// saturation, -31..31) added to each channel first; the first pixel of every stride-wide row
+// keeps its colour. Returns 1.
+int TintPixels16(uint16_t* pixels, int count, uint8_t level, int add, uint16_t colour, int stride);
 
 // "r,g,b" into out[0..2]; parts that are missing leave their bytes as they were.
 void ParseByteTriple(const char* text, uint8_t out[3]);

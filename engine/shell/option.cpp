@@ -16,6 +16,7 @@ int TOption::ShowEffect = 0;
 int TOption::MainLum = 31;
 int TOption::FadeLum = 31;
 int TOption::ShowFog = 2;
+int TOption::ShowLittleMap = 0;
 int16_t TOption::MapTimeColorR = 0;
 int16_t TOption::MapTimeColorG = 0;
 int16_t TOption::MapTimeColorB = 0;

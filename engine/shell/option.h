@@ -21,6 +21,7 @@ class TOption {
   static int MainLum;      // main light level, 0 to 31
   static int FadeLum;      // fade level, 0 (black) to 31 (full)
   static int ShowFog;      // cloud mode: 0 fading out, 1 fading in, 2 off, 3 shown
+  static int ShowLittleMap;  // the little map window is open
   // An explicit time colour of the map (0, 0, 0: none); the map's time setters keep it.
   static int16_t MapTimeColorR, MapTimeColorG, MapTimeColorB;
 

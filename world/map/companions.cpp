@@ -5,29 +5,6 @@
 
 namespace mapcompanion {
 
-namespace {
-int g_nPictureLight = 31;  // the picture's main light level, until the picture object keeps it
-}  // namespace
-
-int PictureLoad(const char*) { return 0; }
-int LayerLoad(const char*) { return 0; }
-void LayersScroll(int, int) {}
-void PictureFree() {}
-void PictureSetTint(int, int, int) {}
-void PictureSetSaturation(int) {}
-void PictureSetLight(int level) { g_nPictureLight = level; }
-int PictureGetLight() { return g_nPictureLight; }
-void PictureDraw(int, int) {}
-void LayersDraw() {}
-
-int DepthLoad(const char*) { return 0; }
-void DepthReset() {}
-void DepthFree() {}
-
-int LittleMapLoadPicture(const char*) { return 0; }
-void LittleMapLoadSeen(const char*) {}
-void LittleMapSaveSeen() {}
-
 void ObjClear() {}
 int ObjLoadFromMap(TDataFile*, int) { return 1; }
 int ObjFindAt(int, int) { return 0; }

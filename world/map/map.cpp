@@ -25,6 +25,9 @@
 #include "world/goods/goodskind.h"
 #include "world/map/companions.h"
 #include "world/map/maphooks.h"
+#include "world/littlemap/littlemap.h"
+#include "world/mapres/mapres.h"
+#include "world/zbuffer/zbuffer.h"
 
 class Map Map;
 
@@ -110,8 +113,8 @@ void Map::ClearState() {
   m_ObjCount.Zero();
   m_NpcCount.Zero();
   m_FlyCount.Zero();
-  mapcompanion::PictureFree();
-  mapcompanion::DepthFree();
+  MapRes.Free();
+  gc_ZBuffer.Free();
   m_BlockTable.Clear();
   // The goods give their definitions back: zeroing alone would keep every goods kind referenced.
   m_Goods.Clear();
@@ -182,7 +185,7 @@ int Map::Load(const char* name, int switching) {
   Progress({{1104, 5}, {1101, 0}});
 
   Clear();
-  if (switching) mapcompanion::LittleMapSaveSeen();
+  if (switching) LittleMap.SaveSeen();
 
   const int slot = gc_PackSet.GetSlot();
   gc_PackSet.SetSlot(1);
@@ -224,19 +227,19 @@ int Map::Load(const char* name, int switching) {
 
   const int cameraX = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraXAt));
   const int cameraY = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraYAt));
-  mapcompanion::PictureLoad(m_szBaseName);
-  if (!mapcompanion::LayerLoad(Cut(m_szName, 3, "LAY").c_str())) DebugLog("The layer file of map readed Error!");
-  mapcompanion::LayersScroll(cameraX, cameraY);
+  MapRes.LoadPicture(m_szBaseName);
+  if (!MapRes.LoadLayer(Cut(m_szName, 3, "LAY").c_str())) DebugLog("The layer file of map readed Error!");
+  MapRes.ScrollLayerObjects(cameraX, cameraY);
 
   Progress({{1107, 0}, {1104, 5}});
   const std::string zbg = Cut(m_szName, 3, "ZBG");
   Progress({{1108, 93}});
-  if (!mapcompanion::DepthLoad(zbg.c_str())) DebugLog("Error load Zbuffer file!");
-  mapcompanion::DepthReset();
+  if (!gc_ZBuffer.Load(zbg.c_str())) DebugLog("Error load Zbuffer file!");
+  gc_ZBuffer.Reset();
   Progress({{1108, 96}});
 
-  if (mapcompanion::LittleMapLoadPicture(Cut(m_szName, 3, "LM").c_str()))
-    mapcompanion::LittleMapLoadSeen(Cut(m_szName, 3, "LMap").c_str());
+  if (LittleMap.LoadPicture(Cut(m_szName, 3, "LM").c_str()))
+    LittleMap.LoadSeen(Cut(m_szName, 3, "LMap").c_str());
 
   LoadSparkle();
 
@@ -432,14 +435,14 @@ void Map::SetMapTime(int t) {
   m_wPrevMapTime = m_wMapTime;
   m_wMapTime = static_cast<uint16_t>(t);
   const int* c = kLightColours[t];
-  mapcompanion::PictureSetTint(c[0] * 31 / 255, c[1] * 31 / 255, c[2] * 31 / 255);
+  MapRes.SetTint(c[0] * 31 / 255, c[1] * 31 / 255, c[2] * 31 / 255);
   gc_MpcLib.SetTintAll(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
   TOption::MapTimeColorR = TOption::MapTimeColorG = TOption::MapTimeColorB = 0;
 }
 
 void Map::SetTimeColor(int r, int g, int b) {
   m_wMapTime = 65535;
-  mapcompanion::PictureSetTint(r * 31 / 255, g * 31 / 255, b * 31 / 255);
+  MapRes.SetTint(r * 31 / 255, g * 31 / 255, b * 31 / 255);
   gc_MpcLib.SetTintAll(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
   TOption::MapTimeColorR = static_cast<int16_t>(r);
   TOption::MapTimeColorG = static_cast<int16_t>(g);
@@ -447,12 +450,12 @@ void Map::SetTimeColor(int r, int g, int b) {
 }
 
 void Map::SetSaturation(int level) {
-  mapcompanion::PictureSetSaturation(level);
+  MapRes.SetSaturation(level);
   gc_MpcLib.SetSaturationAll(static_cast<int16_t>(level));
 }
 
-void Map::SetBrightness(int value) { mapcompanion::PictureSetLight(value); }
-int Map::GetBrightness() const { return mapcompanion::PictureGetLight(); }
+void Map::SetBrightness(int value) { MapRes.SetLight(value); }
+int Map::GetBrightness() const { return MapRes.GetLight(); }
 
 // ---- View and names -----------------------------------------------------------------------------
 
@@ -484,8 +487,8 @@ void Map::GetName(char* out) const {
 
 void Map::Draw() {
   if (GetMemoryMode() == 1) {
-    mapcompanion::PictureDraw(m_nCameraX, m_nCameraY);
-    mapcompanion::LayersDraw();
+    MapRes.DrawPicture(m_nCameraX, m_nCameraY);
+    MapRes.DrawLayerObjects();
   }
   DrawTiles();
   MapHooks().playerDrawHoverLabel();

@@ -10,6 +10,8 @@
 #include "world/map/companions.h"
 #include "world/map/map.h"
 #include "world/map/maphooks.h"
+#include "world/mapres/mapres.h"
+#include "world/zbuffer/zbuffer.h"
 
 namespace {
 
@@ -418,7 +420,7 @@ void Map::AddScroll(int dx, int dy) {
   m_sScrollY = static_cast<int16_t>(m_sScrollY + dy);
 }
 
-void Map::PlaceLayers() { mapcompanion::LayersScroll(m_nCameraX, m_nCameraY); }
+void Map::PlaceLayers() { MapRes.ScrollLayerObjects(m_nCameraX, m_nCameraY); }
 
 void Map::SetCamera(int x, int y) {
   ClampCamera(x, y);
@@ -426,7 +428,7 @@ void Map::SetCamera(int x, int y) {
   m_nCameraY = y & ~15;
   m_sScrollX = m_sScrollY = 0;
   PlaceLayers();
-  mapcompanion::DepthReset();
+  gc_ZBuffer.Reset();
   m_nSavedCameraX = m_nCameraX;
   m_nSavedCameraY = m_nCameraY;
 }

@@ -1,0 +1,275 @@
+#include "world/littlemap/littlemap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/data/datafile.h"
+#include "engine/data/file.h"
+#include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/draw16.h"
+#include "engine/display/pixelformat.h"
+#include "engine/input/msgqueue.h"
+#include "engine/resources/mpclib.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/option.h"
+#include "world/map/map.h"
+#include "world/mapres/mapres.h"
+#include "world/packslot.h"
+
+class LittleMap LittleMap;
+
+namespace {
+
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+void PutI16(uint8_t* p, int v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+std::string SenPath(const char* file) { return std::string("\\save\\game\\") + file; }
+
+}  // namespace
+
+uint16_t LittleMap::MarkerColour(int value) const {
+  switch (value) {
+    case kMarkYellow:
+      return m_wYellow;
+    case kMarkRed:
+      return m_wRed;
+    case kMarkCyan:
+      return m_wCyan;
+    default:
+      return 0;
+  }
+}
+
+void LittleMap::ClampWindow() {
+  const int maxX = DirectDraw::GetScreenWidth() - 2 * m_sBorderWidth - 201;
+  const int maxY = DirectDraw::GetScreenHeight() - 2 * m_sBorderWidth - 201;
+  m_sLeft = static_cast<int16_t>(std::max(0, std::min<int>(m_sLeft, maxX)));
+  m_sTop = static_cast<int16_t>(std::max(0, std::min<int>(m_sTop, maxY)));
+}
+
+void LittleMap::Init() {
+  m_wYellow = MakeColor16(220, 220, 55);
+  m_wRed = MakeColor16(255, 8, 10);
+  m_wCyan = MakeColor16(82, 255, 255);
+  char set[TGamePath::kNameSize] = {}, gui[TGamePath::kNameSize] = {};
+  gc_GamePath.Get("Set", set);
+  gc_GamePath.Get("Gui", gui);
+  char dir[80];
+  std::snprintf(dir, sizeof(dir), "%s\\%s\\LittleMap", set, gui);
+  SetDataDir(dir);
+  TIniFile ini;
+  ini.Load("Window.ini");
+  int32_t v = 0;
+  ini.GetInt("Init", "Left", 0, &v);
+  m_sLeft = static_cast<int16_t>(v);
+  ini.GetInt("Init", "Top", 0, &v);
+  m_sTop = static_cast<int16_t>(v);
+  ini.GetInt("Init", "BorderWidth", 0, &v);
+  m_sBorderWidth = static_cast<int16_t>(v);
+  ini.GetInt("Init", "DropHeight", 200, &v);
+  m_sDropHeight = static_cast<int16_t>(v);
+  ini.GetString("Init", "Image", "", m_szImage, sizeof(m_szImage));
+  if (m_nImage > 0) gc_ImgLib.Release(m_nImage);
+  m_nImage = m_szImage[0] ? gc_ImgLib.Load(m_szImage) : 0;
+  if (m_nImage < 0) m_nImage = 0;
+  if (m_nImage > 0) ClampWindow();
+}
+
+void LittleMap::FreePicture() {
+  m_pPixels.reset();
+  m_pMask.reset();
+  m_sWidth = m_sHeight = 0;
+  m_sFootWidth = m_sFootHeight = 0;
+}
+
+void LittleMap::Reset() {
+  FreePicture();
+  m_sOffsetX = m_sOffsetY = 0;
+  m_szMaskFile[0] = 0;
+}
+
+void LittleMap::ComputeFootprint() {
+  // Without a map size the footprint covers the whole picture.
+  const int mw = Map.GetPixelWidth(), mh = Map.GetPixelHeight();
+  const int fw = mw > 0 ? static_cast<int>(int64_t{m_sWidth} * DirectDraw::GetScreenWidth() / mw) : m_sWidth;
+  const int fh = mh > 0 ? static_cast<int>(int64_t{m_sHeight} * DirectDraw::GetScreenHeight() / mh) : m_sHeight;
+  m_sFootWidth = static_cast<int16_t>(std::clamp<int>(fw, 0, m_sWidth));
+  m_sFootHeight = static_cast<int16_t>(std::clamp<int>(fh, 0, m_sHeight));
+}
+
+int LittleMap::LoadPicture(const char* name) {
+  TPackSlotScope slot(1);
+  TDataFile file;
+  if (!name || !file.Open(name)) {
+    DebugLog("Open the file %s error!", name ? name : "");
+    Reset();
+    return 0;
+  }
+  FreePicture();
+  uint8_t h[26];
+  if (file.Read(h, 26) != 26) return 0;
+  const int w = I16(h + 2), ht = I16(h + 4);
+  // A picture of 1 to 200 pixels each way, inside the 200 x 200 area.
+  if (h[0] != 'L' || h[1] != 'M' || w < 1 || w > kArea || ht < 1 || ht > kArea) {
+    DebugLog("The file %s 's tyle is incorrect!", name);
+    return 0;
+  }
+  const int count = w * ht;
+  auto pixels = std::make_unique<uint16_t[]>(count);
+  if (file.Read(pixels.get(), uint32_t(count) * 2) != uint32_t(count) * 2) {
+    DebugLog("The file %s read error!", name);
+    return 0;
+  }
+  m_sWidth = static_cast<int16_t>(w);
+  m_sHeight = static_cast<int16_t>(ht);
+  m_sOffsetX = static_cast<int16_t>(std::clamp<int>(I16(h + 6), 0, kArea - w));
+  m_sOffsetY = static_cast<int16_t>(std::clamp<int>(I16(h + 8), 0, kArea - ht));
+  m_pPixels = std::move(pixels);
+  m_pMask = std::make_unique<uint8_t[]>(count);
+  if (ScreenPixelLayout().greenBits == 5) Convert565To555(w, ht, m_pPixels.get());
+  if (MapRes.IsTinted())
+    TintPixels16(m_pPixels.get(), count, static_cast<uint8_t>(MapRes.GetLight()), MapRes.GetSaturation(),
+                 MapRes.GetTint(), w);
+  ComputeFootprint();
+  return 1;
+}
+
+void LittleMap::LoadSeen(const char* name) {
+  if (!name || !HasPicture()) return;
+  std::snprintf(m_szMaskFile, sizeof(m_szMaskFile), "%x.Sen", IniNameHash(name));
+  TFile file;
+  if (!file.Open(SenPath(m_szMaskFile).c_str())) return;
+  uint8_t pos[4];
+  if (file.Read(pos, 4) == 4 && !m_bPositionLoaded) {
+    m_sLeft = I16(pos);
+    m_sTop = I16(pos + 2);
+    m_bPositionLoaded = 1;
+  }
+  const int cells = m_sWidth * m_sHeight;
+  int at = 0;
+  uint8_t buf[512];
+  while (at < cells) {
+    const uint32_t got = file.Read(buf, sizeof(buf));
+    for (uint32_t i = 0; i + 1 < got && at < cells; i += 2) {
+      // Values past the four kinds read as unexplored.
+      const uint8_t value = buf[i + 1] <= kMarkCyan ? buf[i + 1] : uint8_t{kUnexplored};
+      const int n = std::min<int>(buf[i], cells - at);
+      std::memset(m_pMask.get() + at, value, size_t(n));
+      at += n;
+    }
+    if (got < sizeof(buf)) break;
+  }
+  ClampWindow();
+}
+
+void LittleMap::SaveSeen() {
+  if (!m_szMaskFile[0] || !HasPicture()) return;
+  TFile file;
+  if (!file.Create(SenPath(m_szMaskFile).c_str())) return;
+  std::string out(4, '\0');
+  PutI16(reinterpret_cast<uint8_t*>(out.data()), m_sLeft);
+  PutI16(reinterpret_cast<uint8_t*>(out.data()) + 2, m_sTop);
+  const int cells = m_sWidth * m_sHeight;
+  const uint8_t* m = m_pMask.get();
+  for (int i = 0; i < cells;) {
+    int j = i;
+    while (j < cells && m[j] == m[i] && j - i < 255) ++j;
+    out.push_back(static_cast<char>(j - i));
+    out.push_back(static_cast<char>(m[i]));
+    i = j;
+  }
+  file.Write(out.data(), static_cast<uint32_t>(out.size()));
+}
+
+void LittleMap::MarkSeen(int x, int y, int kind) {
+  const int mw = Map.GetWidth(), mh = Map.GetHeight();
+  if (!HasPicture() || mw <= 0 || mh <= 0) return;
+  const int64_t cx = int64_t{m_sWidth} * x / mw, cy = int64_t{m_sHeight} * y / mh;
+  if (x < 0 || y < 0 || cx >= m_sWidth || cy >= m_sHeight) return;
+  const uint8_t value = kind == 0 ? kMarkYellow : kind == 1 ? kMarkRed : kind == 2 ? kMarkCyan : kUnexplored;
+  m_pMask[size_t(cy) * m_sWidth + size_t(cx)] = value;
+}
+
+int LittleMap::OnMouse(const TMessage& msg) {
+  const plat::Rect& view = Map.GetViewRect();
+  const int x = static_cast<int>(msg.p1) - view.left, y = static_cast<int>(msg.p2) - view.top;
+  switch (msg.message) {
+    case 21:
+      m_bDragging = 0;
+      return 0;
+    case 22:
+      if (x >= m_sLeft && x <= m_sLeft + 2 * m_sBorderWidth + kArea && y >= m_sTop &&
+          y <= m_sTop + m_sDropHeight + 2 * m_sBorderWidth) {
+        m_bDragging = 1;
+        m_sGrabX = static_cast<int16_t>(x - m_sLeft);
+        m_sGrabY = static_cast<int16_t>(y - m_sTop);
+        return 1;
+      }
+      return 0;
+    case 27:
+      if (!m_bDragging) return 0;
+      m_sLeft = static_cast<int16_t>(std::clamp(x - m_sGrabX, -32768, 32767));
+      m_sTop = static_cast<int16_t>(std::clamp(y - m_sGrabY, -32768, 32767));
+      ClampWindow();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void LittleMap::FootprintPosition(int* fx, int* fy) const {
+  const int mw = Map.GetPixelWidth(), mh = Map.GetPixelHeight();
+  int x = mw > 0 ? static_cast<int>(int64_t{m_sWidth} * Map.GetCameraX() / mw) : 0;
+  int y = mh > 0 ? static_cast<int>(int64_t{m_sHeight} * Map.GetCameraY() / mh) : 0;
+  *fx = std::max(0, std::min(x, m_sWidth - m_sFootWidth));
+  *fy = std::max(0, std::min(y, m_sHeight - m_sFootHeight));
+}
+
+void LittleMap::Draw() {
+  if (!DirectDraw::g_pPixels || !HasPicture()) return;
+  const bool shown = TOption::ShowLittleMap != 0;
+  const int bx = m_sLeft + m_sBorderWidth + m_sOffsetX, by = m_sTop + m_sBorderWidth + m_sOffsetY;
+  const int w = m_sWidth;
+  uint8_t* mask = m_pMask.get();
+  if (shown) {
+    if (m_nImage > 0) gc_ImgLib.Draw(m_nImage, m_sLeft, m_sTop, 0);
+    const plat::Rect& c = DirectDraw::g_rcClip;
+    const int i0 = std::max(0, c.left - bx), i1 = std::min(w, c.right - bx);
+    for (int j = std::max(0, c.top - by); j < m_sHeight && by + j < c.bottom; ++j) {
+      uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(DirectDraw::g_pPixels) +
+                                                  ptrdiff_t{by + j} * DirectDraw::g_lPitch) + bx;
+      const uint8_t* m = mask + size_t(j) * w;
+      const uint16_t* p = m_pPixels.get() + size_t(j) * w;
+      for (int i = i0; i < i1; ++i)
+        if (m[i]) row[i] = p[i];
+    }
+  }
+  int fx, fy;
+  FootprintPosition(&fx, &fy);
+  const int fw = m_sFootWidth, fh = m_sFootHeight;
+  if (!shown) {
+    if (Map.GetScrollX() || Map.GetScrollY())
+      for (int j = fy; j < fy + fh; ++j) std::memset(mask + size_t(j) * w + fx, kExplored, size_t(fw));
+    return;
+  }
+  if (fw > 0 && fh > 0) DrawRectFrame(plat::Rect{bx + fx, by + fy, bx + fx + fw - 1, by + fy + fh - 1}, m_wYellow);
+  const int blink = m_sBlink > 25 ? 1 : 0;
+  for (int j = fy; j < fy + fh; ++j)
+    for (int i = fx; i < fx + fw; ++i) {
+      uint8_t& v = mask[size_t(j) * w + i];
+      if (v > kExplored) {
+        const int x = bx + i, y = by + j;
+        DrawFilledRect(plat::Rect{x - blink, y - blink, x + blink, y + blink}, MarkerColour(v));
+      }
+      v = kExplored;
+    }
+  m_sBlink = static_cast<int16_t>(m_sBlink % 30 + 1);
+}
