@@ -325,6 +325,7 @@ void TGoodsList::MakeName(TGoodsItem* item) {
   char name[sizeof(k->Name) + 1];
   std::memcpy(name, k->Name, sizeof(k->Name));
   name[sizeof(k->Name)] = 0;
+  std::memset(item->Name, 0, sizeof(item->Name));
   std::snprintf(item->Name, sizeof(item->Name), "%s", name);
   if (k->Kind <= 7) {
     const uint32_t bits[4] = {kSpecailIce, kSpecailPoison, kSpecailFire, kSpecailLightning};

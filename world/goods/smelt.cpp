@@ -116,7 +116,9 @@ int MixOneElement(TGoodsItem* target, uint32_t e, uint32_t stone, uint32_t other
     TGoodsList::Enchant(target, other, -1 - lo);
     if (lo == n - 1) return n;
     TGoodsList::Enchant(target, stone, n - lo - 3);
-    return lo + 1 + (target->*stoneLevel + 1);
+    // The remaining stones count only when they made the new enchantment; too few of them
+    // make none, and none of them is then used.
+    return lo + 1 + ((target->Specail & stone) ? target->*stoneLevel + 1 : 0);
   }
   if (e == stone) {
     const int before = target->*stoneLevel;
