@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/cpu.h"
 #include "platform/video.h"
+#include "platform/video/video-internal.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -183,6 +185,31 @@ TEST_P(ScreenTest, PresentedFrameReadsBackInItsFormat) {
   }
 }
 
+// The dummy driver's renderer is a software one: a windowed frame goes straight into the window's
+// surface through our widening loop, a full-screen one through the host's texture and scaler.
+// Both show every 16-bit value alike, with each instruction set the loop is built for.
+TEST_P(ScreenTest, SoftwarePresentWidensAsTheHostDoes) {
+  const PixelFormat f = GetParam();
+  auto frame = plat::CreateSurface(800, 600, f);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) frame->Row(y)[x] = uint16_t(y * 800 + x);
+  std::vector<uint8_t> host;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::SetWindowMode(true, 800, 600));
+  ASSERT_TRUE(plat::OpenScreen(800, 600, f, false));
+  ASSERT_TRUE(plat::PresentSurface(*frame));
+  ASSERT_TRUE(plat::ReadPresentedFrame(host, w, h));
+  ASSERT_TRUE(plat::SetWindowMode(false, 800, 600));
+  for (auto level : {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512}) {
+    plat::cpu::LimitForTest(level);
+    std::vector<uint8_t> ours;
+    ASSERT_TRUE(plat::PresentSurface(*frame));
+    ASSERT_TRUE(plat::ReadPresentedFrame(ours, w, h));
+    EXPECT_TRUE(ours == host) << "level " << int(level);
+  }
+  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+}
+
 TEST_P(ScreenTest, PresentRefusesALostScreenOrAnotherFormat) {
   const PixelFormat f = GetParam();
   ASSERT_TRUE(plat::OpenScreen(800, 600, f, true));
@@ -216,6 +243,39 @@ TEST_P(ScreenTest, SnapshotIsTheFrameAsA24BitBmp) {
   for (int i = 0; i < 3; ++i) EXPECT_GE(uint8_t(file[last + i]), 0xF8) << i;  // white, however widened
   EXPECT_EQ(file.substr(last + 3, 3), std::string(3, '\0'));
   EXPECT_EQ(file.find_first_not_of('\0', 54), last);
+}
+
+// Rows of any width and pitch, in both layouts: every value of a channel as the host widens it
+// (5 bits: floor(v * 255 / 31); the 6-bit green as its two halves, floor(8h * 255 / 63) + 4l).
+TEST(WidenTest, RowsOfAnyWidthInEitherLayout) {
+  auto five = [](int v) { return v * 255 / 31; };
+  auto six = [](int v) { return (v >> 3) * 8 * 255 / 63 + 4 * (v & 7); };
+  constexpr int kW = 37, kH = 3, kSrcPitch = 80, kDstPitch = 4 * kW + 12;
+  std::vector<uint16_t> src(kSrcPitch / 2 * kH);
+  std::mt19937 rng(3);
+  for (auto& p : src) p = uint16_t(rng());
+  for (auto level : {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512})
+    for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+      for (auto layout : {plat::video::Layout32::Rgb, plat::video::Layout32::Bgr}) {
+        plat::cpu::LimitForTest(level);
+        std::vector<uint8_t> dst(kDstPitch * kH, 0xAB);
+        plat::video::WidenTo32(src.data(), kSrcPitch, f, dst.data(), kDstPitch, kW, kH, layout);
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            const int p = src[size_t(y) * kSrcPitch / 2 + x];
+            const bool is565 = f == PixelFormat::Rgb565;
+            const int r = five(is565 ? p >> 11 : (p >> 10) & 31), b = five(p & 31);
+            const int g = is565 ? six((p >> 5) & 63) : five((p >> 5) & 31);
+            uint32_t v;
+            std::memcpy(&v, &dst[size_t(y) * kDstPitch + 4 * x], 4);
+            const uint32_t want = layout == plat::video::Layout32::Rgb ? uint32_t(0xFF000000u | r << 16 | g << 8 | b)
+                                                                        : uint32_t(0xFF000000u | b << 16 | g << 8 | r);
+            ASSERT_EQ(v, want) << "level " << int(level) << " at " << x << "," << y;
+          }
+          EXPECT_EQ(dst[size_t(y) * kDstPitch + 4 * kW], 0xAB) << "past the row";
+        }
+      }
+  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScreenTest, ::testing::Values(PixelFormat::Rgb565, PixelFormat::Rgb555),

@@ -1,5 +1,8 @@
 // The screen over SDL: a renderer on the main window and a streaming texture of the game's
-// 16-bit format, scaled to the window with a logical size.
+// 16-bit format, scaled to the window with a logical size. Where the renderer is SDL's software
+// one and the window shows the frame at its own size, a present widens the frame straight into
+// the window's surface instead: the texture upload and the host's conversion cost several times
+// our own loop.
 #include <SDL.h>
 
 #include <cstdio>
@@ -31,11 +34,61 @@ struct Screen {
   PixelFormat format = PixelFormat::Rgb565;
   bool vsync = false;
   bool lost = false;
-  bool presented = false;  // the texture holds a presented frame
+  bool presented = false;  // a frame was presented
+  bool software = false;   // the renderer draws into the window's surface in memory
+  bool direct = false;     // the last frame went straight into the window's surface
 };
 Screen g_screen;
 
 Uint32 SdlFormat(PixelFormat f) { return f == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565; }
+
+// The layouts of 32-bit window surfaces that the widening loop writes.
+bool LayoutOf(Uint32 format, video::Layout32& layout) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888: layout = video::Layout32::Rgb; return true;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888: layout = video::Layout32::Bgr; return true;
+    default: return false;
+  }
+}
+
+// The window's surface when it shows the frame pixel for pixel in a layout we write.
+SDL_Surface* DirectSurface(video::Layout32& layout) {
+  if (!g_screen.software) return nullptr;
+  SDL_Surface* ws = SDL_GetWindowSurface(sdl::MainWindow());
+  if (!ws || ws->w != g_screen.width || ws->h != g_screen.height || !LayoutOf(ws->format->format, layout)) return nullptr;
+  return ws;
+}
+
+bool PresentDirect(const Surface& src) {
+  video::Layout32 layout;
+  SDL_Surface* ws = DirectSurface(layout);
+  if (!ws || (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0)) return false;
+  video::WidenTo32(src.pixels, src.pitch, src.format, ws->pixels, ws->pitch, g_screen.width, g_screen.height, layout);
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  return SDL_UpdateWindowSurface(sdl::MainWindow()) == 0;
+}
+
+// The window's surface as 24-bit RGB, when the last frame went there.
+bool ReadDirectFrame(std::vector<uint8_t>& rgb) {
+  video::Layout32 layout;
+  SDL_Surface* ws = DirectSurface(layout);
+  if (!ws || (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0)) return false;
+  const int red = layout == video::Layout32::Rgb ? 16 : 0, blue = 16 - red;
+  rgb.resize(size_t(ws->w) * size_t(ws->h) * 3);
+  uint8_t* o = rgb.data();
+  for (int y = 0; y < ws->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ws->pixels) + ptrdiff_t{y} * ws->pitch);
+    for (int x = 0; x < ws->w; ++x, o += 3) {
+      o[0] = uint8_t(row[x] >> red);
+      o[1] = uint8_t(row[x] >> 8);
+      o[2] = uint8_t(row[x] >> blue);
+    }
+  }
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  return true;
+}
 
 }  // namespace
 
@@ -115,6 +168,9 @@ bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
   g_screen.format = format;
   g_screen.lost = false;
   g_screen.presented = false;
+  g_screen.direct = false;
+  SDL_RendererInfo info;
+  g_screen.software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   return true;
 }
@@ -123,6 +179,7 @@ void CloseScreen() {
   g_screen.texture.reset();
   g_screen.lost = false;
   g_screen.presented = false;
+  g_screen.direct = false;
   g_screen.vsync = false;
 }
 
@@ -135,6 +192,10 @@ void RestoreScreen() { g_screen.lost = false; }
 bool PresentSurface(const Surface& src) {
   if (!g_screen.texture || g_screen.lost || src.lost) return false;
   if (src.format != g_screen.format || src.width < g_screen.width || src.height < g_screen.height) return false;
+  if (PresentDirect(src)) {
+    g_screen.presented = g_screen.direct = true;
+    return true;
+  }
   SDL_Renderer* r = g_screen.renderer.get();
   if (SDL_UpdateTexture(g_screen.texture.get(), nullptr, src.pixels, src.pitch) != 0) return false;
   // The frame covers a window of its own size; only a scaled one has borders to clear.
@@ -143,6 +204,7 @@ bool PresentSurface(const Surface& src) {
   SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr);
   SDL_RenderPresent(r);
   g_screen.presented = true;
+  g_screen.direct = false;
   return true;
 }
 
@@ -150,6 +212,11 @@ void WaitVBlank() {}
 
 bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!g_screen.texture || !g_screen.presented) return false;
+  if (g_screen.direct) {
+    width = g_screen.width;
+    height = g_screen.height;
+    return ReadDirectFrame(rgb);
+  }
   SDL_Renderer* r = g_screen.renderer.get();
   // Render the last frame once more into a target of its own size and read that back, so the
   // result does not depend on the window's size or on what the host keeps after a present.
