@@ -189,7 +189,14 @@ int Mp3HuffmanDecode(TMp3BitReserve& reserve, const Mp3HuffGranule& g, float* ou
       continue;
     }
     const int linbits = mp3tab::kHuffTables[t].linbits;
-    for (; i < end; i += 2) rd.Pair(t, linbits, out + i);
+    for (; i < end; i += 2) {
+      // A damaged granule may claim more pairs than its length holds: they end at that length,
+      // and a pair that would run past it is dropped.
+      if (rd.Position() >= g.endBit) break;
+      rd.Pair(t, linbits, out + i);
+      if (rd.Position() > g.endBit) break;
+    }
+    if (i < end) break;
   }
 
   const int t1 = 32 + (g.count1Table & 1);

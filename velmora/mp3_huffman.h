@@ -14,9 +14,9 @@ struct Mp3HuffGranule {
 constexpr int kMp3MaxValue = 15 + 8191;
 
 // Decodes values v from the reservoir's read position into out[0..575] as sign(v) |v|^(4/3),
-// ready for their gains: pairs up to
-// regionEnd[2], then quadruples while bits remain before endBit and 4 more values fit in 576.
-// A quadruple that ends past endBit is dropped. Values after the last decoded one are zero; the
+// ready for their gains: pairs up to regionEnd[2] and then quadruples while 4 more values fit in
+// 576, both only while bits remain before endBit; a pair or quadruple that ends past endBit is
+// dropped. Values after the last decoded one are zero; the
 // reservoir is left at endBit. Returns the number of values decoded.
 int Mp3HuffmanDecode(TMp3BitReserve& reserve, const Mp3HuffGranule& g, float* out);
 

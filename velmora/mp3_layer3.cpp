@@ -349,7 +349,6 @@ void TMp3Layer3::Intensity(int gr) {
     for (int b = sfb; b < 22 && lng[b] < endLine; ++b) {
       int pos, maxPos;
       if (b == 21) {
-        if (sfb > 20) break;
         pos = m_scaleLong[1][20];
         maxPos = m_isMaxLong[20];
       } else {
@@ -380,7 +379,6 @@ void TMp3Layer3::Intensity(int gr) {
         const int base = 3 * sht[sfb] + w * n;
         int pos, maxPos;
         if (sfb == 12) {
-          if (start > 11) break;
           pos = m_scaleShort[1][w][11];
           maxPos = m_isMaxShort[11];
         } else {
@@ -466,7 +464,12 @@ void TMp3Layer3::Hybrid(int ch, int gr) {
     Mp3AliasReduce(work, limit);
     limit = 4 * groups;
     const int type = g.window_switching ? g.block_type : 0;
-    for (int sb = 0; sb < limit; sb += 4) Mp3Imdct36x4(work + 18 * sb, out + sb, prev + sb, type);
+    int sb = 0;
+    if (g.mixed_block && type != 0) {
+      // The mixed flag on a start or stop block: the two lowest subbands take the normal window.
+      for (; sb < 4; ++sb) Mp3Imdct36(work + 18 * sb, out + sb, 32, prev + sb, sb < 2 ? 0 : type);
+    }
+    for (; sb < limit; sb += 4) Mp3Imdct36x4(work + 18 * sb, out + sb, prev + sb, type);
   } else {
     // Short bands are reordered whole, so the limit is the end of the band holding the last line.
     const uint16_t* sht = mp3tab::kSfbShort[m_sfreq];
