@@ -60,8 +60,14 @@ function(game_library name kind)
     target_link_libraries(${name} PUBLIC ${GL_LINKS})
   endif()
   if(kind STREQUAL "SHARED")
-    # Only what a library marks for export is visible to its callers.
+    # Only what a library marks for export is visible to its callers; its <name>.map names them,
+    # so that nothing else (the template code of the standard library included) is exported.
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
       VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    set(map ${CMAKE_CURRENT_SOURCE_DIR}/${name}.map)
+    if(EXISTS ${map})
+      target_link_options(${name} PRIVATE -Wl,--version-script=${map})
+      set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+    endif()
   endif()
 endfunction()

@@ -38,7 +38,7 @@ void Draw(TFont32& font) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = FuzzRoot() + "\\font.fnt";
+  static const std::string path = FuzzRoot() + "/font.fnt";  // Velmora opens host paths
   FuzzFile("font.fnt", data, size);
   static std::vector<uint16_t> surface(kPitch * kHeight);
   Font_SetSurface(surface.data());

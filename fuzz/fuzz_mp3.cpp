@@ -1,18 +1,18 @@
 // Arbitrary bytes as an MP3 file through MP3Open and Mp3LoadBuffer, with a rewind and a seek on
 // the way, as the music stream uses them.
+#include <stdlib.h>
+
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_root.h"
-#include "platform/system.h"
 #include "velmora/mp3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    plat::SetMessageBoxHook([](std::string_view, std::string_view, unsigned) {});
-    return FuzzRoot() + "\\music.mp3";
+    setenv("GAME_BOXES", "/dev/null", 1);  // the decoder's boxes go nowhere
+    return FuzzRoot() + "/music.mp3";      // Velmora opens host paths
   }();
   FuzzFile("music.mp3", data, size);
   TMp3Format format{};

@@ -1,4 +1,5 @@
 // RLA_Open over arbitrary bytes, and the BMP export of whatever it accepts.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -6,7 +7,6 @@
 #include <string>
 
 #include "ombrel/ombrel.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const std::string& InputPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (plat::SetMessageBoxHook([](std::string_view, std::string_view, unsigned) {}), true);
+  static bool quiet = setenv("GAME_BOXES", "/dev/null", 1) == 0;  // the reader's boxes go nowhere
   (void)quiet;
   if (!SmallEnough(data, size)) return 0;
   FILE* f = std::fopen(InputPath().c_str(), "wb");

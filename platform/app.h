@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/rect.h"
+
 namespace plat {
 
 enum class Msg : uint32_t {
@@ -26,10 +28,6 @@ struct Message {
   Msg id = Msg::None;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
-};
-
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Opens the host's video services (SDL's dummy driver when no display is available).

@@ -8,6 +8,9 @@
 //
 // Confinement: a path with a ".." component, a drive ("X:") or an absolute host path outside the
 // root is refused; the result is then empty and the caller fails as for a missing file.
+//
+// Without a root (a library used outside the game) there is nothing to map or to confine: the
+// path is a host path and comes back as it is.
 #pragma once
 
 #include <optional>

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/video.h"
+#include "platform/surface.h"
 
 namespace plat::raster {
 

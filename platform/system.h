@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,19 @@ uint64_t PerfFrequency();
 
 void SleepMs(uint32_t ms);
 
-// Called once for every frame the game ran. Advances the fixed tick, counts frames and, when
-// GAME_EXIT_AFTER=N frames have run, posts a close of the main window (once).
+// Called once for every frame the game ran: counts the frame, advances the fixed tick, then calls
+// the frame hooks with the number of frames run so far.
 void FrameDone();
 uint32_t FrameCount();
+
+// A service that acts at given frames (a run's last snapshot, its end) adds its hook when it
+// starts. Hooks run in the order they were added; adding one again does nothing.
+using FrameHook = void (*)(uint32_t frame);
+void AddFrameHook(FrameHook hook);
+
+// GAME_EXIT_AFTER=N: the number of frames after which a test run ends, as a close of the main
+// window would end it; 0 when unset.
+uint32_t ExitAfterFrames();
 
 // Tests: a clock the test sets (SleepMs then only advances it); ClearTestTick restores the real one.
 void SetTestTick(uint32_t ms);
@@ -37,13 +45,11 @@ enum MessageBoxFlags : unsigned {
   kMbTopmost = 0x40000,  // kept on top of other windows (SDL's boxes are modal anyway)
 };
 
-// A modal box with the text and caption: SDL's box where a display exists, else the text on
-// stderr. Returns 1 (OK).
+// A modal box with the text and caption: SDL's box where a display exists (SDL is loaded for it
+// when the program has not loaded it already), else the text on stderr. Returns 1 (OK).
+// Test support, GAME_BOXES=FILE: the box is appended to FILE instead of being shown, as a line
+// "FLAGS CAPTION-BYTES TEXT-BYTES" followed by the caption, the text and a line feed.
 int MessageBox(std::string_view text, std::string_view caption, unsigned flags = kMbOk);
-
-// Tests: route every message box to the hook instead (an empty function restores the default).
-using MessageBoxHook = std::function<void(std::string_view text, std::string_view caption, unsigned flags)>;
-void SetMessageBoxHook(MessageBoxHook hook);
 
 // Whether a real display can be used (not SDL's dummy driver, a DISPLAY or WAYLAND_DISPLAY set).
 bool HasDisplay();

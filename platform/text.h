@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/surface.h"
 
 namespace plat {
 

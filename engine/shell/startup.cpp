@@ -63,7 +63,9 @@ const FontStep kFonts[4] = {
 int LoadFonts() {
   SetDataDir("\\font");
   for (const FontStep& f : kFonts) {
-    if (!f.load(ResolvePath(f.file).c_str())) {
+    // Velmora opens host paths: the game's path is mapped here, under the root.
+    std::optional<std::string> host = plat::HostPath(ResolvePath(f.file));
+    if (!host || !f.load(host->c_str())) {
       DebugLog("%s", f.fileFail);
       return 0;
     }

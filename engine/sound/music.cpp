@@ -1,10 +1,13 @@
 #include "engine/sound/music.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
 #include "platform/event.h"
+#include "platform/files.h"
 
 TMusic gc_Music;
 
@@ -99,7 +102,8 @@ int TMp3Stream::Open(const char* path) {
   std::string mp3(path);
   mp3.resize(mp3.size() >= 4 ? mp3.size() - 4 : 0);
   mp3 += ".mp3";
-  if (!Mp3Decoder.Open(mp3.c_str(), &m_Format)) return 0;
+  std::optional<std::string> host = plat::HostPath(mp3);  // the decoder opens host paths
+  if (!host || !Mp3Decoder.Open(host->c_str(), &m_Format)) return 0;
   if (!Mp3Decoder.GetState()) return 0;
   // Two seconds, rounded down to an even number of this stream's frames, so that each half
   // holds whole frames and the decoder fills it to its end.

@@ -74,6 +74,7 @@ std::string ProgramDir() {
 
 std::optional<std::string> HostPath(std::string_view gamePath) {
   std::string root = RootDir();
+  if (root.empty()) return std::string(gamePath);  // outside the game: a host path as it is
   std::string base;
   std::string_view rest;
   if (!root.empty() && gamePath.substr(0, root.size()) == root &&

@@ -1,16 +1,18 @@
 #include "platform/system.h"
 
+// SDL's header only for the message box's declaration: SDL is loaded when a box is shown.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
-#include "platform/app.h"
-#include "platform/video.h"
+#include "platform/system/host-library.h"
 
 namespace plat {
 namespace {
@@ -35,10 +37,43 @@ std::atomic<uint32_t> g_fakeTick{0};        // the fixed-tick clock
 std::atomic<bool> g_testTickSet{false};
 std::atomic<uint32_t> g_testTick{0};
 std::atomic<uint32_t> g_frames{0};
-bool g_exitPosted = false;
+
+std::mutex g_hookMutex;
+std::vector<FrameHook> g_frameHooks;
 
 std::mutex g_boxMutex;
-MessageBoxHook g_boxHook;
+
+// SDL's soname, the same for every SDL 2 release.
+constexpr char kSdlLibrary[] = "libSDL2-2.0.so.0";
+
+// SDL's box; false when SDL cannot be loaded or shows none.
+bool ShowSdlBox(unsigned flags, const std::string& caption, const std::string& text) {
+  static decltype(&SDL_ShowSimpleMessageBox) show = [] {
+    decltype(&SDL_ShowSimpleMessageBox) fn = nullptr;
+    std::string why;
+    if (void* lib = host::LoadLibrary(kSdlLibrary, &why)) host::FindFunction(lib, "SDL_ShowSimpleMessageBox", fn, &why);
+    return fn;
+  }();
+  if (!show) return false;
+  Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+  if ((flags & 0xF0) == kMbIconError) kind = SDL_MESSAGEBOX_ERROR;
+  else if ((flags & 0xF0) == kMbIconWarning) kind = SDL_MESSAGEBOX_WARNING;
+  return show(kind, caption.c_str(), text.c_str(), nullptr) == 0;
+}
+
+// GAME_BOXES=FILE: the box as a record of FILE.
+bool RecordBox(std::string_view text, std::string_view caption, unsigned flags) {
+  std::string path = GetEnv("GAME_BOXES");
+  if (path.empty()) return false;
+  if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+    std::fprintf(f, "%u %zu %zu\n", flags, caption.size(), text.size());
+    std::fwrite(caption.data(), 1, caption.size(), f);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fputc('\n', f);
+    std::fclose(f);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -71,12 +106,20 @@ void SleepMs(uint32_t ms) {
 void FrameDone() {
   uint32_t n = ++g_frames;
   if (Switches().fixedTick) g_fakeTick += Switches().fixedTick;
-  if (Switches().exitAfter && n >= Switches().exitAfter && !g_exitPosted) {
-    g_exitPosted = true;
-    SnapFrameIfAsked(n);  // the last frame of the run
-    PostMsg(Message{Msg::Close, 0, 0});
+  std::vector<FrameHook> hooks;
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    hooks = g_frameHooks;
   }
+  for (FrameHook hook : hooks) hook(n);
 }
+
+void AddFrameHook(FrameHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  if (hook && std::find(g_frameHooks.begin(), g_frameHooks.end(), hook) == g_frameHooks.end()) g_frameHooks.push_back(hook);
+}
+
+uint32_t ExitAfterFrames() { return Switches().exitAfter; }
 
 uint32_t FrameCount() { return g_frames.load(); }
 
@@ -98,26 +141,11 @@ bool HasDisplay() {
   return !GetEnv("DISPLAY").empty() || !GetEnv("WAYLAND_DISPLAY").empty();
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) {
-  std::lock_guard<std::mutex> lock(g_boxMutex);
-  g_boxHook = std::move(hook);
-}
-
 int MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-  {
-    std::lock_guard<std::mutex> lock(g_boxMutex);
-    if (g_boxHook) {
-      g_boxHook(text, caption, flags);
-      return 1;
-    }
-  }
+  std::lock_guard<std::mutex> lock(g_boxMutex);  // one box at a time, as a modal box is
+  if (RecordBox(text, caption, flags)) return 1;
   std::string t(text), c(caption);
-  if (HasDisplay()) {
-    Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
-    if ((flags & 0xF0) == kMbIconError) kind = SDL_MESSAGEBOX_ERROR;
-    else if ((flags & 0xF0) == kMbIconWarning) kind = SDL_MESSAGEBOX_WARNING;
-    if (SDL_ShowSimpleMessageBox(kind, c.c_str(), t.c_str(), nullptr) == 0) return 1;
-  }
+  if (HasDisplay() && ShowSdlBox(flags, c, t)) return 1;
   std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
   return 1;
 }

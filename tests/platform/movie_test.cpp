@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/movie.h"
+#include "platform/movie_writer.h"
 #include "tests/support/test_support.h"
 
 using testing_support::TempDir;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,13 +53,27 @@ std::string ReadHostFile(const std::string& path) {
   return s.str();
 }
 
-MessageBoxCapture::MessageBoxCapture() {
-  plat::SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
-    m_boxes.push_back(Box{std::string(text), std::string(caption), flags});
-  });
-}
+MessageBoxCapture::MessageBoxCapture() : m_file(m_dir.Make("boxes")) { setenv("GAME_BOXES", m_file.c_str(), 1); }
 
-MessageBoxCapture::~MessageBoxCapture() { plat::SetMessageBoxHook(nullptr); }
+MessageBoxCapture::~MessageBoxCapture() { unsetenv("GAME_BOXES"); }
+
+const std::vector<MessageBoxCapture::Box>& MessageBoxCapture::boxes() {
+  m_boxes.clear();
+  const std::string bytes = ReadHostFile(m_file);
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t eol = bytes.find('\n', at);
+    if (eol == std::string::npos) break;
+    unsigned flags = 0;
+    size_t captionBytes = 0, textBytes = 0;
+    if (std::sscanf(bytes.substr(at, eol - at).c_str(), "%u %zu %zu", &flags, &captionBytes, &textBytes) != 3) break;
+    at = eol + 1;
+    if (bytes.size() - at < captionBytes + textBytes + 1) break;
+    m_boxes.push_back(Box{bytes.substr(at + captionBytes, textBytes), bytes.substr(at, captionBytes), flags});
+    at += captionBytes + textBytes + 1;
+  }
+  return m_boxes;
+}
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, int timeoutSeconds) {

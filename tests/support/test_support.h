@@ -26,7 +26,8 @@ class TempDir {
   std::string m_path;
 };
 
-// Captures every message box shown while it lives.
+// Captures every message box shown while it lives, by any library of the process (each holds
+// its own copy of the platform layer): GAME_BOXES names a file the boxes are written to.
 class MessageBoxCapture {
  public:
   struct Box {
@@ -35,9 +36,14 @@ class MessageBoxCapture {
   };
   MessageBoxCapture();
   ~MessageBoxCapture();
-  const std::vector<Box>& boxes() const { return m_boxes; }
+  MessageBoxCapture(const MessageBoxCapture&) = delete;
+  MessageBoxCapture& operator=(const MessageBoxCapture&) = delete;
+  // The boxes shown so far, in order.
+  const std::vector<Box>& boxes();
 
  private:
+  TempDir m_dir;
+  std::string m_file;
   std::vector<Box> m_boxes;
 };
 

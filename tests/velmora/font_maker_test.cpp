@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/font_maker.h"
@@ -70,7 +69,6 @@ Ink Draw(Font& font, int cell, const char* text) {
 TEST(FontMakerTest, MadeFilesLoadAndDraw) {
   // The two smaller of the game's files; the sample-data builder makes all four the same way.
   TempDir dir;
-  plat::SetRootDir(dir.path());
   Font_SetRGBMask(0xFFFF, 0x07E0F81F);
   for (int i = 0; i < 2; ++i) {
     const writers::GameFontFile& f = writers::kGameFontFiles[i];
@@ -79,7 +77,7 @@ TEST(FontMakerTest, MadeFilesLoadAndDraw) {
     ASSERT_TRUE(writers::MakeFontFile(f.cell, f.asciiAdvance, bytes));
     dir.WriteFile(std::string("font/") + f.name, std::string(bytes.begin(), bytes.end()));
     auto load = [&](auto& font) {
-      ASSERT_EQ(font.LoadFont((dir.path() + "\\font\\" + f.name).c_str()), 1);
+      ASSERT_EQ(font.LoadFont((dir.path() + "/font/" + f.name).c_str()), 1);
       EXPECT_EQ(font.GetWidth(), f.cell);
       EXPECT_EQ(font.GetHeight(), f.cell);
       const Ink zhong = Draw(font, f.cell, "\xA4\xA4");  // 中

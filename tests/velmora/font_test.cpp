@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/files.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "velmora/font.h"
@@ -69,7 +68,7 @@ std::vector<uint8_t> Mark(int cell, int id) {
 // Writes a font file into dir and returns its game path (below the root).
 std::string Save(const TempDir& dir, const std::vector<uint8_t>& bytes, const std::string& name = "font.fnt") {
   dir.WriteFile(name, std::string(bytes.begin(), bytes.end()));
-  return dir.path() + "\\" + name;
+  return dir.path() + "/" + name;
 }
 
 // Marked glyphs, so a drawn surface tells which glyph landed where.
@@ -107,7 +106,6 @@ struct Loaded {
   TempDir dir;
   std::unique_ptr<Font> font = std::make_unique<Font>();
   explicit Loaded(const std::vector<uint8_t>& bytes) {
-    plat::SetRootDir(dir.path());
     EXPECT_EQ(font->LoadFont(Save(dir, bytes).c_str()), 1);
     font->SetColor(255, 255, 255);
   }
@@ -118,7 +116,6 @@ struct Loaded {
 
 TEST(FontLoadTest, AcceptsAndRefuses) {
   TempDir dir;
-  plat::SetRootDir(dir.path());
   writers::FontFileWriter good(10, 14, 3);
   good.SetGlyphLevels(1, Levels(10, 14, 7));
   const std::vector<uint8_t> ok = good.Bytes();
@@ -179,12 +176,13 @@ TEST(FontLoadTest, AcceptsAndRefuses) {
   }
 
   auto font = std::make_unique<TFont16>();
-  EXPECT_EQ(font->LoadFont((dir.path() + "\\missing.fnt").c_str()), 0);
+  EXPECT_EQ(font->LoadFont((dir.path() + "/missing.fnt").c_str()), 0);
   EXPECT_EQ(font->LoadFont(nullptr), 0);
   EXPECT_EQ(font->GetWidth(), 16);  // untouched by files that were never read
-  // The path is a game path: separators and letter case are the game's.
+  // The path is a host path, opened as it is: the game maps its own paths before it calls.
   dir.WriteFile("Font/HZK16.FNT", std::string(ok.begin(), ok.end()));
-  EXPECT_EQ(font->LoadFont((dir.path() + "\\font\\hzk16.fnt").c_str()), 1);
+  EXPECT_EQ(font->LoadFont((dir.path() + "\\font\\hzk16.fnt").c_str()), 0);
+  EXPECT_EQ(font->LoadFont((dir.path() + "/Font/HZK16.FNT").c_str()), 1);
   // A second load replaces the first.
   EXPECT_EQ(font->LoadFont(Save(dir, fullTable).c_str()), 1);
   EXPECT_EQ(font->GetWidth(), 8);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "tests/support/test_support.h"
 #include "velmora/mp3.h"
 
@@ -75,21 +74,18 @@ inline std::string MakeWav(Sound kind, int rate, int channels, double seconds) {
          u32(rate) + u32(rate * block) + u16(block) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
 }
 
-// A game root in a temporary directory for the tests' files.
+// A temporary directory for the tests' files. Velmora opens the host paths it is given (the game
+// maps its own paths before it calls).
 class Mp3Root : public ::testing::Test {
  protected:
-  void SetUp() override { plat::SetRootDir(m_dir.path()); }
-  void TearDown() override {
-    MP3Close();
-    plat::SetRootDir("");
-  }
-  // Game path of a file below the root.
-  std::string Path(const std::string& name) const { return m_dir.path() + "\\" + name; }
-  std::string Host(const std::string& name) const { return m_dir.path() + "/" + name; }
+  void TearDown() override { MP3Close(); }
+  // The host path of a file of the directory.
+  std::string Path(const std::string& name) const { return m_dir.path() + "/" + name; }
+  std::string Host(const std::string& name) const { return Path(name); }
   void Write(const std::string& name, const std::string& bytes) const { m_dir.WriteFile(name, bytes); }
   std::string Read(const std::string& name) const { return m_dir.ReadFile(name); }
 
-  // Encodes sound with lame (its arguments before the file names); the clip's game path.
+  // Encodes sound with lame (its arguments before the file names); the clip's path.
   std::string Encode(const std::string& name, Sound kind, int rate, int channels, double seconds,
                      const std::vector<std::string>& lameArgs) {
     static const std::string lame = FindProgram("lame");

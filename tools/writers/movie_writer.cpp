@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/movie.h"
+#include "platform/movie_writer.h"
 
 namespace writers {
 

@@ -6,7 +6,6 @@
 
 #include "platform/app.h"
 #include "platform/app/sdl/sdl-window.h"
-#include "platform/input/sdl/sdl-input.h"
 #include "platform/system.h"
 
 namespace plat {
@@ -17,6 +16,9 @@ struct WindowDeleter {
 };
 
 bool g_videoUp = false;
+void (*g_windowGone)() = nullptr;
+void (*g_beforePump)() = nullptr;
+void (*g_onEvent)(const SDL_Event&) = nullptr;
 std::unique_ptr<SDL_Window, WindowDeleter> g_window;
 std::mutex g_queueMutex;
 std::deque<Message> g_queue;  // messages posted by the game or made from host events
@@ -29,10 +31,10 @@ void Push(const Message& m) {
 // Turns waiting host events into messages.
 void Pump() {
   if (!g_videoUp) return;
-  sdl::PlayInputFile();
+  if (g_beforePump) g_beforePump();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    sdl::HandleInputEvent(e);
+    if (g_onEvent) g_onEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         Push({Msg::Close, 0, 0});
@@ -61,10 +63,28 @@ void Pump() {
   }
 }
 
+void WindowGoes() {
+  if (g_windowGone) g_windowGone();
+}
+
+// GAME_EXIT_AFTER: a close of the main window once that many frames have run.
+void CloseAfterLastFrame(uint32_t frame) {
+  static bool posted = false;
+  const uint32_t last = ExitAfterFrames();
+  if (posted || last == 0 || frame < last) return;
+  posted = true;
+  Push({Msg::Close, 0, 0});
+}
+
 }  // namespace
 
 namespace sdl {
 SDL_Window* MainWindow() { return g_window.get(); }
+void SetWindowGoneHook(void (*hook)()) { g_windowGone = hook; }
+void SetPumpHooks(void (*beforePump)(), void (*onEvent)(const SDL_Event& e)) {
+  g_beforePump = beforePump;
+  g_onEvent = onEvent;
+}
 }  // namespace sdl
 
 bool AppInit() {
@@ -72,11 +92,12 @@ bool AppInit() {
   if (!HasDisplay() && GetEnv("SDL_VIDEODRIVER").empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   g_videoUp = true;
+  if (ExitAfterFrames()) AddFrameHook(CloseAfterLastFrame);
   return true;
 }
 
 void AppShutdown() {
-  sdl::CloseScreenOfWindow();
+  WindowGoes();
   g_window.reset();
   if (g_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   g_videoUp = false;
@@ -89,7 +110,7 @@ bool CreateMainWindow(const char* title, int width, int height) {
   SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
   if (!w) return false;
-  if (g_window) sdl::CloseScreenOfWindow();  // the old window's renderer goes with it
+  if (g_window) WindowGoes();  // the old window's renderer goes with it
   g_window.reset(w);
   // The host activates a new window; the dummy driver sends no focus event of its own.
   Push({Msg::ActivateApp, 1, 0});
@@ -100,7 +121,7 @@ bool MainWindowExists() { return g_window != nullptr; }
 
 void DestroyMainWindow() {
   if (!g_window) return;
-  sdl::CloseScreenOfWindow();
+  WindowGoes();
   g_window.reset();
   Push({Msg::Destroy, 0, 0});
 }

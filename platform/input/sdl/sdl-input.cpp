@@ -11,7 +11,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/input/inputfile.h"
-#include "platform/input/sdl/sdl-input.h"
+#include "platform/app/sdl/sdl-window.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -130,11 +130,16 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+void HandleInputEvent(const SDL_Event& e);
+void PlayInputFile();
+
 }  // namespace
 
 bool OpenInput() {
   std::lock_guard<std::mutex> lock(g_in.mutex);
   g_in.open = !g_failOpen && SDL_WasInit(SDL_INIT_EVENTS) != 0;
+  // From now on the pump hands over the host's input events, and plays GAME_INPUT before each pump.
+  if (g_in.open) sdl::SetPumpHooks(PlayInputFile, HandleInputEvent);
   return g_in.open;
 }
 
@@ -245,8 +250,9 @@ void TraceMessage(uint32_t target, uint32_t code, uint32_t p1, uint32_t p2, uint
   std::fflush(file.get());
 }
 
-namespace sdl {
+namespace {
 
+// Keeps the keyboard, pointer and focus state from one host event; others are ignored.
 void HandleInputEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -269,8 +275,6 @@ void HandleInputEvent(const SDL_Event& e) {
       break;
   }
 }
-
-namespace {
 
 struct Player {
   bool loaded = false;
@@ -352,8 +356,8 @@ void PushButton(int button, bool down) {
   SDL_PushEvent(&e);
 }
 
-}  // namespace
-
+// Queues the GAME_INPUT events that are due by the current frame as host events, and asks for
+// the snapshots of the frames that have been presented.
 void PlayInputFile() {
   if (!g_player.loaded) Load();
   uint32_t frame = FrameCount();
@@ -373,5 +377,5 @@ void PlayInputFile() {
   }
 }
 
-}  // namespace sdl
+}  // namespace
 }  // namespace plat

@@ -8,6 +8,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/movie.h"
+#include "platform/movie_writer.h"
 #include "platform/movie/ffmpeg/ffmpeg-handles.h"
 
 namespace plat {

@@ -5,13 +5,12 @@
 // our own loop.
 #include <SDL.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "platform/app/sdl/sdl-window.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "platform/raster/surface-internal.h"
 #include "platform/video/video-internal.h"
 
 namespace plat {
@@ -90,20 +89,13 @@ bool ReadDirectFrame(std::vector<uint8_t>& rgb) {
   return true;
 }
 
-}  // namespace
-
-namespace video {
-void MarkScreenLost() {
-  if (g_screen.texture) g_screen.lost = true;
-}
-}  // namespace video
-
-namespace sdl {
+// The renderer goes before the window it draws into.
 void CloseScreenOfWindow() {
   CloseScreen();
   g_screen.renderer.reset();
 }
-}  // namespace sdl
+
+}  // namespace
 
 bool SetWindowMode(bool fullScreen, int width, int height) {
   SDL_Window* w = sdl::MainWindow();
@@ -156,6 +148,7 @@ bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
   CloseScreen();
   SDL_Window* w = sdl::MainWindow();
   if (!w || width < 1 || height < 1) return false;
+  sdl::SetWindowGoneHook(CloseScreenOfWindow);
   SDL_Renderer* r = WindowRenderer(w);
   if (!r) return false;
   g_screen.texture.reset(SDL_CreateTexture(r, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
@@ -172,6 +165,7 @@ bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
   SDL_RendererInfo info;
   g_screen.software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  video::WatchFramesForSnapshots();
   return true;
 }
 
@@ -210,6 +204,11 @@ bool PresentSurface(const Surface& src) {
 
 void WaitVBlank() {}
 
+void MarkSurfacesLostForTest() {
+  MarkEverySurfaceLost();
+  if (g_screen.texture) g_screen.lost = true;
+}
+
 bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   if (!g_screen.texture || !g_screen.presented) return false;
   if (g_screen.direct) {
@@ -229,30 +228,6 @@ bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   width = g_screen.width;
   height = g_screen.height;
   return ok;
-}
-
-bool SnapPresentedFrame(const std::string& hostPath) {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  return ReadPresentedFrame(rgb, w, h) && WriteBmp24(hostPath, rgb.data(), w, h);
-}
-
-std::string SnapDirectory() { return GetEnv("GAME_SNAP"); }
-
-std::string SnapFramePath(uint32_t frame) {
-  std::string dir = SnapDirectory();
-  if (dir.empty()) return dir;
-  char name[32];
-  std::snprintf(name, sizeof(name), "/frame-%05u.bmp", frame);
-  return dir + name;
-}
-
-void SnapFrameIfAsked(uint32_t frame) {
-  std::string path = SnapFramePath(frame);
-  if (path.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(SnapDirectory(), ec);
-  if (!SnapPresentedFrame(path)) std::fprintf(stderr, "snapshot of frame %u not written: %s\n", frame, path.c_str());
 }
 
 }  // namespace plat

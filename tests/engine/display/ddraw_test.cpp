@@ -396,10 +396,8 @@ TEST_F(DisplayTest, LockSetsTheFontsTarget) {
   w.SetGlyphLevels(writers::FontGlyphOfAscii('A'), std::vector<uint8_t>(16 * 16, 7));  // a full cell
   std::vector<uint8_t> bytes = w.Bytes();
   dir.WriteFile("f.fnt", std::string(bytes.begin(), bytes.end()));
-  plat::SetRootDir(dir.path());
   TFont16 font;
-  ASSERT_EQ(font.LoadFont((dir.path() + "\\f.fnt").c_str()), 1);
-  plat::SetRootDir("");
+  ASSERT_EQ(font.LoadFont((dir.path() + "/f.fnt").c_str()), 1);
   font.SetColor(255, 255, 255);
   Font_SetScreenPitch(1600);
   Font_SetRGBMask(0xFFFF, 0x07E0F81F);

@@ -181,7 +181,7 @@ TEST_F(MusicTest, Mp3EndClearsRewindsAndStartsOver) {
   Write("music/Song.wav", "placeholder");
   ASSERT_EQ(gc_Music.Play("Song.wav"), 1);
   ASSERT_EQ(g_fake.opened.size(), 1u);
-  EXPECT_EQ(g_fake.opened[0], GetRootPath() + "\\music\\Song.mp3");
+  EXPECT_EQ(g_fake.opened[0], GetRootPath() + "/music/Song.mp3");  // mapped: the decoder opens host paths
   TMp3Stream& s = gc_Music.GetMp3Stream();
   const uint32_t size = s.GetBufferSize();
   ASSERT_EQ(size, 87552u);

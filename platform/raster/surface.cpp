@@ -1,20 +1,20 @@
 // 16-bit surfaces in memory: plain code, no host calls.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
+#include "platform/raster/surface-internal.h"
+#include "platform/surface.h"
 #include "platform/system.h"
-#include "platform/video.h"
-#include "platform/video/video-internal.h"
 
 namespace plat {
 namespace {
 
 std::mutex g_registryMutex;
-// Every surface alive, for the lost-surface test hook. Never destroyed: surfaces held by static
+// Every surface alive, for a display that loses them all. Never destroyed: surfaces held by static
 // objects go after every function-local static.
 std::set<Surface*>& Registry() {
   static auto* live = new std::set<Surface*>;
@@ -146,49 +146,14 @@ bool RestoreSurface(Surface& s) {
   return true;
 }
 
-void MarkSurfacesLostForTest() {
-  {
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    for (Surface* s : Registry()) s->lost = true;
-  }
-  video::MarkScreenLost();
+void MarkEverySurfaceLost() {
+  std::lock_guard<std::mutex> lock(g_registryMutex);
+  for (Surface* s : Registry()) s->lost = true;
 }
 
 size_t LiveSurfaceCount() {
   std::lock_guard<std::mutex> lock(g_registryMutex);
   return Registry().size();
-}
-
-bool WriteBmp24(const std::string& hostPath, const uint8_t* rgb, int width, int height) {
-  if (!rgb || width < 1 || height < 1) return false;
-  const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
-  const uint32_t imageBytes = rowBytes * uint32_t(height);
-  uint8_t header[54] = {'B', 'M'};
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
-  };
-  put32(2, 54 + imageBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, imageBytes);
-  std::FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(header, 1, sizeof(header), f) == sizeof(header);
-  std::vector<uint8_t> row(rowBytes, 0);
-  for (int y = height - 1; ok && y >= 0; --y) {  // bottom-up, blue first
-    const uint8_t* s = rgb + size_t(y) * size_t(width) * 3;
-    for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = s[x * 3 + 2];
-      row[x * 3 + 1] = s[x * 3 + 1];
-      row[x * 3 + 2] = s[x * 3 + 0];
-    }
-    ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
-  }
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace plat

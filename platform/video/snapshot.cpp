@@ -1,0 +1,86 @@
+// Snapshots of the presented frame as 24-bit BMP files (GAME_SNAP), whatever shows the frames.
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/video.h"
+#include "platform/video/video-internal.h"
+
+namespace plat {
+namespace {
+
+// The last frame of a run that GAME_EXIT_AFTER ends.
+void SnapLastFrame(uint32_t frame) {
+  static bool done = false;
+  const uint32_t last = ExitAfterFrames();
+  if (done || last == 0 || frame < last) return;
+  done = true;
+  SnapFrameIfAsked(frame);
+}
+
+}  // namespace
+
+namespace video {
+void WatchFramesForSnapshots() {
+  if (!SnapDirectory().empty()) AddFrameHook(SnapLastFrame);
+}
+}  // namespace video
+
+bool SnapPresentedFrame(const std::string& hostPath) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  return ReadPresentedFrame(rgb, w, h) && WriteBmp24(hostPath, rgb.data(), w, h);
+}
+
+std::string SnapDirectory() { return GetEnv("GAME_SNAP"); }
+
+std::string SnapFramePath(uint32_t frame) {
+  std::string dir = SnapDirectory();
+  if (dir.empty()) return dir;
+  char name[32];
+  std::snprintf(name, sizeof(name), "/frame-%05u.bmp", frame);
+  return dir + name;
+}
+
+void SnapFrameIfAsked(uint32_t frame) {
+  std::string path = SnapFramePath(frame);
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(SnapDirectory(), ec);
+  if (!SnapPresentedFrame(path)) std::fprintf(stderr, "snapshot of frame %u not written: %s\n", frame, path.c_str());
+}
+
+bool WriteBmp24(const std::string& hostPath, const uint8_t* rgb, int width, int height) {
+  if (!rgb || width < 1 || height < 1) return false;
+  const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = rowBytes * uint32_t(height);
+  uint8_t header[54] = {'B', 'M'};
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+  };
+  put32(2, 54 + imageBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(width));
+  put32(22, uint32_t(height));
+  header[26] = 1;   // planes
+  header[28] = 24;  // bits per pixel
+  put32(34, imageBytes);
+  std::FILE* f = std::fopen(hostPath.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(header, 1, sizeof(header), f) == sizeof(header);
+  std::vector<uint8_t> row(rowBytes, 0);
+  for (int y = height - 1; ok && y >= 0; --y) {  // bottom-up, blue first
+    const uint8_t* s = rgb + size_t(y) * size_t(width) * 3;
+    for (int x = 0; x < width; ++x) {
+      row[x * 3 + 0] = s[x * 3 + 2];
+      row[x * 3 + 1] = s[x * 3 + 1];
+      row[x * 3 + 2] = s[x * 3 + 0];
+    }
+    ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
+  }
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace plat
