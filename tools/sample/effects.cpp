@@ -118,6 +118,6 @@ SAMPLE_STEP(SpecialImages, 41) {
   const std::string ring = RingRpc();
   if (!ctx.WriteFile("\\Gfx\\Effects\\Ring.rpc", ring.data(), ring.size())) return false;
   writers::IniText ini;
-  ini.Section("NameList").Key("Image01", "Spark.mpc").Key("Image02", "Ring.rpc").Key("Sound01", "chime.wav").Key("Sound02", "click.wav");
+  ini.Section("NameList").Key("Image01", "Spark.mpc").Key("Image02", "Ring.rpc").Key("Image07", "TrapMark.rpc").Key("Sound01", "chime.wav").Key("Sound02", "click.wav");
   return ctx.WriteText("\\ini\\SpecialImage.ini", ini.Text());
 }

@@ -70,7 +70,7 @@ Map::~Map() = default;
 // ---- Life of the object -------------------------------------------------------------------------
 
 int Map::Init() {
-  if (!m_Tiles.Alloc(mapfile::kMaxTileBytes) || !m_ObjCount.Alloc(mapfile::kMaxTiles) ||
+  if (!m_Tiles.Alloc(mapfile::kTileBufferBytes) || !m_ObjCount.Alloc(mapfile::kMaxTiles) ||
       !m_NpcCount.Alloc(mapfile::kMaxTiles) || !m_FlyCount.Alloc(mapfile::kMaxTiles) ||
       !m_Goods.Alloc(kGoodsSlots))
     return 0;

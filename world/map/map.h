@@ -78,7 +78,10 @@ constexpr uint32_t kCameraYAt = 88;    // u32
 constexpr uint32_t kObjRecordSize = 48;
 constexpr int kMaxTiles = 40000;
 constexpr uint32_t kTileSize = 20;
-constexpr uint32_t kMaxTileBytes = kMaxTiles * kTileSize;  // 760,000
+constexpr uint32_t kMaxTileBytes = 760000;                // the most tile data a file may hold
+// The tile buffer holds every tile a map may have (40,000 x 20 bytes), more than a file's tile
+// data can fill: tiles the file leaves out stay zero.
+constexpr uint32_t kTileBufferBytes = kMaxTiles * kTileSize;
 }  // namespace mapfile
 
 class Map {

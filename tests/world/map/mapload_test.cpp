@@ -1,0 +1,347 @@
+// Map::Load over map files made by the map writer: the header checks and what a refused map
+// leaves, the sample maps read exactly, the loading messages, the lying goods across a map
+// change, and the traps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/inifile.h"
+#include "engine/data/pack.h"
+#include "engine/input/msgqueue.h"
+#include "tests/support/test_support.h"
+#include "tests/world/goods/goods_root.h"
+#include "tools/writers/map_writer.h"
+#include "world/map/map.h"
+#include "world/map/maphooks.h"
+
+namespace {
+
+// The loading window as the map sees it: posts are counted under the lock, and the messages
+// are taken off the queue when the window stops, as its worker would.
+struct Progress {
+  int starts = 0, stops = 0, locked = 0, lockErrors = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> messages;
+} g_progress;
+
+TMapHooks ProgressHooks() {
+  TMapHooks h = DefaultMapHooks();
+  h.progressStart = [] { return ++g_progress.starts, 1; };
+  h.progressLock = [] { g_progress.lockErrors += g_progress.locked++ != 0; };
+  h.progressUnlock = [] { g_progress.lockErrors += --g_progress.locked != 0; };
+  h.progressStop = [] {
+    ++g_progress.stops;
+    TMessage m;
+    while (gc_MsgQueue.Pop(&m)) g_progress.messages.emplace_back(m.message, m.p1);
+  };
+  return h;
+}
+const TMapHooks kProgressHooks = ProgressHooks();
+
+class MapLoadTest : public GoodsRootTest {
+ protected:
+  void SetUp() override {
+    GoodsRootTest::SetUp();
+    writers::IniText ini;
+    ini.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini").Key("Save", "\\Save").Key("Map", "\\Map");
+    ini.Section("Sort").Key("Goods", "Goods");
+    Write("ini/GamePath.ini", ini.Text());
+    gc_GamePath.Load();
+    Write("Save/Game/keep", "");
+    g_progress = Progress{};
+    gc_MsgQueue.Flush();
+    SetMapHooks(&kProgressHooks);
+    ASSERT_EQ(Map.Init(), 1);
+  }
+  void TearDown() override {
+    Map.Free();
+    SetMapHooks(nullptr);
+    gc_MsgQueue.Flush();
+    GoodsRootTest::TearDown();
+  }
+
+  void WriteMap(const std::string& name, const writers::MapFile& m) { Write("Map/" + name, writers::MapFileBytes(m)); }
+  // A map of w x h tiles whose tiles carry their own number in the bytes the game does not read.
+  static writers::MapFile Small(int w, int h) {
+    writers::MapFile m = writers::MapFile::Grid(w, h);
+    for (size_t i = 0; i < m.tiles.size(); ++i) m.tiles[i].unread[0] = static_cast<uint8_t>(i + 1);
+    return m;
+  }
+  std::string GoodsFile(const char* map) { return "Save/Game/" + writers::MapGoodsFileName(map); }
+  static std::string TileBytes() {
+    return std::string(reinterpret_cast<const char*>(Map.GetTiles()), Map.GetTileDataSize());
+  }
+};
+
+TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
+  struct Row {
+    const char* what;
+    void (*change)(writers::MapFile&);
+    const char* log;
+    bool sizesTaken;
+  } rows[] = {
+      {"an old version", [](writers::MapFile& m) { m.version = "MAP File Ver2.1"; }, "The version of the Map is too old!", true},
+      {"another version", [](writers::MapFile& m) { m.version = "MAP File Ver3.0"; }, "The version of the Map is incorrect!", true},
+      {"not a map", [](writers::MapFile& m) { m.version = "Map File Ver2.2"; }, "Error Load Map file bad.map", false},
+      {"760,001 bytes of tiles", [](writers::MapFile& m) { m.tileBytes = 760001; }, "Error Load Map file bad.map", false},
+      {"40,001 tiles", [](writers::MapFile& m) { m.width = 181, m.height = 221; }, "Error Load Map file bad.map", false},
+      {"65,536 squared", [](writers::MapFile& m) { m.width = m.height = 65536; }, "Error Load Map file bad.map", false},
+      {"negative sizes", [](writers::MapFile& m) { m.width = -1, m.height = -40; }, "Error Load Map file bad.map", false},
+      {"no width", [](writers::MapFile& m) { m.width = 0; }, "Error Load Map file bad.map", false},
+  };
+  writers::MapFile good = Small(7, 9);
+  good.At(3, 3).flags = 0x80;
+  WriteMap("good.map", good);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(Map.Load("good.map", 0), 1);
+    ASSERT_EQ(Map.GetTile(3, 3)->byFlags, 0x80);
+    writers::MapFile bad = Small(5, 6);
+    r.change(bad);
+    WriteMap("bad.map", bad);
+    gc_PackSet.SetSlot(0);
+    g_progress = Progress{};
+    ClearDebugLogForTest();
+
+    EXPECT_EQ(Map.Load("bad.map", 0), 0);
+    EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
+    EXPECT_EQ(gc_PackSet.GetSlot(), 0);
+    EXPECT_EQ(g_progress.starts, 1);
+    EXPECT_EQ(g_progress.stops, 1);
+    EXPECT_EQ(g_progress.lockErrors, 0);
+    EXPECT_STREQ(Map.GetName(), "");
+    EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), r.sizesTaken ? std::make_pair(5, 6) : std::make_pair(7, 9));
+    const std::string tiles(reinterpret_cast<const char*>(Map.GetTiles()), 7 * 9 * 20);
+    EXPECT_EQ(tiles.find_first_not_of('\0'), std::string::npos);
+  }
+  ClearDebugLogForTest();
+  EXPECT_EQ(Map.Load("missing.map", 0), 0);
+  EXPECT_TRUE(LogHas("Error Open Map file missing.map"));
+  Write("Map/short.map", writers::MapFileBytes(good).substr(0, 100));
+  EXPECT_EQ(Map.Load("short.map", 0), 0);
+  EXPECT_TRUE(LogHas("Error Load Map file short.map"));
+}
+
+TEST_F(MapLoadTest, AMapOf40000TilesHasEveryTileInsideTheBuffer) {
+  // 760,000 bytes of tile data hold 38,000 tiles; the last 2,000 rows' tiles stay empty.
+  writers::MapFile m = Small(200, 190);
+  m.height = 200;
+  WriteMap("big.map", m);
+  ASSERT_EQ(Map.Load("big.map", 0), 1);
+  EXPECT_EQ(Map.GetTileDataSize(), 760000u);
+  EXPECT_EQ(Map.GetBarrier(199, 199), 0);
+  Map.SetBarrier(199, 199, 1);
+  EXPECT_EQ(Map.GetBarrier(199, 199), 0x80);
+  EXPECT_EQ(Map.TestPass(199, 197, 0), 0);
+}
+
+TEST_F(MapLoadTest, NamesAreBoundedAndShortNamesNameNoCompanionsBeforeTheirStart) {
+  writers::MapFile m = Small(4, 4);
+  m.baseName = std::string(40, 'b');
+  WriteMap("m", m);
+  ASSERT_EQ(Map.Load("m", 0), 1);
+  EXPECT_EQ(std::string(Map.GetBaseName()), std::string(31, 'b'));
+  m.baseName.clear();
+  WriteMap("abc.map", m);
+  ASSERT_EQ(Map.Load("abc.map", 0), 1);
+  EXPECT_STREQ(Map.GetBaseName(), "abc");
+  WriteMap("m", m);
+  ASSERT_EQ(Map.Load("m", 0), 1);
+  EXPECT_STREQ(Map.GetBaseName(), "");
+  const std::string longName(40, 'n');
+  EXPECT_EQ(Map.Load(longName.c_str(), 0), 0);  // cut to 31 characters, which name no file
+  EXPECT_TRUE(LogHas("Error Open Map file " + std::string(31, 'n') + "\r\n"));
+}
+
+class SampleMapTest : public MapLoadTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_sample = new testing_support::TempDir;
+    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
+  }
+  static void TearDownTestSuite() {
+    delete s_sample;
+    s_sample = nullptr;
+  }
+  // The sample's file copied into this test's root.
+  std::string Take(const std::string& rel) {
+    const std::string bytes = s_sample->ReadFile(rel);
+    Write(rel, bytes);
+    return bytes;
+  }
+  static testing_support::TempDir* s_sample;
+};
+testing_support::TempDir* SampleMapTest::s_sample = nullptr;
+
+TEST_F(SampleMapTest, TheTownLoadsExactly) {
+  const std::string file = Take("Map/town.map");
+  const int loads = Map.GetLoadCount();
+  ASSERT_EQ(Map.Load("town.map", 0), 1);
+  EXPECT_EQ(Map.GetLoadCount(), loads + 1);
+  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 80));
+  ASSERT_GE(Map.GetWidth(), 40);
+  EXPECT_EQ(std::make_pair(Map.GetPixelWidth(), Map.GetPixelHeight()), std::make_pair(64 * 40 - 32, 16 * 80 - 16));
+  EXPECT_STREQ(Map.GetBaseName(), "town");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map.GetHeader()), 122), file.substr(0, 122));
+  // Every tile byte as the file holds it, the unread ones included.
+  EXPECT_EQ(TileBytes(), file.substr(122, 40 * 80 * 20));
+  EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), std::make_pair(992, 320));
+  // Walls and water the town is made of.
+  EXPECT_EQ(Map.GetBarrier(0, 40), 0x80);
+  EXPECT_EQ(Map.GetBarrier(20, 36), 0x40);
+  EXPECT_EQ(Map.LineOfSight(17, 36, 23, 36), 0);
+  EXPECT_EQ(Map.GetTrap(19, 79), 1);
+
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+      {1104, 5}, {1101, 0}, {1101, 0}, {1101, 0}, {1101, 0}, {1104, 3}, {1106, 0},
+      {1109, 90}, {1107, 0}, {1104, 5}, {1108, 93}, {1108, 96}, {1105, 0},
+  };
+  EXPECT_EQ(g_progress.messages, expected);
+  EXPECT_EQ(g_progress.starts, 1);
+  EXPECT_EQ(g_progress.stops, 1);
+  EXPECT_EQ(g_progress.lockErrors, 0);
+}
+
+TEST_F(SampleMapTest, TheLongFieldStopsTheCamera160PixelsShortOfItsEnd) {
+  Take("Map/field.map");
+  ASSERT_EQ(Map.Load("field.map", 0), 1);
+  EXPECT_EQ(Map.GetHeight(), 200);
+  // 16 x 200 - 16 = 3184 pixels high: the camera stops at 3184 - 600 - 160 = 2424, rounded to 16.
+  EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), std::make_pair(320, 2416));
+}
+
+TEST_F(SampleMapTest, TrapsComeFromTheirMapsSectionAndVanishWithoutTheFile) {
+  Take("Map/town.map");
+  Take("Map/field.map");
+  Write("Save/Game/Traps.ini", writers::Lzpk(s_sample->ReadFile("ini/GameInit/Traps.ini")));
+  ASSERT_EQ(Map.Load("town.map", 0), 1);
+  char name[32];
+  EXPECT_EQ(Map.GetTrapScriptAt(19, 79, name), 1);
+  EXPECT_STREQ(name, "ToField.txt");
+  EXPECT_STREQ(Map.TrapScript(2), "Inn.txt");
+  EXPECT_STREQ(Map.TrapScript(3), "");
+
+  Map.SetTrapScript(5, "Well.txt");
+  Map.SetTrapScript(2, "");
+  Map.SaveTraps("\\Save\\game\\Traps.ini", 0);
+  TIniFile saved;
+  ASSERT_EQ(saved.Load("\\Save\\game\\Traps.ini"), 1);
+  char value[32] = {};
+  EXPECT_EQ(saved.Lookup("town", "5", value, 32), 1);
+  EXPECT_STREQ(value, "Well.txt");
+  EXPECT_EQ(saved.Lookup("town", "2", value, 32), 0);
+  EXPECT_EQ(saved.Lookup("field", "1", value, 32), 1);
+
+  // Without Traps.ini the town's names must not stay behind on the field.
+  std::remove((Root() + "/Save/Game/Traps.ini").c_str());
+  ASSERT_EQ(Map.Load("field.map", 0), 1);
+  EXPECT_STREQ(Map.TrapScript(1), "");
+  EXPECT_STREQ(Map.TrapScript(5), "");
+  Map.SaveTraps("\\Save\\game\\Traps.ini", 1);
+  EXPECT_TRUE(LogHas("SaveTraps:Open \\Save\\game\\Traps.ini Failed!"));
+}
+
+class MapGoodsTest : public MapLoadTest {
+ protected:
+  void SetUp() override {
+    MapLoadTest::SetUp();
+    AddGoods(1, Def("Token", 12));
+    AddGoods(2, Def("Herb", 9));
+    WriteMap("town.map", Small(10, 20));
+    WriteMap("field.map", Small(8, 16));
+  }
+  // A goods item of goods number id dropped next to (x, y): its slot.
+  static int Drop(int id, int x, int y, int cost) {
+    TGoodsItem item{};
+    item.KindSlot = static_cast<uint16_t>(gc_GoodsKindList.Load(id));
+    item.Cost = cost;
+    if (!Map.DropGoodsNear(x, y, &item, 6)) return 0;
+    int nx = x, ny = y;
+    Map::Step(nx, ny, 6);
+    return Map.GetGoodsAt(nx, ny);
+  }
+};
+
+TEST_F(MapGoodsTest, AMapChangeKeepsOnlyGoodsOfKind12) {
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  ASSERT_EQ(Drop(1, 3, 6, 77), 1);  // the token lands on (4, 6)
+  ASSERT_EQ(Drop(2, 5, 9, 5), 2);   // the herb on (6, 9)
+  const int token = Map.GetGoods().Item(1)->KindSlot;
+
+  ASSERT_EQ(Map.Load("field.map", 1), 1);
+  writers::GoodsRecord r;
+  r.kindSlot = static_cast<uint16_t>(token);
+  r.slot = 1;
+  r.mapX = 4;
+  r.mapY = 6;
+  r.cost = 77;
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> slots(99);
+  slots[0] = {1, r};
+  EXPECT_EQ(ReadBack(GoodsFile("town.map")), writers::GoodsStream(slots));
+  // Leaving gave every definition back; the field has no goods yet.
+  EXPECT_EQ(gc_GoodsKindList.FindById(1), 0);
+  EXPECT_EQ(gc_GoodsKindList.FindById(2), 0);
+
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  EXPECT_EQ(Map.GetGoodsAt(4, 6), 1);
+  EXPECT_EQ(Map.GetGoodsAt(6, 9), 0);
+  EXPECT_EQ(Map.GetGoods().GetKind(1), 12);
+  EXPECT_EQ(Map.GetGoods().Item(1)->Cost, 77);
+  const TGoodsKind* kind = gc_GoodsKindList.Get(gc_GoodsKindList.FindById(1));
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->RefCount, 1);
+  EXPECT_EQ(ReadBack(GoodsFile("field.map")), writers::GoodsStream(std::vector<std::pair<uint16_t, writers::GoodsRecord>>(99)));
+}
+
+TEST_F(MapGoodsTest, GoodsOffTheMapAreNotPutBack) {
+  writers::GoodsRecord inside, outside;
+  inside.mapX = 2, inside.mapY = 3;
+  outside.mapX = 10, outside.mapY = 3;  // the town is 10 tiles wide
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> slots(99);
+  slots[0] = {2, inside};
+  slots[1] = {2, outside};
+  Write(GoodsFile("town.map"), writers::GoodsStream(slots));
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  EXPECT_EQ(Map.GetGoodsAt(2, 3), 1);
+  EXPECT_TRUE(Map.GetGoods().Item(2)->IsEmpty());
+  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 1);
+}
+
+TEST_F(MapGoodsTest, AFailedLoadLeavesTheGoodsFileOfTheRefusedMapAlone) {
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> slots(99);
+  writers::GoodsRecord herb;
+  herb.mapX = 1, herb.mapY = 1;
+  slots[0] = {2, herb};
+  const std::string fieldGoods = writers::GoodsStream(slots);
+  Write(GoodsFile("field.map"), fieldGoods);
+  writers::MapFile broken = Small(8, 16);
+  broken.version = "MAP File Ver2.1";
+  WriteMap("field.map", broken);
+
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  EXPECT_EQ(Map.Load("field.map", 1), 0);
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  EXPECT_EQ(ReadBack(GoodsFile("field.map")), fieldGoods);
+}
+
+TEST_F(MapGoodsTest, ClearingTheMapGivesTheGoodsDefinitionsBack) {
+  ASSERT_EQ(Map.Load("town.map", 0), 1);
+  ASSERT_EQ(Drop(1, 3, 6, 1), 1);
+  ASSERT_EQ(Drop(1, 3, 10, 1), 2);
+  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(1))->RefCount, 2);
+  Map.ClearState();
+  EXPECT_EQ(gc_GoodsKindList.FindById(1), 0);
+  EXPECT_TRUE(Map.GetGoods().Item(1)->IsEmpty());
+
+  // As the game's clear orders it: the sprite and image libraries are emptied first.
+  ASSERT_EQ(Drop(2, 3, 6, 1), 1);
+  gc_MpcLib.UnloadAll();
+  gc_ImgLib.PurgeAll();
+  Map.Clear();
+  EXPECT_EQ(gc_GoodsKindList.FindById(2), 0);
+}
+
+}  // namespace
