@@ -64,7 +64,6 @@ struct Fixture {
       files.emplace_back("data\\entry" + std::to_string(i) + ".bin", EntryBytes(static_cast<uint32_t>(i)));
     pack = writers::BuildPack(files);
     writers::WriteHostFile(root + "/Data/Main.dat", pack);
-    plat::SetRootDir(root);
     SetRootPath(root + "\\game");
     gc_PackSet.SetPackageName(0, "Main.dat");
     gc_PackSet.Init();

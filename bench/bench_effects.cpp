@@ -40,7 +40,6 @@ std::string MakeRoot() {
       rgb[size_t(y) * 256 + x] = g ? uint32_t(g) * 0x010101u : 0;
     }
   writers::WriteHostFile(root + "/Gfx/Effects/Cloudy.bmp", writers::Bmp24File(256, 256, rgb));
-  plat::SetRootDir(root);
   SetRootPath(root + "\\game");
   gc_GamePath.Load();
   return root;

@@ -14,7 +14,6 @@ inline const std::string& FuzzRoot() {
   static const std::string root = [] {
     char tmpl[] = "/tmp/fuzz_data-XXXXXX";
     std::string r = mkdtemp(tmpl) ? tmpl : "/tmp";
-    plat::SetRootDir(r);
     SetRootPath(r + "\\game");
     SetDataDir("\\");
     return r;

@@ -189,7 +189,7 @@ bool Load(TRlaImage& img, const char* path) {
     if (begin >= end) return false;
     const size_t length = static_cast<size_t>(end - begin);
     if (buffer.size() < length) buffer.resize(length);
-    if (file.Seek(begin, SEEK_SET) != begin || file.Read(buffer.data(), length) != length) return false;
+    if (file.Seek(begin) != begin || file.Read(buffer.data(), length) != length) return false;
     Scanline line{buffer.data(), length};
     if (!DecodeScanline(img, line, height - 1 - i)) return false;
     end = begin;

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace ombrel {
 
-// A host file by descriptor (-1 when closed), with its size and position.
+// A file of the caller's, through the file layer.
 class TRlaFile {
  public:
   TRlaFile() = default;
@@ -17,22 +19,20 @@ class TRlaFile {
   TRlaFile& operator=(const TRlaFile&) = delete;
 
   void Close();
-  // An existing file for reading; records its size. False when it can't be opened.
+  // An existing regular file for reading. False when it can't be opened.
   bool OpenRead(const char* name);
   // Opens or creates the file for reading and writing, cut to length 0.
   bool OpenReadWrite(const char* name);
   // Bytes moved (fewer at the end of the file or on an error); the position advances.
   size_t Read(void* buffer, size_t n);
   size_t Write(const void* buffer, size_t n);
-  // method: SEEK_SET, SEEK_CUR or SEEK_END. The new position, or -1.
-  int64_t Seek(int64_t offset, int method);
+  // The new position from the file's beginning, or -1.
+  int64_t Seek(int64_t offset);
   // -1 when closed.
-  int64_t GetSize() const { return m_fd < 0 ? -1 : m_size; }
+  int64_t GetSize() const { return m_file.Size(); }
 
  private:
-  int m_fd = -1;
-  int64_t m_size = 0;
-  int64_t m_pos = 0;
+  plat::File m_file;
 };
 
 // A zeroed block of height rows of stride bytes, stride = 3 x width rounded up to 4.

@@ -1,32 +1,118 @@
-// Where a game path becomes a host path.
+// Files: where a game path becomes a host path, and every file operation of the game and its
+// libraries, each taking a game path through HostPath (so no caller can step outside the root).
 //
-// Game paths keep their Windows form: backslashes (or slashes), any letter case. HostPath maps
-// one onto the Linux file system: a path that begins with the root directory is mapped below it,
-// a relative path below the current directory; every component is matched exactly or else
-// ASCII-case-insensitively against its directory's entries, and a component that does not exist
-// keeps its spelling (so a created file lands where a later lookup finds it).
+// Game paths keep their Windows form: backslashes (or slashes), any letter case. With a root set,
+// HostPath maps one onto the Linux file system: a path that begins with the root directory is
+// mapped below it, a relative path below the current directory; every component is matched
+// exactly or else ASCII-case-insensitively against its directory's entries, and a component that
+// does not exist keeps its spelling (so a created file lands where a later lookup finds it).
 //
-// Confinement: a path with a ".." component, a drive ("X:") or an absolute host path outside the
-// root is refused; the result is then empty and the caller fails as for a missing file.
-//
-// Without a root (a library used outside the game) there is nothing to map or to confine: the
-// path is a host path and comes back as it is.
+// Confinement: with a root set, a path with a ".." component, a drive ("X:") or an absolute host
+// path outside the root is refused; the result is then empty and the caller fails as for a
+// missing file. Without a root (the shared libraries used by another program) a path is the
+// caller's host path and is used as it is.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
-// The game's root directory on the host (absolute, no trailing slash).
+// The game's root directory on the host (absolute, no trailing slash); empty: no root.
 void SetRootDir(std::string_view hostDir);
 std::string RootDir();
 
 // The directory that holds the running program.
 std::string ProgramDir();
+// A host directory made absolute against the current directory (an absolute one as it is).
+std::string AbsoluteHostDir(std::string_view hostDir);
 
 std::optional<std::string> HostPath(std::string_view gamePath);
+
+// One open regular file, closed with its owner. Reads and writes move what they can and return
+// the count (short at the end of the file or on an error).
+class File {
+ public:
+  enum class From { Begin, Current, End };
+
+  File() = default;
+  ~File() { Close(); }
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // An existing regular file for reading (a directory or device is no file). Closes what was
+  // open first. False when it cannot be opened or the path is refused.
+  bool OpenRead(std::string_view gamePath);
+  // Creates the file, or cuts an existing one to length 0, for writing and reading back.
+  bool Create(std::string_view gamePath);
+  bool IsOpen() const { return m_fd >= 0; }
+  void Close();
+
+  size_t Read(void* buffer, size_t n);
+  size_t Write(const void* buffer, size_t n);
+  // Reads at a file offset; the position stays.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t n);
+  // The new position, or -1 (closed, or before the beginning; the position then stays).
+  int64_t Seek(int64_t offset, From from);
+  // The file's size now; -1 when closed.
+  int64_t Size() const;
+
+ private:
+  int m_fd = -1;
+};
+
+enum class PathKind { Missing, File, Directory, Other };
+
+// What is at a path, links followed. Missing when the path is refused.
+PathKind KindOf(std::string_view gamePath);
+
+struct DirEntry {
+  std::string name;  // as the directory spells it
+  PathKind kind;     // links followed; a dangling link is Other
+  uint64_t size;     // of a file; 0 for the rest
+};
+
+// The entries of a directory but "." and "..", in the host's order. False when it cannot be read.
+bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries);
+
+// True when the directory exists afterwards (made now or before).
+bool MakeDir(std::string_view gameDir);
+// Removes a file (or link); false when nothing was removed.
+bool RemoveFile(std::string_view gamePath);
+// Removes an empty directory; one that still holds entries stays (false).
+bool RemoveDir(std::string_view gameDir);
+// Copies a regular file's bytes over a new or existing file. False when it could not be read or
+// written whole (a partly written copy is removed).
+bool CopyFile(std::string_view fromPath, std::string_view toPath);
+// Renames a file, replacing one that is there already.
+bool RenameFile(std::string_view fromPath, std::string_view toPath);
+
+// Read-only memory-mapped files: the whole of a regular file mapped into memory, shared with
+// other readers, for as long as the object lives.
+class MappedFile {
+ public:
+  // Null when the file cannot be opened, is not a regular file, is empty (nothing to map) or
+  // the mapping fails.
+  static std::unique_ptr<MappedFile> Open(std::string_view gamePath);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const uint8_t* Data() const { return m_data; }
+  size_t Size() const { return m_size; }
+
+ private:
+  MappedFile(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  const uint8_t* m_data;
+  size_t m_size;
+};
 
 // Single-instance check: takes an exclusive lock on a lock file under the root. Returns false
 // when another process holds it. The lock is held until the process ends.

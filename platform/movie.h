@@ -1,6 +1,6 @@
 // Movie files decoded into 16-bit frames and mixer-ready sound.
 //
-// A movie is opened from a host path; playback is driven by the caller's clock: Advance(t)
+// A movie is opened from a game path (through HostPath); playback is driven by the caller's clock: Advance(t)
 // decodes up to time t (milliseconds from the start), after which DrawFrame shows the picture
 // due at t and ReadAudio hands out the sound decoded so far, as interleaved stereo 16-bit
 // samples at 22050 Hz.
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -18,7 +19,7 @@ class Movie {
   virtual ~Movie() = default;
 
   // Null when the file cannot be opened or holds neither picture nor sound.
-  static std::unique_ptr<Movie> Open(const std::string& hostPath);
+  static std::unique_ptr<Movie> Open(std::string_view gamePath);
 
   virtual bool HasVideo() const = 0;
   virtual bool HasAudio() const = 0;

@@ -1,13 +1,10 @@
 #include "velmora/font.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <optional>
-#include <string>
 
+#include "platform/bytes.h"
 #include "platform/files.h"
 
 namespace {
@@ -23,15 +20,6 @@ struct Target {
 Target g_target;
 
 constexpr char kMagic[] = "Fontfx Ver 1.0";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 void InitFont(TFontData& f, int cell, int lineWidth, int lineStep) {
   std::memset(&f.Head, 0, sizeof(f.Head));
@@ -67,17 +55,15 @@ int LoadFontFile(TFontData& f, const char* path) {
   f.Count = 0;
   f.DataSize = 0;
   if (!path) return 0;
-  std::optional<std::string> host = plat::HostPath(path);
-  if (!host) return 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(host->c_str(), "rb"));
-  if (!file) return 0;
+  plat::File file;
+  if (!file.OpenRead(path)) return 0;
   uint8_t head[64];
-  if (std::fread(head, 1, sizeof(head), file.get()) != sizeof(head)) return 0;
+  if (file.Read(head, sizeof(head)) != sizeof(head)) return 0;
   std::memcpy(f.Head.Text, head, 32);
-  f.Head.DataSize = ReadU32(head + 32);
-  f.Head.Count = ReadU32(head + 36);
-  f.Head.Width = ReadU32(head + 40);
-  f.Head.Height = ReadU32(head + 44);
+  f.Head.DataSize = plat::Le32(head + 32);
+  f.Head.Count = plat::Le32(head + 36);
+  f.Head.Width = plat::Le32(head + 40);
+  f.Head.Height = plat::Le32(head + 44);
   std::memcpy(f.Head.Reserved, head + 48, 16);
   if (!CheckHead(f)) return 0;
   const uint32_t count = f.Count;
@@ -86,17 +72,14 @@ int LoadFontFile(TFontData& f, const char* path) {
   if (count > static_cast<uint32_t>(kFontGlyphMax)) return 0;
 
   uint8_t raw[4 * kFontGlyphMax];
-  if (std::fread(raw, 4, count, file.get()) != count) return 0;
-  for (uint32_t i = 0; i < count; ++i) f.Offsets[i] = ReadU32(raw + 4 * i);
+  if (file.Read(raw, 4 * size_t{count}) != 4 * size_t{count}) return 0;
+  for (uint32_t i = 0; i < count; ++i) f.Offsets[i] = plat::Le32(raw + 4 * i);
 
-  long here = std::ftell(file.get());
-  if (here < 0 || std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
-  long end = std::ftell(file.get());
-  if (end < here || static_cast<unsigned long>(end - here) < dataSize) return 0;
-  if (std::fseek(file.get(), here, SEEK_SET) != 0) return 0;
+  const int64_t here = file.Seek(0, plat::File::From::Current), end = file.Size();
+  if (here < 0 || end < here || static_cast<uint64_t>(end - here) < dataSize) return 0;
   uint8_t* data = new (std::nothrow) uint8_t[dataSize ? dataSize : 1];
   if (!data) return 0;
-  if (std::fread(data, 1, dataSize, file.get()) != dataSize) {
+  if (file.Read(data, dataSize) != dataSize) {
     delete[] data;
     return 0;
   }

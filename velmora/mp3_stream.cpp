@@ -1,12 +1,9 @@
 #include "velmora/mp3_stream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/system.h"
 #include "velmora/mp3_tables.h"
 
@@ -43,29 +40,49 @@ constexpr uint32_t kSyncMask = 0xFFF80C00;  // sync, version, sampling frequency
 // TMp3BitStream
 
 TMp3BitStream::TMp3BitStream(const char* path) {
-  std::FILE* f = nullptr;
-  if (path) {
-    if (auto host = plat::HostPath(path)) {
-      struct stat st;
-      if (stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(host->c_str(), "rb");
-    }
-  }
-  if (!f) {
+  if (!path || !m_file.OpenRead(path)) {
     plat::MessageBox(std::string("Error opening file: ") + (path ? path : ""), "Invalid handle", plat::kMbOk);
-    return;
   }
-  m_file.reset(f);
-  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
 }
 
 TMp3BitStream::~TMp3BitStream() = default;
 
-void TMp3BitStream::Close() { m_file.reset(); }
+void TMp3BitStream::Close() {
+  m_file.Close();
+  m_inPos = m_inLen = 0;
+}
+
+size_t TMp3BitStream::ReadBytes(uint8_t* out, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    if (m_inPos == m_inLen) {
+      // A large read goes straight into its place; small ones refill the buffer.
+      if (n - done >= kReadAhead) return done + m_file.Read(out + done, n - done);
+      m_inPos = 0;
+      m_inLen = m_file.Read(m_in, kReadAhead);
+      if (m_inLen == 0) break;
+    }
+    const size_t k = std::min(n - done, m_inLen - m_inPos);
+    std::memcpy(out + done, m_in + m_inPos, k);
+    m_inPos += k;
+    done += k;
+  }
+  return done;
+}
+
+int TMp3BitStream::NextByte() {
+  if (m_inPos == m_inLen) {
+    m_inPos = 0;
+    m_inLen = m_file.Read(m_in, kReadAhead);
+    if (m_inLen == 0) return -1;
+  }
+  return m_in[m_inPos++];
+}
 
 int TMp3BitStream::GetHeader(uint32_t* word, bool strict) {
-  if (!m_file) return 0;
+  if (!m_file.IsOpen()) return 0;
   uint8_t b[4];
-  if (std::fread(b, 1, 4, m_file.get()) != 4) return 0;
+  if (ReadBytes(b, 4) != 4) return 0;
   long start = m_filePos;
   m_filePos += 4;
   uint32_t h = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
@@ -76,8 +93,8 @@ int TMp3BitStream::GetHeader(uint32_t* word, bool strict) {
     }
     if (match) break;
     // One byte further on: the same as moving back 3 bytes and reading 4 again.
-    int c = std::fgetc(m_file.get());
-    if (c == EOF) return 0;
+    const int c = NextByte();
+    if (c < 0) return 0;
     ++m_filePos;
     ++start;
     h = (h << 8) | static_cast<uint32_t>(c);
@@ -91,8 +108,8 @@ int TMp3BitStream::GetHeader(uint32_t* word, bool strict) {
 
 int TMp3BitStream::ReadFrame(int size) {
   m_bitPos = 0;
-  if (!m_file || size < 0 || size > kFrameBufferSize) return 0;
-  size_t got = std::fread(m_frame, 1, static_cast<size_t>(size), m_file.get());
+  if (!m_file.IsOpen() || size < 0 || size > kFrameBufferSize) return 0;
+  const size_t got = ReadBytes(m_frame, static_cast<size_t>(size));
   m_filePos += static_cast<long>(got);
   std::memset(m_frame + got, 0, sizeof(m_frame) - got);
   m_frameSize = size;
@@ -116,15 +133,14 @@ void TMp3BitStream::SetSyncWord(uint32_t header) {
 }
 
 long TMp3BitStream::GetFileSize() {
-  if (!m_file) return 0;
-  struct stat st;
-  if (fstat(fileno(m_file.get()), &st) != 0) return 0;
-  return static_cast<long>(st.st_size);
+  const int64_t size = m_file.Size();
+  return size < 0 ? 0 : static_cast<long>(size);
 }
 
 int TMp3BitStream::SeekToOffset(long offset, int frame) {
-  if (!m_file || offset < 0) return 0;
-  if (std::fseek(m_file.get(), offset, SEEK_SET) != 0) return 0;
+  if (!m_file.IsOpen() || offset < 0) return 0;
+  if (m_file.Seek(offset, plat::File::From::Begin) != offset) return 0;
+  m_inPos = m_inLen = 0;
   m_filePos = offset;
   m_current = frame - 1;
   return 1;

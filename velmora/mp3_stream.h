@@ -3,10 +3,12 @@
 // reservoir.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "platform/files.h"
 
 class TMp3BitStream {
  public:
@@ -19,7 +21,7 @@ class TMp3BitStream {
   TMp3BitStream(const TMp3BitStream&) = delete;
   TMp3BitStream& operator=(const TMp3BitStream&) = delete;
 
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const { return m_file.IsOpen(); }
 
   // Finds the next frame header from the file position. Not strict: any 0xFFF sync with a
   // valid layer and bit-rate index; strict: also the first header's version, sampling
@@ -53,10 +55,14 @@ class TMp3BitStream {
   long HeaderOffset() const { return m_headerOffset; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> m_file;
+  // The file is read through a buffer: headers are hunted for one byte at a time.
+  size_t ReadBytes(uint8_t* out, size_t n);
+  int NextByte();  // -1 at the end of the file
+
+  static constexpr size_t kReadAhead = 32768;
+  plat::File m_file;
+  uint8_t m_in[kReadAhead];
+  size_t m_inPos = 0, m_inLen = 0;
   uint8_t m_frame[kFrameBufferSize + 8] = {};  // the tail keeps bit reads inside the array
   int m_frameSize = 0;
   int m_bitPos = 0;

@@ -5,16 +5,14 @@
 
 #include "engine/data/lzo.h"
 #include "engine/data/pack.h"
+#include "platform/bytes.h"
 
 namespace {
 
+using plat::Le32;
+
 // Compressed bytes of the block being decoded; shared by every reader (one thread reads).
 uint8_t g_scratch[kPackBlockSize];
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 

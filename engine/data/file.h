@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
+
 // One open file with its size and position. Names are game paths, mapped to the host through
 // plat::HostPath (so a name that leaves the root opens nothing).
 class TFile {
@@ -29,14 +31,14 @@ class TFile {
   int32_t Tell() const;     // -1 when closed
   int32_t GetSize() const;  // -1 when closed
   int Eof() const { return m_dwPos >= m_dwSize; }
-  int IsOpen() const { return m_hFile >= 0; }
+  int IsOpen() const { return m_hFile.IsOpen() ? 1 : 0; }
   // 1, or 0 when nothing was open.
   int Close();
 
  private:
-  int m_hFile;
-  uint32_t m_dwSize;
-  uint32_t m_dwPos;
+  plat::File m_hFile;
+  uint32_t m_dwSize = 0;
+  uint32_t m_dwPos = 0;
 };
 
 // A zeroed heap block, freed with its owner.

@@ -9,8 +9,13 @@
 #include "engine/data/datafile.h"
 #include "engine/data/lzo.h"
 #include "engine/data/paths.h"
+#include "platform/ascii.h"
+#include "platform/bytes.h"
 
 namespace {
+
+using plat::Le32;
+using plat::PutLe32;
 
 constexpr uint32_t kLzpkHeader = 12;
 
@@ -19,14 +24,6 @@ char* Dup(const char* s) {
   char* p = static_cast<char*>(std::malloc(n + 1));
   if (p) std::memcpy(p, s, n + 1);
   return p;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowercase(const char* s) {
-  std::string r(s);
-  for (char& c : r) c = LowerAscii(c);
-  return r;
 }
 
 // Init and [Init] name one section.
@@ -38,15 +35,6 @@ std::string Bracketed(const char* section) {
 
 bool IsAsciiAlnum(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // atoi: leading blanks, a sign, digits up to the first other character; saturates like the
@@ -130,7 +118,7 @@ int TIniFile::SetValue(const char* section, const char* key, const char* value, 
   if (!value) value = "";
   const std::string name = Bracketed(section);
   const uint32_t sh = IniNameHash(name.c_str());
-  const uint32_t kh = lowercase ? IniNameHash(Lowercase(key).c_str()) : IniNameHash(key);
+  const uint32_t kh = lowercase ? IniNameHash(plat::LowerAscii(key).c_str()) : IniNameHash(key);
   Section* s = FindSection(sh);
   if (!s) {
     s = new (std::nothrow) Section{sh, Dup(name.c_str()), nullptr, nullptr};

@@ -4,7 +4,6 @@
 
 #include "engine/data/paths.h"
 #include "platform/files.h"
-#include "platform/mapfile.h"
 
 TMapFile::TMapFile() = default;
 TMapFile::~TMapFile() { Close(); }
@@ -12,9 +11,7 @@ TMapFile::~TMapFile() { Close(); }
 int TMapFile::Open(const char* name) {
   Close();
   if (!name || !*name) return 0;
-  auto host = plat::HostPath(ResolvePath(name));
-  if (!host) return 0;
-  auto map = plat::MappedFile::Open(*host);
+  auto map = plat::MappedFile::Open(ResolvePath(name));
   // Positions are 32-bit, as for every other data file.
   if (!map || map->Size() > UINT32_MAX) return 0;
   m_pMap = std::move(map);

@@ -6,15 +6,14 @@
 #include "engine/shell/debuglog.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
+#include "platform/ascii.h"
+#include "platform/bytes.h"
 
 TPackSet gc_PackSet;
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+using plat::Le32;
 
 SetDirSource g_setDirSource = nullptr;
 
@@ -230,9 +229,7 @@ int SelectDataDisk(const char* fileName) {
   SetDataDir(g_setDirSource ? g_setDirSource() : std::string());
   TIniFile list;
   if (!list.Load("DiskList.ini", 1)) return 0;
-  std::string key(fileName);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string key = plat::LowerAscii(fileName);
   int32_t index = 0;
   list.GetInt("Init", key.c_str(), 0, &index);
   const uint32_t disk = static_cast<uint32_t>(index) + 1;

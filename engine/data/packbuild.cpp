@@ -1,12 +1,9 @@
 #include "engine/data/packbuild.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,8 @@
 #include "engine/data/inifile.h"
 #include "engine/data/lzo.h"
 #include "engine/data/paths.h"
+#include "platform/ascii.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
 
 namespace {
@@ -31,15 +30,7 @@ struct FileRecord {
   uint32_t size;
 };
 
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-std::string Lowercase(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+using plat::PutLe32;
 
 // The directory as it is stored: {size, offset, hash} per entry.
 std::vector<uint8_t> DirectoryBytes(const std::vector<TPackEntry>& entries) {
@@ -50,10 +41,6 @@ std::vector<uint8_t> DirectoryBytes(const std::vector<TPackEntry>& entries) {
     PutLe32(&b[i * 12 + 8], entries[i].hash);
   }
   return b;
-}
-
-void RemoveGameFile(const std::string& gamePath) {
-  if (auto host = plat::HostPath(gamePath)) std::remove(host->c_str());
 }
 
 // A listed name must be a bare file name: extraction writes into its target directory only.
@@ -156,24 +143,14 @@ int WritePackEntry(TFile& pack, TPackEntry* entries, const char* path, int i) {
 int BuildPackFile(const char* dir, const char* packName) {
   if (!dir || !packName) return 0;
   const std::string root = GetRootPath();
-  auto hostDir = plat::HostPath(root + dir);
-  if (!hostDir) return 0;
+  std::vector<plat::DirEntry> listed;
+  if (!plat::ListDir(root + dir, &listed)) return 0;
   std::vector<FileRecord> records;
-  {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(*hostDir, ec);
-    if (ec) return 0;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-      if (ec) return 0;
-      std::error_code e2;
-      if (it->is_directory(e2)) continue;
-      const std::string name = it->path().filename().string();
-      if (name == "FileList.ini") continue;
-      uint64_t size = it->is_regular_file(e2) ? it->file_size(e2) : 0;
-      if (e2) size = 0;  // a file that cannot be read fails when its entry is written
-      if (size > INT32_MAX) return 0;
-      records.push_back({name, static_cast<uint32_t>(size)});
-    }
+  for (const plat::DirEntry& e : listed) {
+    if (e.kind == plat::PathKind::Directory || e.name == "FileList.ini") continue;
+    // Anything but a regular file counts 0 bytes and fails when its entry is written.
+    if (e.size > INT32_MAX) return 0;
+    records.push_back({e.name, static_cast<uint32_t>(e.size)});
   }
   // Listing order is the host's; byte order makes every build of one directory the same.
   std::sort(records.begin(), records.end(), [](const FileRecord& a, const FileRecord& b) { return a.name < b.name; });
@@ -193,7 +170,7 @@ int BuildPackFile(const char* dir, const char* packName) {
   if (!fileList.Save()) return 0;
   FileRecord listRecord{"FileList.ini", static_cast<uint32_t>(fileList.Text().size())};
   if (list.Add(&listRecord, listRecord.name.c_str()) < 0) {
-    RemoveGameFile(listPath);
+    plat::RemoveFile(listPath);
     return 0;
   }
 
@@ -201,7 +178,7 @@ int BuildPackFile(const char* dir, const char* packName) {
   std::vector<TPackEntry> entries(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const auto* r = static_cast<FileRecord*>(list.Get(i));
-    entries[static_cast<size_t>(i)] = {r->size, 0, NameHash(Lowercase(r->name))};
+    entries[static_cast<size_t>(i)] = {r->size, 0, NameHash(plat::LowerAscii(r->name))};
   }
   for (int i = 0; i < count; ++i) {
     for (int j = i + 1; j < count; ++j) {
@@ -209,7 +186,7 @@ int BuildPackFile(const char* dir, const char* packName) {
       auto& b = entries[static_cast<size_t>(j)];
       if (a.hash == b.hash) {
         // One key for two files: extraction would give one file's bytes under the other's name.
-        RemoveGameFile(listPath);
+        plat::RemoveFile(listPath);
         return 0;
       }
       if (a.hash > b.hash) {
@@ -240,11 +217,10 @@ int BuildPackFile(const char* dir, const char* packName) {
          pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
     ok = pack.Close() && ok;
   }
-  RemoveGameFile(listPath);
-  auto hostTemp = plat::HostPath(ResolvePath(tempName));
-  auto hostPack = plat::HostPath(ResolvePath(packName));
-  if (ok && hostTemp && hostPack && std::rename(hostTemp->c_str(), hostPack->c_str()) == 0) return 1;
-  if (hostTemp) std::remove(hostTemp->c_str());
+  plat::RemoveFile(listPath);
+  const std::string temp = ResolvePath(tempName);
+  if (ok && plat::RenameFile(temp, ResolvePath(packName))) return 1;
+  plat::RemoveFile(temp);
   return 0;
 }
 
@@ -252,10 +228,7 @@ int BuildPackFile(const char* dir, const char* packName) {
 
 int CopyListedFiles(const char* fromDir, const char* toDir) {
   if (!fromDir || !toDir) return 0;
-  if (auto host = plat::HostPath(ResolvePath(toDir))) {
-    std::error_code ec;
-    std::filesystem::create_directory(*host, ec);  // an existing one is fine
-  }
+  plat::MakeDir(ResolvePath(toDir));  // an existing one is fine
   SetDataDir(fromDir);
   TIniFile list;
   if (!list.Load("FileList.ini")) {

@@ -1,28 +1,26 @@
 #include "engine/data/paths.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
+#include <vector>
 
 #include "engine/shell/debuglog.h"
 #include "engine/display/pixelformat.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace {
 
+// The root itself is the file layer's (plat::RootDir): one holder for the game and the libraries.
 std::mutex g_pathMutex;
-std::string g_rootPath;
 std::string g_dataDir;
 
 // A full path: a drive ("C:...") or, on this host, an absolute path (the root itself is one).
 bool HasDrive(std::string_view s) { return (s.size() >= 2 && s[1] == ':') || (!s.empty() && s[0] == '/'); }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using plat::LowerAscii;
 
 // Windows-style wildcard match ('*' and '?'), ASCII case-insensitive.
 bool WildMatch(std::string_view pat, std::string_view s) {
@@ -69,17 +67,11 @@ void SetRootPath(std::string_view text) {
       break;
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(g_pathMutex);
-    g_rootPath = root;
-  }
+  plat::SetRootDir(root);
   DebugLog("RootPath = %s", root.c_str());
 }
 
-std::string GetRootPath() {
-  std::lock_guard<std::mutex> lock(g_pathMutex);
-  return g_rootPath;
-}
+std::string GetRootPath() { return plat::RootDir(); }
 
 const char* SetDataDir(std::string_view dir) {
   std::lock_guard<std::mutex> lock(g_pathMutex);
@@ -119,8 +111,7 @@ std::string PackRelativeName(std::string_view name) {
     if (!data.empty()) key = data.substr(1) + std::string(name);
     else key.assign(name);
   }
-  for (char& c : key) c = LowerAscii(c);
-  return key;
+  return LowerAscii(key);
 }
 
 std::string CdPath(std::string_view name) {
@@ -128,12 +119,7 @@ std::string CdPath(std::string_view name) {
   return "C:" + GetDataDir() + std::string(name);
 }
 
-int FileExists(std::string_view fullPath) {
-  auto host = plat::HostPath(fullPath);
-  if (!host) return 0;
-  struct stat st;
-  return stat(host->c_str(), &st) == 0 ? 1 : 0;
-}
+int FileExists(std::string_view fullPath) { return plat::KindOf(fullPath) != plat::PathKind::Missing ? 1 : 0; }
 
 uint32_t NameHash(std::string_view text) { return Hash(text, 0x12345678u); }
 uint32_t NameHash2(std::string_view text) { return Hash(text, 0x87654321u); }
@@ -154,29 +140,26 @@ int MakeNumberedFileName(std::string& name, int16_t n) {
 void DeleteDirFiles(std::string_view dir, std::string_view name, std::string_view ext) {
   std::string full = GetRootPath();
   if (dir.empty() || dir[0] != '\\') full.push_back('\\');
-  auto host = plat::HostPath(full + std::string(dir));
-  if (!host) return;
-  std::string pattern = std::string(name) + "." + std::string(ext);
-  bool all = (name == "*" && ext == "*");  // "*.*" also matches names without a dot
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (!it->is_regular_file(ec2) && !it->is_symlink(ec2)) continue;
-    std::string fname = it->path().filename().string();
-    if (all || WildMatch(pattern, fname)) std::filesystem::remove(it->path(), ec2);
+  full += dir;
+  std::vector<plat::DirEntry> entries;
+  if (!plat::ListDir(full, &entries)) return;
+  const std::string pattern = std::string(name) + "." + std::string(ext);
+  const bool all = (name == "*" && ext == "*");  // "*.*" also matches names without a dot
+  for (const plat::DirEntry& e : entries) {
+    if (e.kind == plat::PathKind::Directory) continue;
+    if (all || WildMatch(pattern, e.name)) plat::RemoveFile(full + "\\" + e.name);
   }
 }
 
+// The current directory stays where it is: Linux removes a directory that a process has as its
+// current one, and a relative name keeps meaning the directory the player started in.
 void RemoveDataDir(std::string_view dir) {
   if (dir.empty()) return;
   DeleteDirFiles(dir, "*", "*");
-  std::string root = GetRootPath();
-  std::error_code ec;
-  if (auto hostRoot = plat::HostPath(root)) std::filesystem::current_path(*hostRoot, ec);
-  std::string full = root;
+  std::string full = GetRootPath();
   if (dir[0] != '\\') full.push_back('\\');
   full += dir;
-  if (auto host = plat::HostPath(full)) std::filesystem::remove(*host, ec);  // only when empty
+  plat::RemoveDir(full);  // only when empty
 }
 
 int TintPixels16(uint16_t* pixels, int count, uint8_t level, int add, uint16_t colour, int stride) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// RootPath: the program's directory, no trailing backslash. SetRootPath cuts the text at its
+// RootPath: the program's directory, no trailing backslash, held by the file layer as its root
+// (plat::RootDir), so the game and its libraries share one. SetRootPath cuts the text at its
 // last backslash (the first character is never examined) and logs "RootPath = %s".
 void SetRootPath(std::string_view text);
 std::string GetRootPath();
@@ -37,7 +38,7 @@ int MakeNumberedFileName(std::string& name, int16_t n);
 
 // Deletes every file matching RootPath + dir + "\" + name + "." + ext; subdirectories stay.
 void DeleteDirFiles(std::string_view dir, std::string_view name, std::string_view ext);
-// Empties dir, makes the root the current directory and removes dir when it is empty.
+// Empties dir and removes it when it is empty (no subdirectories); the current directory stays.
 void RemoveDataDir(std::string_view dir);
 
 // Tints count 16-bit screen pixels in place by a 5-5-5 colour and a level (0..31), add (the

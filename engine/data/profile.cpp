@@ -5,6 +5,7 @@
 
 #include "engine/data/file.h"
 #include "engine/data/inifile.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -12,17 +13,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
   return s;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // Whether the line is a "[name]" header, and its name.
@@ -59,7 +49,7 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
   int sectionAt = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view name;
-    if (HeaderName(lines[i], &name) && SameNoCase(name, section)) {
+    if (HeaderName(lines[i], &name) && plat::EqualNoCaseAscii(name, section)) {
       sectionAt = static_cast<int>(i);
       break;
     }
@@ -79,7 +69,7 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
       if (l.empty()) continue;
       lastFilled = end;
       size_t eq = l.find('=');
-      if (eq != std::string_view::npos && SameNoCase(Trim(l.substr(0, eq)), key)) {
+      if (eq != std::string_view::npos && plat::EqualNoCaseAscii(Trim(l.substr(0, eq)), key)) {
         lines[end] = entry;
         replaced = true;
         break;

@@ -9,8 +9,11 @@
 #include <cstring>
 
 #include "engine/display/blit.h"
+#include "platform/bytes.h"
 
 namespace blitcore {
+
+using plat::Le32;
 
 // The drawing target: pixel (x, y) is the 16-bit word at pixels + y * pitch bytes + 2x; only
 // [left, right) x [top, bottom) is written.
@@ -38,10 +41,6 @@ struct Depth {
 
 // A depth buffer without its values or either index table draws nothing.
 inline bool HasDepth(const Depth& d) { return d.values && d.columns && d.rows; }
-
-inline uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 constexpr uint32_t kFrameHeaderBytes = 20;
 
@@ -90,7 +89,7 @@ inline bool DecodeRow(const uint8_t*& q, const uint8_t* end, int32_t w, int32_t 
     const uint32_t room = static_cast<uint32_t>(w - c);
     if constexpr (K == Runs::Alpha) {
       if (end - q < 2) return false;
-      const uint32_t h = uint32_t{q[0]} | uint32_t{q[1]} << 8;
+      const uint32_t h = plat::Le16(q);
       q += 2;
       const uint32_t n = h & 0x3FFF;
       if (h & 0x8000) {

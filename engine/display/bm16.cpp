@@ -10,13 +10,12 @@
 #include "engine/shell/debuglog.h"
 #include "engine/display/draw16.h"
 #include "engine/display/pixelformat.h"
+#include "platform/bytes.h"
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
-}
+using plat::Le32;
+using plat::PutLe32;
 
 constexpr uint32_t kHeaderBytes = 16;
 

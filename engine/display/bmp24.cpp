@@ -3,16 +3,7 @@
 #include "engine/display/bm16.h"
 #include "engine/data/datafile.h"
 #include "engine/shell/debuglog.h"
-
-namespace {
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
-
-constexpr uint16_t kBmpType = 19778;  // "BM"
-constexpr uint32_t kFileHeaderBytes = 14, kInfoHeaderBytes = 40;
-
-}  // namespace
+#include "platform/bmp.h"
 
 int TsBmp24::Open(const char* name) {
   TDataFile file;
@@ -20,18 +11,16 @@ int TsBmp24::Open(const char* name) {
     DebugLog("TsBmp24::Open(%s) Failed", name ? name : "");
     return 0;
   }
-  uint8_t fh[kFileHeaderBytes], ih[kInfoHeaderBytes];
-  if (file.Read(fh, sizeof fh) != sizeof fh || Le16(fh) != kBmpType) return 0;
-  if (file.Read(ih, sizeof ih) != sizeof ih) return 0;
-  const uint16_t bitCount = Le16(ih + 14);
-  const uint32_t compression = Le32(ih + 16);
-  if (compression != 0 || bitCount != 24) return 0;
+  uint8_t raw[plat::kBmpHeaderBytes];
+  if (file.Read(raw, sizeof raw) != sizeof raw) return 0;
+  const plat::BmpHeader h = plat::ParseBmpHeader(raw);
+  if (h.type != plat::kBmpType || h.compression != 0 || h.bitCount != 24) return 0;
   // Only bottom-up pictures, and only pixels the file really holds.
-  const int32_t width = static_cast<int32_t>(Le32(ih + 4)), height = static_cast<int32_t>(Le32(ih + 8));
+  const int32_t width = h.width, height = h.height;
   if (width <= 0 || height <= 0) return 0;
-  const uint64_t stride = (uint64_t{uint32_t(width)} * 3 + 3) & ~uint64_t{3};
+  const uint64_t stride = plat::Bmp24Stride(uint32_t(width));
   const uint64_t bytes = stride * uint32_t(height);
-  const uint64_t offset = Le32(fh + 10), size = static_cast<uint64_t>(file.GetSize());
+  const uint64_t offset = h.dataOffset, size = static_cast<uint64_t>(file.GetSize());
   if (stride > INT32_MAX || offset > size || bytes > size - offset) return 0;
 
   m_nWidth = m_nHeight = m_nStride = 0;

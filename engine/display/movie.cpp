@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "engine/shell/gamestate.h"
 #include "engine/input/msgqueue.h"
 #include "engine/data/paths.h"
-#include "platform/files.h"
 #include "platform/movie.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -104,8 +102,7 @@ class Playback {
  public:
   bool Open(const std::string& fullPath) {
     Close();
-    std::optional<std::string> host = plat::HostPath(fullPath);
-    if (host) m_movie = plat::Movie::Open(*host);
+    m_movie = plat::Movie::Open(fullPath);
     return m_movie != nullptr;
   }
 

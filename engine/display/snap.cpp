@@ -6,21 +6,10 @@
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/layers.h"
+#include "platform/bmp.h"
 
 TSnapShot gc_SnapShot;
 int32_t TSnapShot::s_nShotNumber = 0;
-
-namespace {
-
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-}  // namespace
 
 int TSnapShot::Setup() {
   m_nWidth = DirectDraw::GetScreenWidth();
@@ -121,18 +110,8 @@ int TSnapShot::Save(const char* path) {
     return 0;
   }
   const uint32_t bytes = uint32_t(m_nHeight) * uint32_t(m_nStride);
-  uint8_t header[54] = {};
-  header[0] = 'B';
-  header[1] = 'M';
-  Put32(header + 2, bytes + 54);
-  Put32(header + 10, 54);
-  Put32(header + 14, 40);
-  Put32(header + 18, uint32_t(m_nWidth));
-  Put32(header + 22, uint32_t(m_nHeight));  // positive: bottom-up
-  Put16(header + 26, 1);
-  Put16(header + 28, 24);
-  Put32(header + 38, 2880);
-  Put32(header + 42, 2880);
+  uint8_t header[plat::kBmpHeaderBytes];
+  plat::PutBmp24Header(header, uint32_t(m_nWidth), uint32_t(m_nHeight));
   bool ok = file.Write(header, sizeof header) == sizeof header;
   if (m_Buffer.Data()) ok = ok && file.Write(m_Buffer.Data(), bytes) == bytes;
   else ok = false;

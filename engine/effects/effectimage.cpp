@@ -11,6 +11,7 @@
 #include "engine/data/paths.h"
 #include "engine/resources/rle16.h"
 #include "engine/sound/wavlib.h"
+#include "platform/ascii.h"
 #include "platform/system.h"
 
 TSpecialImage gc_SpecialImage;
@@ -39,7 +40,7 @@ void TSpecialImage::SetName(int slot, const char* name) {
   Image& im = m_Images[slot];
   CopyName(im.name, name);
   for (char* c = im.name; *c; ++c)
-    if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
+    *c = plat::LowerAscii(*c);
   // A name shorter than three characters cannot end in "rpc".
   const size_t n = std::strlen(im.name);
   im.rpc = n >= 3 && std::strcmp(im.name + n - 3, "rpc") == 0 ? 1 : 0;

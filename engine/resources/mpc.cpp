@@ -8,12 +8,11 @@
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
 #include "engine/resources/reslib.h"
+#include "platform/bytes.h"
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+using plat::Le32;
 
 constexpr char kVer20[] = "MPC File Ver2.0";
 constexpr char kVer21[] = "MPC File Ver2.1";

@@ -9,20 +9,19 @@
 #include "engine/display/ddraw.h"
 #include "engine/data/paths.h"
 #include "engine/display/pixelformat.h"
+#include "platform/bytes.h"
 
 TRle16Lib gc_Rle16Lib;
 
 namespace {
 
+using plat::Le16;
+using plat::Le32;
+
 constexpr uint32_t kHeaderBytes = 64;
 constexpr uint32_t kDirRecordBytes = 24;
 constexpr uint32_t kTableEntryBytes = 12;
 constexpr int32_t kDepthRowLength = 800;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool Is555() { return ScreenPixelLayout().greenBits == 5; }
 

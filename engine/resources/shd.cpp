@@ -6,18 +6,18 @@
 #include "engine/display/depthview.h"
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
+#include "platform/bytes.h"
 
 TShdLib gc_ShdLib;
 
 namespace {
 
+using plat::Le32;
+
 constexpr uint32_t kHeaderBytes = 128;
 constexpr uint32_t kFrameHeaderBytes = 20;
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-int16_t Low16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+int16_t Low16(const uint8_t* p) { return static_cast<int16_t>(plat::Le16(p)); }
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
@@ -38,14 +36,7 @@ int32_t ReadStartLanguage() {
 
 std::string RootFromArguments(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--root") == 0) {
-      std::string dir = argv[i + 1];
-      if (!dir.empty() && dir[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof(cwd))) dir = std::string(cwd) + "/" + dir;
-      }
-      return dir;
-    }
+    if (std::strcmp(argv[i], "--root") == 0) return plat::AbsoluteHostDir(argv[i + 1]);
   }
   return plat::ProgramDir();
 }
@@ -147,7 +138,6 @@ int GameMain(int argc, char** argv) {
   // The library has shown its own message box; nothing else is set up yet.
   if (!fnInitLanguage()) return 0;
   std::string root = RootFromArguments(argc, argv);
-  plat::SetRootDir(root);
   SetRootPath(root + "\\game");
   if (!plat::TakeInstanceLock()) {
     DebugLog("Program is still running");

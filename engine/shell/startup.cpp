@@ -1,8 +1,6 @@
 #include "engine/shell/startup.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "engine/display/blit.h"
@@ -78,12 +76,7 @@ int LoadFonts() {
 }
 
 // A directory below the root; one that exists already is fine.
-void CreateRootDir(const char* dir) {
-  std::optional<std::string> host = plat::HostPath(GetRootPath() + dir);
-  if (!host) return;
-  std::error_code ec;
-  std::filesystem::create_directory(*host, ec);
-}
+void CreateRootDir(const char* dir) { plat::MakeDir(GetRootPath() + dir); }
 
 void Run(void (*step)()) {
   if (step) step();

@@ -8,15 +8,14 @@
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
 #include "engine/shell/layers.h"
+#include "platform/bytes.h"
 
 TWavLib gc_WavLib;
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
+using plat::Le16;
+using plat::Le32;
 
 constexpr uint32_t kStaticFlags =
     SBCAPS_STATIC | SBCAPS_CTRLFREQUENCY | SBCAPS_CTRLPAN | SBCAPS_CTRLVOLUME | SBCAPS_GETCURRENTPOSITION2;
@@ -38,7 +37,7 @@ int TWavFile::Open(const char* name) {
       std::memcmp(m_Header + 12, "fmt ", 4) != 0)
     return fail();
   const int32_t fileSize = GetSize();
-  const uint32_t fmtSize = U32(m_Header + 16);
+  const uint32_t fmtSize = Le32(m_Header + 16);
   // The chunk must hold the fields up to the bits per sample, and the file must hold the chunk
   // and the "data" header behind it.
   if (fmtSize < 16 || fileSize < 28 || fmtSize > static_cast<uint32_t>(fileSize) - 28) return fail();
@@ -46,13 +45,13 @@ int TWavFile::Open(const char* name) {
   const uint32_t keep = fmtSize < 18 ? fmtSize : 18;
   if (TDataFile::Read(fmt, keep) != keep) return fail();
   if (fmtSize > keep && Seek(static_cast<int32_t>(20 + fmtSize), 0) != static_cast<int32_t>(20 + fmtSize)) return fail();
-  m_Format.wFormatTag = U16(fmt);
-  m_Format.nChannels = U16(fmt + 2);
-  m_Format.nSamplesPerSec = U32(fmt + 4);
-  m_Format.nAvgBytesPerSec = U32(fmt + 8);
-  m_Format.nBlockAlign = U16(fmt + 12);
-  m_Format.wBitsPerSample = U16(fmt + 14);
-  m_Format.cbSize = keep >= 18 ? U16(fmt + 16) : 0;
+  m_Format.wFormatTag = Le16(fmt);
+  m_Format.nChannels = Le16(fmt + 2);
+  m_Format.nSamplesPerSec = Le32(fmt + 4);
+  m_Format.nAvgBytesPerSec = Le32(fmt + 8);
+  m_Format.nBlockAlign = Le16(fmt + 12);
+  m_Format.wBitsPerSample = Le16(fmt + 14);
+  m_Format.cbSize = keep >= 18 ? Le16(fmt + 16) : 0;
   const TWaveFormat& f = m_Format;
   if (f.wFormatTag != 1) return fail();
   if (f.nChannels != 1 && f.nChannels != 2) return fail();
@@ -65,7 +64,7 @@ int TWavFile::Open(const char* name) {
   m_dwDataStart = 28 + fmtSize;
   // No file can ask for more samples than it holds.
   const uint32_t held = static_cast<uint32_t>(fileSize) - m_dwDataStart;
-  m_dwDataSize = U32(data + 4);
+  m_dwDataSize = Le32(data + 4);
   if (m_dwDataSize > held) m_dwDataSize = held;
   return 1;
 }

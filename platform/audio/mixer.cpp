@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/bytes.h"
+
 namespace plat::audio {
 namespace {
 
@@ -33,8 +35,8 @@ struct Mixer::Samples {
       l = static_cast<float>((p[0] - 128) * 256);
       r = format.channels == 2 ? static_cast<float>((p[1] - 128) * 256) : l;
     } else {
-      l = static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
-      r = format.channels == 2 ? static_cast<float>(static_cast<int16_t>(p[2] | (p[3] << 8))) : l;
+      l = static_cast<float>(static_cast<int16_t>(Le16(p)));
+      r = format.channels == 2 ? static_cast<float>(static_cast<int16_t>(Le16(p + 2))) : l;
     }
   }
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -19,15 +20,6 @@ std::mutex g_rootMutex;
 std::string g_root;
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 // The entry of dir spelled like name: the exact one, else the first one (in byte order) that
 // differs only in ASCII case, else name itself.
@@ -39,7 +31,7 @@ std::string MatchComponent(const std::string& dir, const std::string& name) {
   if (!d) return name;
   std::vector<std::string> matches;
   while (dirent* e = readdir(d)) {
-    if (EqualNoCase(e->d_name, name)) matches.emplace_back(e->d_name);
+    if (EqualNoCaseAscii(e->d_name, name)) matches.emplace_back(e->d_name);
   }
   closedir(d);
   if (matches.empty()) return name;
@@ -70,6 +62,15 @@ std::string ProgramDir() {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return p.substr(0, slash);
+}
+
+std::string AbsoluteHostDir(std::string_view hostDir) {
+  if (!hostDir.empty() && hostDir[0] == '/') return std::string(hostDir);
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof(cwd))) return std::string(hostDir);
+  std::string dir(cwd);
+  if (dir != "/") dir.push_back('/');
+  return dir + std::string(hostDir);
 }
 
 std::optional<std::string> HostPath(std::string_view gamePath) {

@@ -1,4 +1,4 @@
-#include "platform/mapfile.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -7,8 +7,10 @@
 
 namespace plat {
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+std::unique_ptr<MappedFile> MappedFile::Open(std::string_view gamePath) {
+  const auto hostPath = HostPath(gamePath);
+  if (!hostPath || hostPath->empty()) return nullptr;
+  const int fd = ::open(hostPath->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   void* view = MAP_FAILED;

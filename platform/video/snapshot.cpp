@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/bmp.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "platform/video/video-internal.h"
@@ -53,20 +54,10 @@ void SnapFrameIfAsked(uint32_t frame) {
 
 bool WriteBmp24(const std::string& hostPath, const uint8_t* rgb, int width, int height) {
   if (!rgb || width < 1 || height < 1) return false;
-  const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
-  const uint32_t imageBytes = rowBytes * uint32_t(height);
-  uint8_t header[54] = {'B', 'M'};
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
-  };
-  put32(2, 54 + imageBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, imageBytes);
+  const auto rowBytes = static_cast<uint32_t>(Bmp24Stride(uint32_t(width)));
+  uint8_t header[kBmpHeaderBytes];
+  PutBmp24Header(header, uint32_t(width), uint32_t(height));
+  // A host path of the test run's own (GAME_SNAP), outside the game's root.
   std::FILE* f = std::fopen(hostPath.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(header, 1, sizeof(header), f) == sizeof(header);

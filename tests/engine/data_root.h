@@ -15,7 +15,6 @@
 class DataRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetRootDir(m_root.path());
     SetRootPath(m_root.path() + "\\game");
     SetDataDir("\\");
     gc_PackSet.Reset();

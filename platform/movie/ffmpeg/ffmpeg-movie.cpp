@@ -11,6 +11,7 @@ extern "C" {
 #include <deque>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/movie.h"
 #include "platform/movie/ffmpeg/ffmpeg-handles.h"
 
@@ -230,10 +231,12 @@ class FfmpegMovie final : public Movie {
 
 }  // namespace
 
-std::unique_ptr<Movie> Movie::Open(const std::string& hostPath) {
+std::unique_ptr<Movie> Movie::Open(std::string_view gamePath) {
+  const auto hostPath = HostPath(gamePath);
+  if (!hostPath || hostPath->empty()) return nullptr;
   av_log_set_level(AV_LOG_ERROR);
   auto m = std::make_unique<FfmpegMovie>();
-  if (!m->Init(hostPath)) return nullptr;
+  if (!m->Init(*hostPath)) return nullptr;
   return m;
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/bytes.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -213,8 +214,7 @@ std::u32string DecodeText(std::string_view bytes, CodePage page) {
       pos += 1;
       continue;
     }
-    uint32_t cp = static_cast<uint8_t>(buf[0]) | static_cast<uint8_t>(buf[1]) << 8 |
-                  static_cast<uint8_t>(buf[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(buf[3])) << 24;
+    const uint32_t cp = Le32(reinterpret_cast<const uint8_t*>(buf));
     out.push_back(static_cast<char32_t>(cp));
     pos += take;
   }

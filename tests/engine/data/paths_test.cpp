@@ -30,6 +30,10 @@ TEST(RootPathTest, CutAtLastBackslash) {
   EXPECT_EQ(GetRootPath(), "noslash");
   SetRootPath("\\x");  // the first character is never examined
   EXPECT_EQ(GetRootPath(), "\\x");
+  // One root for the game's names and the file layer's mapping.
+  EXPECT_EQ(plat::RootDir(), "\\x");
+  SetRootPath("");
+  EXPECT_EQ(plat::RootDir(), "");
   ClearDebugLogForTest();
 }
 
@@ -68,6 +72,7 @@ TEST(PathBuilderTest, Table) {
   // \Map\a.map and a.map under \Map\ give the same package key.
   SetDataDir("\\Map\\");
   EXPECT_EQ(PackRelativeName("a.map"), PackRelativeName("\\Map\\a.map"));
+  SetRootPath("");
 }
 
 TEST(NumberedFileNameTest, Table) {
@@ -136,8 +141,8 @@ TEST(DirHelpersTest, DeleteAndRemove) {
   tree.WriteFile("Save/Game/noext", "2");
   tree.WriteFile("Save/Game/sub/b.ini", "3");
   tree.WriteFile("Save/Other/c.ini", "4");
-  plat::SetRootDir(tree.path());
   SetRootPath(tree.path() + "\\game");
+  const std::filesystem::path cwd = std::filesystem::current_path();
   EXPECT_EQ(FileExists(GetRootPath() + "\\save\\game\\A.INI"), 1);
   DeleteDirFiles("\\Save\\Game", "*", "*");
   EXPECT_FALSE(tree.Exists("Save/Game/a.ini"));
@@ -148,6 +153,6 @@ TEST(DirHelpersTest, DeleteAndRemove) {
   RemoveDataDir("Save\\Other");  // a backslash is put between
   EXPECT_FALSE(tree.Exists("Save/Other"));
   EXPECT_EQ(FileExists(GetRootPath() + "\\..\\x"), 0);
-  std::filesystem::current_path("/");
-  plat::SetRootDir("");
+  EXPECT_EQ(std::filesystem::current_path(), cwd);  // the working directory never moves
+  SetRootPath("");
 }

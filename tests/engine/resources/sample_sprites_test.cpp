@@ -26,7 +26,6 @@ class SampleSpritesTest : public SpriteRootTest {
   static void TearDownTestSuite() { g_sample.reset(); }
   void SetUp() override {
     SpriteRootTest::SetUp();
-    plat::SetRootDir(g_sample->path());
     SetRootPath(g_sample->path() + "\\game");
     ClearDebugLogForTest();
   }
@@ -105,7 +104,6 @@ TEST_F(SampleSpritesTest, TheCursorShapesAnimate) {
   for (int i = 0; i < 4; ++i) gc_Mouse.SetShape(i, "");
   gc_Mouse.m_wShape = 0;
   // Back to a table without directories.
-  plat::SetRootDir(Root());
   SetRootPath(Root() + "\\game");
   gc_GamePath.Load();
 }

@@ -67,7 +67,6 @@ class StartupTest : public ::testing::Test {
     // A fresh copy of the sample tree for every case.
     for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
     fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive);
-    plat::SetRootDir(m_root.path());
     SetRootPath(m_root.path() + "\\game");
     gc_PackSet.Reset();
     SetScreenMode(0, 800, 600);

@@ -30,7 +30,6 @@ int RunUntilHeard(int level) {
 TEST(SoundSampleTest, TheSampleMusicAndASoundAreHeard) {
   testing_support::TempDir root;
   ASSERT_TRUE(testing_support::MakeSampleData(root.path()));
-  plat::SetRootDir(root.path());
   SetRootPath(root.path() + "\\game");
   gc_PackSet.Reset();
   TOption::MP3 = 0;

@@ -1,0 +1,192 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace plat {
+namespace {
+
+int OpenHost(std::string_view gamePath, int flags) {
+  auto host = HostPath(gamePath);
+  if (!host || host->empty()) return -1;
+  int fd;
+  do {
+    fd = ::open(host->c_str(), flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // A directory opens for reading on Linux but is no file.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Moves n bytes in as many calls as it takes; stops at the end of the file or on an error.
+template <class Step>
+size_t Transfer(size_t n, Step step) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = step(done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+PathKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::File;
+  if (S_ISDIR(mode)) return PathKind::Directory;
+  return PathKind::Other;
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_fd = std::exchange(other.m_fd, -1);
+  }
+  return *this;
+}
+
+bool File::OpenRead(std::string_view gamePath) {
+  Close();
+  m_fd = OpenHost(gamePath, O_RDONLY);
+  return m_fd >= 0;
+}
+
+bool File::Create(std::string_view gamePath) {
+  Close();
+  m_fd = OpenHost(gamePath, O_RDWR | O_CREAT | O_TRUNC);
+  return m_fd >= 0;
+}
+
+void File::Close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+size_t File::Read(void* buffer, size_t n) {
+  if (m_fd < 0 || !buffer) return 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  return Transfer(n, [&](size_t done) { return ::read(m_fd, p + done, n - done); });
+}
+
+size_t File::Write(const void* buffer, size_t n) {
+  if (m_fd < 0 || !buffer) return 0;
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  return Transfer(n, [&](size_t done) { return ::write(m_fd, p + done, n - done); });
+}
+
+size_t File::ReadAt(uint64_t offset, void* buffer, size_t n) {
+  if (m_fd < 0 || !buffer) return 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  return Transfer(n, [&](size_t done) { return ::pread(m_fd, p + done, n - done, static_cast<off_t>(offset + done)); });
+}
+
+int64_t File::Seek(int64_t offset, From from) {
+  if (m_fd < 0) return -1;
+  const int whence = from == From::Current ? SEEK_CUR : from == From::End ? SEEK_END : SEEK_SET;
+  const off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+  return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+int64_t File::Size() const {
+  struct stat st;
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+PathKind KindOf(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  if (!host || host->empty() || stat(host->c_str(), &st) != 0) return PathKind::Missing;
+  return KindOfMode(st.st_mode);
+}
+
+bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries) {
+  if (!entries) return false;
+  entries->clear();
+  auto host = HostPath(gameDir);
+  if (!host || host->empty()) return false;
+  DIR* d = opendir(host->c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry{name, PathKind::Other, 0};
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, 0) == 0) {
+      entry.kind = KindOfMode(st.st_mode);
+      if (entry.kind == PathKind::File) entry.size = static_cast<uint64_t>(st.st_size);
+    }
+    entries->push_back(std::move(entry));
+  }
+  closedir(d);
+  return true;
+}
+
+bool MakeDir(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  if (!host || host->empty()) return false;
+  if (::mkdir(host->c_str(), 0755) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  return host && !host->empty() && ::unlink(host->c_str()) == 0;
+}
+
+bool RemoveDir(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  return host && !host->empty() && ::rmdir(host->c_str()) == 0;
+}
+
+bool CopyFile(std::string_view fromPath, std::string_view toPath) {
+  auto fromHost = HostPath(fromPath), toHost = HostPath(toPath);
+  if (!fromHost || !toHost) return false;
+  struct stat a, b;
+  // Onto itself, the cut to length 0 would lose the source.
+  if (stat(fromHost->c_str(), &a) == 0 && stat(toHost->c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    return false;
+  File from;
+  if (!from.OpenRead(fromPath)) return false;
+  File to;
+  if (!to.Create(toPath)) return false;
+  uint8_t buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const size_t got = from.Read(buf, sizeof buf);
+    if (got == 0) break;
+    if (to.Write(buf, got) != got) {
+      ok = false;
+      break;
+    }
+  }
+  // A read that stopped early leaves the copy shorter than its source.
+  ok = ok && to.Size() == from.Size();
+  to.Close();
+  if (!ok) RemoveFile(toPath);
+  return ok;
+}
+
+bool RenameFile(std::string_view fromPath, std::string_view toPath) {
+  auto from = HostPath(fromPath);
+  auto to = HostPath(toPath);
+  return from && to && !from->empty() && !to->empty() && std::rename(from->c_str(), to->c_str()) == 0;
+}
+
+}  // namespace plat

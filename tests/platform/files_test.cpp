@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/test_support.h"
+
+using testing_support::TempDir;
+
+class HostPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.WriteFile("Data/Map/Town.MAP", "m");
+    tree.WriteFile("ini/UI/YesNo/Window.ini", "w");
+    tree.WriteFile("Save/Game/a.txt", "a");
+    plat::SetRootDir(tree.path());
+  }
+  void TearDown() override { plat::SetRootDir(""); }
+  TempDir tree;
+};
+
+TEST_F(HostPathTest, MapsComponentsCaseInsensitively) {
+  const std::string& r = tree.path();
+  struct Case {
+    std::string game, host;
+  } cases[] = {
+      {r + "\\data\\map\\town.map", r + "/Data/Map/Town.MAP"},
+      {r + "\\DATA\\\\MAP\\Town.map", r + "/Data/Map/Town.MAP"},  // doubled separators fold
+      {r + "/ini/ui/yesno/WINDOW.INI", r + "/ini/UI/YesNo/Window.ini"},
+      {r + "\\Save\\Game\\new.txt", r + "/Save/Game/new.txt"},      // a new file keeps its spelling
+      {r + "\\save\\GAME\\New\\x.ini", r + "/Save/Game/New/x.ini"},  // below an existing spelling
+      {r, r},
+  };
+  for (const auto& c : cases) {
+    auto host = plat::HostPath(c.game);
+    ASSERT_TRUE(host.has_value()) << c.game;
+    EXPECT_EQ(*host, c.host) << c.game;
+  }
+}
+
+TEST_F(HostPathTest, RefusesNamesThatLeaveTheRoot) {
+  const std::string& r = tree.path();
+  const std::string refused[] = {
+      r + "\\..\\x",
+      r + "\\Data\\..\\..\\etc\\passwd",
+      r + "\\Data\\C:\\x",
+      "C:\\Data\\x.map",
+      "/etc/passwd",
+      "..\\x",
+      "\\Data\\x",  // rooted but not under the root
+  };
+  for (const auto& p : refused) EXPECT_FALSE(plat::HostPath(p).has_value()) << p;
+}
+
+TEST_F(HostPathTest, RelativeNamesResolveAgainstTheCurrentDirectory) {
+  auto host = plat::HostPath("Game.ini");
+  ASSERT_TRUE(host.has_value());
+  EXPECT_EQ(*host, "Game.ini");
+  // A root that is only a prefix of another directory's name does not match it.
+  EXPECT_FALSE(plat::HostPath(tree.path() + "x\\a").has_value());
+}
+
+namespace {
+
+std::string ReadAll(const std::string& gamePath) {
+  plat::File f;
+  if (!f.OpenRead(gamePath)) return "<none>";
+  std::string s(static_cast<size_t>(f.Size()), '\0');
+  s.resize(f.Read(s.data(), s.size()));
+  return s;
+}
+
+bool WriteAll(const std::string& gamePath, const std::string& bytes) {
+  plat::File f;
+  return f.Create(gamePath) && f.Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+const plat::DirEntry* Find(const std::vector<plat::DirEntry>& entries, const std::string& name) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const plat::DirEntry& e) { return e.name == name; });
+  return it == entries.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+TEST_F(HostPathTest, FilesAndDirectoriesAreReachedInAnyCase) {
+  const std::string r = tree.path();
+  plat::File f;
+  ASSERT_TRUE(f.Create(r + "\\save\\GAME\\New.bin"));
+  EXPECT_EQ(f.Write("hello world", 11), 11u);
+  EXPECT_EQ(f.Size(), 11);
+  EXPECT_EQ(f.Seek(-5, plat::File::From::End), 6);
+  char buf[8] = {};
+  EXPECT_EQ(f.Read(buf, sizeof buf), 5u);
+  EXPECT_EQ(std::string(buf, 5), "world");
+  EXPECT_EQ(f.ReadAt(0, buf, 5), 5u);
+  EXPECT_EQ(std::string(buf, 5), "hello");
+  EXPECT_EQ(f.Seek(0, plat::File::From::Current), 11);  // ReadAt leaves the position
+  EXPECT_EQ(f.Seek(-1, plat::File::From::Begin), -1);
+  f.Close();
+  EXPECT_EQ(f.Size(), -1);
+  EXPECT_EQ(tree.ReadFile("Save/Game/New.bin"), "hello world");
+  EXPECT_EQ(ReadAll(r + "\\DATA\\MAP\\town.map"), "m");
+  EXPECT_FALSE(f.OpenRead(r + "\\data\\map"));  // a directory is no file
+  EXPECT_FALSE(f.OpenRead(r + "\\data\\missing"));
+
+  EXPECT_EQ(plat::KindOf(r + "\\save\\game\\A.TXT"), plat::PathKind::File);
+  EXPECT_EQ(plat::KindOf(r + "\\SAVE"), plat::PathKind::Directory);
+  EXPECT_EQ(plat::KindOf(r + "\\nothing"), plat::PathKind::Missing);
+
+  EXPECT_TRUE(plat::MakeDir(r + "\\save\\game\\Sub"));
+  EXPECT_TRUE(plat::MakeDir(r + "\\SAVE\\game\\sub"));  // there already, in another case
+  EXPECT_FALSE(plat::MakeDir(r + "\\save\\game\\a.txt"));  // a file is in the way
+  std::vector<plat::DirEntry> entries;
+  ASSERT_TRUE(plat::ListDir(r + "\\save\\game", &entries));
+  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_TRUE(Find(entries, "a.txt") && Find(entries, "New.bin") && Find(entries, "Sub"));
+  EXPECT_EQ(Find(entries, "a.txt")->kind, plat::PathKind::File);
+  EXPECT_EQ(Find(entries, "New.bin")->size, 11u);
+  EXPECT_EQ(Find(entries, "Sub")->kind, plat::PathKind::Directory);
+  EXPECT_FALSE(plat::ListDir(r + "\\save\\game\\a.txt", &entries));
+
+  // A copy, a rename over an existing file, and what refuses.
+  EXPECT_TRUE(plat::CopyFile(r + "\\save\\game\\new.bin", r + "\\save\\game\\sub\\copy.bin"));
+  EXPECT_EQ(tree.ReadFile("Save/Game/Sub/copy.bin"), "hello world");
+  EXPECT_FALSE(plat::CopyFile(r + "\\save\\game\\new.bin", r + "\\Save\\Game\\NEW.BIN"));
+  EXPECT_EQ(tree.ReadFile("Save/Game/New.bin"), "hello world");  // not cut by a copy onto itself
+  EXPECT_FALSE(plat::CopyFile(r + "\\save\\game\\missing", r + "\\save\\game\\x"));
+  EXPECT_FALSE(tree.Exists("Save/Game/x"));
+  EXPECT_TRUE(plat::RenameFile(r + "\\save\\game\\sub\\copy.bin", r + "\\save\\game\\A.txt"));
+  EXPECT_EQ(tree.ReadFile("Save/Game/a.txt"), "hello world");
+  EXPECT_FALSE(tree.Exists("Save/Game/Sub/copy.bin"));
+
+  auto map = plat::MappedFile::Open(r + "\\SAVE\\game\\a.TXT");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(map->Data()), map->Size()), "hello world");
+
+  EXPECT_FALSE(plat::RemoveDir(r + "\\save\\game"));  // not empty
+  EXPECT_TRUE(plat::RemoveDir(r + "\\save\\game\\sub"));
+  EXPECT_TRUE(plat::RemoveFile(r + "\\save\\game\\a.txt"));
+  EXPECT_FALSE(plat::RemoveFile(r + "\\save\\game\\a.txt"));
+  EXPECT_TRUE(plat::RemoveFile(r + "\\save\\game\\new.bin"));
+  EXPECT_TRUE(plat::RemoveDir(r + "\\save\\game"));
+  EXPECT_FALSE(tree.Exists("Save/Game"));
+}
+
+// Every operation refuses a name that leaves the root, and what lies outside stays untouched.
+TEST_F(HostPathTest, NoOperationReachesOutsideTheRoot) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  outside.WriteFile("dir/inner", "keep");
+  const std::string r = tree.path(), o = outside.path();
+  const std::string name = o.substr(o.rfind('/') + 1);
+  const std::string inside = r + "\\Save\\Game\\a.txt";
+  for (const std::string& base : {o, r + "\\..\\" + name, std::string("C:\\") + name}) {
+    const std::string victim = base + "\\victim", dir = base + "\\dir";
+    SCOPED_TRACE(base);
+    plat::File f;
+    EXPECT_FALSE(f.OpenRead(victim));
+    EXPECT_FALSE(f.Create(victim));
+    EXPECT_EQ(plat::KindOf(victim), plat::PathKind::Missing);
+    std::vector<plat::DirEntry> entries;
+    EXPECT_FALSE(plat::ListDir(dir, &entries));
+    EXPECT_FALSE(plat::MakeDir(base + "\\made"));
+    EXPECT_FALSE(plat::RemoveFile(victim));
+    EXPECT_FALSE(plat::RemoveFile(dir + "\\inner"));
+    EXPECT_FALSE(plat::CopyFile(victim, r + "\\stolen"));
+    EXPECT_FALSE(plat::CopyFile(inside, victim));
+    EXPECT_FALSE(plat::RenameFile(victim, r + "\\stolen"));
+    EXPECT_FALSE(plat::RenameFile(inside, victim));
+    EXPECT_EQ(plat::MappedFile::Open(victim), nullptr);
+  }
+  EXPECT_EQ(outside.ReadFile("victim"), "keep");
+  EXPECT_EQ(outside.ReadFile("dir/inner"), "keep");
+  EXPECT_FALSE(outside.Exists("made"));
+  EXPECT_FALSE(tree.Exists("stolen"));
+  EXPECT_EQ(tree.ReadFile("Save/Game/a.txt"), "a");
+}
+
+// Another program using the libraries sets no root: its host paths are used as they are.
+TEST(NoRootTest, HostPathsAreUsedAsTheyAre) {
+  plat::SetRootDir("");
+  TempDir dir;
+  dir.WriteFile("Sub/A.bin", "x");
+  EXPECT_EQ(plat::HostPath(dir.path() + "/sub\\a.bin"), dir.path() + "/sub\\a.bin");
+  EXPECT_EQ(ReadAll(dir.path() + "/Sub/A.bin"), "x");
+  EXPECT_EQ(ReadAll(dir.path() + "/sub/a.bin"), "<none>");  // no case matching either
+  EXPECT_TRUE(WriteAll(dir.path() + "/Sub/B.bin", "y"));
+  EXPECT_EQ(dir.ReadFile("Sub/B.bin"), "y");
+}
