@@ -2,18 +2,7 @@
 # scripts/check-layers on a copy of the source folders: the copy passes as it is, and each
 # planted include below makes it fail (or, for the allowed ones, still pass).
 set -euo pipefail
-repo="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-for d in platform tessaly velmora ombrel engine world characters gui screens game tools tests; do
-  [ -d "$repo/$d" ] && cp -r "$repo/$d" "$work/"
-done
-check() { "$repo/scripts/check-layers" "$work" >"$work/out.txt" 2>&1; }
-
-fail=0
-if ! check; then
-  echo "the copy of the tree fails as it stands:"; cat "$work/out.txt"; fail=1
-fi
+source "$(dirname "$0")/planted.sh"
 
 # file | include line | 1 when the check must refuse it
 cases=(
@@ -34,18 +23,4 @@ cases=(
   'tests/engine/planted.cpp|#include "game/layers.h"|0'
   'tools/planted.cpp|#include "screens/panel.h"|0'
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r file line refuse <<<"$c"
-  mkdir -p "$work/$(dirname "$file")"
-  printf '// planted\n%s\n' "$line" >"$work/$file"
-  if check; then got=0; else got=1; fi
-  if [ "$got" != "$refuse" ]; then
-    echo "$file with '$line': expected $([ "$refuse" = 1 ] && echo refused || echo accepted)"
-    cat "$work/out.txt"
-    fail=1
-  elif [ "$refuse" = 1 ] && ! grep -q "$file" "$work/out.txt"; then
-    echo "$file with '$line': refused without naming the file"; cat "$work/out.txt"; fail=1
-  fi
-  rm "$work/$file"
-done
-exit $fail
+planted_check check-layers "$1" "${cases[@]}"

@@ -21,6 +21,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "engine/sound/music.h"
+#include "platform/bytes.h"
 #include "platform/system.h"
 #include "world/goods/goodskind.h"
 #include "world/map/companions.h"
@@ -50,11 +51,6 @@ void CopyName(char* out, const char* in, size_t n) {
 std::string Cut(const char* name, size_t cut, const char* tail = "") {
   const size_t len = std::strlen(name);
   return std::string(name, len > cut ? len - cut : 0) + tail;
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
 }
 
 std::string GamePathDir(const char* key) {
@@ -148,10 +144,10 @@ int Map::ReadHeader() {
     CopyName(m_szBaseName, reinterpret_cast<const char*>(m_Header + mapfile::kBaseNameAt), kNameSize);
   else
     CopyName(m_szBaseName, Cut(m_szName, 4).c_str(), kNameSize);
-  const uint32_t size = GetU32(m_Header + mapfile::kTileBytesAt);
+  const uint32_t size = plat::Le32(m_Header + mapfile::kTileBytesAt);
   // Signed sizes, as the map stores them; the product in 64 bits.
-  const int32_t width = static_cast<int32_t>(GetU32(m_Header + mapfile::kWidthAt));
-  const int32_t height = static_cast<int32_t>(GetU32(m_Header + mapfile::kHeightAt));
+  const int32_t width = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kWidthAt));
+  const int32_t height = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kHeightAt));
   if (size > mapfile::kMaxTileBytes || width < 1 || height < 1 ||
       static_cast<int64_t>(width) * height > mapfile::kMaxTiles)
     return 0;
@@ -225,8 +221,8 @@ int Map::Load(const char* name, int switching) {
 
   Progress({{1104, 3}, {1106, 0}, {1109, 90}});
 
-  const int cameraX = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraXAt));
-  const int cameraY = static_cast<int32_t>(GetU32(m_Header + mapfile::kCameraYAt));
+  const int cameraX = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraXAt));
+  const int cameraY = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraYAt));
   MapRes.LoadPicture(m_szBaseName);
   if (!MapRes.LoadLayer(Cut(m_szName, 3, "LAY").c_str())) DebugLog("The layer file of map readed Error!");
   MapRes.ScrollLayerObjects(cameraX, cameraY);
