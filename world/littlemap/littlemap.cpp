@@ -16,6 +16,7 @@
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "platform/bytes.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
 #include "world/packslot.h"
@@ -24,12 +25,8 @@ class LittleMap LittleMap;
 
 namespace {
 
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-void PutI16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(plat::Le16(p)); }
+void PutI16(uint8_t* p, int v) { plat::PutLe16(p, static_cast<uint16_t>(v)); }
 
 std::string SenPath(const char* file) { return std::string("\\save\\game\\") + file; }
 

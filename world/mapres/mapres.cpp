@@ -10,6 +10,7 @@
 #include "engine/display/pixelformat.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "platform/bytes.h"
 #include "world/littlemap/littlemap.h"
 #include "world/map/map.h"
 #include "world/packslot.h"
@@ -18,8 +19,8 @@ class MapRes MapRes;
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+using plat::Le16;
+using plat::Le32;
 
 // No map shows more picture than 40,000 tiles of 64 x 16 pixels each.
 constexpr uint64_t kMaxPicturePixels = 40000ull * 64 * 16;
@@ -148,7 +149,7 @@ int MapRes::LoadPicture(const char* name) {
   if (file.Read(h, 32) != 32) return fail("The map file %s 's header read failed!");
   if (h[0] == 'B' && h[1] == 'M') return 0;
   if (h[0] != 'M' || h[1] != 'G') return fail("The map file %s type error!");
-  const uint32_t width = U32(h + 4), height = U32(h + 8), size = U32(h + 12);
+  const uint32_t width = Le32(h + 4), height = Le32(h + 8), size = Le32(h + 12);
   const int runCoded = h[16] & 1;
   const uint64_t pixels = uint64_t{width} * height;
   // A picture of no width, larger than any map, or whose plain data is not its size is refused
@@ -218,7 +219,7 @@ int MapRes::LoadLayer(const char* name) {
     return 0;
   }
   // Only five display surfaces exist: of more layers the first five are loaded.
-  const int count = std::min<int>(U16(h + 4), kMaxLayers);
+  const int count = std::min<int>(Le16(h + 4), kMaxLayers);
   auto fail = [&]() {
     FreeLayers();
     DebugLog("Date Readed error from the file %s", name);
@@ -231,12 +232,12 @@ int MapRes::LoadLayer(const char* name) {
     if (file.Read(offsets, 4 * count) != 4u * count) return fail();
     const uint64_t fileSize = static_cast<uint64_t>(std::max(0, file.GetSize()));
     for (int i = 0; i < count; ++i) {
-      const uint32_t at = U32(offsets + 4 * i);
+      const uint32_t at = Le32(offsets + 4 * i);
       uint8_t r[50];
       if (uint64_t{at} + 50 > fileSize || file.Seek(static_cast<int32_t>(at), 0) != static_cast<int32_t>(at) ||
           file.Read(r, 50) != 50)
         return fail();
-      const uint32_t iw = U32(r + 8), ih = U32(r + 12), ww = U32(r + 24), wh = U32(r + 28);
+      const uint32_t iw = Le32(r + 8), ih = Le32(r + 12), ww = Le32(r + 24), wh = Le32(r + 28);
       // The image must lie in the file; sizes past 2^31 fit no map.
       const uint64_t bytes = uint64_t{iw} * ih * 2;
       if (bytes > fileSize - at - 50 || ww > INT32_MAX || wh > INT32_MAX) return fail();
@@ -246,12 +247,12 @@ int MapRes::LoadLayer(const char* name) {
         if (!l.pixels || file.Read(l.pixels.get(), static_cast<uint32_t>(bytes)) != bytes) return fail();
       }
       DirectDraw::CreateMapLayer(i, static_cast<int>(iw), static_cast<int>(ih), l.pixels.get());
-      l.imageX = static_cast<int32_t>(U32(r + 0));
-      l.imageY = static_cast<int32_t>(U32(r + 4));
+      l.imageX = static_cast<int32_t>(Le32(r + 0));
+      l.imageY = static_cast<int32_t>(Le32(r + 4));
       l.imageWidth = static_cast<int32_t>(iw);
       l.imageHeight = static_cast<int32_t>(ih);
-      l.windowX = static_cast<int32_t>(U32(r + 16));
-      l.windowY = static_cast<int32_t>(U32(r + 20));
+      l.windowX = static_cast<int32_t>(Le32(r + 16));
+      l.windowY = static_cast<int32_t>(Le32(r + 20));
       l.windowWidth = static_cast<int32_t>(ww);
       l.windowHeight = static_cast<int32_t>(wh);
       l.speed = r[32];

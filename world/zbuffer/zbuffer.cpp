@@ -7,6 +7,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/depthview.h"
 #include "engine/shell/debuglog.h"
+#include "platform/bytes.h"
 #include "platform/system.h"
 #include "world/map/map.h"
 #include "world/packslot.h"
@@ -15,7 +16,7 @@ TZBuffer gc_ZBuffer;
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+using plat::Le32;
 
 // Records wider than this fit no map picture; refusing them keeps every coordinate in range.
 constexpr uint32_t kMaxRecordWidth = 65535;
@@ -42,7 +43,7 @@ int TZRecord::Load(TDataFile& file) {
     DebugLog("Error read data from file!");
     return 0;
   }
-  const uint32_t width = U32(h + 24), height = U32(h + 28), size = U32(h + 20);
+  const uint32_t width = Le32(h + 24), height = Le32(h + 28), size = Le32(h + 20);
   m_qwFileBytes = uint64_t{kHeaderSize} + uint64_t{height} * 4 + size;
   if ((std::strncmp(reinterpret_cast<const char*>(h), "ZBF1.01", 16) != 0 &&
        std::strncmp(reinterpret_cast<const char*>(h), "ZBF1.00", 16) != 0) ||
@@ -56,9 +57,9 @@ int TZRecord::Load(TDataFile& file) {
     DebugLog("Error read data from file.");
     return 0;
   }
-  m_dwUnused = U32(h + 16);
-  m_nWorldX = static_cast<int32_t>(U32(h + 32));
-  m_nWorldY = static_cast<int32_t>(U32(h + 36));
+  m_dwUnused = Le32(h + 16);
+  m_nWorldX = static_cast<int32_t>(Le32(h + 32));
+  m_nWorldY = static_cast<int32_t>(Le32(h + 36));
   m_nWidth = static_cast<int32_t>(width);
   m_dwDataSize = size;
   if (height && !m_RowTable.Alloc(height * 4)) {
@@ -243,7 +244,7 @@ int TZBuffer::Load(const char* name) {
     DebugLog("The format of file is error!");
     return 0;
   }
-  const uint32_t count = U32(h + 8);
+  const uint32_t count = Le32(h + 8);
   m_nRecordCount = static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
   TZRecord spare;  // numbers past the table are read into it and dropped
   for (uint32_t i = 0; i < count; ++i) {
