@@ -65,6 +65,7 @@ class LittleMap {
   int GetImage() const { return m_nImage; }
   int IsDragging() const { return m_bDragging; }
   int PositionLoaded() const { return m_bPositionLoaded; }
+  int GetBlinkCounter() const { return m_sBlink; }
   uint16_t MarkerColour(int value) const;
 
   // Tests: forget the window position of earlier ".Sen" files.
