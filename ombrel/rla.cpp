@@ -1,5 +1,6 @@
 // RLA reading: header, scanline offset table and the run-length blocks of colour, matte and
 // depth.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,8 +74,9 @@ struct Scanline {
   }
 
   // Decodes the next block into width bytes at dst, dst + stride, ... Decoding stops when the
-  // block is used up or width bytes were produced (the rest of a 16-bit block holds the low
-  // bytes). A run that reaches past the block or past the width refuses the file.
+  // block is used up or width bytes were produced: the rest of a 16-bit block holds the low
+  // bytes, and a run that crosses into them is cut at the width. A run that reaches past the
+  // block refuses the file.
   bool DecodeBlock(uint8_t* dst, size_t stride, size_t width) {
     const uint8_t* code;
     size_t n;
@@ -84,13 +86,14 @@ struct Scanline {
       unsigned c = code[at++];
       if (c >= 128) {
         size_t count = 256 - c;
-        if (n - at < count || width - made < count) return false;
+        if (n - at < count) return false;
+        count = std::min(count, width - made);
         for (size_t k = 0; k < count; ++k) dst[(made + k) * stride] = code[at + k];
         at += count;
         made += count;
       } else {
-        size_t count = c + 1;
-        if (at >= n || width - made < count) return false;
+        if (at >= n) return false;
+        const size_t count = std::min<size_t>(c + 1, width - made);
         uint8_t v = code[at++];
         for (size_t k = 0; k < count; ++k) dst[(made + k) * stride] = v;
         made += count;
@@ -164,10 +167,23 @@ bool Load(TRlaImage& img, const char* path) {
   img.width = width;
   img.height = height;
 
+  // The offset table must be in the file before it is read, and every scanline long enough to
+  // code its row before the picture is allocated: two code bytes make at most 128 bytes, so a
+  // row of width x num_chan bytes needs a 64th of that. So the buffers stay within a fixed
+  // multiple of the file's size.
+  const int64_t fileSize = file.GetSize();
+  if (fileSize < static_cast<int64_t>(kRlaHeaderSize) + 4 * int64_t{height}) return false;
   std::vector<uint8_t> table(4 * static_cast<size_t>(height));
   if (file.Read(table.data(), table.size()) != table.size()) return false;
   img.offsets.resize(static_cast<size_t>(height));
   for (size_t i = 0; i < img.offsets.size(); ++i) img.offsets[i] = Be32(&table[4 * i]);
+  const int64_t rowBytes = int64_t{width} * h.num_chan;
+  for (int64_t i = 0, end = fileSize; i < height; ++i) {
+    // Scanline i ends where scanline i - 1 begins (scanline 0 at the end of the file).
+    const int64_t begin = img.offsets[static_cast<size_t>(i)];
+    if (begin >= end || 64 * (end - begin) < rowBytes) return false;
+    end = begin;
+  }
 
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   img.colourSize = pixels * static_cast<size_t>(h.num_chan);
@@ -181,12 +197,10 @@ bool Load(TRlaImage& img, const char* path) {
   img.scratch = Zeroed<uint8_t>(4 * static_cast<size_t>(width));
   if (!img.colour || (h.num_matte > 0 && !img.alpha) || !img.depth || !img.scratch) return false;
 
-  // Scanline i ends where scanline i - 1 begins (scanline 0 at the end of the file).
   std::vector<uint8_t> buffer;
-  int64_t end = file.GetSize();
+  int64_t end = fileSize;
   for (int i = 0; i < height; ++i) {
     const int64_t begin = img.offsets[static_cast<size_t>(i)];
-    if (begin >= end) return false;
     const size_t length = static_cast<size_t>(end - begin);
     if (buffer.size() < length) buffer.resize(length);
     if (file.Seek(begin) != begin || file.Read(buffer.data(), length) != length) return false;

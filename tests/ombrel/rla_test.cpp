@@ -134,8 +134,8 @@ TEST_F(RlaTest, RunLengthCode) {
       {"short block leaves zeros", Bytes({0x02, 0x42, 0xFE, 0x07, 0x08}), row({0x42, 0x42, 0x42, 0x07, 0x08}, {})},
       {"literal past the block", Bytes({0x80, 1, 2, 3}), {}},
       {"repeat without its byte", Bytes({0x01, 0x42, 0x03}), {}},
-      {"repeat past the width", Bytes({0x7F, 0x42, 0x02, 0x43}), {}},
-      {"literal past the width", Bytes({0x7F, 0x42, 0xFD, 1, 2, 3}), {}},
+      {"repeat cut at the width", Bytes({0x7F, 0x42, 0x02, 0x43}), row(repeatRow, {0x43, 0x43})},
+      {"literal cut at the width", Bytes({0x7F, 0x42, 0xFD, 1, 2, 3}), row(repeatRow, {1, 2})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +147,65 @@ TEST_F(RlaTest, RunLengthCode) {
       ASSERT_EQ(rgb[3 * x], c.red[x]) << x;
       ASSERT_EQ(rgb[3 * x + 1], 0) << x;
     }
+  }
+}
+
+// A 16-bit block may code its high and low byte planes as one stream: a run that crosses from
+// the high bytes into the low ones is read up to the width.
+TEST_F(RlaTest, RunsMayCrossIntoTheLowBytes) {
+  RlaPicture p;
+  p.width = 3, p.height = 2;
+  for (uint16_t i = 0; i < 6; ++i) {
+    p.red.push_back(0x4242);                                            // one repeat over both planes
+    p.green.push_back(static_cast<uint16_t>((0x20 + i) << 8 | (0x90 + i)));  // one literal over both
+    p.blue.push_back(static_cast<uint16_t>(0x3131 + i * 0x0100));
+    p.matte.push_back(0x7F7F);
+  }
+  p.joinedPlanes = true;
+  ASSERT_EQ(RLA_Open(Write(RlaFile(RlaHeaderFor(3, 2), p)).c_str()), 1);
+  const unsigned char* rgb = RLA_GetImagePtr();
+  const unsigned char* alpha = RLA_GetAlphaPtr();
+  ASSERT_TRUE(rgb && alpha);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(rgb[3 * i + 0], 0x42) << i;
+    EXPECT_EQ(rgb[3 * i + 1], 0x20 + i) << i;
+    EXPECT_EQ(rgb[3 * i + 2], 0x31 + i) << i;
+    EXPECT_EQ(alpha[i], 0x7F) << i;
+  }
+}
+
+// Width, height and channel count must fit the file before anything is allocated: a scanline
+// of n bytes codes at most 64 n bytes of its row.
+TEST_F(RlaTest, PictureSizeIsCheckedAgainstTheFile) {
+  auto wide = [](int numChan, bool coded) {
+    RlaHeader h = RlaHeaderFor(65536, 1, -32768, 0);
+    h.numMatte = 0;
+    h.numChan = static_cast<int16_t>(numChan);
+    std::string block = RlaBlock("");
+    if (coded) block = RlaBlock(RlaRunLength(std::vector<uint8_t>(65536, 0x33)));
+    return RlaLayout(h, {block + block + block});
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    int result;
+  } cases[] = {
+      {"2 GB claimed by 750 bytes", wide(32767, false), 0},
+      {"a wide row without its runs", wide(3, false), 0},
+      {"a wide row with its runs", wide(3, true), 1},
+      {"forty channels in three blocks", wide(40, true), 0},
+  };
+  ASSERT_EQ(cases[0].file.size(), 750u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RLA_Open(Write(c.file).c_str()), c.result);
+    if (!c.result) {
+      ExpectNothingLoaded();
+      continue;
+    }
+    const unsigned char* rgb = RLA_GetImagePtr();
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb[3 * 65535 + 2], 0x33);
   }
 }
 

@@ -83,11 +83,15 @@ std::string RlaBlock(std::string_view code) {
   return out;
 }
 
-std::string RlaChannelBlock(const uint16_t* values, size_t n, int bits) {
+std::string RlaChannelBlock(const uint16_t* values, size_t n, int bits, bool joined) {
   std::vector<uint8_t> high(n), low(n);
   for (size_t i = 0; i < n; ++i) {
     high[i] = static_cast<uint8_t>(values[i] >> 8);
     low[i] = static_cast<uint8_t>(values[i]);
+  }
+  if (bits == 16 && joined) {
+    high.insert(high.end(), low.begin(), low.end());
+    return RlaBlock(RlaRunLength(high));
   }
   if (bits == 16) return RlaBlock(RlaRunLength(high) + RlaRunLength(low));
   return RlaBlock(RlaRunLength(low));
@@ -97,8 +101,8 @@ std::string RlaScanline(const RlaHeader& h, const RlaPicture& p, int scanline) {
   const size_t w = static_cast<size_t>(p.width);
   const size_t row = static_cast<size_t>(p.height - 1 - scanline) * w;
   std::string out;
-  for (const auto* channel : {&p.red, &p.green, &p.blue}) out += RlaChannelBlock(channel->data() + row, w, h.chanBits);
-  if (!p.matte.empty()) out += RlaChannelBlock(p.matte.data() + row, w, h.matteBits);
+  for (const auto* channel : {&p.red, &p.green, &p.blue}) out += RlaChannelBlock(channel->data() + row, w, h.chanBits, p.joinedPlanes);
+  if (!p.matte.empty()) out += RlaChannelBlock(p.matte.data() + row, w, h.matteBits, p.joinedPlanes);
   if (!p.depth.empty()) {
     for (int k = 0; k < 4; ++k) {
       std::vector<uint8_t> plane(w);

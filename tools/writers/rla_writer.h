@@ -44,8 +44,9 @@ std::string RlaRunLength(const std::vector<uint8_t>& bytes);
 std::string RlaBlock(std::string_view code);
 
 // The block of one channel row: for 16 bits the high bytes of all values coded first, then the
-// low bytes, each byte plane coded on its own; for 8 bits the low bytes only.
-std::string RlaChannelBlock(const uint16_t* values, size_t n, int bits);
+// low bytes, each byte plane coded on its own (joined: the two planes coded as one stream, so a
+// run may cross from the high bytes into the low ones); for 8 bits the low bytes only.
+std::string RlaChannelBlock(const uint16_t* values, size_t n, int bits, bool joined = false);
 
 // Picture data, rows from the top, width x height values each.
 struct RlaPicture {
@@ -53,6 +54,7 @@ struct RlaPicture {
   std::vector<uint16_t> red, green, blue;
   std::vector<uint16_t> matte;   // empty: no matte block
   std::vector<uint32_t> depth;   // 32-bit float patterns; empty: no depth blocks
+  bool joinedPlanes = false;     // 16-bit blocks code their two byte planes as one stream
 };
 
 // The bytes of scanline `scanline` (0 = bottom row of the picture): colour blocks at the
