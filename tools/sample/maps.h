@@ -17,7 +17,7 @@ enum : uint8_t {
   kWater = 0x40,  // the pond: not walked on, seen across
 };
 
-// Trap numbers and their scripts (Traps.ini of \Ini\GameInit).
+// Trap numbers and their scripts (Traps.ini of \ini\GameInit).
 constexpr int kTrapToField = 1;  // the town's south gate
 constexpr int kTrapDoor = 2;     // the inn's door, shown with the trap marker
 constexpr int kTrapToTown = 1;   // the field's north end

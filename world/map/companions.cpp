@@ -24,7 +24,7 @@ void DrawTrapMarker(int x, int y, int frame) {
 int NextTrapMarkerFrame(int frame, uint32_t* last) {
   return gc_SpecialImage.NextFrame(Map::kTrapMarkerImage, frame, last);
 }
-void DrawLyingGoods(int slot, int x, int y, int shade, int depth);
+void DrawLyingGoods(int slot, int x, int y, int shade, int depth) { Map.GetGoods().DrawItem(slot, x, y, shade, depth); }
 
 const TMapTileArt kTileArt = {
     mapcompanion::ObjDrawBottom, mapcompanion::ObjDrawTop, mapcompanion::ObjDrawBottomAt,
@@ -32,8 +32,6 @@ const TMapTileArt kTileArt = {
     NextTrapMarkerFrame,
 };
 const TMapTileArt* g_art = &kTileArt;
-
-void DrawLyingGoods(int, int, int, int, int) {}
 
 }  // namespace
 
