@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/movie.h"
+#include "platform/movie/ffmpeg/ffmpeg-libraries.h"
 #include "platform/movie_writer.h"
 #include "tests/support/test_support.h"
 
@@ -154,4 +155,16 @@ TEST(MovieTest, WriteMovieRefusesWhatItCannotMake) {
     EXPECT_FALSE(plat::WriteMovie(path, spec, fill, nullptr));
     EXPECT_EQ(plat::Movie::Open(path), nullptr);
   }
+}
+
+// The reader loads FFmpeg by the sonames of the versions it was built with; a library that is not
+// there is named in the failure (Movie::Open logs it and plays nothing).
+TEST(MovieTest, FfmpegLoadsByItsSonamesAndAMissingLibraryIsNamed) {
+  std::string why;
+  EXPECT_TRUE(plat::ffmpeg::CanLoad(plat::ffmpeg::BuiltLibraries(), &why)) << why;
+  EXPECT_EQ(plat::ffmpeg::BuiltLibraries().avcodec.rfind("libavcodec.so.", 0), 0u);
+  plat::ffmpeg::Libraries missing = plat::ffmpeg::BuiltLibraries();
+  missing.swscale = "libswscale.so.0-not-installed";
+  EXPECT_FALSE(plat::ffmpeg::CanLoad(missing, &why));
+  EXPECT_NE(why.find("libswscale.so.0-not-installed"), std::string::npos) << why;
 }

@@ -1,20 +1,40 @@
-// Movie files made through FFmpeg's own encoders, for the sample data and the tests.
+// Movie files made through FFmpeg's own encoders, for the sample data and the tests. Linked to
+// FFmpeg as any program is: only the tools and the tests use it.
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/movie.h"
 #include "platform/movie_writer.h"
-#include "platform/movie/ffmpeg/ffmpeg-handles.h"
 
 namespace plat {
 namespace {
 
-using namespace ffmpeg;
+struct CodecDeleter {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsDeleter {
+  void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
 
 struct OutputDeleter {
   void operator()(AVFormatContext* c) const {

@@ -1,35 +1,52 @@
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
+// The movie reader over FFmpeg's libraries, which are loaded when the first movie opens.
 #include <algorithm>
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/movie.h"
-#include "platform/movie/ffmpeg/ffmpeg-handles.h"
+#include "platform/movie/ffmpeg/ffmpeg-api.h"
 
 namespace plat {
 namespace {
 
 using namespace ffmpeg;
 
+// The functions, once a movie opened (nothing below runs before).
+const Api& Ff() { return *SharedApi(nullptr); }
+
 struct FormatDeleter {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { Ff().avformat_close_input(&c); }
 };
+struct CodecDeleter {
+  void operator()(AVCodecContext* c) const { Ff().avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+  void operator()(AVFrame* f) const { Ff().av_frame_free(&f); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* p) const { Ff().av_packet_free(&p); }
+};
+struct SwsDeleter {
+  void operator()(SwsContext* c) const { Ff().sws_freeContext(c); }
+};
+struct SwrDeleter {
+  void operator()(SwrContext* c) const { Ff().swr_free(&c); }
+};
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
+using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 
 CodecPtr OpenDecoder(AVStream* st) {
-  const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  const AVCodec* codec = Ff().avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec) return nullptr;
-  CodecPtr ctx(avcodec_alloc_context3(codec));
-  if (!ctx || avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
-  if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
+  CodecPtr ctx(Ff().avcodec_alloc_context3(codec));
+  if (!ctx || Ff().avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0) return nullptr;
+  if (Ff().avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
   return ctx;
 }
 
@@ -37,11 +54,11 @@ class FfmpegMovie final : public Movie {
  public:
   bool Init(const std::string& path) {
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
+    if (Ff().avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
     m_fmt.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) return false;
-    m_videoIndex = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    m_audioIndex = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (Ff().avformat_find_stream_info(raw, nullptr) < 0) return false;
+    m_videoIndex = Ff().av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m_audioIndex = Ff().av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (m_videoIndex >= 0) {
       AVStream* st = raw->streams[m_videoIndex];
       // Cover art and similar single pictures are not a movie picture.
@@ -53,8 +70,8 @@ class FfmpegMovie final : public Movie {
       }
       if (m_video) {
         // The last picture stays for one picture's time before the movie counts as ended.
-        AVRational rate = av_guess_frame_rate(raw, st, nullptr);
-        if (rate.num > 0 && rate.den > 0) m_frameMs = std::min<int64_t>(1000, av_rescale(1000, rate.den, rate.num));
+        AVRational rate = Ff().av_guess_frame_rate(raw, st, nullptr);
+        if (rate.num > 0 && rate.den > 0) m_frameMs = std::min<int64_t>(1000, Ff().av_rescale(1000, rate.den, rate.num));
       }
     }
     if (m_audioIndex >= 0) {
@@ -64,8 +81,8 @@ class FfmpegMovie final : public Movie {
       }
     }
     if (!m_video && !m_audio) return false;
-    m_packet.reset(av_packet_alloc());
-    m_scratch.reset(av_frame_alloc());
+    m_packet.reset(Ff().av_packet_alloc());
+    m_scratch.reset(Ff().av_frame_alloc());
     return m_packet && m_scratch;
   }
 
@@ -105,7 +122,7 @@ class FfmpegMovie final : public Movie {
     AVPixelFormat dstFmt = is565 ? AV_PIX_FMT_RGB565LE : AV_PIX_FMT_RGB555LE;
     AVFrame* f = m_current.get();
     if (!m_sws || m_swsW != dstWidth || m_swsH != dstHeight || m_swsFmt != dstFmt || m_swsSrcFmt != f->format) {
-      m_sws.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), dstWidth, dstHeight, dstFmt,
+      m_sws.reset(Ff().sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), dstWidth, dstHeight, dstFmt,
                                  SWS_BILINEAR, nullptr, nullptr, nullptr));
       m_swsW = dstWidth;
       m_swsH = dstHeight;
@@ -115,7 +132,7 @@ class FfmpegMovie final : public Movie {
     if (!m_sws) return;
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(pixels), nullptr, nullptr, nullptr};
     int dstStride[4] = {pitchBytes, 0, 0, 0};
-    sws_scale(m_sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+    Ff().sws_scale(m_sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
   }
 
   size_t ReadAudio(int16_t* out, size_t frames) override {
@@ -137,11 +154,11 @@ class FfmpegMovie final : public Movie {
   bool InitResampler() {
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &m_audio->ch_layout,
+    if (Ff().swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &m_audio->ch_layout,
                             m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr) < 0)
       return false;
     m_swr.reset(swr);
-    return swr_init(swr) >= 0;
+    return Ff().swr_init(swr) >= 0;
   }
 
   int64_t ToMs(int64_t pts, int streamIndex) const {
@@ -149,40 +166,40 @@ class FfmpegMovie final : public Movie {
     AVRational tb = m_fmt->streams[streamIndex]->time_base;
     int64_t start = m_fmt->streams[streamIndex]->start_time;
     if (start != AV_NOPTS_VALUE) pts -= start;
-    return av_rescale_q(pts, tb, AVRational{1, 1000});
+    return Ff().av_rescale_q(pts, tb, AVRational{1, 1000});
   }
 
   // Reads one packet (or drains the decoders at the end); false when nothing more can come.
   bool ReadOne() {
     if (m_eof) return false;
-    int r = av_read_frame(m_fmt.get(), m_packet.get());
+    int r = Ff().av_read_frame(m_fmt.get(), m_packet.get());
     if (r < 0) {
       m_eof = true;
       if (m_video) {
-        avcodec_send_packet(m_video.get(), nullptr);
+        Ff().avcodec_send_packet(m_video.get(), nullptr);
         DrainVideo();
         m_videoDone = true;
       }
       if (m_audio) {
-        avcodec_send_packet(m_audio.get(), nullptr);
+        Ff().avcodec_send_packet(m_audio.get(), nullptr);
         DrainAudio();
         m_audioDone = true;
       }
       return !m_queue.empty();
     }
     if (m_packet->stream_index == m_videoIndex && m_video) {
-      if (avcodec_send_packet(m_video.get(), m_packet.get()) >= 0) DrainVideo();
+      if (Ff().avcodec_send_packet(m_video.get(), m_packet.get()) >= 0) DrainVideo();
     } else if (m_packet->stream_index == m_audioIndex && m_audio) {
-      if (avcodec_send_packet(m_audio.get(), m_packet.get()) >= 0) DrainAudio();
+      if (Ff().avcodec_send_packet(m_audio.get(), m_packet.get()) >= 0) DrainAudio();
     }
-    av_packet_unref(m_packet.get());
+    Ff().av_packet_unref(m_packet.get());
     return true;
   }
 
   void DrainVideo() {
     for (;;) {
-      FramePtr f(av_frame_alloc());
-      if (!f || avcodec_receive_frame(m_video.get(), f.get()) < 0) return;
+      FramePtr f(Ff().av_frame_alloc());
+      if (!f || Ff().avcodec_receive_frame(m_video.get(), f.get()) < 0) return;
       int64_t ms = std::max<int64_t>(0, ToMs(f->best_effort_timestamp, m_videoIndex));
       // A picture stamped before the last one queued is shown no earlier than that one.
       if (!m_queue.empty()) ms = std::max(ms, m_queue.back().ms);
@@ -191,12 +208,12 @@ class FfmpegMovie final : public Movie {
   }
 
   void DrainAudio() {
-    while (avcodec_receive_frame(m_audio.get(), m_scratch.get()) >= 0) {
-      int maxOut = swr_get_out_samples(m_swr.get(), m_scratch->nb_samples);
+    while (Ff().avcodec_receive_frame(m_audio.get(), m_scratch.get()) >= 0) {
+      int maxOut = Ff().swr_get_out_samples(m_swr.get(), m_scratch->nb_samples);
       if (maxOut > 0) {
         std::vector<int16_t> buf(static_cast<size_t>(maxOut) * 2);
         uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(buf.data())};
-        int got = swr_convert(m_swr.get(), outPlanes, maxOut, const_cast<const uint8_t**>(m_scratch->extended_data),
+        int got = Ff().swr_convert(m_swr.get(), outPlanes, maxOut, const_cast<const uint8_t**>(m_scratch->extended_data),
                               m_scratch->nb_samples);
         if (got > 0) {
           m_samples.insert(m_samples.end(), buf.begin(), buf.begin() + got * 2);
@@ -204,7 +221,7 @@ class FfmpegMovie final : public Movie {
           m_audioDecodedMs = m_audioFrames * 1000 / kMovieAudioRate;
         }
       }
-      av_frame_unref(m_scratch.get());
+      Ff().av_frame_unref(m_scratch.get());
     }
   }
 
@@ -234,7 +251,11 @@ class FfmpegMovie final : public Movie {
 std::unique_ptr<Movie> Movie::Open(std::string_view gamePath) {
   const auto hostPath = HostPath(gamePath);
   if (!hostPath || hostPath->empty()) return nullptr;
-  av_log_set_level(AV_LOG_ERROR);
+  std::string why;
+  if (!SharedApi(&why)) {
+    std::fprintf(stderr, "movie: FFmpeg cannot be loaded (%s); %s does not play\n", why.c_str(), hostPath->c_str());
+    return nullptr;
+  }
   auto m = std::make_unique<FfmpegMovie>();
   if (!m->Init(*hostPath)) return nullptr;
   return m;

@@ -1,5 +1,5 @@
 // The real program on the sample tree under SDL's dummy drivers: a whole run in either pixel
-// format, and the start ended by each fatal failure.
+// format, the libraries a start loads, and the start ended by each fatal failure.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,6 +90,17 @@ TEST_F(StartupProgramTest, RunsItsFramesAndClosesInEitherFormat) {
     EXPECT_TRUE(m_root.Exists("Data/Main.dat"));
     EXPECT_TRUE(m_root.Exists("ini/GamePath.ini"));
   }
+}
+
+// FFmpeg is loaded when the first movie plays: a start without one neither links nor loads it
+// (the dynamic loader lists every file it loads).
+TEST_F(StartupProgramTest, AStartWithoutAMovieLoadsNoMovieLibrary) {
+  Fresh();
+  RunResult r = Run({{"GAME_EXIT_AFTER", "2"}, {"LD_DEBUG", "files"}});
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_NE(r.output.find("libSDL2"), std::string::npos) << "no report of the loaded files";
+  for (const char* lib : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil"})
+    EXPECT_EQ(r.output.find(lib), std::string::npos) << lib << " was loaded";
 }
 
 TEST_F(StartupProgramTest, EachFatalFailureEndsTheStart) {
