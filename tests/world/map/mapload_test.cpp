@@ -12,6 +12,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/pack.h"
 #include "engine/input/msgqueue.h"
+#include "platform/files.h"
 #include "tests/support/test_support.h"
 #include "tests/world/goods/goods_root.h"
 #include "tools/writers/map_writer.h"
@@ -242,6 +243,25 @@ TEST_F(SampleMapTest, TrapsComeFromTheirMapsSectionAndVanishWithoutTheFile) {
   EXPECT_STREQ(Map.TrapScript(5), "");
   Map.SaveTraps("\\Save\\game\\Traps.ini", 1);
   EXPECT_TRUE(LogHas("SaveTraps:Open \\Save\\game\\Traps.ini Failed!"));
+}
+
+TEST_F(SampleMapTest, ANewGamesTownHasItsGoodsLyingWithTheirSparkle) {
+  // The sample tree itself as the root, its initial goods file in the working directory.
+  plat::SetRootDir(s_sample->path());
+  SetRootPath(s_sample->path() + "\\game");
+  gc_GamePath.Load();
+  const std::string goods = writers::MapGoodsFileName("town.map");
+  s_sample->WriteFile("Save/Game/" + goods, s_sample->ReadFile("ini/GameInit/" + goods));
+  EXPECT_EQ(Map.Load("town.map", 1), 1);
+  const int kinds[3] = {Map.GetGoods().GetKind(Map.GetGoodsAt(24, 28)), Map.GetGoods().GetKind(Map.GetGoodsAt(10, 30)),
+                        Map.GetGoods().GetKind(Map.GetGoodsAt(30, 44))};
+  EXPECT_GT(Map.GetGoods().GetStarSprite(), 0);
+  Map.ClearState();
+  plat::SetRootDir(Root());
+  SetRootPath(Root() + "\\game");
+  EXPECT_EQ(kinds[0], 12);  // the token stays when the town is left
+  EXPECT_NE(kinds[1], 0);
+  EXPECT_NE(kinds[2], 0);
 }
 
 class MapGoodsTest : public MapLoadTest {
