@@ -187,6 +187,11 @@ void TIniFile::GetString(const char* section, const char* key, const char* def, 
   out[len] = 0;
 }
 
+std::string TIniFile::GetString(const char* section, const char* key, const char* def) const {
+  const char* v = FindValue(section, key);
+  return v ? v : def ? def : "";
+}
+
 void TIniFile::GetInt(const char* section, const char* key, int32_t def, int32_t* out) const {
   if (!out) return;
   char buf[32];

@@ -43,6 +43,8 @@ class TIniFile {
   // out untouched.
   int Lookup(const char* section, const char* key, char* out, int n) const;
   void GetString(const char* section, const char* key, const char* def, char* out, int n) const;
+  // The whole value, or def when missing.
+  std::string GetString(const char* section, const char* key, const char* def = "") const;
   // atoi of the value's first 31 characters, or def when missing.
   void GetInt(const char* section, const char* key, int32_t def, int32_t* out) const;
   // A value of exactly 2n hex digits into n bytes; any other length leaves out unchanged.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/shell/debuglog.h"
 #include "engine/display/depthview.h"
@@ -24,38 +25,29 @@ const char* Path(const char* key) {
   return p ? p : "";
 }
 
-void SetEffectDir() {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "%s\\%s", Path("Gfx"), Path("Effect"));
-  SetDataDir(dir);
-}
-
-void CopyName(char (&out)[32], const char* name) {
-  std::snprintf(out, sizeof out, "%s", name ? name : "");
-}
+void SetEffectDir() { SetDataDir((std::string(Path("Gfx")) + "\\" + Path("Effect")).c_str()); }
 
 }  // namespace
 
 void TSpecialImage::SetName(int slot, const char* name) {
   Image& im = m_Images[slot];
-  CopyName(im.name, name);
-  for (char* c = im.name; *c; ++c)
-    *c = plat::LowerAscii(*c);
+  im.name = name ? name : "";
+  for (char& c : im.name) c = plat::LowerAscii(c);
   // A name shorter than three characters cannot end in "rpc".
-  const size_t n = std::strlen(im.name);
-  im.rpc = n >= 3 && std::strcmp(im.name + n - 3, "rpc") == 0 ? 1 : 0;
+  const size_t n = im.name.size();
+  im.rpc = n >= 3 && im.name.compare(n - 3, 3, "rpc") == 0 ? 1 : 0;
 }
 
 void TSpecialImage::LoadImage(int slot) {
   Image& im = m_Images[slot];
   im.image = 0;
   m_sDirections[slot] = 0;
-  if (!im.name[0]) return;
+  if (im.name.empty()) return;
   if (im.rpc) {
-    im.image = gc_Rle16Lib.Load(im.name, 1);
+    im.image = gc_Rle16Lib.Load(im.name.c_str(), 1);
     m_sDirections[slot] = static_cast<int16_t>(gc_Rle16Lib.GetDirCount(im.image));
   } else {
-    im.image = gc_ImgLib.Load(im.name);
+    im.image = gc_ImgLib.Load(im.name.c_str());
     m_sDirections[slot] = static_cast<int16_t>(gc_ImgLib.GetDirCount(im.image));
   }
 }
@@ -68,26 +60,34 @@ void TSpecialImage::ReleaseImage(int slot) {
 }
 
 int TSpecialImage::Load(const char* ini) {
+  // The sounds of a previous load are given back once the new ones are loaded, so a sound that
+  // both lists name stays in the library.
+  int previous[kSlots];
+  for (int i = 0; i < kSlots; ++i) previous[i] = m_Sounds[i].sound;
+  auto releasePrevious = [&] {
+    for (int s : previous) gc_WavLib.Release(s);
+  };
   Clear();
   SetDataDir(Path("Set"));
   TIniFile file;
   if (!ini || !file.Load(ini)) {
     DebugLog("Special Image::Load(%s) Fail", ini ? ini : "");
+    releasePrevious();
     return 0;
   }
-  CopyName(m_szIni, ini);
+  m_szIni = ini;
   for (int i = 0; i < kSlots; ++i) {
-    char key[16], name[32];
+    char key[16];
     std::snprintf(key, sizeof key, "Image%02d", i + 1);
-    file.GetString("NameList", key, "", name, sizeof name);
-    SetName(i, name);
+    SetName(i, file.GetString("NameList", key).c_str());
     std::snprintf(key, sizeof key, "Sound%02d", i + 1);
-    file.GetString("NameList", key, "", m_Sounds[i].name, sizeof m_Sounds[i].name);
+    m_Sounds[i].name = file.GetString("NameList", key);
   }
   SetEffectDir();
   for (int i = 0; i < kSlots; ++i) LoadImage(i);
   SetDataDir(Path("Sound"));
-  for (Sound& s : m_Sounds) s.sound = gc_WavLib.Load(s.name);
+  for (Sound& s : m_Sounds) s.sound = gc_WavLib.Load(s.name.c_str());
+  releasePrevious();
   return 1;
 }
 
@@ -109,7 +109,7 @@ void TSpecialImage::Free(int slot) {
 
 void TSpecialImage::Clear() {
   for (int i = 0; i < kSlots; ++i) ReleaseImage(i);
-  std::memset(m_szIni, 0, sizeof m_szIni);
+  m_szIni.clear();
   for (Image& im : m_Images) im = Image{};
   for (Sound& s : m_Sounds) s = Sound{};
   std::memset(m_sVoices, 0, sizeof m_sVoices);

@@ -3,19 +3,20 @@
 // One global object.
 //
 // SpecialImage.ini, in the directory of the game path Set: [NameList] Image01 to Image07 and
-// Sound01 to Sound07, file names of at most 31 characters. An image whose name ends in "rpc"
+// Sound01 to Sound07, file names of any length. An image whose name ends in "rpc"
 // is a run-length image (TRle16Lib, loaded whole), any other an MPC image (TImgLib); both are
 // read from <Gfx>\<Effect>, the sounds from the game path Sound.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TSpecialImage {
  public:
   static constexpr int kSlots = 7;
 
-  // Clear, then reads the INI ("Special Image::Load(%s) Fail" and 0 when it cannot be read) and
-  // loads its images and sounds. 1 or 0.
+  // Releases the sounds of the previous load and clears, then reads the INI ("Special
+  // Image::Load(%s) Fail" and 0 when it cannot be read) and loads its images and sounds. 1 or 0.
   int Load(const char* ini);
   // Slot 0 to 6: the slot's image is released and the named one (stored lower-cased) loaded in
   // its place. 0 for a slot outside 0 to 6, an empty or null name, or an image that does not load.
@@ -37,12 +38,12 @@ class TSpecialImage {
   void StopSound(int slot);
   void PlaySoundAt(int slot, int x, int y);
 
-  const char* GetIniName() const { return m_szIni; }
-  const char* GetImageName(int slot) const { return Valid(slot) ? m_Images[slot].name : nullptr; }
+  const char* GetIniName() const { return m_szIni.c_str(); }
+  const char* GetImageName(int slot) const { return Valid(slot) ? m_Images[slot].name.c_str() : nullptr; }
   int IsRpc(int slot) const { return Valid(slot) ? m_Images[slot].rpc : 0; }
   int GetImage(int slot) const { return Valid(slot) ? m_Images[slot].image : 0; }
   int GetDirections(int slot) const { return Valid(slot) ? m_sDirections[slot] : 0; }
-  const char* GetSoundName(int slot) const { return Valid(slot) ? m_Sounds[slot].name : nullptr; }
+  const char* GetSoundName(int slot) const { return Valid(slot) ? m_Sounds[slot].name.c_str() : nullptr; }
   int GetSound(int slot) const { return Valid(slot) ? m_Sounds[slot].sound : 0; }
   int GetVoice(int slot) const { return Valid(slot) ? m_sVoices[slot] : 0; }
 
@@ -53,19 +54,18 @@ class TSpecialImage {
   void ReleaseImage(int slot);
 
   struct Image {
-    char name[32];
-    int32_t rpc;    // 1 when the name ends in "rpc"
-    int32_t image;  // slot in TRle16Lib or TImgLib, 0 when none
+    std::string name;
+    int32_t rpc = 0;    // 1 when the name ends in "rpc"
+    int32_t image = 0;  // slot in TRle16Lib or TImgLib, 0 when none
   };
   struct Sound {
-    char name[32];
-    uint8_t reserved[4];
-    int32_t sound;  // TWavLib slot
+    std::string name;
+    int32_t sound = 0;  // TWavLib slot
   };
 
-  char m_szIni[32] = {};
-  Image m_Images[kSlots] = {};
-  Sound m_Sounds[kSlots] = {};
+  std::string m_szIni;
+  Image m_Images[kSlots];
+  Sound m_Sounds[kSlots];
   int16_t m_sVoices[kSlots] = {};
   int16_t m_sDirections[kSlots] = {};
 };

@@ -88,8 +88,7 @@ uint32_t TWavFile::Read(void* destination, uint32_t n) {
 // TWav ----------------------------------------------------------------------------------------
 
 int TWav::Load(const char* name) {
-  std::string rel = DataRelativeName(name ? name : "");
-  std::snprintf(m_szName, sizeof(m_szName), "%s", rel.c_str());
+  m_name = DataRelativeName(name ? name : "");
   return LoadFile();
 }
 
@@ -104,13 +103,12 @@ void TWav::ReleaseBuffers() {
 int TWav::LoadFile() {
   if (!DSoundFuncs.IsAvailable()) return 0;
   if (m_bLoaded) {
-    char name[sizeof(m_szName)];
-    std::memcpy(name, m_szName, sizeof(name));
+    std::string name = m_name;
     Free();
-    std::memcpy(m_szName, name, sizeof(name));
+    m_name = name;
   }
   TWavFile file;
-  if (!file.Open(m_szName)) return 0;
+  if (!file.Open(m_name.c_str())) return 0;
   if (!DSoundFuncs.CreateBuffer(&file.GetFormat(), &m_lpBuffer[0], file.GetDataSize(), kStaticFlags)) return 0;
   uint8_t* p = nullptr;
   uint32_t n = DSoundFuncs.Lock(m_lpBuffer[0], 0, file.GetDataSize(), &p);
@@ -128,7 +126,7 @@ int TWav::LoadFile() {
 int TWav::Reload() {
   if (!m_lpBuffer[0]) return 0;
   TWavFile file;
-  if (!file.Open(m_szName)) return 0;
+  if (!file.Open(m_name.c_str())) return 0;
   uint8_t* p = nullptr;
   uint32_t n = DSoundFuncs.Lock(m_lpBuffer[0], 0, file.GetDataSize(), &p);
   if (n == 0) return 0;
@@ -192,7 +190,7 @@ void TWav::SetPosition(int voice, int x, int y) {
 
 void TWav::Free() {
   if (DSoundFuncs.IsAvailable() && m_lpBuffer[0]) ReleaseBuffers();
-  m_szName[0] = 0;
+  m_name.clear();
   m_bLoaded = 0;
 }
 

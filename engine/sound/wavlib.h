@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/data/datafile.h"
 #include "engine/sound/dsound.h"
@@ -50,7 +51,7 @@ class TWav {
   TWav(const TWav&) = delete;
   TWav& operator=(const TWav&) = delete;
 
-  // Stores DataRelativeName(name) (at most 31 characters) and loads it. 1 or 0.
+  // Stores DataRelativeName(name), of any length, and loads it. 1 or 0.
   int Load(const char* name);
   // Loads the stored name into a static buffer and its two duplicates. 0 without a sound device.
   int LoadFile();
@@ -73,14 +74,14 @@ class TWav {
   // Stops and releases the duplicates, then voice 0; the name becomes empty.
   void Free();
 
-  const char* GetName() const { return m_szName; }
+  const char* GetName() const { return m_name.c_str(); }
   int IsLoaded() const { return m_bLoaded; }
 
  private:
   TSoundBuffer Voice(int voice) const { return voice >= 0 && voice < 3 ? m_lpBuffer[voice] : 0; }
   void ReleaseBuffers();
 
-  char m_szName[32] = {};
+  std::string m_name;
   int m_bLoaded = 0;
   TSoundBuffer m_lpBuffer[3] = {0, 0, 0};
 };

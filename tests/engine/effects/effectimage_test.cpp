@@ -109,6 +109,53 @@ TEST_F(SpecialImageTest, LoadsTheList) {
   EXPECT_EQ(DebugLogText(), "Special Image::Load(Missing.ini) Fail\r\n");
 }
 
+TEST_F(SpecialImageTest, NamesOfAnyLengthLoad) {
+  writers::RpcFile rpc;
+  rpc.width = rpc.height = 8;
+  rpc.frames.push_back(writers::RpcFrame(8, 8, std::vector<writers::RpcPixel>(64, {31, 0xFFFF})));
+  Write("Gfx/Effects/Weather/Storm/Lightning_Strike_Big.rpc", writers::BuildRpc(rpc));
+  Write("sound/Ambient/Thunderstorm/rolling_thunder_far.wav",
+        writers::BuildWav({}, writers::Pcm16Bytes(std::vector<int16_t>(400, 500))));
+  writers::IniText ini;
+  ini.Section("NameList")
+      .Key("Image01", "Weather\\Storm\\Lightning_Strike_Big.rpc")
+      .Key("Sound01", "Ambient\\Thunderstorm\\rolling_thunder_far.wav");
+  Write("ini/Special Images Of The Long Storm.ini", ini.Text());
+  ASSERT_EQ(gc_SpecialImage.Load("Special Images Of The Long Storm.ini"), 1) << DebugLogText();
+  EXPECT_STREQ(gc_SpecialImage.GetIniName(), "Special Images Of The Long Storm.ini");
+  EXPECT_STREQ(gc_SpecialImage.GetImageName(0), "weather\\storm\\lightning_strike_big.rpc");
+  EXPECT_EQ(gc_SpecialImage.IsRpc(0), 1);
+  EXPECT_GT(gc_SpecialImage.GetImage(0), 0);
+  EXPECT_STREQ(gc_SpecialImage.GetSoundName(0), "Ambient\\Thunderstorm\\rolling_thunder_far.wav");
+  EXPECT_GT(gc_SpecialImage.GetSound(0), 0);
+  EXPECT_EQ(DebugLogText(), "");
+}
+
+TEST_F(SpecialImageTest, ALoadGivesBackTheSoundsOfTheOneBefore) {
+  Write("sound/bell.wav", writers::BuildWav({}, writers::Pcm16Bytes(std::vector<int16_t>(400, 500))));
+  writers::IniText other;
+  other.Section("NameList").Key("Sound01", "bell.wav").Key("Sound02", "chime.wav");
+  Write("ini/Other.ini", other.Text());
+  ASSERT_EQ(gc_SpecialImage.Load("SpecialImage.ini"), 1);
+  const int chime = gc_SpecialImage.GetSound(0);
+  ASSERT_GT(chime, 0);
+  ASSERT_EQ(gc_SpecialImage.Load("SpecialImage.ini"), 1);
+  EXPECT_EQ(gc_SpecialImage.GetSound(0), chime);
+  EXPECT_EQ(gc_WavLib.GetCount(chime), 1);
+  // A sound both lists name stays loaded; one only the first names goes.
+  ASSERT_EQ(gc_SpecialImage.Load("Other.ini"), 1);
+  EXPECT_EQ(gc_SpecialImage.GetSound(1), chime);
+  EXPECT_EQ(gc_WavLib.GetCount(chime), 1);
+  const int bell = gc_SpecialImage.GetSound(0);
+  ASSERT_GT(bell, 0);
+  ASSERT_EQ(gc_SpecialImage.Load("SpecialImage.ini"), 1);
+  EXPECT_EQ(gc_WavLib.GetCount(bell), 0);
+  EXPECT_EQ(gc_WavLib.GetCount(chime), 1);
+  // A list that cannot be read still gives back what the last one took.
+  EXPECT_EQ(gc_SpecialImage.Load("Missing.ini"), 0);
+  EXPECT_EQ(gc_WavLib.GetCount(chime), 0);
+}
+
 TEST_F(SpecialImageTest, TheSampleTreeListsASparkAndARing) {
   ASSERT_TRUE(testing_support::MakeSampleData(Root()));
   gc_GamePath.Load();
@@ -147,9 +194,6 @@ TEST_F(SpecialImageTest, SlotsAreCheckedAtBothEndsAndShortNamesAreNotRpc) {
   EXPECT_EQ(gc_SpecialImage.SetImage(4, "RING.RPC"), 1);
   EXPECT_EQ(gc_SpecialImage.IsRpc(4), 1);
   EXPECT_STREQ(gc_SpecialImage.GetImageName(4), "ring.rpc");
-  // A name past 31 characters is cut to the slot's field.
-  gc_SpecialImage.SetImage(5, "abcdefghijklmnopqrstuvwxyz0123456789.mpc");
-  EXPECT_STREQ(gc_SpecialImage.GetImageName(5), "abcdefghijklmnopqrstuvwxyz01234");
   gc_SpecialImage.Free(4);
   EXPECT_EQ(gc_SpecialImage.GetImage(4), 0);
   EXPECT_STREQ(gc_SpecialImage.GetImageName(4), "");

@@ -163,6 +163,19 @@ TEST_F(WavLibTest, SameNameSharesASlotUntilBothReleases) {
   gc_WavLib.Release(100);
 }
 
+TEST_F(WavLibTest, NamesOfAnyLengthLoadAndAreFoundAgain) {
+  Sound("effects/weapons/heavy/sword_swing.wav");
+  SetDataDir("\\sound\\effects\\weapons\\heavy");
+  const std::string name = "\\sound\\effects\\weapons\\heavy\\sword_swing.wav";
+  ASSERT_GT(name.size(), 31u);
+  const int slot = gc_WavLib.Load("sword_swing.wav");
+  ASSERT_NE(slot, 0);
+  EXPECT_EQ(gc_WavLib.GetWav(slot)->GetName(), name);
+  EXPECT_EQ(gc_WavLib.Load(name.c_str()), slot);
+  EXPECT_EQ(gc_WavLib.GetCount(slot), 2);
+  EXPECT_EQ(gc_WavLib.Play(slot, 0, 0, 0), 0);
+}
+
 TEST_F(WavLibTest, AFullLibraryAndAMissingFileFailWithTheLogLine) {
   SetDataDir("\\sound");
   for (int i = 1; i < TWavLib::kSlots; ++i) {
