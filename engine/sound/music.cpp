@@ -40,8 +40,17 @@ int TStreamBuffer::OpenBuffer(const TWaveFormat& format, uint32_t size) {
   m_Positions[0] = {0, m_hEvent[0]};
   m_Positions[1] = {size / 2, m_hEvent[1]};
   if (!DSoundFuncs.SetNotify(m_lpBuffer, m_Positions, &m_lpNotify)) return 0;
-  DSoundFuncs.ClearBuffer(m_lpBuffer, size);
-  // Playback starts over the cleared buffer; each half is filled as playback leaves it.
+  if (format.wBitsPerSample == 8) {
+    // Zero bytes are the lowest 8-bit sample, not silence.
+    uint8_t* p = nullptr;
+    if (const uint32_t n = DSoundFuncs.Lock(m_lpBuffer, 0, size, &p)) {
+      std::memset(p, 0x80, n);
+      DSoundFuncs.Unlock(m_lpBuffer, p, n);
+    }
+  } else {
+    DSoundFuncs.ClearBuffer(m_lpBuffer, size);
+  }
+  // Playback starts over the silent buffer; each half is filled as playback leaves it.
   if (TOption::MusicEffect) DSoundFuncs.Replay(m_lpBuffer, SBPLAY_LOOPING);
   m_bPlaying = 1;
   return 1;

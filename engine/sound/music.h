@@ -31,8 +31,9 @@ class TStreamBuffer {
 
  protected:
   // Creates the buffer of size bytes, the two events and the notifications at 0 and size / 2,
-  // clears the buffer and, when TOption::MusicEffect is on, starts it looping. The playing flag
-  // becomes 1 (also when the music option is off). 1 or 0.
+  // fills the buffer with silence (0x80 bytes for 8-bit samples, else zero bytes) and, when
+  // TOption::MusicEffect is on, starts it looping. The playing flag becomes 1 (also when the
+  // music option is off). 1 or 0.
   int OpenBuffer(const TWaveFormat& format, uint32_t size);
   // Closes the events and, with a sound device, stops and releases the buffer and its
   // notifications. The playing flag becomes 0.

@@ -131,9 +131,9 @@ TEST_F(MusicTest, EightBitStereoAtAnotherRatePadsWithItsSilenceByte) {
   Write("music/m8.wav", writers::BuildWav(spec, samples));
   ASSERT_EQ(gc_Music.Play("m8.wav"), 1);
   EXPECT_EQ(gc_Music.GetWavStream().GetBufferSize(), 2u * 22050);
-  // The cleared first half (zero bytes, the 8-bit floor), one second of the track, its last half
-  // second with half a second of the 8-bit silence byte, and the track again.
-  std::vector<int> want = {-32768, -32768, 64 * 256, 64 * 256, 64 * 256, 0, 64 * 256, 64 * 256};
+  // The first half silent (the 8-bit silence byte), one second of the track, its last half
+  // second with half a second of the silence byte, and the track again.
+  std::vector<int> want = {0, 0, 64 * 256, 64 * 256, 64 * 256, 0, 64 * 256, 64 * 256};
   EXPECT_EQ(HalfSeconds(Run(4.0)), want);
 }
 
