@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/sample/maps.h"
+#include "tools/sample/scenery.h"
 
 namespace sample {
 
@@ -66,6 +67,8 @@ writers::MapFile TownMap() {
     for (int x = kRoad0; x <= kRoad1; ++x) m.At(x, y).trap = kTrapToField;
   // Sunlit squares by the pond.
   for (int x = 14; x <= 26; ++x) m.At(x, 48).height = 3;
+  // The tiles under houses and trees name their depth records.
+  LinkDepthRecords(m, DepthRecords(m, TownLook()));
   return m;
 }
 
@@ -87,6 +90,7 @@ writers::MapFile FieldMap() {
     }
   }
   for (auto [x, y] : kFieldRocks) m.At(x, y).flags = kWall;
+  LinkDepthRecords(m, DepthRecords(m, FieldLook()));
   return m;
 }
 
