@@ -61,17 +61,17 @@ void SetAlphaLevel(int n) {
 void SetShadowLevel(int k) { g_nShadowLevel = k; }
 
 void PutPixel16(int x, int y, uint16_t colour) {
-  if (x >= g_rcClip.left && x < g_rcClip.right && y >= g_rcClip.top && y < g_rcClip.bottom)
+  if (g_pPixels && x >= g_rcClip.left && x < g_rcClip.right && y >= g_rcClip.top && y < g_rcClip.bottom)
     *PixelAt(g_pPixels, x, y) = colour;
 }
 
 void GetPixel16(int x, int y, uint16_t* out) {
-  if (x >= g_rcClip.left && x < g_rcClip.right && y >= g_rcClip.top && y < g_rcClip.bottom)
+  if (g_pPixels && x >= g_rcClip.left && x < g_rcClip.right && y >= g_rcClip.top && y < g_rcClip.bottom)
     *out = *PixelAt(g_pPixels, x, y);
 }
 
 void DrawHLine(int x0, int x1, int y, uint16_t colour) {
-  if (y < g_rcClip.top || y >= g_rcClip.bottom) return;
+  if (!g_pPixels || y < g_rcClip.top || y >= g_rcClip.bottom) return;
   // The pixels PutPixel16 would write, as one span.
   const int lo = std::max(std::min(x0, x1), g_rcClip.left), hi = std::min(std::max(x0, x1), g_rcClip.right - 1);
   if (lo > hi) return;
@@ -80,7 +80,7 @@ void DrawHLine(int x0, int x1, int y, uint16_t colour) {
 }
 
 void DrawVLine(int x, int y0, int y1, uint16_t colour) {
-  if (x < g_rcClip.left || x >= g_rcClip.right) return;
+  if (!g_pPixels || x < g_rcClip.left || x >= g_rcClip.right) return;
   const int lo = std::max(std::min(y0, y1), g_rcClip.top), hi = std::min(std::max(y0, y1), g_rcClip.bottom - 1);
   for (int y = lo; y <= hi; ++y) *PixelAt(g_pPixels, x, y) = colour;
 }

@@ -39,7 +39,7 @@ void SetAlphaLevel(int n);
 void SetShadowLevel(int k);
 
 // Inside the clip rectangle (right and bottom exclusive) only; GetPixel16 leaves out untouched
-// outside it.
+// outside it. Without a locked back buffer these and the lines draw (and read) nothing.
 void PutPixel16(int x, int y, uint16_t colour);
 void GetPixel16(int x, int y, uint16_t* out);
 // Every pixel from the smaller to the larger end, both included.

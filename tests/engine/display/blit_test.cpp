@@ -142,6 +142,7 @@ struct Params {
   uint32_t alpha = 16, shadow = 16;
   uint16_t colour = 0, hidden = 0, outline = 0xFFFF;
   int depth = 0;
+  bool locked = true;  // false: no pixel pointer, as when the back buffer is not locked
 };
 
 class BlitTest : public ::testing::Test {
@@ -175,7 +176,7 @@ class BlitTest : public ::testing::Test {
   }
   // The display's drawing state for one call.
   void Use(const Params& p) {
-    target.Use(Screen(), kStride * 2, plat::Rect{kClipL, kClipT, kClipR, kClipB});
+    target.Use(p.locked ? Screen() : nullptr, kStride * 2, plat::Rect{kClipL, kClipT, kClipR, kClipB});
     SetScreenPixelLayout(p.is565);
     SelectBlitMode();
     SetAlphaLevel(int(p.alpha));
@@ -359,6 +360,22 @@ TEST_F(BlitTest, NothingIsDrawnWithoutFrameSizeOrDepthBuffer) {
     bad = writers::FrameHeader(2, w) + f.substr(20);
     BltSprite(10, 10, {reinterpret_cast<const uint8_t*>(bad.data()), uint32_t(bad.size())}, pal);
   }
+  EXPECT_EQ(buf, before);
+}
+
+// With the clip rectangle still set but no back buffer locked, no member draws (nor reads)
+// anything: none writes through the missing pixel pointer.
+TEST_F(BlitTest, NothingIsDrawnWithoutALockedBackBuffer) {
+  std::mt19937 rng(5);
+  const std::vector<uint16_t> before = buf;
+  Params p;
+  p.locked = false;
+  p.depth = 65535;
+  p.hidden = 0x1234;
+  for (int m = 0; m < kMemberCount; ++m)
+    for (int i = 0; i < 4; ++i) Call(Member(m), kClipL + 1, kClipT + 1, RandomPicture(rng, kMembers[m].runs).Frame(), p);
+  const std::string square = writers::ByteRunFrame(3, 3, std::vector<int>(9, 1));
+  DrawSpriteOutline(kClipL + 2, kClipT + 2, {reinterpret_cast<const uint8_t*>(square.data()), uint32_t(square.size())});
   EXPECT_EQ(buf, before);
 }
 

@@ -129,6 +129,24 @@ TEST_F(Draw16Test, LinesAndRectangles) {
   EXPECT_TRUE(GuardIntact());
 }
 
+// The clip rectangle stays set when the back buffer is unlocked; no primitive may then write or
+// read through the missing pixel pointer.
+TEST_F(Draw16Test, NothingIsDrawnWithoutALockedBackBuffer) {
+  DirectDraw::g_pPixels = nullptr;
+  PutPixel16(5, 6, 1);
+  uint16_t out = 99;
+  GetPixel16(5, 6, &out);
+  EXPECT_EQ(out, 99);
+  DrawHLine(0, W - 1, 3, 1);
+  DrawVLine(3, 0, H - 1, 1);
+  DrawRectFrame(plat::Rect{1, 1, 8, 8}, 1);
+  DrawFilledRect(plat::Rect{1, 1, 8, 8}, 1);
+  const std::vector<uint16_t> block(16, 1);
+  CopyBlock16(2, 2, 4, 4, block.data());
+  CopyBlock16Scaled(2, 2, 4, 4, block.data(), 16, nullptr);
+  EXPECT_TRUE(Drawn().empty());
+}
+
 TEST_F(Draw16Test, AlphaAndShadowLevels) {
   SetAlphaLevel(20);
   SetAlphaLevel(33);
