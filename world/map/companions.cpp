@@ -3,19 +3,6 @@
 #include "engine/effects/effectimage.h"
 #include "world/map/map.h"
 
-namespace mapcompanion {
-
-void ObjClear() {}
-int ObjLoadFromMap(TDataFile*, int) { return 1; }
-int ObjFindAt(int, int) { return 0; }
-int ObjBarrier(int) { return 0; }
-void ObjDrawBottom(int) {}
-void ObjDrawTop(int) {}
-void ObjDrawBottomAt(int, int) {}
-void ObjDrawTopAt(int, int) {}
-
-}  // namespace mapcompanion
-
 namespace {
 
 void DrawTrapMarker(int x, int y, int frame) {
@@ -26,11 +13,7 @@ int NextTrapMarkerFrame(int frame, uint32_t* last) {
 }
 void DrawLyingGoods(int slot, int x, int y, int shade, int depth) { Map.GetGoods().DrawItem(slot, x, y, shade, depth); }
 
-const TMapTileArt kTileArt = {
-    mapcompanion::ObjDrawBottom, mapcompanion::ObjDrawTop, mapcompanion::ObjDrawBottomAt,
-    mapcompanion::ObjDrawTopAt,  DrawLyingGoods,           DrawTrapMarker,
-    NextTrapMarkerFrame,
-};
+const TMapTileArt kTileArt = {DrawLyingGoods, DrawTrapMarker, NextTrapMarkerFrame};
 const TMapTileArt* g_art = &kTileArt;
 
 }  // namespace

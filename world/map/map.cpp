@@ -28,6 +28,7 @@
 #include "world/map/maphooks.h"
 #include "world/littlemap/littlemap.h"
 #include "world/mapres/mapres.h"
+#include "world/objects/objset.h"
 #include "world/zbuffer/zbuffer.h"
 
 class Map Map;
@@ -99,7 +100,7 @@ void Map::Free() {
 
 void Map::Clear() {
   MapHooks().npcClear();
-  mapcompanion::ObjClear();
+  gc_ObjSet.Clear();
   MapHooks().flyFreeDefinitions();
   ClearState();
 }
@@ -211,7 +212,7 @@ int Map::Load(const char* name, int switching) {
   file.Read(m_Tiles.Data(), m_dwTileDataSize);
   uint8_t count[2] = {};
   file.Read(count, 2);
-  mapcompanion::ObjLoadFromMap(&file, count[0] | count[1] << 8);
+  gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8);
   Progress({{1101, 0}});
   file.Close();
   gc_PackSet.SetSlot(slot);
@@ -506,9 +507,9 @@ void Map::DrawTiles() {
       const TMapTile& t = tiles[Index(x, y)];
       if (t.byFlags & kTileObj) {
         if (m_ObjCount.Data()[Index(x, y)] > 1)
-          art.objDrawBottomAt(x, y);
+          gc_ObjSet.DrawBottomAt(x, y);
         else
-          art.objDrawBottom(t.byObj);
+          gc_ObjSet.DrawBottom(t.byObj);
       }
       if (t.byFlags & kTileFly) hooks.flyDrawBefore(x, y);
     }
@@ -525,9 +526,9 @@ void Map::DrawTiles() {
       if (t.wGoods) art.goodsDraw(t.wGoods, sx, sy, t.byHeight + light, sy + m_nCameraY);
       if (flags & kTileObj) {
         if (m_ObjCount.Data()[Index(x, y)] > 1)
-          art.objDrawTopAt(x, y);
+          gc_ObjSet.DrawTopAt(x, y);
         else
-          art.objDrawTop(t.byObj);
+          gc_ObjSet.DrawTop(t.byObj);
       }
       if (flags & kTileNpc) {
         if (m_NpcCount.Data()[Index(x, y)] > 1)

@@ -7,10 +7,10 @@
 
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
-#include "world/map/companions.h"
 #include "world/map/map.h"
 #include "world/map/maphooks.h"
 #include "world/mapres/mapres.h"
+#include "world/objects/objset.h"
 #include "world/zbuffer/zbuffer.h"
 
 namespace {
@@ -148,7 +148,7 @@ int Map::GetBlock(int x, int y) const {
   const TMapTile* t = GetTile(x, y);
   if (!t) return kTileBlocked;
   if (t->byFlags & kTileNpc) return MapHooks().npcBlockAt(x, y);
-  if (t->byFlags & kTileObj) return mapcompanion::ObjBarrier(t->byObj);
+  if (t->byFlags & kTileObj) return gc_ObjSet.GetSlotBarrier(t->byObj);
   return t->byFlags & kTileBarriers;
 }
 
@@ -271,7 +271,7 @@ void Map::RemoveObj(int x, int y) {
 int Map::GetObjectAt(int x, int y) const {
   const TMapTile* t = GetTile(x, y);
   if (!t || !(t->byFlags & kTileObj)) return 0;
-  return mapcompanion::ObjFindAt(x, y);
+  return gc_ObjSet.FindAt(x, y);
 }
 
 int Map::GetObjCount(int x, int y) const {

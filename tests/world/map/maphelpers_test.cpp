@@ -319,10 +319,6 @@ std::string At(const char* what, int x, int y) { return std::string(what) + " " 
 
 TEST_F(MapGridTest, DrawTilesDrawsTheGroundPassThenTheStandingPassRowByRow) {
   static const TMapTileArt art = {
-      [](int slot) { Note("bottom " + std::to_string(slot)); },
-      [](int slot) { Note("top " + std::to_string(slot)); },
-      [](int x, int y) { Note(At("bottomAt", x, y)); },
-      [](int x, int y) { Note(At("topAt", x, y)); },
       [](int slot, int x, int y, int shade, int depth) {
         Note("goods " + std::to_string(slot) + At(" at", x, y) + " shade " + std::to_string(shade) + " depth " +
              std::to_string(depth));
@@ -339,9 +335,7 @@ TEST_F(MapGridTest, DrawTilesDrawsTheGroundPassThenTheStandingPassRowByRow) {
   SetMapHooks(&hooks);
 
   Map.SetCamera(64, 32);  // the visible columns -1 to 14 and rows 1 to 50 (here to 39)
-  Map.AddObj(3, 4, 9);
-  Map.AddObj(2, 5, 1);
-  Map.AddObj(2, 5, 2);
+  // The objects' place in both passes is tested with the objects (tests/world/objects).
   Map.AddFlyObj(3, 4);
   Map.AddNpc(1, 6, 4);
   Map.AddNpc(1, 6, 5);
@@ -356,16 +350,15 @@ TEST_F(MapGridTest, DrawTilesDrawsTheGroundPassThenTheStandingPassRowByRow) {
   Map.GetTile(5, 6)->byTrapMark = 1;
   Map.GetTile(6, 6)->byTrap = 4;   // no name
   Map.GetTile(6, 6)->byTrapMark = 1;
-  Map.AddObj(16, 5, 6);  // right of the visible columns
-  Map.AddObj(3, 0, 7);   // above the visible rows
+  Map.AddFlyObj(16, 5);  // right of the visible columns
+  Map.AddFlyObj(3, 0);   // above the visible rows
 
   g_drawn.clear();
   Map.DrawTiles();
   // Tile (6, 5) has its corner at (384, 64), tile (4, 6) at (224, 80); the camera is at (64, 32).
   const std::vector<std::string> expected = {
-      "bottom 9", "flyBefore 3,4", "bottomAt 2,5",
-      "top 9", "flyAfter 3,4", "topAt 2,5", "npc 8", "goods 3 at 320,32 shade 33 depth 64", "npcAt 1,6",
-      "trap 160,48 frame 0",
+      "flyBefore 3,4", "flyAfter 3,4",        "npc 8", "goods 3 at 320,32 shade 33 depth 64",
+      "npcAt 1,6",     "trap 160,48 frame 0",
   };
   EXPECT_EQ(g_drawn, expected);
   g_drawn.clear();
