@@ -226,12 +226,20 @@ int BuildPackFile(const char* dir, const char* packName) {
 
 // ---- extraction ----
 
-int CopyListedFiles(const char* fromDir, const char* toDir) {
+namespace {
+
+// packageOnly: the list and every listed file must come from the current package; the
+// data-file reader's fallback to plain files would copy a file of the game tree instead.
+int CopyListed(const char* fromDir, const char* toDir, bool packageOnly) {
   if (!fromDir || !toDir) return 0;
   plat::MakeDir(ResolvePath(toDir));  // an existing one is fine
   SetDataDir(fromDir);
+  auto inPackage = [](const char* name) {
+    uint32_t offset = 0, size = 0;
+    return gc_PackSet.Find(name, &offset, &size) != 0;
+  };
   TIniFile list;
-  if (!list.Load("FileList.ini")) {
+  if ((packageOnly && !inPackage("FileList.ini")) || !list.Load("FileList.ini")) {
     DebugLog("The File \"FileList.ini\" read error!");
     return 0;
   }
@@ -246,6 +254,7 @@ int CopyListedFiles(const char* fromDir, const char* toDir) {
     if (n == "FileList.ini") continue;
     if (!IsBareName(n)) return 0;
     SetDataDir(fromDir);
+    if (packageOnly && !inPackage(name)) return 0;
     TDataFile src;
     if (!src.Open(name)) return 0;
     SetDataDir(toDir);
@@ -264,12 +273,16 @@ int CopyListedFiles(const char* fromDir, const char* toDir) {
   return 1;
 }
 
+}  // namespace
+
+int CopyListedFiles(const char* fromDir, const char* toDir) { return CopyListed(fromDir, toDir, false); }
+
 int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir) {
   const int slot = gc_PackSet.GetSlot();
   gc_PackSet.SetSlot(2);
   // Without the package the list would be read from plain files instead: nothing to copy.
   int ok = gc_PackSet.OpenPackage(packName);
-  if (ok) ok = CopyListedFiles(fromDir, toDir);
+  if (ok) ok = CopyListed(fromDir, toDir, true);
   gc_PackSet.SetSlot(2);
   gc_PackSet.CloseSlot();
   gc_PackSet.SetSlot(slot);

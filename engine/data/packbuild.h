@@ -54,7 +54,9 @@ int BuildPackFile(const char* dir, const char* packName);
 int WritePackEntry(TFile& pack, TPackEntry* entries, const char* path, int i);
 
 // Opens the package into slot 2, copies its listed files from fromDir to toDir, closes slot 2
-// and selects the previous slot again. 1 only when both succeeded.
+// and selects the previous slot again. The list and the listed files are read from the package
+// only: a name it does not hold fails the extraction even where the game tree has such a file.
+// 1 only when both succeeded.
 int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir);
 
 // Copies every file listed in fromDir's FileList.ini (read through TDataFile, so from the

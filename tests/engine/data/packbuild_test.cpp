@@ -151,6 +151,26 @@ TEST_F(PackBuildTest, ExtractionWritesOnlyIntoItsTarget) {
   }
 }
 
+// The list and the files come from the save package alone: an entry it lacks is not taken from
+// a plain file of the same name in the game tree.
+TEST_F(PackBuildTest, ExtractionReadsThePackageOnly) {
+  const std::string list = writers::IniText().Section("Init").Key("Number", 2).Key("0", "a.ini").Key("1", "b.ini").Text();
+  Write("b.ini", "from the game tree");
+  Write("FileList.ini", list);
+  Write("Save/s1/Save1.dat", writers::BuildPack({{"filelist.ini", list}, {"a.ini", "A"}}));
+  EXPECT_EQ(ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Out"), 0);
+  EXPECT_FALSE(Exists("Save/Out/b.ini"));
+  // Nor the list itself.
+  Write("Save/s1/Save1.dat", writers::BuildPack({{"a.ini", "A"}, {"b.ini", "B"}}));
+  ClearDebugLogForTest();
+  EXPECT_EQ(ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Out"), 0);
+  EXPECT_EQ(DebugLogText(), "The File \"FileList.ini\" read error!\r\n");
+  // With every entry in the package it extracts.
+  Write("Save/s1/Save1.dat", writers::BuildPack({{"filelist.ini", list}, {"a.ini", "A"}, {"b.ini", "B"}}));
+  ASSERT_EQ(ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Out"), 1);
+  EXPECT_EQ(ReadBack("Save/Out/b.ini"), "B");
+}
+
 TEST_F(PackBuildTest, ExtractAndCopyFailures) {
   gc_PackSet.SetSlot(0);
   EXPECT_EQ(ExtractPackFile("\\Save\\s7\\Save7.dat", "\\", "\\Save\\Out"), 0);
