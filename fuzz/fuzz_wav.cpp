@@ -1,5 +1,7 @@
 // WAV files as the sound library and the music stream read them, played through the mixer.
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,10 +10,11 @@
 #include "engine/sound/music.h"
 #include "engine/sound/wavlib.h"
 #include "fuzz/fuzz_root.h"
+#include "platform/audio/null/null-audio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool open = [] {
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+    setenv("GAME_NULL", "audio", 1);  // the null device: the fuzzer pulls the frames
     return DSound_Init() == 1;
   }();
   if (!open) return 0;
@@ -32,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (slot) {
     gc_WavLib.Play(slot, size & 1, static_cast<int>(size % 20001) - 10000, 0);
     gc_WavLib.Play(slot, 0, 0, 0);
-    plat::AudioRenderForTest(out.data(), 512);
+    plat::audio::PullNullDevice(out.data(), 512);
     gc_WavLib.Release(slot);
   }
 
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = GetRootPath() + "\\in.wav";
   if (stream.Open(path.c_str())) {
     for (int i = 0; i < 8; ++i) {
-      plat::AudioRenderForTest(out.data(), 512);
+      plat::audio::PullNullDevice(out.data(), 512);
       stream.Update();
     }
     stream.Close();

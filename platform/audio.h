@@ -38,8 +38,9 @@ struct NotifyPoint {
   EventHandle event;
 };
 
-// Opens the device and the mixer. Without a usable device it writes one line saying so to
-// stderr and returns false: nothing is open and the game runs silent.
+// Opens the device and the mixer: the host's device through SDL or, when GAME_NULL names audio,
+// the null device (platform/audio/null/null-audio.h). Without a usable device it writes one line
+// saying so to stderr and returns false: nothing is open and the game runs silent.
 bool AudioOpen();
 // Closes the device, then frees every buffer.
 void AudioClose();
@@ -75,19 +76,5 @@ uint32_t AudioStatus(SoundId buffer);
 SoundId AudioSetNotify(SoundId buffer, const NotifyPoint* points, int count);
 // Removes a notification set; its events are no longer signalled.
 bool AudioReleaseNotify(SoundId notify);
-
-// Tests.
-enum class AudioBackend {
-  Device,  // the host's device through SDL (the default)
-  Manual,  // no device: the mixer runs only when AudioRenderForTest asks it to
-  None,    // no device at all, as on a machine without sound
-};
-// Chooses what the next AudioOpen opens.
-void SetAudioBackendForTest(AudioBackend backend);
-// Manual backend: mixes frames stereo frames into out (2 x frames samples) now.
-void AudioRenderForTest(int16_t* out, size_t frames);
-// The largest magnitude of any sample the mixer has produced since the last reset or open.
-int AudioPeakForTest();
-void ResetAudioPeakForTest();
 
 }  // namespace plat

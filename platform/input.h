@@ -24,12 +24,11 @@
 
 namespace plat {
 
-// The input services for the main window: false when the host's event services are not up.
+// The input services for the main window: false when the host's event services are not up, and
+// always with the null backend (GAME_NULL names input), which stands for a host without them.
 bool OpenInput();
 // Closes both devices and the services.
 void CloseInput();
-// Tests: while set, OpenInput fails as it does when the host's event services are not up.
-void FailInputOpenForTest(bool fail);
 
 // The devices; false without the services (and, for the mouse, without the main window).
 // An exclusive mouse (full screen) takes the host's pointer: hidden, and held by the window.

@@ -51,6 +51,11 @@ enum MessageBoxFlags : unsigned {
 // "FLAGS CAPTION-BYTES TEXT-BYTES" followed by the caption, the text and a line feed.
 int MessageBox(std::string_view text, std::string_view caption, unsigned flags = kMbOk);
 
+// GAME_NULL=audio,input,video: the services named (separated by commas) run on their null
+// backends, chosen as each opens: audio plays into no device (the mixer runs when its frames are
+// pulled), input has no host input services (OpenInput fails), video shows its frames nowhere.
+bool NullBackendChosen(std::string_view service);
+
 // Whether a real display can be used (not SDL's dummy driver, a DISPLAY or WAYLAND_DISPLAY set).
 bool HasDisplay();
 

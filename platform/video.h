@@ -1,4 +1,5 @@
-// The screen that 16-bit surfaces (platform/surface.h) are presented to.
+// The screen that 16-bit surfaces (platform/surface.h) are presented to, through SDL or, when
+// GAME_NULL names video, through the null backend (platform/video/null/null-video.h).
 //
 // The screen is the main window (platform/app.h) showing one width x height frame of the same
 // 16-bit format through a texture: RGB565, or RGB555 when GAME_PIXEL_FORMAT=555 is set. In full
@@ -15,9 +16,6 @@
 #include "platform/surface.h"
 
 namespace plat {
-
-// Tests: marks every living surface and the screen lost.
-void MarkSurfacesLostForTest();
 
 // Sizes the main window for a mode: full screen on the desktop, or a window of width x height
 // placed at (0, 0) with a caption. False without a main window or when the host refuses.

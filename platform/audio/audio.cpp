@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -6,14 +5,14 @@
 #include "platform/audio.h"
 #include "platform/audio/device.h"
 #include "platform/audio/mixer.h"
+#include "platform/system.h"
 
 namespace plat {
 namespace {
 
 struct AudioState {
-  AudioBackend backend = AudioBackend::Device;
   std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<audio::Device> device;  // none with the manual backend
+  std::unique_ptr<audio::Device> device;
 };
 
 // Built on first use and never destroyed, so calls made by other objects' destructors at exit
@@ -30,18 +29,12 @@ audio::Mixer* M() { return State().mixer.get(); }
 bool AudioOpen() {
   AudioState& s = State();
   AudioClose();
-  if (s.backend == AudioBackend::None) {
-    std::fprintf(stderr, "audio: no sound device; the game runs silent\n");
-    return false;
-  }
   auto mixer = std::make_unique<audio::Mixer>(kAudioRate);
-  if (s.backend == AudioBackend::Device) {
-    std::string reason;
-    s.device = audio::OpenSdlDevice(*mixer, &reason);
-    if (!s.device) {
-      std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", reason.c_str());
-      return false;
-    }
+  std::string reason;
+  s.device = NullBackendChosen("audio") ? audio::OpenNullDevice(*mixer) : audio::OpenSdlDevice(*mixer, &reason);
+  if (!s.device) {
+    std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", reason.c_str());
+    return false;
   }
   s.mixer = std::move(mixer);
   return true;
@@ -80,18 +73,5 @@ SoundId AudioSetNotify(SoundId buffer, const NotifyPoint* points, int count) {
   return M() ? M()->SetNotify(buffer, points, count) : 0;
 }
 bool AudioReleaseNotify(SoundId notify) { return M() && M()->ReleaseNotify(notify); }
-
-void SetAudioBackendForTest(AudioBackend backend) { State().backend = backend; }
-
-void AudioRenderForTest(int16_t* out, size_t frames) {
-  if (!out) return;
-  if (M() && !State().device) M()->Render(out, frames);
-  else std::fill(out, out + 2 * frames, int16_t{0});
-}
-
-int AudioPeakForTest() { return M() ? M()->Peak() : 0; }
-void ResetAudioPeakForTest() {
-  if (M()) M()->ResetPeak();
-}
 
 }  // namespace plat

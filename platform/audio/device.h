@@ -16,5 +16,7 @@ class Device {
 // Opens the host's device at 22050 Hz, 2 channels, 16 bits, mixing from mixer on the device's
 // own thread. Null when there is none; why is in *reason.
 std::unique_ptr<Device> OpenSdlDevice(Mixer& mixer, std::string* reason);
+// The null device: nothing pulls the mixer until PullNullDevice does.
+std::unique_ptr<Device> OpenNullDevice(Mixer& mixer);
 
 }  // namespace plat::audio

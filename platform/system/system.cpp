@@ -135,6 +135,17 @@ std::string GetEnv(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+bool NullBackendChosen(std::string_view service) {
+  const std::string list = GetEnv("GAME_NULL");
+  for (size_t at = 0; at <= list.size();) {
+    size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    if (std::string_view(list).substr(at, end - at) == service) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 bool HasDisplay() {
   std::string drv = GetEnv("SDL_VIDEODRIVER");
   if (drv == "dummy" || drv == "offscreen") return false;

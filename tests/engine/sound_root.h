@@ -1,5 +1,5 @@
-// A game root with the sound layer open on the manual mixer: nothing plays until the test
-// renders frames, so streams and voices advance on the test's own clock.
+// A game root with the sound layer open on the null audio device: nothing plays until the test
+// pulls frames, so streams and voices advance on the test's own clock.
 #pragma once
 
 #include <string>
@@ -7,11 +7,15 @@
 
 #include "engine/sound/dsound.h"
 #include "engine/shell/option.h"
+#include "platform/audio/null/null-audio.h"
 #include "tests/engine/data_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/wav_writer.h"
 
 class SoundRootTest : public DataRootTest {
  protected:
+  testing_support::ScopedEnv m_nullAudio{"GAME_NULL", "audio"};  // while the fixture lives
+
   void SetUp() override {
     DataRootTest::SetUp();
     TOption::SoundEffect = 1;
@@ -19,12 +23,10 @@ class SoundRootTest : public DataRootTest {
     TOption::MuiscVolume = 0;
     TOption::SoundVolume = 0;
     TOption::MP3 = 0;
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
     ASSERT_EQ(DSound_Init(), 1);
   }
   void TearDown() override {
     DSound_Shutdown();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
     TOption::MP3 = 0;
     TOption::MusicEffect = 1;
     DataRootTest::TearDown();
@@ -32,7 +34,7 @@ class SoundRootTest : public DataRootTest {
   // Renders frames stereo frames; the left channel's samples.
   std::vector<int16_t> RenderLeft(size_t frames) {
     std::vector<int16_t> out(2 * frames);
-    plat::AudioRenderForTest(out.data(), frames);
+    plat::audio::PullNullDevice(out.data(), frames);
     std::vector<int16_t> left(frames);
     for (size_t i = 0; i < frames; ++i) left[i] = out[2 * i];
     return left;

@@ -6,14 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/null/null-audio.h"
+#include "tests/support/test_support.h"
+
+using testing_support::ScopedEnv;
+
 namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    plat::AudioClose();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
-  }
+  void TearDown() override { plat::AudioClose(); }
 };
 
 plat::SoundId LoudTone() {
@@ -30,22 +32,28 @@ plat::SoundId LoudTone() {
   return id;
 }
 
-// SDL's dummy driver pulls frames from the mixer on its own thread, as a sound card would.
+// SDL's dummy driver pulls frames from the mixer on its own thread, as a sound card would: a
+// tone played once reaches its end without anyone else mixing it.
 TEST_F(AudioTest, TheDeviceThreadMixesWhatPlays) {
   ASSERT_TRUE(plat::AudioOpen());
   plat::SoundId id = LoudTone();
   ASSERT_NE(id, 0u);
-  ASSERT_TRUE(plat::AudioPlay(id, true));
+  ASSERT_TRUE(plat::AudioPlay(id, false));
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (plat::AudioPeakForTest() < 11000 && std::chrono::steady_clock::now() < until)
+  while ((plat::AudioStatus(id) & plat::kAudioPlaying) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GE(plat::AudioPeakForTest(), 11000);
-  uint32_t pos = 0;
+  EXPECT_EQ(plat::AudioStatus(id) & plat::kAudioPlaying, 0u);
+  uint32_t pos = 1;
   EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
+  EXPECT_EQ(pos, 0u);  // a buffer played once goes back to its start
+  std::vector<int16_t> out(4, 7);
+  EXPECT_FALSE(plat::audio::PullNullDevice(out.data(), 2));  // nothing to pull from the host's device
+  EXPECT_EQ(out, std::vector<int16_t>(4, 0));
 }
 
+// SDL's driver unavailable: no device, and the layer says so.
 TEST_F(AudioTest, NoDeviceOpensNothing) {
-  plat::SetAudioBackendForTest(plat::AudioBackend::None);
+  ScopedEnv driver("SDL_AUDIODRIVER", "unavailable");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(plat::AudioOpen());
   std::string said = testing::internal::GetCapturedStderr();
@@ -55,17 +63,21 @@ TEST_F(AudioTest, NoDeviceOpensNothing) {
   EXPECT_FALSE(plat::AudioPlay(1, false));
 }
 
-TEST_F(AudioTest, ManualBackendRendersOnlyWhenAsked) {
-  plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+TEST_F(AudioTest, TheNullDeviceMixesOnlyWhatIsPulled) {
+  ScopedEnv null("GAME_NULL", "audio");
   ASSERT_TRUE(plat::AudioOpen());
   plat::SoundId id = LoudTone();
   plat::AudioPlay(id, false);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(plat::AudioPeakForTest(), 0);
+  uint32_t pos = 1;
+  EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
+  EXPECT_EQ(pos, 0u);  // nothing pulled, nothing played
   std::vector<int16_t> out(200);
-  plat::AudioRenderForTest(out.data(), 100);
+  EXPECT_TRUE(plat::audio::PullNullDevice(out.data(), 100));
   EXPECT_EQ(out[0], 12000);
   EXPECT_EQ(out[51], -12000);
+  EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
+  EXPECT_EQ(pos, 200u);
   // Numbers of a closed mixer name nothing in the next one.
   plat::AudioClose();
   ASSERT_TRUE(plat::AudioOpen());

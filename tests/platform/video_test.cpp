@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/cpu.h"
 #include "platform/video.h"
+#include "platform/video/null/null-video.h"
 #include "platform/video/video-internal.h"
 #include "tests/support/test_support.h"
 
@@ -109,8 +110,7 @@ TEST(SurfaceTest, LostSurfacesRefuseEverythingUntilRestored) {
   size_t live = plat::LiveSurfaceCount();
   EXPECT_GE(live, 2u);
   plat::FillRect(*a, nullptr, 5);
-  plat::MarkSurfacesLostForTest();
-  EXPECT_TRUE(a->lost && b->lost);
+  a->lost = b->lost = true;  // as a display that took its memory back leaves them
   EXPECT_EQ(plat::LockSurface(*a), nullptr);
   EXPECT_FALSE(plat::FillRect(*a, nullptr, 1));
   EXPECT_FALSE(plat::CopyRect(*b, 0, 0, *a, Rect{0, 0, 4, 4}, false));
@@ -210,6 +210,7 @@ TEST_P(ScreenTest, SoftwarePresentWidensAsTheHostDoes) {
   plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
 }
 
+// The null display's loss (SDL's screens are never lost) takes every surface and the screen.
 TEST_P(ScreenTest, PresentRefusesALostScreenOrAnotherFormat) {
   const PixelFormat f = GetParam();
   ASSERT_TRUE(plat::OpenScreen(800, 600, f, true));
@@ -218,12 +219,41 @@ TEST_P(ScreenTest, PresentRefusesALostScreenOrAnotherFormat) {
   auto small = plat::CreateSurface(640, 480, f);
   EXPECT_FALSE(plat::PresentSurface(*other));
   EXPECT_FALSE(plat::PresentSurface(*small));
-  plat::MarkSurfacesLostForTest();
+  EXPECT_FALSE(plat::video::NullDisplayLosesMemory());
+  EXPECT_FALSE(plat::ScreenLost() || frame->lost);
+  testing_support::ScopedEnv null("GAME_NULL", "video");
+  ASSERT_TRUE(plat::OpenScreen(800, 600, f, true));
+  EXPECT_FALSE(plat::PresentSurface(*small));
+  ASSERT_TRUE(plat::video::NullDisplayLosesMemory());
   EXPECT_TRUE(plat::ScreenLost());
+  EXPECT_TRUE(frame->lost && other->lost && small->lost);
   plat::RestoreSurface(*frame);
   EXPECT_FALSE(plat::PresentSurface(*frame));
   plat::RestoreScreen();
   EXPECT_TRUE(plat::PresentSurface(*frame));
+}
+
+// The null screen keeps the frame in memory and gives it back as the SDL screen shows it.
+TEST_P(ScreenTest, TheNullScreenReadsBackWhatSdlShows) {
+  const PixelFormat f = GetParam();
+  auto frame = plat::CreateSurface(800, 600, f);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) frame->Row(y)[x] = uint16_t(y * 800 + x);
+  std::vector<uint8_t> sdl, null;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::OpenScreen(800, 600, f, false));
+  ASSERT_TRUE(plat::PresentSurface(*frame));
+  ASSERT_TRUE(plat::ReadPresentedFrame(sdl, w, h));
+  testing_support::ScopedEnv choice("GAME_NULL", "audio,video");
+  ASSERT_TRUE(plat::OpenScreen(800, 600, f, true));
+  EXPECT_FALSE(plat::ScreenVsync());
+  EXPECT_FALSE(plat::ReadPresentedFrame(null, w, h));  // nothing presented yet
+  ASSERT_TRUE(plat::PresentSurface(*frame));
+  frame->Row(0)[0] = 0;  // the screen holds its own copy
+  ASSERT_TRUE(plat::ReadPresentedFrame(null, w, h));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_TRUE(null == sdl);
 }
 
 TEST_P(ScreenTest, SnapshotIsTheFrameAsA24BitBmp) {

@@ -75,6 +75,20 @@ const std::vector<MessageBoxCapture::Box>& MessageBoxCapture::boxes() {
   return m_boxes;
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+  if (const char* old = std::getenv(name)) {
+    m_had = true;
+    m_old = old;
+  }
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+  else unsetenv(m_name.c_str());
+}
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
   RunResult result;

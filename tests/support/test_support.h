@@ -47,6 +47,21 @@ class MessageBoxCapture {
   std::vector<Box> m_boxes;
 };
 
+// Sets an environment variable (null: unsets it) for as long as it lives, then puts back what
+// was there. The platform's services read such switches when they open (GAME_NULL, SDL's drivers).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string m_name;
+  bool m_had = false;
+  std::string m_old;
+};
+
 struct RunResult {
   int exitCode = -1;  // -1: did not exit normally
   std::string output;  // stdout and stderr together

@@ -89,7 +89,6 @@ struct InputState {
   uint8_t buttons[2] = {0, 0};
 };
 InputState g_in;
-bool g_failOpen = false;  // test support
 
 int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
@@ -137,13 +136,11 @@ void PlayInputFile();
 
 bool OpenInput() {
   std::lock_guard<std::mutex> lock(g_in.mutex);
-  g_in.open = !g_failOpen && SDL_WasInit(SDL_INIT_EVENTS) != 0;
+  g_in.open = !NullBackendChosen("input") && SDL_WasInit(SDL_INIT_EVENTS) != 0;
   // From now on the pump hands over the host's input events, and plays GAME_INPUT before each pump.
   if (g_in.open) sdl::SetPumpHooks(PlayInputFile, HandleInputEvent);
   return g_in.open;
 }
-
-void FailInputOpenForTest(bool fail) { g_failOpen = fail; }
 
 void CloseInput() {
   bool exclusive;

@@ -1,4 +1,4 @@
-// The screen over SDL: a renderer on the main window and a streaming texture of the game's
+// The screen of the SDL video backend: a renderer on the main window and a streaming texture of the game's
 // 16-bit format, scaled to the window with a logical size. Where the renderer is SDL's software
 // one and the window shows the frame at its own size, a present widens the frame straight into
 // the window's surface instead: the texture upload and the host's conversion cost several times
@@ -10,7 +10,6 @@
 #include "platform/app/sdl/sdl-window.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "platform/raster/surface-internal.h"
 #include "platform/video/video-internal.h"
 
 namespace plat {
@@ -30,12 +29,9 @@ struct Screen {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
   TexturePtr texture;  // declared after the renderer, so it goes first
   int width = 0, height = 0;
-  PixelFormat format = PixelFormat::Rgb565;
   bool vsync = false;
-  bool lost = false;
-  bool presented = false;  // a frame was presented
-  bool software = false;   // the renderer draws into the window's surface in memory
-  bool direct = false;     // the last frame went straight into the window's surface
+  bool software = false;  // the renderer draws into the window's surface in memory
+  bool direct = false;    // the last frame went straight into the window's surface
 };
 Screen g_screen;
 
@@ -95,6 +91,18 @@ void CloseScreenOfWindow() {
   g_screen.renderer.reset();
 }
 
+class SdlScreen final : public video::ScreenBackend {
+ public:
+  ~SdlScreen() override {
+    g_screen.texture.reset();
+    g_screen.direct = false;
+    g_screen.vsync = false;
+  }
+  bool Vsync() const override { return g_screen.vsync; }
+  bool Present(const Surface& src) override;
+  bool ReadFrame(std::vector<uint8_t>& rgb) override;
+};
+
 }  // namespace
 
 bool SetWindowMode(bool fullScreen, int width, int height) {
@@ -144,50 +152,30 @@ SDL_Renderer* WindowRenderer(SDL_Window* w) {
 
 }  // namespace
 
-bool OpenScreen(int width, int height, PixelFormat format, bool vsync) {
-  CloseScreen();
+std::unique_ptr<video::ScreenBackend> video::OpenSdlScreen(int width, int height, PixelFormat format, bool vsync) {
   SDL_Window* w = sdl::MainWindow();
-  if (!w || width < 1 || height < 1) return false;
+  if (!w) return nullptr;
   sdl::SetWindowGoneHook(CloseScreenOfWindow);
   SDL_Renderer* r = WindowRenderer(w);
-  if (!r) return false;
+  if (!r) return nullptr;
+  auto screen = std::make_unique<SdlScreen>();
   g_screen.texture.reset(SDL_CreateTexture(r, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
-  if (!g_screen.texture) return false;
+  if (!g_screen.texture) return nullptr;
   SDL_RenderSetLogicalSize(r, width, height);
   g_screen.vsync = vsync && SDL_RenderSetVSync(r, 1) == 0;
   if (!g_screen.vsync) SDL_RenderSetVSync(r, 0);
   g_screen.width = width;
   g_screen.height = height;
-  g_screen.format = format;
-  g_screen.lost = false;
-  g_screen.presented = false;
   g_screen.direct = false;
   SDL_RendererInfo info;
   g_screen.software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  video::WatchFramesForSnapshots();
-  return true;
+  return screen;
 }
 
-void CloseScreen() {
-  g_screen.texture.reset();
-  g_screen.lost = false;
-  g_screen.presented = false;
-  g_screen.direct = false;
-  g_screen.vsync = false;
-}
-
-bool ScreenIsOpen() { return g_screen.texture != nullptr; }
-PixelFormat ScreenFormat() { return g_screen.format; }
-bool ScreenVsync() { return g_screen.vsync; }
-bool ScreenLost() { return g_screen.lost; }
-void RestoreScreen() { g_screen.lost = false; }
-
-bool PresentSurface(const Surface& src) {
-  if (!g_screen.texture || g_screen.lost || src.lost) return false;
-  if (src.format != g_screen.format || src.width < g_screen.width || src.height < g_screen.height) return false;
+bool SdlScreen::Present(const Surface& src) {
   if (PresentDirect(src)) {
-    g_screen.presented = g_screen.direct = true;
+    g_screen.direct = true;
     return true;
   }
   SDL_Renderer* r = g_screen.renderer.get();
@@ -197,25 +185,12 @@ bool PresentSurface(const Surface& src) {
   if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow != g_screen.width || oh != g_screen.height) SDL_RenderClear(r);
   SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr);
   SDL_RenderPresent(r);
-  g_screen.presented = true;
   g_screen.direct = false;
   return true;
 }
 
-void WaitVBlank() {}
-
-void MarkSurfacesLostForTest() {
-  MarkEverySurfaceLost();
-  if (g_screen.texture) g_screen.lost = true;
-}
-
-bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
-  if (!g_screen.texture || !g_screen.presented) return false;
-  if (g_screen.direct) {
-    width = g_screen.width;
-    height = g_screen.height;
-    return ReadDirectFrame(rgb);
-  }
+bool SdlScreen::ReadFrame(std::vector<uint8_t>& rgb) {
+  if (g_screen.direct) return ReadDirectFrame(rgb);
   SDL_Renderer* r = g_screen.renderer.get();
   // Render the last frame once more into a target of its own size and read that back, so the
   // result does not depend on the window's size or on what the host keeps after a present.
@@ -225,8 +200,6 @@ bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height) {
   bool ok = SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr) == 0 &&
             SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), g_screen.width * 3) == 0;
   SDL_SetRenderTarget(r, nullptr);
-  width = g_screen.width;
-  height = g_screen.height;
   return ok;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "platform/video/null/null-video.h"
 #include "tests/engine/game_window.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
@@ -226,6 +227,7 @@ TEST_F(DisplayTest, KeyedBltLeavesTheTargetUnderKeyPixels) {
 // Lost map layers are redrawn by the state's layer redraw: in play, and in the panels only when
 // they were entered from a map state.
 TEST_F(DisplayTest, RestoreRedrawsOnlyLostLayersInMapStates) {
+  testing_support::ScopedEnv null("GAME_NULL", "video");  // a display that can lose its memory
   ASSERT_EQ(DirectDraw::Create(), 1);
   std::vector<uint16_t> px(16 * 8, 0x0F0F);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(DirectDraw::CreateMapLayer(i, 16, 8, px.data()), 1);
@@ -253,7 +255,7 @@ TEST_F(DisplayTest, RestoreRedrawsOnlyLostLayersInMapStates) {
   // The whole device lost at once.
   GameState = GS_PLAY;
   g_redrawn.clear();
-  plat::MarkSurfacesLostForTest();
+  ASSERT_TRUE(plat::video::NullDisplayLosesMemory());
   EXPECT_EQ(DirectDraw::RestoreSurfaces(), 1);
   EXPECT_EQ(g_redrawn, (std::vector<int>{0, 1, 2}));
   EXPECT_FALSE(plat::ScreenLost());

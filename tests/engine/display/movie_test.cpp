@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,12 @@
 #include "engine/input/msgqueue.h"
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/audio/null/null-audio.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/game_window.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/movie_writer.h"
 
 namespace {
@@ -67,7 +71,6 @@ class MovieTest : public DataRootTest {
     gc_CGPlayer.Stop();
     gc_CGPlayer.Init();
     DSound_Shutdown();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
     FillStateEntries(nullptr);
     GameState = PrevGameState = GS_SCRIPT;
     plat::ClearTestTick();
@@ -284,18 +287,21 @@ TEST_F(MovieTest, ASoundOnlyMoviePlaysWithoutAVideoWindow) {
 }
 
 TEST_F(MovieTest, TheSoundPlaysThroughTheMixerUntilTheMovieStops) {
-  plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+  testing_support::ScopedEnv nullAudio("GAME_NULL", "audio");  // the test pulls the mixer's frames
   ASSERT_EQ(DSound_Init(), 1);
+  auto peak = [](const std::vector<int16_t>& v) {
+    int p = 0;
+    for (int16_t s : v) p = std::max(p, std::abs(int{s}));
+    return p;
+  };
   MakeClip("tone.avi", 64, 48, {kRed, kGreen, kBlue, kRed, kGreen, kBlue}, true);
   ASSERT_EQ(gc_CGPlayer.Play("tone.avi"), 1);
   // 40 ms of output per frame: the tone comes out whole, with no gap of silence.
   std::vector<int16_t> out(2 * 882);
   int quietBlocks = 0, loudBlocks = 0;
   for (int i = 0; i < 25; ++i) {
-    plat::ResetAudioPeakForTest();
-    plat::AudioRenderForTest(out.data(), 882);
-    int peak = plat::AudioPeakForTest();
-    (peak > 4000 ? loudBlocks : quietBlocks) += 1;
+    plat::audio::PullNullDevice(out.data(), 882);
+    (peak(out) > 4000 ? loudBlocks : quietBlocks) += 1;
     Frame();
   }
   EXPECT_EQ(quietBlocks, 0);
@@ -303,9 +309,8 @@ TEST_F(MovieTest, TheSoundPlaysThroughTheMixerUntilTheMovieStops) {
   gc_MsgQueue.Post(0, 12, 1);
   Frame();
   ASSERT_EQ(GameState, GS_PLAY);
-  plat::ResetAudioPeakForTest();
-  plat::AudioRenderForTest(out.data(), 882);
-  EXPECT_EQ(plat::AudioPeakForTest(), 0);
+  plat::audio::PullNullDevice(out.data(), 882);
+  EXPECT_EQ(peak(out), 0);
 }
 
 TEST_F(MovieTest, TheTitlesMovieFillsTheScreenAndEndsByItsPosition) {

@@ -5,7 +5,9 @@
 
 #include "engine/effects/d3d.h"
 #include "engine/display/draw16.h"
+#include "platform/video/null/null-video.h"
 #include "tests/engine/effects_root.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -200,12 +202,13 @@ TEST_F(D3DTest, FallbackDeviceDrawsNoEffect) {
 }
 
 TEST_F(D3DTest, LostTextureIsReadAgain) {
+  testing_support::ScopedEnv null("GAME_NULL", "video");  // a display that can lose its memory
   WriteCloud(1, 1, {0x808080});
   ASSERT_TRUE(OpenDisplay());
   ASSERT_NE(Cloudy_GetTexture(), nullptr);
   const uint16_t texel = Cloudy_GetTexture()->Row(0)[0];
   ASSERT_NE(texel, 0);
-  plat::MarkSurfacesLostForTest();
+  ASSERT_TRUE(plat::video::NullDisplayLosesMemory());
   EXPECT_EQ(D3D_BeginScene(nullptr), 0);  // the display is lost
   DirectDraw::RestoreSurfaces();
   EXPECT_FALSE(Cloudy_GetTexture()->lost);

@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "tests/engine/effects_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/sprite_writer.h"
 #include "tools/writers/wav_writer.h"
@@ -22,9 +23,10 @@ namespace {
 
 class SpecialImageTest : public EffectsRootTest {
  protected:
+  testing_support::ScopedEnv m_nullAudio{"GAME_NULL", "audio"};  // the sounds play into no device
+
   void SetUp() override {
     EffectsRootTest::SetUp();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
     ASSERT_EQ(DSound_Init(), 1);
     m_depth.assign(800 * 600, 0);
     m_index.resize(800);
@@ -41,7 +43,6 @@ class SpecialImageTest : public EffectsRootTest {
     g_DepthView = TDepthView{};
     plat::ClearTestTick();
     DSound_Shutdown();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
     EffectsRootTest::TearDown();
   }
   // An MPC image of two 16 x 16 white frames, an RPC image of four (90 ms apart), a sound.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ class StartupTest : public ::testing::Test {
     SetRootPath(m_root.path() + "\\game");
     gc_PackSet.Reset();
     SetScreenMode(0, 800, 600);
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+    m_null.emplace("GAME_NULL", "audio");  // the start's sound on the null device
     ClearDebugLogForTest();
   }
   void TearDown() override {
@@ -82,8 +83,8 @@ class StartupTest : public ::testing::Test {
     DSound_Shutdown();
     gc_MessageList.Free();
     DirectDraw::FailCreateStepForTest(0, DD_OK);
-    plat::FailInputOpenForTest(false);
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
+    m_null.reset();
+    m_audioDriver.reset();
     unsetenv("GAME_SCREEN_BPP");
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
@@ -101,6 +102,7 @@ class StartupTest : public ::testing::Test {
 
   static TempDir* s_sample;
   TempDir m_root;
+  std::optional<testing_support::ScopedEnv> m_null, m_audioDriver;
 };
 TempDir* StartupTest::s_sample = nullptr;
 
@@ -134,11 +136,16 @@ TEST_F(StartupTest, EachFailingStep) {
        "RGB Bit Count   = 32\r\nRGB 16 Bit Mask = ffff\r\nRGB 32 Bit Mask = 7e0f81f\r\nScreen BPP must be 16 bit\r\n"
        "DirectDraw Init fail !\r\n",
        true},
-      {"no input services", [] { plat::FailInputOpenForTest(true); }, 0,
+      {"no input services", [this] { m_null.emplace("GAME_NULL", "audio,input"); }, 0,
        "DirectInput : DirectInputCreate() Failed\r\nDirectInput Init fail !\r\n", true},
       {"a font file missing", [this] { Remove("font/HZK16.FNT"); }, 0, "HZK16.FNT Load fail !\r\n", true},
       {"no system font", [] { SetSystemFontSourceForTest(&s_noFonts); }, 0, "gc_Font12.Initialize fail !\r\n", true},
-      {"no sound device", [] { plat::SetAudioBackendForTest(plat::AudioBackend::None); }, 1,
+      {"no sound device",
+       [this] {
+         m_null.reset();
+         m_audioDriver.emplace("SDL_AUDIODRIVER", "unavailable");
+       },
+       1,
        "DirectSound : DirectSoundCreate() Failed\r\nDirectSound Init fail !\r\n", true},
   };
   for (const Case& c : cases) {

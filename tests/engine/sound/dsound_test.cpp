@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/shell/debuglog.h"
+#include "platform/audio/null/null-audio.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -23,22 +26,24 @@ class DSoundTest : public ::testing::Test {
  protected:
   void TearDown() override {
     DSound_Shutdown();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
+    m_null.reset();
   }
+  // The sound layer on the null device: the test pulls the frames.
   void OpenManual() {
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
+    m_null.emplace("GAME_NULL", "audio");
     ASSERT_EQ(DSound_Init(), 1);
   }
   std::vector<int16_t> Render(size_t frames) {
     std::vector<int16_t> out(2 * frames);
-    plat::AudioRenderForTest(out.data(), frames);
+    plat::audio::PullNullDevice(out.data(), frames);
     return out;
   }
+  std::optional<testing_support::ScopedEnv> m_null;
 };
 
 TEST_F(DSoundTest, WithoutADeviceEveryCallDoesNothing) {
   ClearDebugLogForTest();
-  plat::SetAudioBackendForTest(plat::AudioBackend::None);
+  testing_support::ScopedEnv noDevice("SDL_AUDIODRIVER", "unavailable");
   EXPECT_EQ(DSound_Init(), 0);
   EXPECT_NE(DebugLogText().find("DirectSound : DirectSoundCreate() Failed\r\n"), std::string::npos);
   EXPECT_EQ(DSound_IsAvailable(), 0);

@@ -1,9 +1,10 @@
-// The sample data's music and sounds through the real device path: SDL's dummy driver pulls
-// the mixer from its own thread, as a sound card would, while the test runs the refill.
+// The sample data's music and sounds as a sound card hears them: the test pulls the mixer from the
+// null device, 20 ms at a time, and runs the music's refill between pulls as the frames do.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/sound/dsound.h"
 #include "engine/sound/music.h"
@@ -11,20 +12,23 @@
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/sound/wavlib.h"
+#include "platform/audio/null/null-audio.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-// Runs the per-frame refill every 10 ms until the mixer has produced a sample of at least
-// level, or 6 s have passed; the peak reached.
+// Pulls 20 ms of sound and runs the per-frame refill, until a sample of at least level came out
+// or 6 s of sound have; the peak reached.
 int RunUntilHeard(int level) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-  while (plat::AudioPeakForTest() < level && std::chrono::steady_clock::now() < until) {
+  std::vector<int16_t> out(2 * 441);
+  int peak = 0;
+  for (int block = 0; block < 300 && peak < level; ++block) {
+    plat::audio::PullNullDevice(out.data(), 441);
+    for (int16_t v : out) peak = std::max(peak, std::abs(int{v}));
     gc_Music.Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return plat::AudioPeakForTest();
+  return peak;
 }
 
 TEST(SoundSampleTest, TheSampleMusicAndASoundAreHeard) {
@@ -33,13 +37,13 @@ TEST(SoundSampleTest, TheSampleMusicAndASoundAreHeard) {
   SetRootPath(root.path() + "\\game");
   gc_PackSet.Reset();
   TOption::MP3 = 0;
+  testing_support::ScopedEnv nullAudio("GAME_NULL", "audio");
   ASSERT_EQ(DSound_Init(), 1);
 
   ASSERT_EQ(gc_Music.Play("title.wav"), 1);
   EXPECT_GT(RunUntilHeard(3000), 3000);
   gc_Music.Stop();
 
-  plat::ResetAudioPeakForTest();
   SetDataDir("\\sound");
   int chime = gc_WavLib.Load("chime.wav");
   ASSERT_NE(chime, 0);
@@ -53,7 +57,6 @@ TEST(SoundSampleTest, TheSampleMusicAndASoundAreHeard) {
   // tune's MP3 twin through Velmora's decoder.
   ASSERT_TRUE(root.Exists("music/title.mp3")) << "the sample builder makes it with lame";
   TOption::MP3 = 1;
-  plat::ResetAudioPeakForTest();
   ASSERT_EQ(gc_Music.Play("title.wav"), 1);
   EXPECT_EQ(gc_Music.GetMp3Stream().GetBufferSize(), 87552u);
   EXPECT_GT(RunUntilHeard(3000), 3000);

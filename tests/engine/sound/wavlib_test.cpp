@@ -227,7 +227,7 @@ TEST_F(WavLibTest, ThreeVoicesThenNone) {
   EXPECT_EQ(RenderLeft(10)[5], 0);
   EXPECT_EQ(gc_WavLib.Play(a, 0, -10000, 0), 0);  // a free voice again; pan hard left
   std::vector<int16_t> out(20);
-  plat::AudioRenderForTest(out.data(), 10);
+  plat::audio::PullNullDevice(out.data(), 10);
   EXPECT_EQ(out[10], 1000);
   EXPECT_EQ(out[11], 0);
   // A voice that did not play is not a voice: stopping it does nothing.

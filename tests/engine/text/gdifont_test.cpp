@@ -428,19 +428,17 @@ TEST_F(GdiFontTest, FailuresLogTheirLineAndDrawNothing) {
   EXPECT_EQ(ChangedPixels(), 0);
   fake.refuse = false;
 
-  // A lost surface has no drawing context.
+  // A lost surface (as a display that took its memory back leaves it) has no drawing context.
   ClearDebugLogForTest();
-  plat::MarkSurfacesLostForTest();
+  gc_Font16.m_lpSurface->lost = true;
   gc_Font16.DrawWord(10, 10, 0xA4, 0xA4);
   EXPECT_EQ(DebugLogText(), "[ qvFont16::DrawWord ] m_lpSurface->GetDC(&hdc)\n\r\n");
-  DirectDraw::RestoreSurfaces();
   plat::RestoreSurface(*gc_Font16.m_lpSurface);
   Lock(plat::Rect{0, 0, 800, 600});
 
   // TextOut goes on after a failed character, by the last width measured.
   gc_Font16.m_nWidth = 12;
-  plat::MarkSurfacesLostForTest();
-  plat::RestoreSurface(*DirectDraw::GetBackBuffer());
+  gc_Font16.m_lpSurface->lost = true;
   Lock(plat::Rect{0, 0, 800, 600});
   gc_Font16.TextOut(10, 10, "\xA4\xA4" "A");
   EXPECT_EQ(Picture(10, 10, 20, 2), Expected(20, 2).Letter(12, 0, 'A').Text());
