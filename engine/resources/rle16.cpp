@@ -193,17 +193,22 @@ int TRle16::OpenTables(TDataFile& f, const char* name) {
   return ReadTables([&](void* b, uint32_t n) { return f.Read(b, n) == n; }, static_cast<uint64_t>(size));
 }
 
+// All frames in one block, read in one go: a file of many small (or empty) frames costs one
+// allocation, not one per frame. The tables made sure the frames fit in the file.
 int TRle16::ReadFrameBlocks(TDataFile& f) {
   FreeFrames();
-  m_pFrameBlocks.reset(new TMemBlock[m_dwFrames ? m_dwFrames : 1]);
+  uint64_t total = 0;
+  for (const FrameEntry& e : m_FrameTable) total += e.size;
+  if (total > UINT32_MAX || !m_FrameData.Alloc(static_cast<uint32_t>(total))) return 0;
+  if (f.Read(m_FrameData.Data(), static_cast<uint32_t>(total)) != total) return 0;
   m_Frames.assign(m_dwFrames, nullptr);
   const bool convert = Is555();
+  uint8_t* at = m_FrameData.Data();
   for (uint32_t i = 0; i < m_dwFrames; ++i) {
     const uint32_t size = m_FrameTable[i].size;
-    TMemBlock& b = m_pFrameBlocks[i];
-    if (!b.Alloc(size) || f.Read(b.Data(), size) != size) return 0;
-    if (convert) ConvertTo555(b.Data(), size);
-    m_Frames[i] = b.Data();
+    if (convert) ConvertTo555(at, size);
+    m_Frames[i] = at;
+    at += size;
   }
   return 1;
 }
@@ -266,8 +271,9 @@ void TRle16::ConvertTo555(uint8_t* frame, uint32_t size) const {
 }
 
 void TRle16::FreeFrames() {
-  m_pFrameBlocks.reset();
+  m_FrameData.Free();
   m_Frames.clear();
+  m_Frames.shrink_to_fit();
 }
 
 void TRle16::Purge() {

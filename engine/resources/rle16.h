@@ -101,7 +101,7 @@ class TRle16 {
   std::vector<uint8_t> m_DirRecords;
   std::vector<FrameEntry> m_FrameTable;
   std::vector<const uint8_t*> m_Frames;          // each frame's bytes (size from the table)
-  std::unique_ptr<TMemBlock[]> m_pFrameBlocks;   // modes 1 and 2
+  TMemBlock m_FrameData;                         // modes 1 and 2: every frame, one after another
   TMapFile m_Map;                                // mode 4
 };
 

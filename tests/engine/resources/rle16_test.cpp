@@ -5,6 +5,19 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RLE16_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RLE16_TEST_ASAN 1
+#endif
+#endif
+#ifdef RLE16_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "engine/data/mapfile.h"
 #include "tests/engine/sprite_root.h"
 
@@ -47,6 +60,15 @@ uint16_t Blend(uint16_t s, uint16_t d, int a, bool fast) {
     return (fast ? dv + (((sv - dv) * a) >> 5) : (sv * a + dv * (32 - a)) >> 5) << shift;
   };
   return static_cast<uint16_t>(ch(11, 31) | ch(5, 63) | ch(0, 31));
+}
+
+// Heap bytes in use (what the program asked for, under the address sanitizer).
+size_t HeapInUse() {
+#ifdef RLE16_TEST_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
 }  // namespace
@@ -98,6 +120,27 @@ TEST_F(Rle16Test, TheThreeModesAndAPurgeDrawAlike) {
   EXPECT_EQ(gc_Rle16Lib.Load(DataRelativeName("p.rpc").c_str(), 1), shared);
   EXPECT_EQ(gc_Rle16Lib.GetRefCount(shared), 2);
   EXPECT_EQ(gc_Rle16Lib.ItemForTest(shared)->Mode(), 2);
+}
+
+// A file of many empty frames costs one block for its frames, not an allocation each: loading
+// it grows the heap by less than twice the file's size.
+TEST_F(Rle16Test, ManyEmptyFramesStayNearTheFilesSize) {
+  RpcFile r;
+  r.width = r.height = 4;
+  r.frames.assign(200000, "");
+  const std::string file = writers::BuildRpc(r);
+  Write("many.rpc", file);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    TRle16 image;
+    const size_t before = HeapInUse();
+    ASSERT_EQ(image.Load("many.rpc", mode), 1);
+    if (mode == 2) {
+      ASSERT_EQ(image.LoadFrames(), 1);
+    }
+    EXPECT_EQ(image.FrameCount(), 200000u);
+    EXPECT_LT(HeapInUse() - before, 2 * file.size());
+  }
 }
 
 // A mode-2 image read at its first draw finds its file whatever the data directory is by then.
