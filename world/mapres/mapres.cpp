@@ -185,12 +185,43 @@ int MapRes::LoadPicture(const char* name) {
   if (ScreenPixelLayout().greenBits == 5) Convert565To555(m_nWidth, m_nHeight, px);
   m_wKeyColour = 31;
   if (IsTinted()) ApplyTint(px, static_cast<int>(pixels), 0);
+  FindBlueStretches();
   return 1;
 }
 
 void MapRes::FreeLayers() {
   m_pLayers.reset();
   m_sLayers = 0;
+  for (auto& b : m_Blue) b = BlueStretches{};
+}
+
+void MapRes::FindBlueStretches() {
+  const uint16_t* pic = Pixels();
+  for (int i = 0; i < kMaxLayers; ++i) {
+    BlueStretches& b = m_Blue[i];
+    b = BlueStretches{};
+    if (i >= m_sLayers || !pic) continue;
+    const TLayerObject& l = m_pLayers[i];
+    const int64_t y0 = std::max<int64_t>(l.windowY, 0), y1 = std::min<int64_t>(int64_t{l.windowY} + l.windowHeight, m_nHeight);
+    const int64_t x0 = std::max<int64_t>(l.windowX, 0), x1 = std::min<int64_t>(int64_t{l.windowX} + l.windowWidth, m_nWidth);
+    if (y0 >= y1 || x0 >= x1) continue;
+    b.top = static_cast<int32_t>(y0);
+    b.rowStart.push_back(0);
+    for (int64_t y = y0; y < y1; ++y) {
+      const uint16_t* row = pic + size_t(y) * m_nWidth;
+      for (int64_t x = x0; x < x1;) {
+        if (row[x] != kLayerColour) {
+          ++x;
+          continue;
+        }
+        int64_t e = x + 1;
+        while (e < x1 && row[e] == kLayerColour) ++e;
+        b.runs.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(e));
+        x = e;
+      }
+      b.rowStart.push_back(static_cast<uint32_t>(b.runs.size()));
+    }
+  }
 }
 
 void MapRes::Free() {
@@ -260,6 +291,7 @@ int MapRes::LoadLayer(const char* name) {
     }
   }
   DirectDraw::SetBackBufColorKey(m_wKeyColour);
+  FindBlueStretches();
   return 1;
 }
 
@@ -295,8 +327,7 @@ void MapRes::CopyLayers(int x0, int y0, int x1, int y1) {
   // Screen x is world x + dx; world pixels are picture pixels.
   const plat::Rect& mv = Map.GetViewRect();
   const int dx = mv.left - Map.GetCameraX(), dy = mv.top - Map.GetCameraY();
-  const uint16_t* pic = Pixels();
-  if (!pic) return;
+  if (!Pixels()) return;
   for (int i = 0; i < m_sLayers; ++i) {
     const TLayerObject& l = m_pLayers[i];
     if (!(l.flags & kLayerVisible) || !l.pixels) continue;
@@ -312,20 +343,15 @@ void MapRes::CopyLayers(int x0, int y0, int x1, int y1) {
     wx1 = std::min<int64_t>(wx1, x1 - dx);
     wy1 = std::min<int64_t>(wy1, y1 - dy);
     if (wx0 >= wx1 || wy0 >= wy1) continue;
-    const int n = static_cast<int>(wx1 - wx0);
+    const BlueStretches& blue = m_Blue[i];
     for (int64_t wy = wy0; wy < wy1; ++wy) {
-      const uint16_t* p = pic + size_t(wy) * m_nWidth + wx0;
-      const uint16_t* s = l.pixels.get() + size_t(wy - l.imageY) * l.imageWidth + (wx0 - l.imageX);
-      uint16_t* d = BackRow(static_cast<int>(wy + dy)) + (wx0 + dx);
-      for (int k = 0; k < n;) {
-        if (p[k] != kLayerColour) {
-          ++k;
-          continue;
-        }
-        int e = k + 1;
-        while (e < n && p[e] == kLayerColour) ++e;
-        std::memcpy(d + k, s + k, size_t(e - k) * 2);
-        k = e;
+      const int64_t r = wy - blue.top;
+      if (r < 0 || r + 1 >= static_cast<int64_t>(blue.rowStart.size())) continue;
+      const uint16_t* s = l.pixels.get() + size_t(wy - l.imageY) * l.imageWidth;
+      uint16_t* d = BackRow(static_cast<int>(wy + dy));
+      for (uint32_t k = blue.rowStart[r]; k < blue.rowStart[r + 1]; ++k) {
+        const int64_t a = std::max<int64_t>(blue.runs[k].first, wx0), b = std::min<int64_t>(blue.runs[k].second, wx1);
+        if (a < b) std::memcpy(d + (a + dx), s + (a - l.imageX), size_t(b - a) * 2);
       }
     }
   }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/data/file.h"
 #include "platform/app.h"
@@ -103,6 +105,9 @@ class MapRes {
  private:
   void MarkVisibleLayers();
   void FreeLayers();
+  // Finds the picture's pure-blue stretches under each layer's window, once per picture and
+  // layer file: the software copy of the layers walks only those.
+  void FindBlueStretches();
   // The picture under the screen rectangle [x0, x1) x [y0, y1) (clipped to the view and the
   // back buffer), screen pixel (x, y) showing picture pixel (x + offX, y + offY).
   void CopyPicture(int x0, int y0, int x1, int y1, int offX, int offY);
@@ -120,6 +125,15 @@ class MapRes {
   int32_t m_bRunCoded = 0;  // the file was run-coded (decoded into plain rows as it loaded)
   TMemBlock m_RowOffsets;   // its row offsets, while it loads
   uint16_t m_wKeyColour = 31;
+
+  // Per layer: for picture row top + r, the stretches runs[rowStart[r] .. rowStart[r + 1]) of
+  // world x0 .. x1 (end excluded) inside the window.
+  struct BlueStretches {
+    int32_t top = 0;
+    std::vector<uint32_t> rowStart;
+    std::vector<std::pair<int32_t, int32_t>> runs;
+  };
+  BlueStretches m_Blue[kMaxLayers];
 };
 
 extern class MapRes MapRes;

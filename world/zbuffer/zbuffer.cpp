@@ -130,9 +130,22 @@ void TZRecord::Draw(const TZClip& clipIn, int x, int y, uint16_t* values, const 
   // Pixels i of a row are drawn for first <= i <= last.
   const int first = std::max(0, clip.left - x);
   const int last = std::min(m_nWidth - 1, clip.right - x);
+  // The column table is always a rotation of 0, 1, 2, ...: a span whose ends are as far apart in
+  // the buffer as on the screen lies in one piece and is written straight.
+  auto span = [&](uint16_t* line, int a, int b, auto value) {
+    const int ca = columns[x + a], cb = columns[x + b];
+    if (cb - ca == b - a) {
+      uint16_t* d = line + ca;
+      for (int k = 0; k <= b - a; ++k) d[k] = std::max<uint16_t>(d[k], value(a + k));
+    } else {
+      for (int k = a; k <= b; ++k) {
+        uint16_t& d = line[columns[x + k]];
+        d = std::max<uint16_t>(d, value(k));
+      }
+    }
+  };
   for (int r = r0; r <= r1; ++r) {
     uint16_t* line = values + ptrdiff_t{rows[y + r]} * screenWidth;
-    const uint16_t* cols = columns + x;  // cols[i] is the buffer column of record pixel i
     const uint16_t* p = words + offsets[r];
     int i = 0;
     while (i <= last) {
@@ -141,17 +154,10 @@ void TZRecord::Draw(const TZClip& clipIn, int x, int y, uint16_t* values, const 
       const int a = std::max(i, first), b = std::min(i + n - 1, last);
       if (w & 0x8000) {
         const uint16_t v = *p++;
-        if (v)
-          for (int k = a; k <= b; ++k) {
-            uint16_t& d = line[cols[k]];
-            if (d < v) d = v;
-          }
+        if (v && a <= b) span(line, a, b, [v](int) { return v; });
       } else {
-        for (int k = a; k <= b; ++k) {
-          uint16_t& d = line[cols[k]];
-          const uint16_t v = p[k - i];
-          if (d < v) d = v;
-        }
+        const ptrdiff_t at = (p - words) - i;  // words[at + k] is the value of record pixel k
+        if (a <= b) span(line, a, b, [words, at](int k) { return words[at + k]; });
         p += w & 0x7FFF;
       }
       i += n;
