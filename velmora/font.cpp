@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/bytes.h"
@@ -34,10 +35,7 @@ void InitFont(TFontData& f, int cell, int lineWidth, int lineStep) {
   f.LineStep = lineStep;
 }
 
-void FreeFont(TFontData& f) {
-  delete[] f.Data;
-  f.Data = nullptr;
-}
+void FreeFont(TFontData& f) { f.Data.reset(); }
 
 int CheckHead(TFontData& f) {
   if (std::memcmp(f.Head.Text, kMagic, sizeof(kMagic)) != 0) return 0;
@@ -77,13 +75,13 @@ int LoadFontFile(TFontData& f, const char* path) {
 
   const int64_t here = file.Seek(0, plat::File::From::Current), end = file.Size();
   if (here < 0 || end < here || static_cast<uint64_t>(end - here) < dataSize) return 0;
-  uint8_t* data = new (std::nothrow) uint8_t[dataSize ? dataSize : 1];
-  if (!data) return 0;
-  if (file.Read(data, dataSize) != dataSize) {
-    delete[] data;
+  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[dataSize ? dataSize : 1]);
+  if (!data || file.Read(data.get(), dataSize) != dataSize) return 0;
+  try {
+    f.Data = std::shared_ptr<const uint8_t[]>(std::move(data));
+  } catch (const std::bad_alloc&) {  // its shared count; nothing may leave the library
     return 0;
   }
-  f.Data = data;
   f.Count = count;
   return 1;
 }
@@ -158,7 +156,7 @@ void DrawGlyph(const TFontData& f, int x, int y, uint8_t lead, uint8_t trail, ui
   if (glyph < 0 || glyph >= static_cast<int64_t>(f.Count)) return;
   const uint32_t offset = f.Offsets[glyph];
   if (offset >= f.DataSize) return;
-  BlitGlyph(f.Data + offset, f.Data + f.DataSize, x, y, f.Width, f.Height, colour, blend);
+  BlitGlyph(f.Data.get() + offset, f.Data.get() + f.DataSize, x, y, f.Width, f.Height, colour, blend);
 }
 
 // Draws one character of text: ASCII 33..127 from the ASCII row, nothing for other single bytes.

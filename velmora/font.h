@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #ifndef VELMORA_API
 #define VELMORA_API __attribute__((visibility("default")))
@@ -52,7 +53,9 @@ constexpr int kFontAsciiFirst = 88 * 157; // glyph of ASCII 33
 struct TFontData {
   TFontHead Head;
   uint32_t Offsets[kFontGlyphMax];
-  uint8_t* Data;
+  // The glyph data. Copies of a font object share it: it lives until the last object that
+  // holds it is freed, reloaded or destroyed, so a copy never points at freed data.
+  std::shared_ptr<const uint8_t[]> Data;
   uint32_t DataSize;
   uint32_t Count;
   int32_t Width, Height;  // cell

@@ -518,3 +518,24 @@ TEST(FontCopyTest, AssignmentSharesTheGlyphs) {
   copy->TextOutA(0, 0, "A\xA4\x40");
   EXPECT_EQ(Hits(s, 16), (std::set<Hit>{{0, 0, kA}, {8, 0, kA440}}));
 }
+
+// The glyphs stay with every object that holds them: a copy still draws after its original
+// was reloaded with another file or freed, and the other way round.
+TEST(FontCopyTest, ACopyOutlivesAReloadAndAFree) {
+  Use565();
+  Loaded<TFont16> f(LayoutFont(16));
+  TFont16 copy(*f.font);
+  TFont16 assigned;
+  assigned = *f.font;
+  ASSERT_EQ(f.font->LoadFont(Save(f.dir, LayoutFont(16)).c_str()), 1);
+  f.font->Free();
+  for (TFont16* font : {&copy, &assigned}) {
+    Surface s(64, 32);
+    font->TextOutA(0, 0, "A\xA4\x40");
+    EXPECT_EQ(Hits(s, 16), (std::set<Hit>{{0, 0, kA}, {8, 0, kA440}}));
+  }
+  copy.Free();
+  Surface s(64, 32);
+  assigned.TextOutA(0, 0, "A");
+  EXPECT_EQ(Hits(s, 16), (std::set<Hit>{{0, 0, kA}}));
+}
