@@ -20,8 +20,10 @@
 #include "engine/sound/dsound.h"
 #include "engine/sound/wavlib.h"
 #include "platform/audio.h"
+#include "platform/audio/null/null-audio.h"
 #include "platform/system.h"
 #include "tests/engine/sprite_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/object_writer.h"
@@ -34,6 +36,8 @@
 
 class ObjectsRootTest : public SpriteRootTest {
  protected:
+  testing_support::ScopedEnv m_nullAudio{"GAME_NULL", "audio"};  // while the fixture lives
+
   void SetUp() override {
     SpriteRootTest::SetUp();
     writers::IniText ini;
@@ -43,7 +47,6 @@ class ObjectsRootTest : public SpriteRootTest {
     gc_GamePath.Load();
     TOption::SoundEffect = 1;
     TOption::SoundVolume = 0;
-    plat::SetAudioBackendForTest(plat::AudioBackend::Manual);
     ASSERT_EQ(DSound_Init(), 1);
     SetMapHooks(nullptr);
     SetObjHooks(nullptr);
@@ -62,7 +65,6 @@ class ObjectsRootTest : public SpriteRootTest {
     for (int i = 1; i < TWavLib::kSlots; ++i)
       while (gc_WavLib.GetCount(i)) gc_WavLib.Release(i);
     DSound_Shutdown();
-    plat::SetAudioBackendForTest(plat::AudioBackend::Device);
     plat::ClearTestTick();
     SetMapHooks(nullptr);
     SetObjHooks(nullptr);
@@ -136,7 +138,7 @@ class ObjectsRootTest : public SpriteRootTest {
   };
   static Peaks Listen(size_t frames = 2205) {
     std::vector<int16_t> out(2 * frames);
-    plat::AudioRenderForTest(out.data(), frames);
+    plat::audio::PullNullDevice(out.data(), frames);
     Peaks p;
     for (size_t i = 0; i < frames; ++i) {
       p.left = std::max(p.left, std::abs(int(out[2 * i])));
