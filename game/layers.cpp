@@ -1,9 +1,11 @@
 #include "game/layers.h"
 
+#include "characters/npc/npclayers.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
 #include "world/mapres/backgroundlayers.h"
 
@@ -19,11 +21,21 @@ void TitleTextFrame() {
   DirectDraw::Present();
 }
 
+// The map's calls into the layers above it, each filled by its owner.
+TMapHooks MakeMapHooks() {
+  TMapHooks hooks = DefaultMapHooks();
+  FillNpcMapHooks(hooks);
+  return hooks;
+}
+
 }  // namespace
 
 void InstallGameLayers() {
   g_GameLayers = TGameLayers{};
   InstallMapLayers(g_GameLayers);
+  InstallCharacterLayers(g_GameLayers);
+  static const TMapHooks mapHooks = MakeMapHooks();
+  SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

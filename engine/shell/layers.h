@@ -4,6 +4,7 @@
 //   world    startup.mapInit, mapFree, littleMapInit, zBufferAllocScreen; redraw.mapRegion,
 //            redraw.mapLayer; scene.scrollX, drawMap, mapSize, viewRect, setViewRect, camera,
 //            setCamera, toViewCenterOffset (the map's depth buffer fills g_DepthView, a data view)
+//   characters startup.charactersFree
 //   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages
 //   game     game.enter, loadEnemyBar, setDeveloperSwitch; every state's enter and frame (they
 //            call the screens' timer and boxes, the title screens, the duel, the script runner);
@@ -21,6 +22,7 @@
 struct TStartupSteps {
   int (*mapInit)();              // Map::Init: 0 ends the start ("Map Init fail !")
   void (*mapFree)();             // Map::Free
+  void (*charactersFree)();      // every character and the character template released (first)
   void (*hudInitAll)();          // GuiHud::InitAll
   void (*littleMapInit)();       // LittleMap::Init
   void (*panelsInitAll)();       // GuiPanels::InitAll

@@ -173,6 +173,7 @@ int InitGame() {
 }
 
 void FreeGameResources() {
+  Run(g_GameLayers.startup.charactersFree);
   Run(g_GameLayers.startup.mapFree);
   for (int i = 3; i >= 0; --i) kFonts[i].free();
   for (int i = 3; i >= 0; --i) kFonts[i].release();

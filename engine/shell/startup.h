@@ -12,7 +12,7 @@ int InitGame();
 // Takes the engine down after the message loop: the game's resources, the movie players, the
 // display, input and sound, then writes the log.
 void ExitGame();
-// The map, the fonts, the screens' images and the resource libraries.
+// The characters, the map, the fonts, the screens' images and the resource libraries.
 void FreeGameResources();
 
 // Reads \Game.ini of the root plainly, applying each key at once: [Init] MP3, GodMode, LockFrame,

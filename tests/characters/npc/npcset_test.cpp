@@ -1,0 +1,254 @@
+// The character set: character files and partner.ini, what Clear keeps, characters added from
+// the template, the library references they hold, the map's questions about a tile, and the
+// operations by name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/shell/layers.h"
+#include "tests/characters/npc/npc_root.h"
+
+namespace {
+
+using writers::NpcKeys;
+using writers::NpcRecord;
+
+class NpcSetTest : public NpcRootTest {
+ protected:
+  // A player that records what the characters ask of it.
+  static void WatchPlayer() {
+    s_player = {};
+    gc_PlayerLink.setNpcIndex = [](int i) { s_player.index = i; };
+    gc_PlayerLink.addPartner = [](int i) { return s_player.partners.push_back(i), 1; };
+    gc_PlayerLink.delPartner = [](int i) { std::erase(s_player.partners, i); };
+    gc_PlayerLink.clearPartners = [] { s_player.partners.clear(); };
+  }
+  struct Player {
+    int index = 0;
+    std::vector<int> partners;
+  };
+  static Player s_player;
+};
+NpcSetTest::Player NpcSetTest::s_player;
+
+TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsFillsRecordsOneTo199) {
+  std::vector<NpcKeys> records;
+  for (int i = 0; i < 250; ++i) records.push_back(NpcRecord("n" + std::to_string(i), 0, i % kMapW, i / kMapW));
+  LoadFile(records);
+  EXPECT_EQ(Live(), 199);
+  EXPECT_STREQ(g_Npc[1].m_szName, "n0");
+  EXPECT_STREQ(g_Npc[199].m_szName, "n198");
+  EXPECT_EQ(gc_NpcSet.FindFree(), 0);
+  EXPECT_STREQ(gc_NpcSet.GetFileName(), "t.npc");
+  // Each stands on its tile.
+  EXPECT_EQ(Map.GetNpcAt(5, 2, 0), 46);
+  EXPECT_EQ(Map.GetBlock(5, 2), kNpcBlock);
+
+  // A Count far beyond any file: the sections it lacks are records of defaults, until the set
+  // is full; and a negative one.
+  LoadFile({NpcRecord("a", 0, 1, 1)}, 2147483647L);
+  EXPECT_EQ(Live(), 199);
+  EXPECT_STREQ(g_Npc[2].m_szName, kNamelessName);
+  LoadFile({NpcRecord("a", 0, 1, 1)}, -3L);
+  EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(NpcSetTest, ThePlayerAndThePartnersStayOutOfTheFileAndThroughClear) {
+  WatchPlayer();
+  std::vector<NpcKeys> records;
+  const int kinds[10] = {0, 3, 1, 5, 2, 5, 4, 6, 8, 13};
+  for (int i = 0; i < 10; ++i) records.push_back(NpcRecord("k" + std::to_string(kinds[i]), kinds[i], i, 2 * i));
+  LoadFile(records);
+  ASSERT_EQ(Live(), 10);
+  EXPECT_EQ(gc_NpcSet.CountSaved(), 7);
+  EXPECT_EQ(gc_NpcSet.CountPartners(), 2);
+
+  TIniFile& saved = SaveAndRead(1);
+  EXPECT_EQ(Value(saved, "Head", "Count"), "7");
+  EXPECT_EQ(Value(saved, "Head", "Map"), Map.GetName());
+  const char* expected[7] = {"k0", "k1", "k2", "k4", "k6", "k8", "k13"};
+  for (int i = 0; i < 7; ++i) {
+    char section[16];
+    std::snprintf(section, sizeof(section), "NPC%03d", i);
+    EXPECT_EQ(Value(saved, section, "Name"), expected[i]) << section;
+  }
+  EXPECT_EQ(Value(saved, "NPC007", "Name"), "(missing)");
+
+  gc_NpcSet.Clear();
+  EXPECT_EQ(Live(), 3);
+  EXPECT_TRUE(g_Npc[2].IsLive() && g_Npc[4].IsLive() && g_Npc[6].IsLive());
+  EXPECT_STREQ(gc_NpcSet.GetFileName(), "");
+  EXPECT_EQ(Map.GetNpcAt(0, 0, 0), 0);  // the removed ones are off their tiles
+  EXPECT_EQ(Map.GetNpcAt(1, 2, 0), 2);
+
+  // The partners through partner.ini: the list is emptied first, then each joins it.
+  SetDataDir("\\Save\\Game");
+  gc_NpcSet.SavePartners("partner.ini");
+  EXPECT_EQ(ReadBack("Save/Game/partner.ini").substr(0, 4), "LZPK");
+  gc_NpcSet.ClearPartners();
+  EXPECT_TRUE(s_player.partners.empty());
+  s_player.partners = {77};
+  gc_NpcSet.LoadPartners("partner.ini");
+  EXPECT_EQ(gc_NpcSet.CountPartners(), 2);
+  EXPECT_EQ(s_player.partners, (std::vector<int>{1, 3}));
+  EXPECT_EQ(Map.GetNpcAt(3, 6, 0), 0);  // not placed: the player places them
+  // Removing a partner that never stood on the map takes no other character's mark.
+  Map.AddNpc(7, 7, 2);
+  g_Npc[1].m_MapX = g_Npc[1].m_MapY = 7;
+  g_Npc[1].Remove();
+  EXPECT_EQ(Map.GetNpcAt(7, 7, 0), 2);
+  EXPECT_EQ(s_player.partners, (std::vector<int>{3}));
+}
+
+TEST_F(NpcSetTest, AddCopiesTheTemplateOntoAFreeTile) {
+  WatchPlayer();
+  WriteRes("wolf.ini", {{"Stand", "wolfs"}, {"Walk", "wolfw"}, {"Run", "wolfr"}, {"StandFight", "wolff"}});
+  Write("ini/npc/wolf.ini",
+        writers::NpcTemplateIni(
+            NpcRecord("wolf", 1, 0, 0).Key("NpcIni", "wolf.ini").Key("Relation", 1).Key("Action", 1).Key("Fight", 1)));
+  EXPECT_EQ(gc_NpcSet.Add(3, 3), 0);  // nothing loaded yet
+  gc_NpcTemplate.Load("wolf.ini");
+  ASSERT_EQ(gc_NpcTemplate.IsLoaded(), 1);
+  EXPECT_EQ(gc_NpcTemplate.m_sIndex, TNpcTemplate::kIndex);
+
+  const int a = gc_NpcSet.Add(3, 3);
+  ASSERT_EQ(a, 1);
+  const TNpc& n = g_Npc[a];
+  EXPECT_EQ(n.m_sIndex, 1);
+  EXPECT_STREQ(n.m_szName, "wolf");
+  EXPECT_EQ(n.m_byRelation, 1);
+  EXPECT_EQ(std::make_pair(n.m_MapX, n.m_MapY), std::make_pair(3, 3));
+  EXPECT_EQ(Map.GetNpcAt(3, 3, 0), a);
+  // The copy loads its own pictures, in its fight stance; the template keeps its normal ones.
+  EXPECT_STREQ(n.Res().GetPicture(NpcRes::kStand).image, "wolff.mpc");
+  EXPECT_GT(n.Res().GetImage(NpcRes::kStand), 0);
+  EXPECT_STREQ(gc_NpcTemplate.Res().GetPicture(NpcRes::kStand).image, "wolfs.mpc");
+  EXPECT_EQ(gc_MpcLib.GetRefCount(gc_NpcTemplate.Res().GetImage(NpcRes::kStand)), 1);
+  for (const TMapPoint& p : n.m_FixedPos) EXPECT_TRUE(Map.InMap(p.x, p.y));
+
+  // An occupied tile: refused, nothing changes.
+  const std::vector<int> counts = RefCounts();
+  EXPECT_EQ(gc_NpcSet.Add(3, 3), 0);
+  EXPECT_EQ(Live(), 1);
+  EXPECT_EQ(RefCounts(), counts);
+  EXPECT_EQ(Map.GetNpcCount(3, 3), 1);
+
+  // A template of the player's Kind makes the player's character.
+  Write("ini/npc/hero.ini", writers::NpcTemplateIni(NpcRecord("hero", 3, 0, 0).Key("NpcIni", "wolf.ini")));
+  gc_NpcTemplate.Load("hero.ini");
+  EXPECT_EQ(gc_NpcSet.Add(4, 4), 2);
+  EXPECT_EQ(s_player.index, 2);
+
+  // A full set refuses with its log line.
+  gc_NpcTemplate.Load("wolf.ini");
+  int added = 0;
+  for (int y = 10; y < kMapH && added < 300; ++y)
+    for (int x = 0; x < kMapW; ++x) added += gc_NpcSet.Add(x, y) > 0;
+  EXPECT_EQ(Live(), 199);
+  EXPECT_TRUE(LogHas("NpcSet Overflow !"));
+}
+
+TEST_F(NpcSetTest, LibraryReferencesReturnToTheirBaseline) {
+  WriteRes("wolf.ini", {{"Stand", "wolfs"},
+                        {"Walk", "wolfw"},
+                        {"Run", "wolfr"},
+                        {"Attack", "wolfa"},
+                        {"Death", "wolfd"},
+                        {"StandFight", "wolff"},
+                        {"WalkFight", "wolfg"}});
+  WriteRes("hen.ini", {{"Stand", "hens"}, {"Walk", "henw"}});
+  Write("ini/npc/wolf.ini",
+        writers::NpcTemplateIni(NpcRecord("wolf", 1, 0, 0).Key("NpcIni", "wolf.ini").Key("Fight", 1)));
+  Write("ini/npc/hen.ini", writers::NpcTemplateIni(NpcRecord("hen", 2, 0, 0).Key("NpcIni", "hen.ini")));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    gc_NpcTemplate.Load("wolf.ini");
+    std::vector<int> added;
+    for (int i = 0; i < 5; ++i) added.push_back(gc_NpcSet.Add(i, 5));
+    // A second template: the first one's pictures go, the copies keep theirs.
+    gc_NpcTemplate.Load("hen.ini");
+    for (int i = 0; i < 3; ++i) added.push_back(gc_NpcSet.Add(i, 7));
+    EXPECT_EQ(Live(), 8);
+    EXPECT_GT(gc_MpcLib.GetRefCount(g_Npc[added[0]].Res().GetImage(NpcRes::kStand)), 0);
+    // A switch of stance and back, and a character taken out and loaded again from a file.
+    g_Npc[added[1]].SetFight(0);
+    g_Npc[added[1]].SetFight(1);
+    for (int i : added) g_Npc[i].Remove();
+    gc_NpcTemplate.Free();
+    EXPECT_EQ(RefCounts(), m_baseline);
+  }
+  LoadFile({NpcRecord("w", 1, 2, 2).Key("NpcIni", "wolf.ini").Key("Fight", 1),
+            NpcRecord("h", 2, 3, 3).Key("NpcIni", "hen.ini")});
+  LoadFile({});
+  EXPECT_EQ(RefCounts(), m_baseline);
+  // A template without INIT: defaults, no pictures, nothing to add.
+  Write("ini/npc/empty.ini", "[Other]\r\nKind=1\r\n");
+  gc_NpcTemplate.Load("empty.ini");
+  EXPECT_EQ(gc_NpcTemplate.IsLoaded(), 0);
+  EXPECT_STREQ(gc_NpcTemplate.m_szName, kNamelessName);
+  EXPECT_EQ(gc_NpcTemplate.m_byKind, 0);
+  EXPECT_EQ(gc_NpcSet.Add(1, 1), 0);
+}
+
+TEST_F(NpcSetTest, TheMapAsksTheSetAboutATile) {
+  LoadFile({NpcRecord("a", 0, 4, 4), NpcRecord("b", 1, 4, 4), NpcRecord("c", 0, 6, 6)});
+  // Two on one tile: the finder skips the excluded and the dying.
+  EXPECT_EQ(Map.GetNpcCount(4, 4), 2);
+  EXPECT_EQ(gc_NpcSet.FindOtherAt(4, 4, 1), 2);
+  g_Npc[1].m_byActState = 12;
+  EXPECT_EQ(gc_NpcSet.FindOtherAt(4, 4, 2), 0);
+  EXPECT_EQ(gc_NpcSet.GetBlockAt(4, 4), kNpcBlock);
+  EXPECT_EQ(gc_NpcSet.GetBlockAt(5, 5), 0);
+  // Any Kind blocks with 0x60, however high its number.
+  g_Npc[3].m_byKind = 200;
+  EXPECT_EQ(Map.GetBlock(6, 6), kNpcBlock);
+
+  // A mark with nobody under it goes when the map draws the tile, whatever its count.
+  for (int i = 0; i < 3; ++i) Map.AddNpc(9, 9, 150);
+  gc_NpcSet.DrawAt(9, 9);
+  EXPECT_EQ(Map.GetNpcCount(9, 9), 0);
+  EXPECT_EQ(Map.GetTile(9, 9)->byFlags & kTileNpc, 0);
+  gc_NpcSet.DrawAt(4, 4);
+  EXPECT_EQ(Map.GetNpcCount(4, 4), 2);  // occupied marks stay
+}
+
+TEST_F(NpcSetTest, NamesFindRemoveAndChangeKinds) {
+  WatchPlayer();
+  LoadFile({NpcRecord("twin", 0, 1, 1), NpcRecord("solo", 1, 2, 2), NpcRecord("twin", 0, 3, 3)});
+  g_Npc[1].m_sTarget = g_Npc[3].m_sTarget = 2;
+  EXPECT_EQ(gc_NpcSet.FindByName("twin"), 1);
+  EXPECT_EQ(gc_NpcSet.FindByName("Twin"), 0);
+
+  gc_NpcSet.SetKindByName("twin", 5);
+  EXPECT_EQ(s_player.partners, (std::vector<int>{1, 3}));
+  EXPECT_EQ(g_Npc[1].m_sTarget, 0);
+  gc_NpcSet.SetKindByName("twin", 0);
+  EXPECT_TRUE(s_player.partners.empty());
+  gc_NpcSet.SetKindByName("solo", 3);
+  EXPECT_EQ(s_player.index, 2);
+  gc_NpcSet.SetRelationByName("solo", 1);
+  EXPECT_EQ(g_Npc[2].m_byRelation, 1);
+
+  gc_NpcSet.RemoveByName("twin");
+  EXPECT_EQ(Live(), 1);
+  EXPECT_EQ(Map.GetNpcAt(1, 1, 0), 0);
+  EXPECT_EQ(Map.GetNpcAt(3, 3, 0), 0);
+}
+
+TEST_F(NpcSetTest, TheGamesEndReleasesEveryCharacterAndTheTemplate) {
+  WriteRes("wolf.ini", {{"Stand", "wolfs"}});
+  Write("ini/npc/wolf.ini", writers::NpcTemplateIni(NpcRecord("wolf", 5, 0, 0).Key("NpcIni", "wolf.ini")));
+  gc_NpcTemplate.Load("wolf.ini");
+  gc_NpcSet.Add(2, 2);
+  TGameLayers layers{};
+  InstallCharacterLayers(layers);
+  ASSERT_NE(layers.startup.charactersFree, nullptr);
+  layers.startup.charactersFree();
+  EXPECT_EQ(Live(), 0);
+  EXPECT_EQ(gc_NpcTemplate.IsLoaded(), 0);
+  EXPECT_EQ(RefCounts(), m_baseline);
+}
+
+}  // namespace
