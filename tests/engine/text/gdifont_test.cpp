@@ -148,8 +148,8 @@ class GdiFontTest : public FontScreenTest {
       fonts->WriteFile("f" + std::to_string(cell) + ".fnt", std::string(bytes.begin(), bytes.end()));
     }
     plat::SetRootDir(fonts->path());
-    ASSERT_EQ(gc_BmpFont16.LoadFont((fonts->path() + "\\f16.fnt").c_str()), 1);
-    ASSERT_EQ(gc_BmpFont20.LoadFont((fonts->path() + "\\f20.fnt").c_str()), 1);
+    ASSERT_EQ(gc_BmpFont16.LoadFont((fonts->path() + "/f16.fnt").c_str()), 1);
+    ASSERT_EQ(gc_BmpFont20.LoadFont((fonts->path() + "/f20.fnt").c_str()), 1);
   }
   static void TearDownTestSuite() {
     FontScreenTest::TearDownTestSuite();
@@ -445,6 +445,18 @@ TEST_F(GdiFontTest, FailuresLogTheirLineAndDrawNothing) {
   plat::RestoreSurface(*gc_Font16.m_lpSurface);
 }
 
+// With no back buffer locked (no pixel pointer, the clip rectangle still set) a character
+// writes nothing.
+TEST_F(GdiFontTest, NothingIsDrawnWithoutALockedBackBuffer) {
+  ASSERT_EQ(gc_Font16.Initialize(), 1);
+  DirectDraw::g_pPixels = nullptr;
+  gc_Font16.DrawWord(10, 10, 0xA4, 0xA4);
+  gc_Font16.TextOut(10, 40, "\xA4\xA4\xA4\xA4");
+  ASSERT_EQ(DirectDraw::Lock(nullptr), 1);
+  EXPECT_EQ(ChangedPixels(), 0);
+  EXPECT_EQ(DebugLogText(), "");
+}
+
 // The system's face behind the fonts.
 class GdiFontRealTest : public GdiFontTest {
  protected:
@@ -499,8 +511,8 @@ class TextPictureTest : public FontScreenTest {
       ASSERT_TRUE(writers::MakeFontFile(f.cell, f.asciiAdvance, bytes));
       dir->WriteFile(std::string("font/") + f.name, std::string(bytes.begin(), bytes.end()));
     }
-    ASSERT_EQ(gc_BmpFont16.LoadFont((dir->path() + "\\font\\HZK16.FNT").c_str()), 1);
-    ASSERT_EQ(gc_BmpFont20.LoadFont((dir->path() + "\\font\\LIBIAN20.FNT").c_str()), 1);
+    ASSERT_EQ(gc_BmpFont16.LoadFont((dir->path() + "/font/HZK16.FNT").c_str()), 1);
+    ASSERT_EQ(gc_BmpFont20.LoadFont((dir->path() + "/font/LIBIAN20.FNT").c_str()), 1);
   }
   static void TearDownTestSuite() {
     FontScreenTest::TearDownTestSuite();
