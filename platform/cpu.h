@@ -24,21 +24,22 @@ void LimitForTest(Level max);
 // level; their callers choose them only when Best() reaches it. A loop written once in a
 // textual include, included once per level inside such regions and namespaces, gives every
 // variant from one source. Elsewhere than x86-64 only Base exists.
+// clang-format off
 #if defined(__x86_64__)
 #define GAME_HAS_LEVELS 1
 #if defined(__clang__)
 #define GAME_LEVEL_REGION_AVX2 \
   _Pragma("clang attribute push(__attribute__((target(\"avx2,fma,bmi,bmi2,popcnt\"))), apply_to = function)")
-#define GAME_LEVEL_REGION_AVX512                                                                              \
+#define GAME_LEVEL_REGION_AVX512 \
   _Pragma("clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx512dq,avx512vl,avx512cd,avx2,fma,bmi,bmi2,popcnt\"))), apply_to = function)")
 #define GAME_LEVEL_REGION_END _Pragma("clang attribute pop")
 #else
 #define GAME_LEVEL_REGION_AVX2 _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,fma,bmi,bmi2,popcnt\")")
 #define GAME_LEVEL_REGION_AVX512 \
-  _Pragma("GCC push_options")    \
-      _Pragma("GCC target(\"avx512f,avx512bw,avx512dq,avx512vl,avx512cd,avx2,fma,bmi,bmi2,popcnt\")")
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512dq,avx512vl,avx512cd,avx2,fma,bmi,bmi2,popcnt\")")
 #define GAME_LEVEL_REGION_END _Pragma("GCC pop_options")
 #endif
 #else
 #define GAME_HAS_LEVELS 0
 #endif
+// clang-format on

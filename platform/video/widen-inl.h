@@ -13,9 +13,11 @@ typedef uint16_t U16 __attribute__((vector_size(kBytes)));
   U16 table;
   std::memcpy(&table, kGreenHigh, sizeof table);
 #if GAME_WIDEN_BYTES == 32
-  return reinterpret_cast<U16>(_mm256_shuffle_epi8(reinterpret_cast<__m256i>(table), reinterpret_cast<__m256i>(p & 0x0700)));
+  return reinterpret_cast<U16>(
+      _mm256_shuffle_epi8(reinterpret_cast<__m256i>(table), reinterpret_cast<__m256i>(p & 0x0700)));
 #else
-  return reinterpret_cast<U16>(_mm512_shuffle_epi8(reinterpret_cast<__m512i>(table), reinterpret_cast<__m512i>(p & 0x0700)));
+  return reinterpret_cast<U16>(
+      _mm512_shuffle_epi8(reinterpret_cast<__m512i>(table), reinterpret_cast<__m512i>(p & 0x0700)));
 #endif
 #else
   return ((((p >> 8) & 7) * 259) >> 3) << 8;

@@ -1,6 +1,8 @@
 // The sprite run blitters against a naive per-pixel model of the picture each frame was written
-// from, over random small frames, a table of clip positions and both pixel formats; damaged
-// frames inside a guard band; the outline against a 4-neighbour ring.
+// from, over random frames (small ones with short runs, wide ones with runs longer than a vector
+// register), a table of clip positions, both pixel formats, both kinds of column table and every
+// instruction set the blitters are built for; damaged frames inside a guard band; the outline
+// against a 4-neighbour ring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
 #include "engine/display/pixelformat.h"
+#include "platform/cpu.h"
 #include "tests/engine/drawing_target.h"
 #include "tools/writers/frame_writer.h"
 
@@ -20,8 +23,8 @@ namespace {
 using writers::AlphaPixel;
 
 // The screen: W x H pixels inside a guard band of G pixels; the clip rectangle lies inside it.
-constexpr int W = 32, H = 24, G = 3, kStride = W + 2 * G;
-constexpr int kClipL = 4, kClipT = 3, kClipR = 28, kClipB = 21;
+constexpr int W = 112, H = 24, G = 3, kStride = W + 2 * G;
+constexpr int kClipL = 4, kClipT = 3, kClipR = 108, kClipB = 21;
 constexpr int kDepthWidth = 800;  // the depth buffer's row length, as on the real screen
 constexpr int kColours = 40;
 
@@ -39,9 +42,11 @@ struct Picture {
   SpriteFrame Frame() const { return {reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size())}; }
 };
 
-// Random runs of random length, so rows hold long and short runs of every kind.
-Picture RandomPicture(std::mt19937& rng, Runs runs) {
-  Picture p{runs, 1 + int(rng() % 14), 1 + int(rng() % 12), int(rng() % 7) - 3, int(rng() % 7) - 3, {}, {}};
+// Random runs of random length, so rows hold long and short runs of every kind; wide pictures
+// have runs of up to 70 pixels. Indices are below colours.
+Picture RandomPicture(std::mt19937& rng, Runs runs, bool wide = false, int colours = kColours) {
+  const int maxRun = wide ? 70 : 6;
+  Picture p{runs, 1 + int(rng() % (wide ? 100 : 14)), 1 + int(rng() % 12), int(rng() % 7) - 3, int(rng() % 7) - 3, {}, {}};
   p.px.resize(size_t(p.w * p.h));
   Src::Kind kinds[3];
   int nk = 2;
@@ -50,8 +55,8 @@ Picture RandomPicture(std::mt19937& rng, Runs runs) {
   if (runs == Runs::Alpha) kinds[0] = Src::T, kinds[1] = Src::O, kinds[2] = Src::E, nk = 3;
   for (size_t i = 0; i < p.px.size();) {
     const Src::Kind k = kinds[rng() % nk];
-    for (size_t n = 1 + rng() % 6; n && i < p.px.size(); --n, ++i)
-      p.px[i] = Src{k, uint8_t(rng() % kColours), uint8_t(rng() % 33)};
+    for (size_t n = 1 + rng() % maxRun; n && i < p.px.size(); --n, ++i)
+      p.px[i] = Src{k, uint8_t(rng() % colours), uint8_t(rng() % 33)};
   }
   if (runs == Runs::Byte) {
     std::vector<int> v;
@@ -151,9 +156,15 @@ class BlitTest : public ::testing::Test {
     ASSERT_EQ(DirectDraw::GetScreenWidth(), kDepthWidth);
     buf.assign(size_t(kStride) * (H + 2 * G), 0);
     depthValues.assign(size_t(kDepthWidth) * H, 0);
-    for (int x = 0; x < W; ++x) columns.push_back(uint16_t((x * 37 + 11) % kDepthWidth));
+    UseColumns(false);
     for (int y = 0; y < H; ++y) rows.push_back(uint16_t((y * 7 + 5) % H));
     palette.resize(kColours);
+  }
+  // Scattered columns, or those of a scrolled buffer: one after the other, turning at its end.
+  void UseColumns(bool scrolled) {
+    columns.clear();
+    for (int x = 0; x < W; ++x)
+      columns.push_back(uint16_t(scrolled ? (x + kDepthWidth - 60) % kDepthWidth : (x * 37 + 11) % kDepthWidth));
   }
   uint16_t* Screen() { return &buf[size_t(G) * kStride + G]; }
   uint16_t& Px(std::vector<uint16_t>& b, int x, int y) { return b[size_t(y + G) * kStride + x + G]; }
@@ -173,6 +184,7 @@ class BlitTest : public ::testing::Test {
     SetAlphaLevel(16);
     SetShadowLevel(16);
     SetOutlineColor(0xFFFF);
+    plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
   }
   // The display's drawing state for one call.
   void Use(const Params& p) {
@@ -283,32 +295,40 @@ TEST_F(BlitTest, EveryMemberMatchesThePerPixelModel) {
   std::mt19937 rng(1234);
   const uint32_t alphas[] = {0, 32, 16, 7};
   const uint32_t shadows[] = {16, 0, 32, 21};
+  // Depths inside the buffer's values, and below and above every value there can be.
+  const int depths[] = {100, 100, 100, -1, 65535, 100};
+  const int colourCounts[] = {kColours, 256, 200};
+  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
   int draws = 0;
-  for (int m = 0; m < kMemberCount; ++m)
-    for (bool is565 : {true, false})
-      for (int i = 0; i < 12; ++i) {
-        const Member member = Member(m);
-        const Picture pic = RandomPicture(rng, kMembers[m].runs);
-        Params p;
-        p.is565 = is565;
-        p.alpha = alphas[i % 4];
-        p.shadow = shadows[i % 4];
-        p.colour = uint16_t(rng());
-        p.hidden = i % 2 ? 0 : uint16_t(rng() | 1);
-        p.outline = i % 3 ? uint16_t(rng() | 1) : 0;
-        p.depth = 100;
-        for (int xm = 0; xm < 5; ++xm)
-          for (int ym = 0; ym < 5; ++ym) {
-            Randomise(rng, p.depth);
-            const int ox = Place(xm, kClipL, kClipR, pic.w), oy = Place(ym, kClipT, kClipB, pic.h);
-            const int x = ox - (kMembers[m].offset ? pic.dx : 0), y = oy - (kMembers[m].offset ? pic.dy : 0);
-            const std::vector<uint16_t> want = Expected(member, pic, x, y, p);
-            Call(member, x, y, pic.Frame(), p);
-            ASSERT_EQ(buf, want) << kMembers[m].name << (is565 ? " 565" : " 555") << " frame " << i << " at " << x
-                                 << "," << y << " size " << pic.w << "x" << pic.h;
-            ++draws;
-          }
-      }
+  for (plat::cpu::Level level : levels)
+    for (int m = 0; m < kMemberCount; ++m)
+      for (bool is565 : {true, false})
+        for (int i = 0; i < 12; ++i) {
+          plat::cpu::LimitForTest(level);
+          const Member member = Member(m);
+          palette.resize(size_t(colourCounts[i % 3]));
+          const Picture pic = RandomPicture(rng, kMembers[m].runs, i % 2 == 1, colourCounts[i % 3]);
+          UseColumns(i % 4 >= 2);
+          Params p;
+          p.is565 = is565;
+          p.alpha = alphas[i % 4];
+          p.shadow = shadows[i % 4];
+          p.colour = uint16_t(rng());
+          p.hidden = i % 2 ? 0 : uint16_t(rng() | 1);
+          p.outline = i % 3 ? uint16_t(rng() | 1) : 0;
+          p.depth = depths[i % 6];
+          for (int xm = 0; xm < 5; ++xm)
+            for (int ym = 0; ym < 5; ++ym) {
+              Randomise(rng, p.depth);
+              const int ox = Place(xm, kClipL, kClipR, pic.w), oy = Place(ym, kClipT, kClipB, pic.h);
+              const int x = ox - (kMembers[m].offset ? pic.dx : 0), y = oy - (kMembers[m].offset ? pic.dy : 0);
+              const std::vector<uint16_t> want = Expected(member, pic, x, y, p);
+              Call(member, x, y, pic.Frame(), p);
+              ASSERT_EQ(buf, want) << kMembers[m].name << (is565 ? " 565" : " 555") << " level " << int(level)
+                                   << " frame " << i << " at " << x << "," << y << " size " << pic.w << "x" << pic.h;
+              ++draws;
+            }
+        }
   EXPECT_GT(draws, 0);
 }
 
