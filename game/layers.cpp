@@ -5,6 +5,7 @@
 #include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "game/script/scriptlayers.h"
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
 #include "world/mapres/backgroundlayers.h"
@@ -37,5 +38,6 @@ void InstallGameLayers() {
   static const TMapHooks mapHooks = MakeMapHooks();
   SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
+  InstallScriptLayers(g_GameLayers);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

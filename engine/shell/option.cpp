@@ -1,5 +1,6 @@
 #include "engine/shell/option.h"
 
+#include "engine/effects/weather.h"
 #include "engine/sound/music.h"
 
 int TOption::SoundEffect = 1;
@@ -15,8 +16,10 @@ int TOption::ShowLight = 0;
 int TOption::ShowEffect = 0;
 int TOption::MainLum = 31;
 int TOption::FadeLum = 31;
+int TOption::Dimmed = 0;
 int TOption::ShowFog = 2;
 int TOption::ShowLittleMap = 0;
+int TOption::LittleMapClosedByScript = 0;
 int16_t TOption::MapTimeColorR = 0;
 int16_t TOption::MapTimeColorG = 0;
 int16_t TOption::MapTimeColorB = 0;
@@ -30,4 +33,17 @@ void TOption::SetMusicEffect(int v) {
 void TOption::SetMusicVolume(int v) {
   MuiscVolume = v;
   gc_Music.SetVolume(v);
+}
+
+void TOption::SetFadeLum(int v) {
+  if (v <= 0) {
+    FadeLum = 0;
+    Dimmed = 1;
+  } else if (v >= 31) {
+    FadeLum = 31;
+    Dimmed = 0;
+  } else {
+    FadeLum = v;
+  }
+  gc_Weather.SetBrightness(FadeLum);
 }

@@ -20,8 +20,13 @@ class TOption {
   static int ShowEffect;   // weather particles
   static int MainLum;      // main light level, 0 to 31
   static int FadeLum;      // fade level, 0 (black) to 31 (full)
+  // Set when FadeLum falls to 0, cleared when it reaches 31; while set the play, duel and panel
+  // screens darken the whole back buffer by FadeLum / 32.
+  static int Dimmed;
   static int ShowFog;      // cloud mode: 0 fading out, 1 fading in, 2 off, 3 shown
   static int ShowLittleMap;  // the little map window is open
+  // A trap's script closed the little map for the player; the script runner opens it again.
+  static int LittleMapClosedByScript;
   // An explicit time colour of the map (0, 0, 0: none); the map's time setters keep it.
   static int16_t MapTimeColorR, MapTimeColorG, MapTimeColorB;
 
@@ -29,6 +34,9 @@ class TOption {
   static void SetMusicEffect(int v);
   // MuiscVolume = v, and the music stream takes it.
   static void SetMusicVolume(int v);
+  // v <= 0: FadeLum 0 and Dimmed set; 1 to 30: FadeLum v; v >= 31: FadeLum 31 and Dimmed
+  // cleared. Then the snow takes the level (TWeather::SetBrightness).
+  static void SetFadeLum(int v);
   // Store only.
   static void SetSoundEffect(int v) { SoundEffect = v; }
   static void SetSoundVolume(int v) { SoundVolume = v; }

@@ -1,0 +1,7 @@
+#include "game/script/scriptlayers.h"
+
+#include "game/script/scriptrunner.h"
+
+void ScriptFrame() { gc_ScriptRunner.Run(); }
+
+void InstallScriptLayers(TGameLayers& layers) { layers.states[GS_SCRIPT].frame = ScriptFrame; }

@@ -1,0 +1,47 @@
+// The text of one script file and the statements read from it.
+//
+// A script is plain text. Whitespace is every byte from 1 to 32 (bytes of 128 and above are
+// text). At a statement start, ';' is an empty statement, '{' opens a comment that runs through
+// the next '}', '/' one that runs through the next line feed, and '@' a label that runs through
+// the next ':'; all of them are passed over. A statement is the text from there through the next
+// ';' (kept) or the end of the text; line breaks mean nothing. Comments are seen only at a
+// statement start, so a '{' or '/' inside a statement is text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/data/file.h"
+#include "game/script/scriptstatement.h"
+
+class TScriptReader {
+ public:
+  // Reads the whole file through TDataFile (the current package, else the plain tree below
+  // DataDir) and starts at its beginning. 1 or 0 (nothing is held then).
+  int Open(const char* name);
+  // The same from bytes in memory.
+  int Load(std::string_view text);
+  void Close();
+  int IsOpen() const { return m_Text.Data() != nullptr; }
+
+  // The next statement into out, its cursor at 0: 1, or 0 when the text is done (a zero byte,
+  // or its end, where a statement would start). Of a statement longer than TScriptStatement::kMax
+  // bytes the rest is read as the next one.
+  int NextStatement(TScriptStatement& statement);
+  // Moves to the first occurrence of text anywhere in the file, searched from its beginning. 1, or
+  // 0 when it does not occur (or is empty) and the position stays.
+  int Find(std::string_view text);
+
+  uint32_t Pos() const { return m_dwPos; }
+
+ private:
+  // The byte at p; 0 at and past the end.
+  uint8_t At(uint32_t p) const { return p < m_dwEnd ? m_Text.Data()[p] : 0; }
+  // Moves past the next c (or to the end when there is none).
+  void SkipThrough(uint8_t c);
+
+  TMemBlock m_Text;       // the file's bytes and 16 zero bytes behind them
+  uint32_t m_dwSize = 0;  // of the file's bytes
+  uint32_t m_dwEnd = 0;   // of the whole block
+  uint32_t m_dwPos = 0;
+};

@@ -1,0 +1,130 @@
+#include "game/script/scriptrunner.h"
+
+#include <cstring>
+
+#include "engine/data/paths.h"
+#include "engine/input/mouse.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/option.h"
+#include "game/script/scriptlinks.h"
+#include "world/map/map.h"
+
+TScriptRunner gc_ScriptRunner;
+
+namespace {
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+void TScriptRunner::Push(const char* name) {
+  if (!name || !*name) return;
+  m_Queue.push_back({GetDataDir(), name});
+  gc_Mouse.SetDefaultShape();
+  if (g_ScriptLinks.playerClearNpcIdx) g_ScriptLinks.playerClearNpcIdx();
+  Run();
+}
+
+void TScriptRunner::Run() {
+  // A command that queues a file runs inside this call; the loop below goes on by itself.
+  if (m_bStepping) return;
+  m_bStepping = true;
+  switch (m_dwState) {
+    case 0:
+      OpenNext();
+      ReopenLittleMap();
+      break;
+    case 2: m_pHandler(); break;
+    case 1: RunStatements(); break;
+    default: break;
+  }
+  m_bStepping = false;
+}
+
+void TScriptRunner::OpenNext() {
+  if (m_Queue.empty()) return;
+  Node node = std::move(m_Queue.front());
+  m_Queue.pop_front();
+  SetDataDir(node.dir);
+  if (!m_Reader.Open(node.name.c_str())) {
+    SetDataDir("\\script\\common");
+    if (!m_Reader.Open(node.name.c_str())) {
+      DebugLog("Script File Open Failed !");
+      return;
+    }
+  }
+  m_File = std::move(node.name);
+  m_bBoundLogged = false;
+  m_dwState = 1;
+}
+
+void TScriptRunner::ReopenLittleMap() {
+  if (!TOption::LittleMapClosedByScript) return;
+  TOption::LittleMapClosedByScript = 0;
+  Map.ToggleDisplayFlag();
+  TOption::ShowLittleMap = 1;
+  if (g_ScriptLinks.bottomBarMapButton) g_ScriptLinks.bottomBarMapButton(1);
+}
+
+void TScriptRunner::RunStatements() {
+  uint32_t count = 0;
+  do {
+    if (count++ == kMaxStatementsPerFrame) {
+      if (!m_bBoundLogged) {
+        DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(),
+                 kMaxStatementsPerFrame);
+        m_bBoundLogged = true;
+      }
+      return;
+    }
+    if (!m_Reader.NextStatement(m_Statement)) {
+      End();
+      return;
+    }
+    TakeCommandName();
+    FindCommand();
+    m_pHandler();
+  } while (m_dwState == 1);
+}
+
+void TScriptRunner::TakeCommandName() {
+  uint32_t n = 0;
+  const char* text = m_Statement.Text();
+  while (n < sizeof(m_szCommand) - 1 && IsAlnum(text[n])) {
+    m_szCommand[n] = text[n];
+    ++n;
+  }
+  m_szCommand[n] = 0;
+}
+
+void TScriptRunner::FindCommand() { m_pHandler = FindScriptCommand(m_szCommand); }
+
+void TScriptRunner::End() {
+  if (m_nOwnerNpc && g_ScriptLinks.npcSetDir) g_ScriptLinks.npcSetDir(m_nOwnerNpc, m_byOwnerDir);
+  m_Statement.Rewind();
+  m_nOwnerNpc = 0;
+  m_byOwnerDir = 0;
+  m_nOwnerObj = 0;
+  m_nGoods = 0;
+  m_dwState = 0;
+  m_pHandler = ScriptCommand_Default;
+  m_Reader.Close();
+}
+
+void TScriptRunner::SetMapScriptDir() {
+  std::string base = Map.GetName();
+  base.resize(base.size() > 4 ? base.size() - 4 : 0);
+  SetDataDir("\\script\\map\\" + base);
+}
+
+void TScriptRunner::SetOwnerNpc(int index) {
+  m_nOwnerNpc = index;
+  m_byOwnerDir = index && g_ScriptLinks.npcGetDir ? static_cast<uint8_t>(g_ScriptLinks.npcGetDir(index)) : 0;
+}
+
+void TScriptRunner::SetTrap(int index, const char* scriptName) {
+  m_sTrap = static_cast<int16_t>(index);
+  m_TrapScript = scriptName ? scriptName : "";
+}
+
+int TScriptRunner::GotoLabel(const char* label) { return label && m_Reader.Find(label); }

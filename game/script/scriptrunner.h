@@ -1,0 +1,106 @@
+// The script runner: a first-in first-out queue of script files, run one at a time, statement
+// after statement within a frame until a command has to wait or the file ends.
+//
+// States: 0 idle (the next queued file is opened), 1 running, 2 waiting (the current handler is
+// called once a frame, with its argument cursor kept, until it sets 1). Each statement names a
+// command; its handler reads its own arguments with the scanners below, each of which skips
+// whatever stands before its token, so parentheses and commas are never required.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "game/script/commandtable.h"
+#include "game/script/scriptreader.h"
+
+class TScriptRunner {
+ public:
+  // A frame runs at most this many statements; a script that runs on without a wait is logged
+  // and goes on in the next frame, so the window never stops answering.
+  static constexpr uint32_t kMaxStatementsPerFrame = 100000;
+
+  // Queues a file with the current DataDir as its directory, puts the mouse cursor back to its
+  // default shape, clears the player's pointed-at character and runs one step at once (unless
+  // the runner is already stepping: a script that queues another simply goes on). An empty name
+  // does nothing.
+  void Push(const char* name);
+  // One step (called every frame by the play, panel, duel and script-only states):
+  //   state 0: open the next queued file (from its directory, else from \script\common; when
+  //            both fail "Script File Open Failed !" and the file is dropped), then reopen the
+  //            little map when a trap's script had closed it. No statement runs.
+  //   state 2: the current handler once.
+  //   state 1: statements until the state is no longer 1; at the end of the text, End.
+  void Run();
+  // The state is not idle, or files are queued.
+  int IsBusy() const { return m_dwState != 0 || !m_Queue.empty(); }
+  // Ends the current file: the owner character turns back to the direction it had when the
+  // script started; owner character, direction, object and goods cleared; state 0; the
+  // current handler ScriptCommand_Default. The trap fields stay.
+  void End();
+  // Frees every queued file.
+  void ClearQueue() { m_Queue.clear(); }
+  // DataDir becomes "\script\map\" and the current map's name without its last four characters
+  // (its extension); for a name of four characters or fewer, "\script\map\" itself.
+  void SetMapScriptDir();
+
+  // What started the script; the callers set them right before Push.
+  void SetOwnerNpc(int index);
+  void SetOwnerObj(int index) { m_nOwnerObj = index; }
+  void SetGoods(int value) { m_nGoods = value; }
+  void SetTrap(int index, const char* scriptName);
+  // The trap fields back to none (index -1, name empty).
+  void ResetTrap() { SetTrap(-1, ""); }
+
+  // The scanners of the current statement (TScriptStatement), 1 or 0.
+  int ReadInt(int* out) { return m_Statement.ReadInt(out); }
+  int ReadString(char* out, int n) { return m_Statement.ReadString(out, n); }
+  int ReadVarName(char* out, int n) { return m_Statement.ReadVarName(out, n); }
+  int ReadCompare(char* out, int n) { return m_Statement.ReadCompare(out, n); }
+  int ReadLabel(char* out, int n) { return m_Statement.ReadLabel(out, n); }
+  // Moves the reader to the first occurrence of the label text in the whole file; the next
+  // statement then passes the label over. 1, or 0 (no jump) when it does not occur or is empty.
+  int GotoLabel(const char* label);
+  // The current handler for the current command name.
+  void FindCommand();
+
+  uint32_t GetState() const { return m_dwState; }
+  void SetState(uint32_t state) { m_dwState = state; }
+  const char* CommandName() const { return m_szCommand; }
+  const TScriptStatement& Statement() const { return m_Statement; }
+  int OwnerNpc() const { return m_nOwnerNpc; }
+  int OwnerObj() const { return m_nOwnerObj; }
+  int Goods() const { return m_nGoods; }
+  int Trap() const { return m_sTrap; }
+  const std::string& TrapScript() const { return m_TrapScript; }
+  size_t QueuedCount() const { return m_Queue.size(); }
+
+ private:
+  struct Node {
+    std::string dir;
+    std::string name;
+  };
+
+  void OpenNext();
+  void ReopenLittleMap();
+  void RunStatements();
+  void TakeCommandName();
+
+  std::deque<Node> m_Queue;
+  TScriptReader m_Reader;
+  uint32_t m_dwState = 0;
+  TScriptStatement m_Statement;  // with the argument cursor
+  char m_szCommand[32] = {};
+  int m_nOwnerNpc = 0;
+  uint8_t m_byOwnerDir = 0;
+  int m_nOwnerObj = 0;
+  int m_nGoods = 0;
+  TScriptHandler m_pHandler = ScriptCommand_Default;
+  int16_t m_sTrap = -1;
+  std::string m_TrapScript;
+  std::string m_File;           // the file being run, for the log
+  bool m_bStepping = false;     // inside Run
+  bool m_bBoundLogged = false;  // the statement bound was logged for this file
+};
+
+extern TScriptRunner gc_ScriptRunner;

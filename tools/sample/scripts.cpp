@@ -1,0 +1,25 @@
+// The sample game's scripts, one step per file. Scripts are plain text below \script: common
+// ones in \script\common, a map's own in \script\map\<map name>.
+#include "tools/sample/sample.h"
+#include "tools/writers/script_writer.h"
+
+// Queued by a new game: the working directory takes the initial state, then the story's first
+// chapter opens with a short letterbox shot fading in from black.
+SAMPLE_STEP(NewGameScript, 70) {
+  writers::ScriptText s;
+  s.Comment("A new game starts here.")
+      .Line("DisableInput;")
+      .Line("HideBottomWnd;")
+      .Line("SetFadeLum(0);")
+      .Line("LoadGame(0);")
+      .Line("Assign($Chapter, 1);")
+      .Line("EnableWideScreenEx;")
+      .Line("FadeIn;")
+      .Line("Sleep(800);")
+      .Line("DisableWideScreen;")
+      .Comment("From here on the hero is the player's.")
+      .Line("ShowBottomWnd;")
+      .Line("EnableInput;")
+      .Line("Return;");
+  return ctx.WriteText("\\script\\common\\NewGame.txt", s.Text());
+}
