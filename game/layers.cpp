@@ -9,6 +9,7 @@
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
 #include "world/mapres/backgroundlayers.h"
+#include "world/objects/objhooks.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ TMapHooks MakeMapHooks() {
   return hooks;
 }
 
+// The map objects' calls into the layers above them.
+TObjHooks MakeObjHooks() {
+  TObjHooks hooks = DefaultObjHooks();
+  FillScriptObjHooks(hooks);
+  return hooks;
+}
+
 }  // namespace
 
 void InstallGameLayers() {
@@ -39,5 +47,7 @@ void InstallGameLayers() {
   SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
+  static const TObjHooks objHooks = MakeObjHooks();
+  SetObjHooks(&objHooks);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

@@ -1,15 +1,11 @@
 // What the script runner and its commands reach in owners that are being built beside it: the
-// characters, the player, the play object, the countdown timer, the panels and the HUD. Each
+// player, the play object, the countdown timer, the panels and the HUD. Each
 // owner puts its calls in at start-up; an entry left empty (null) does what its comment says,
 // so that a script runs to its end before every owner exists. When an owner's own header can be
 // called directly, its entries here give way to the call.
 #pragma once
 
 struct TScriptLinks {
-  // The characters (TNpc).
-  int (*npcGetDir)(int index);            // the direction of a character; empty: 0
-  void (*npcSetDir)(int index, int dir);  // TNpc::SetDir: the owner turns back at the end; empty: nothing
-
   // The player (TPlayer).
   void (*playerClearNpcIdx)();        // m_sNpcIdx = 0, on every queued script; empty: nothing
   void (*playerSetCanInput)(int on);  // m_bCanInput; empty: nothing

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "characters/npc/npc.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
@@ -12,6 +13,8 @@
 TScriptRunner gc_ScriptRunner;
 
 namespace {
+
+bool IsCharacter(int index) { return index > 0 && index < TNpc::kCount; }
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -100,7 +103,7 @@ void TScriptRunner::TakeCommandName() {
 void TScriptRunner::FindCommand() { m_pHandler = FindScriptCommand(m_szCommand); }
 
 void TScriptRunner::End() {
-  if (m_nOwnerNpc && g_ScriptLinks.npcSetDir) g_ScriptLinks.npcSetDir(m_nOwnerNpc, m_byOwnerDir);
+  if (IsCharacter(m_nOwnerNpc)) g_Npc[m_nOwnerNpc].SetDir(m_byOwnerDir);
   m_Statement.Rewind();
   m_nOwnerNpc = 0;
   m_byOwnerDir = 0;
@@ -119,7 +122,7 @@ void TScriptRunner::SetMapScriptDir() {
 
 void TScriptRunner::SetOwnerNpc(int index) {
   m_nOwnerNpc = index;
-  m_byOwnerDir = index && g_ScriptLinks.npcGetDir ? static_cast<uint8_t>(g_ScriptLinks.npcGetDir(index)) : 0;
+  m_byOwnerDir = IsCharacter(index) ? g_Npc[index].m_byDir : 0;
 }
 
 void TScriptRunner::SetTrap(int index, const char* scriptName) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "characters/npc/npc.h"
 #include "engine/data/gamepath.h"
 #include "engine/input/mouse.h"
 #include "game/script/scriptvars.h"
@@ -19,8 +19,7 @@
 
 namespace {
 
-std::vector<int> g_slots;                  // LoadGame's slots, in order
-std::vector<std::pair<int, int>> g_turns;  // the owner's turns back
+std::vector<int> g_slots;  // LoadGame's slots, in order
 int g_npcIdxCleared = 0;
 int g_mapButton = -1;
 
@@ -29,12 +28,9 @@ class ScriptRunnerTest : public ScriptRootTest {
   void SetUp() override {
     ScriptRootTest::SetUp();
     g_slots.clear();
-    g_turns.clear();
     g_npcIdxCleared = 0;
     g_mapButton = -1;
     g_ScriptLinks.loadGame = [](int slot) { return g_slots.push_back(slot), 1; };
-    g_ScriptLinks.npcGetDir = [](int index) { return index + 2; };
-    g_ScriptLinks.npcSetDir = [](int index, int dir) { g_turns.emplace_back(index, dir); };
     g_ScriptLinks.playerClearNpcIdx = [] { ++g_npcIdxCleared; };
     g_ScriptLinks.bottomBarMapButton = [](int on) { g_mapButton = on; };
   }
@@ -152,15 +148,17 @@ TEST_F(ScriptRunnerTest, TheMapsScriptDirectoryComesBeforeTheCommonOne) {
 TEST_F(ScriptRunnerTest, AFileOfCommentsEndsAtOnceAndTheOwnerTurnsBack) {
   Script("script/common/c.txt", writers::ScriptText().Comment("nothing").Line("{ at all } ;;").Label("End"));
   SetDataDir("\\script\\common");
+  g_Npc[5].m_byDir = 6;
   gc_ScriptRunner.SetOwnerNpc(5);
+  g_Npc[5].m_byDir = 2;
   gc_ScriptRunner.SetOwnerObj(3);
   gc_ScriptRunner.SetGoods(9);
   gc_ScriptRunner.SetTrap(4, "trap.txt");
   gc_ScriptRunner.Push("c.txt");
-  EXPECT_TRUE(g_turns.empty());
+  EXPECT_EQ(g_Npc[5].m_byDir, 2);
   gc_ScriptRunner.Run();
   EXPECT_EQ(gc_ScriptRunner.GetState(), 0u);
-  EXPECT_EQ(g_turns, (std::vector<std::pair<int, int>>{{5, 7}}));
+  EXPECT_EQ(g_Npc[5].m_byDir, 6);
   EXPECT_EQ(gc_ScriptRunner.OwnerNpc(), 0);
   EXPECT_EQ(gc_ScriptRunner.OwnerObj(), 0);
   EXPECT_EQ(gc_ScriptRunner.Goods(), 0);
