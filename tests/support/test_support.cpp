@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -141,6 +142,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 bool MakeSampleData(const std::string& dir) {
   RunResult r = RunProgram(SAMPLE_BUILDER, {dir}, {});
   return r.exitCode == 0;
+}
+
+const TempDir* SampleTree() {
+  static const std::unique_ptr<TempDir> tree = [] {
+    auto t = std::make_unique<TempDir>();
+    return MakeSampleData(t->path()) ? std::move(t) : nullptr;
+  }();
+  return tree.get();
 }
 
 }  // namespace testing_support

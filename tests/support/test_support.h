@@ -74,6 +74,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 // Builds the sample tree into dir with the sample-data builder.
 bool MakeSampleData(const std::string& dir);
+// One sample tree for the whole test program: built at the first call, removed when the program
+// ends; null when the builder failed. Tests read it and write nothing into it.
+const TempDir* SampleTree();
 
 std::string ReadHostFile(const std::string& path);
 

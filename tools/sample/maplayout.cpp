@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/sample/maps.h"
+#include "tools/sample/objects.h"
 #include "tools/sample/scenery.h"
 
 namespace sample {
@@ -69,6 +70,7 @@ writers::MapFile TownMap() {
   for (int x = 14; x <= 26; ++x) m.At(x, 48).height = 3;
   // The tiles under houses and trees name their depth records.
   LinkDepthRecords(m, DepthRecords(m, TownLook()));
+  m.objects = TownMapObjects();
   return m;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/canvas.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/sprite_writer.h"
@@ -17,36 +18,7 @@ bool WriteBytes(const sample::Context& ctx, const char* path, const std::string&
   return ctx.WriteFile(path, bytes.data(), bytes.size());
 }
 
-// Index pixels of a w x h picture, -1 transparent.
-struct Canvas {
-  int w, h;
-  std::vector<int> px;
-  Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), -1) {}
-  void Set(int x, int y, int c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y * w + x)] = c;
-  }
-  int Get(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? px[static_cast<size_t>(y * w + x)] : -1; }
-  void Rect(int x0, int y0, int x1, int y1, int c) {
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) Set(x, y, c);
-  }
-  void Ellipse(double cx, double cy, double rx, double ry, int c) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
-        if (u * u + v * v <= 1.0) Set(x, y, c);
-      }
-  }
-  // A dark rim around every covered pixel that touches an empty one.
-  void Outline(int c) {
-    std::vector<int> out = px;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (Get(x, y) < 0 && (Get(x - 1, y) >= 0 || Get(x + 1, y) >= 0 || Get(x, y - 1) >= 0 || Get(x, y + 1) >= 0))
-          out[static_cast<size_t>(y * w + x)] = c;
-    px = out;
-  }
-};
+using sample::Canvas;
 
 // The walking figure: 8 directions (south first, clockwise) of 4 steps, 40 x 72, feet 8 pixels
 // above the bottom edge.

@@ -18,6 +18,7 @@
 #include "tools/writers/map_writer.h"
 #include "world/map/map.h"
 #include "world/map/maphooks.h"
+#include "world/objects/objset.h"
 
 namespace {
 
@@ -187,8 +188,17 @@ TEST_F(SampleMapTest, TheTownLoadsExactly) {
   EXPECT_EQ(std::make_pair(Map.GetPixelWidth(), Map.GetPixelHeight()), std::make_pair(64 * 40 - 32, 16 * 80 - 16));
   EXPECT_STREQ(Map.GetBaseName(), "town");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map.GetHeader()), 122), file.substr(0, 122));
-  // Every tile byte as the file holds it, the unread ones included.
-  EXPECT_EQ(TileBytes(), file.substr(122, 40 * 80 * 20));
+  // Every tile byte as the file holds it, the unread ones included, but for the marks that the
+  // town's objects have put on their tiles.
+  std::string tiles = file.substr(122, 40 * 80 * 20);
+  ASSERT_GT(gc_ObjSet.GetLiveCount(), 0);
+  for (int i = 1; i < TObjSet::kSlots; ++i)
+    if (const TObj* o = gc_ObjSet.GetLive(i)) {
+      const size_t at = (size_t(o->GetMapY()) * 40 + size_t(o->GetMapX())) * 20;
+      tiles[at + 6] = static_cast<char>(tiles[at + 6] | kTileObj);
+      tiles[at + 15] = static_cast<char>(i);
+    }
+  EXPECT_TRUE(TileBytes() == tiles);
   EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), std::make_pair(992, 320));
   // Walls and water the town is made of.
   EXPECT_EQ(Map.GetBarrier(0, 40), 0x80);

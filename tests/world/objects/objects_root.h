@@ -1,6 +1,6 @@
 // A game root for the map-object tests: GamePath.ini (Gfx, Object, Map), an empty 20 x 40 map
 // seen from camera (0, 0) through the whole screen, a screen and depth buffer to draw on, the
-// sound layer on the manual mixer, and helpers that write object pictures, their resource INIs,
+// sound layer on the null audio device, and helpers that write object pictures, their resource INIs,
 // templates, sounds and object files with the writers.
 //
 // The test sprites tell their frames apart by size: frame g (counted over all directions) is a
