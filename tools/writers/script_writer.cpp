@@ -7,9 +7,17 @@ ScriptText& ScriptText::Line(std::string_view text) {
   return *this;
 }
 
-ScriptText& ScriptText::Label(std::string_view name) { return Line("@" + std::string(name) + ":"); }
+ScriptText& ScriptText::Label(std::string_view name) {
+  std::string line = "@";
+  line.append(name).append(":");
+  return Line(line);
+}
 
-ScriptText& ScriptText::Comment(std::string_view text) { return Line("// " + std::string(text)); }
+ScriptText& ScriptText::Comment(std::string_view text) {
+  std::string line = "// ";
+  line.append(text);
+  return Line(line);
+}
 
 std::string ScriptText::Text() const {
   std::string out;

@@ -1,0 +1,76 @@
+// Statements a second through TScriptRunner::Run of a long script of Assign, Add and If, next to
+// a plain loop doing the same arithmetic on eight integers. Every variable access of a script
+// reads (and a write also writes) the working game.ini, so the figure that matters is the
+// runner's rate of statements, and how far the file round trips put it below the plain loop.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/data/paths.h"
+#include "game/script/scriptrunner.h"
+#include "platform/files.h"
+#include "tools/writers/ini_writer.h"
+#include "tools/writers/script_writer.h"
+
+namespace {
+
+constexpr int kGroups = 1000;  // of three statements each
+constexpr int kStatements = 3 * kGroups;
+
+// The root with the script and a working game.ini holding a [State] section as a game has it.
+const std::string& Root() {
+  static const std::string root = [] {
+    char tmpl[] = "/tmp/bench_script-XXXXXX";
+    std::string r = mkdtemp(tmpl) ? tmpl : "/tmp";
+    SetRootPath(r + "\\game");
+    writers::ScriptText s;
+    for (int i = 0; i < kGroups; ++i) {
+      const std::string v = std::string("$A").append(std::to_string(i % 8));
+      const std::string n = std::to_string(i);
+      std::string line;
+      line.append("Assign(").append(v).append(", ").append(n).append("); Add(").append(v).append(", 3); If(");
+      line.append(v).append("<>0)@L").append(n).append(";");
+      s.Line(line);
+      s.Label(std::string("L").append(n));
+    }
+    writers::WriteHostFile(r + "/script/common/long.txt", s.Text());
+    writers::IniText ini;
+    ini.Section("State").Key("Map", "town.map").Key("Npc", "town.npc").Key("Obj", "town.obj");
+    writers::WriteHostFile(r + "/save/game/game.ini", writers::Lzpk(ini.Text()));
+    return r;
+  }();
+  return root;
+}
+
+void BM_RunnerAssignAddIf(benchmark::State& state) {
+  Root();
+  for (auto _ : state) {
+    SetDataDir("\\script\\common");
+    gc_ScriptRunner.Push("long.txt");
+    while (gc_ScriptRunner.IsBusy()) gc_ScriptRunner.Run();
+  }
+  state.SetItemsProcessed(state.iterations() * kStatements);
+}
+BENCHMARK(BM_RunnerAssignAddIf)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoopSameArithmetic(benchmark::State& state) {
+  int vars[8] = {};
+  for (auto _ : state) {
+    int jumps = 0;
+    for (int i = 0; i < kGroups; ++i) {
+      int& v = vars[i % 8];
+      v = i;
+      benchmark::DoNotOptimize(v);
+      v += 3;
+      benchmark::DoNotOptimize(v);
+      jumps += v != 0;
+    }
+    benchmark::DoNotOptimize(jumps);
+  }
+  state.SetItemsProcessed(state.iterations() * kStatements);
+}
+BENCHMARK(BM_PlainLoopSameArithmetic);
+
+}  // namespace
