@@ -36,6 +36,7 @@ const std::string& Root() {
       s.Label(std::string("L").append(n));
     }
     writers::WriteHostFile(r + "/script/common/long.txt", s.Text());
+    writers::WriteHostFile(r + "/script/common/loop.txt", writers::ScriptText().Label("L").Line("Goto(@L);").Text());
     writers::IniText ini;
     ini.Section("State").Key("Map", "town.map").Key("Npc", "town.npc").Key("Obj", "town.obj");
     writers::WriteHostFile(r + "/save/game/game.ini", writers::Lzpk(ini.Text()));
@@ -54,6 +55,18 @@ void BM_RunnerAssignAddIf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStatements);
 }
 BENCHMARK(BM_RunnerAssignAddIf)->Unit(benchmark::kMillisecond);
+
+// One frame of a Goto loop without a wait: the frame's statement bound is what keeps the window
+// answering, so its time is the longest a runaway script holds a frame.
+void BM_RunawayLoopFrame(benchmark::State& state) {
+  Root();
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("loop.txt");
+  for (auto _ : state) gc_ScriptRunner.Run();
+  gc_ScriptRunner.End();
+  state.SetItemsProcessed(state.iterations() * TScriptRunner::kMaxStatementsPerFrame);
+}
+BENCHMARK(BM_RunawayLoopFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   int vars[8] = {};
