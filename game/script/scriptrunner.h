@@ -3,8 +3,8 @@
 //
 // States: 0 idle (the next queued file is opened), 1 running, 2 waiting (the current handler is
 // called once a frame, with its argument cursor kept, until it sets 1). Each statement names a
-// command; its handler reads its own arguments with the scanners below, each of which skips
-// whatever stands before its token, so parentheses and commas are never required.
+// command; its handler reads its own arguments with the statement's scanners
+// (TScriptStatement), each of which skips whatever stands before its token.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +73,6 @@ class TScriptRunner {
   int Goods() const { return m_nGoods; }
   int Trap() const { return m_sTrap; }
   const std::string& TrapScript() const { return m_TrapScript; }
-  size_t QueuedCount() const { return m_Queue.size(); }
 
  private:
   struct Node {

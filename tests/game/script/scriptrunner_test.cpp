@@ -193,7 +193,6 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   const std::string line = "Script loop.txt ran 100000 statements without a wait: the rest runs in the next frame";
   EXPECT_TRUE(Logged(line));
   EXPECT_EQ(DebugLogText().find(line), DebugLogText().rfind(line));
-  // The title's return empties the queue; the looping file itself is ended by Return or a new game.
   gc_ScriptRunner.End();
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
