@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,8 +132,9 @@ class RecordingArt : public TGuiArt {
     auto it = t.find(slot);
     return it == t.end() ? none : it->second;
   }
-  void Draw(char lib, Table& t, int slot, int x, int y, int frame, const uint16_t* p) {
-    if (t.count(slot)) drawn.push_back({lib, slot, x, y, frame, p, DirectDraw::g_rcClip});
+  // Any slot but 0 (pictures loaded elsewhere, such as goods icons, draw too).
+  void Draw(char lib, Table&, int slot, int x, int y, int frame, const uint16_t* p) {
+    if (slot) drawn.push_back({lib, slot, x, y, frame, p, DirectDraw::g_rcClip});
   }
   void Fill(char how, int slot, uint8_t r, uint8_t g, uint8_t b, uint16_t* p) {
     lastPalette = {how, r, g, b};
@@ -183,7 +185,9 @@ class GuiRootTest : public DataRootTest {
   template <class Control>
   std::string Layout(const std::string& rel, const Control& c) {
     Write(rel, writers::LayoutIni(c));
-    return "\\" + rel;
+    std::string path = "\\" + rel;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
   }
 
   // The messages posted so far, in order (the queue is emptied).

@@ -31,6 +31,7 @@ struct ButtonLook {
   bool pressed = false, lit = false;
   int lamp = -1;  // -1 none, 0 off, 1 on
   bool mark = false;
+  char arrow = 0;  // a triangle pointing 'u', 'd', 'l' or 'r'
 };
 
 std::string ButtonFrame(int w, int h, const ButtonLook& look) {
@@ -62,6 +63,16 @@ std::string ButtonFrame(int w, int h, const ButtonLook& look) {
   const int shift = look.pressed ? 1 : 0;
   if (look.lamp >= 0) disc(8 + shift, h / 2 + shift, std::max(2, h / 7), look.lamp ? kLampOn : kLampOff);
   if (look.mark) disc(w - 9 + shift, h / 2 + shift, std::max(2, h / 8), kLit);
+  if (look.arrow)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // u runs across the arrow, v along it towards its tip.
+        double u = (x - shift + 0.5) / w - 0.5, v = (y - shift + 0.5) / h - 0.5;
+        if (look.arrow == 'l' || look.arrow == 'r') std::swap(u, v);
+        if (look.arrow == 'd' || look.arrow == 'r') v = -v;
+        if (v > -0.22 && v < 0.2 && std::abs(u) < (v + 0.22) * 0.75)
+          px[static_cast<size_t>(y * w + x)] = {31, kTick.To565()};
+      }
   return writers::RpcFrame(w, h, px);
 }
 
@@ -189,6 +200,67 @@ std::string ProgressStepPicture(int w, int h) {
   return Mpc(w, h, palette, {px}, 100);
 }
 
+std::string ScrollTrackPicture(int w, int h) {
+  std::vector<writers::RpcPixel> px(static_cast<size_t>(w * h));
+  const bool vertical = h > w;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int across = vertical ? x : y, size = vertical ? w : h;
+      const int edge = std::min(across, size - 1 - across);
+      const Colour c = edge == 0 ? kRim : edge == 1 ? kDark : kDark.Scaled(1.6 - 0.5 * across / std::max(1, size - 1));
+      px[static_cast<size_t>(y * w + x)] = {31, c.To565()};
+    }
+  return Rpc(w, h, {writers::RpcFrame(w, h, px)});
+}
+
+std::string ArrowButtonPicture(int size, char direction) {
+  return Rpc(size, size,
+             {ButtonFrame(size, size, {.arrow = direction}), ButtonFrame(size, size, {.lit = true, .arrow = direction}),
+              ButtonFrame(size, size, {.pressed = true, .lit = true, .arrow = direction})});
+}
+
+std::string ItemGridPicture(int columns, int rows, int box, int border) {
+  const int w = columns * (box + border) + border, h = rows * (box + border) + border;
+  std::vector<writers::RpcPixel> px(static_cast<size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int cx = (x - border) % (box + border), cy = (y - border) % (box + border);
+      const bool well = x >= border && y >= border && cx < box && cy < box;
+      const Colour c = !well ? kFace.Scaled(0.7) : (cx == 0 || cy == 0) ? kRim : kDark.Scaled(1.2);
+      px[static_cast<size_t>(y * w + x)] = {static_cast<uint8_t>(well ? 24 : 31), c.To565()};
+    }
+  return Rpc(w, h, {writers::RpcFrame(w, h, px)});
+}
+
+std::string BoardPicture(int columns, int box, int border) {
+  const int pitch = box + border, w = columns * pitch + border, h = 5 * pitch;
+  const Colour wood{120, 78, 40}, grain{92, 58, 28}, nail{200, 200, 210};
+  std::vector<std::string> frames;
+  for (int level = 0; level < 5; ++level) {
+    std::vector<writers::RpcPixel> px(static_cast<size_t>(w * h));
+    for (int y = level * pitch; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int iy = y % pitch;
+        Colour c = (iy == 0 || iy == pitch - 1) ? grain : (x * 7 + y * 3) % 23 < 3 ? grain : wood;
+        if (iy == pitch / 2 && (x == 4 || x == w - 5)) c = nail;
+        px[static_cast<size_t>(y * w + x)] = {31, c.To565()};
+      }
+    frames.push_back(writers::RpcFrame(w, h, px));
+  }
+  return Rpc(w, h, frames);
+}
+
+std::string SlotPicture(int size) {
+  std::vector<writers::RpcPixel> px(static_cast<size_t>(size * size));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+      const Colour c = edge == 0 ? ((x == 0 || y == 0) ? kRim : kLight) : kDark.Scaled(1.3);
+      px[static_cast<size_t>(y * size + x)] = {static_cast<uint8_t>(edge == 0 ? 31 : 20), c.To565()};
+    }
+  return Rpc(size, size, {writers::RpcFrame(size, size, px)});
+}
+
 }  // namespace sample
 
 // The Gfx directory \Gfx and the Gui entry ui of the sample's game paths.
@@ -200,6 +272,13 @@ SAMPLE_STEP(ControlPictures, 41) {
       {"\\Gfx\\ui\\common\\CheckBtn.rpc", sample::CheckButtonPicture(72, 24)},
       {"\\Gfx\\ui\\common\\CheckBox.rpc", sample::CheckBoxPicture(16)},
       {"\\Gfx\\ui\\common\\Meter.mpc", sample::MeterPicture(160, 10)},
+      {"\\Gfx\\ui\\common\\ScrollTrack.rpc", sample::ScrollTrackPicture(16, 160)},
+      {"\\Gfx\\ui\\common\\ScrollSlide.rpc", sample::PushButtonPicture(16, 24)},
+      {"\\Gfx\\ui\\common\\ArrowUp.rpc", sample::ArrowButtonPicture(16, 'u')},
+      {"\\Gfx\\ui\\common\\ArrowDown.rpc", sample::ArrowButtonPicture(16, 'd')},
+      {"\\Gfx\\ui\\common\\ItemGrid.rpc", sample::ItemGridPicture(6, 8, 28, 2)},
+      {"\\Gfx\\ui\\common\\Board.rpc", sample::BoardPicture(6, 28, 2)},
+      {"\\Gfx\\ui\\common\\Slot.rpc", sample::SlotPicture(32)},
       {"\\Gfx\\ui\\Progress\\Back.mpc", sample::ProgressBackPicture(400, 40)},
       {"\\Gfx\\ui\\Progress\\Step.mpc", sample::ProgressStepPicture(384, 24)},
   };

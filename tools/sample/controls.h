@@ -22,4 +22,17 @@ std::string MeterPicture(int w, int h);
 std::string ProgressBackPicture(int w, int h);
 std::string ProgressStepPicture(int w, int h);
 
+// Scroll bars: the groove of a horizontal or vertical track; a three-frame arrow button (up,
+// lit, down) pointing up, down, left or right ('u', 'd', 'l', 'r'). The slide is a push button.
+std::string ScrollTrackPicture(int w, int h);
+std::string ArrowButtonPicture(int size, char direction);
+// An item box's grid: columns x rows wells of box pixels with border pixels between and around
+// them (the first well at (border, border)).
+std::string ItemGridPicture(int columns, int rows, int box, int border);
+// The board over the five lockable rows of such a grid: frame k covers the last 5 - k rows
+// (rows of box + border pixels) and leaves the others open.
+std::string BoardPicture(int columns, int box, int border);
+// A drag box's slot: a sunken well.
+std::string SlotPicture(int size);
+
 }  // namespace sample

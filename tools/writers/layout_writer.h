@@ -7,6 +7,7 @@
 // key is missing, so a default field writes a file that reads as if the key were left out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,51 @@ struct ProgressIni {
   int style = 0;
 };
 
+// TvDragBox (dlgType 0 drags, 1 click and click; mode 1 the left button acts).
+struct DragBoxIni {
+  LayoutRect rect = {};
+  int mode = 1, style = 0, dlgType = 0, colorStyle = 1;
+  std::string image = {}, color = {}, sound = {};
+};
+
+// TvScrollBar: its file holds the arrow buttons in sections "UpBtn" and "DownBtn".
+struct ScrollBarIni {
+  LayoutRect rect = {};
+  int style = 0, min = 0, max = 0, position = 0, lineSize = 1, pageSize = 1, slideBegin = 0, slideEnd = 0;
+  std::string slideBtn = {}, image = {};
+  TrackBtnIni up = {}, down = {};
+};
+
+// TvListBox: imageDlg and textDlg name each row's file ("ImageDlg%02d", "TextDlg%02d").
+struct ListBoxIni {
+  LayoutRect rect = {};
+  int style = 0, lineNumber = 1, imageNum = 1;
+  std::string image = {};
+  std::vector<std::string> imageDlg = {}, textDlg = {};
+  std::string scrollBarDlg = {};
+};
+
+// TvTextList: the items are written to section "Items" as "1", "2", ...; itemCount (when not
+// given, the number of items) is the key ItemCount.
+struct TextListIni {
+  LayoutRect rect = {};
+  std::string color = {}, selColor = {}, sound = {};
+  int itemHeight = 20;
+  int itemCount = -1;
+  std::vector<std::string> items = {};
+};
+
+// TvItemBox.
+struct ItemBoxIni {
+  LayoutRect rect = {};
+  int itemStyle = 0, itemStyleEx = 0, showBack = 0;
+  std::string backColor = {};
+  int showTip = 0, widthNum = 0, heightNum = 0, borderWidth = 0, boardLeft = 0, boardTop = 0;
+  int boxWidth = 0, boxHeight = 0, itemLeft = 0, itemTop = 0, boardLevel = 0;
+  int boardH[5] = {0, 0, 0, 0, 0};
+  std::string image = {}, board = {};
+};
+
 // The keys of a control appended to the current section of ini.
 IniText& LayoutKeys(IniText& ini, const WindowIni& c);
 IniText& LayoutKeys(IniText& ini, const ButtonIni& c);
@@ -114,6 +160,9 @@ IniText& LayoutKeys(IniText& ini, const MemoIni& c);
 IniText& LayoutKeys(IniText& ini, const CheckBoxIni& c);
 IniText& LayoutKeys(IniText& ini, const MeterIni& c);
 IniText& LayoutKeys(IniText& ini, const ProgressIni& c);
+IniText& LayoutKeys(IniText& ini, const DragBoxIni& c);
+IniText& LayoutKeys(IniText& ini, const ListBoxIni& c);
+IniText& LayoutKeys(IniText& ini, const ItemBoxIni& c);
 
 // A whole layout file: section "Init" with the control's keys.
 template <class Control>
@@ -123,6 +172,17 @@ std::string LayoutIni(const Control& c) {
   LayoutKeys(ini, c);
   return ini.Text();
 }
+
+// The files that hold more than section "Init": the scroll bar's arrows, the text list's items.
+std::string LayoutIni(const ScrollBarIni& c);
+std::string LayoutIni(const TextListIni& c);
+
+// An item box's cells file: u16 count, then seven little-endian 16-bit words per cell (covered,
+// x, y, width, height, icon, goods slot). count, when given, is written in place of the real one.
+struct ItemCell {
+  int16_t covered = 0, x = 0, y = 0, width = 0, height = 0, icon = 0, slot = 0;
+};
+std::string ItemCellsFile(const std::vector<ItemCell>& cells, int count = -1);
 
 // The memo-list file of the lines, LZPK-packed unless plain is set.
 std::string MemoListFile(const std::vector<std::string>& lines, bool plain = false);

@@ -11,6 +11,7 @@
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
 #include "gui/controls/button.h"
+#include "gui/controls/itembox.h"
 #include "gui/controls/progress.h"
 #include "gui/controls/simple.h"
 #include "platform/files.h"
@@ -152,5 +153,33 @@ TEST_F(SampleControlsTest, TheLoadingBarGrowsOverItsBackground) {
   EXPECT_EQ(Px(200 + 8 + 184, 500 + 20), groove);  // just past it
   EXPECT_NE(Px(200 + 8 + 183, 500 + 20), groove);
   bar.Unload();
+  EXPECT_EQ(DebugLogText(), "");
+}
+
+TEST_F(SampleControlsTest, TheBoardCoversTheLockedRowsOfTheGrid) {
+  writers::ItemBoxIni ini{.rect = {100, 50, 0, 0},
+                          .widthNum = 6,
+                          .heightNum = 8,
+                          .borderWidth = 2,
+                          .boardTop = 90,
+                          .boxWidth = 28,
+                          .boxHeight = 28,
+                          .boardLevel = 2,
+                          .image = "\\Gfx\\ui\\common\\ItemGrid.rpc",
+                          .board = "\\Gfx\\ui\\common\\Board.rpc"};
+  TvItemBox box;
+  ASSERT_EQ(box.Init(SampleLayout("box.ini", ini).c_str()), 1);
+  EXPECT_EQ(box.m_sBoardFrames, 5);
+  EXPECT_EQ(box.GetUsableCells(), 30);
+  box.Move(TPoint{});
+  box.Paint();
+  // A well of the last open row (4) and one of the first locked row (5), at the same column.
+  const uint16_t open = Px(100 + 2 + 14, 50 + 2 + 4 * 30 + 14), locked = Px(100 + 2 + 14, 50 + 2 + 5 * 30 + 14);
+  EXPECT_EQ(open, Px(100 + 2 + 14, 50 + 2 + 14));
+  EXPECT_NE(locked, open);
+  box.SetRows(5);
+  std::fill(m_screen.begin(), m_screen.end(), 0);
+  box.Paint();
+  EXPECT_EQ(Px(100 + 2 + 14, 50 + 2 + 5 * 30 + 14), open);
   EXPECT_EQ(DebugLogText(), "");
 }
