@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "characters/npc/npcres.h"
+#include "characters/npcres/npcres.h"
 #include "characters/npc/walkers.h"
 #include "engine/shell/timers.h"
 
