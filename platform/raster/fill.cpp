@@ -1,6 +1,7 @@
 // The pixel filler: scanlines of one screen triangle, flat colour or texel x colour, written or
 // added with saturation, in 5-6-5 or 5-5-5.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -89,11 +90,30 @@ struct Wrap {
   }
   void Step(int32_t& v, int32_t d) const {
     v += d;
-    if (v >= fixed) v -= fixed;
-    else if (v < 0) v += fixed;
+    if (v >= fixed)
+      v -= fixed;
+    else if (v < 0)
+      v += fixed;
   }
   uint32_t Next(uint32_t t) const { return t + 1 == uint32_t(size) ? 0 : t + 1; }
 };
+
+// A texel coordinate of a power-of-two size (mask = size - 1) as a 16.16 word inside it:
+// floor(t x 65536) modulo the size; 0 for coordinates past any sensible size.
+int32_t WrapPow2(double t, uint32_t mask) {
+  const double f = t * 65536.0;
+  if (!(std::fabs(f) < 0x1p62)) return 0;  // also NaN
+  int64_t i = static_cast<int64_t>(f);
+  i -= double(i) > f;  // floor
+  return static_cast<int32_t>(static_cast<uint64_t>(i) & ((uint64_t{mask} << 16) | 0xFFFF));
+}
+// A step of d texels as a 16.16 word, trunc(d x 65536); only its value modulo a power-of-two
+// size counts.
+int32_t StepPow2(double d) {
+  const double f = d * 65536.0;
+  if (!(std::fabs(f) < 0x1p62)) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
+}
 
 template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kPow2>
 uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, const Plane& vw, const Span* spans,
@@ -107,64 +127,91 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   const float offset = kLinear ? 0.5f : 0.0f;  // texel centres
   uint64_t drawn = 0;
   constexpr int kStep = 16;
+  // Power-of-two textures go through the wide texel loop where the processor has one: the
+  // blocks' coordinates are found here, their pixels there.
+  const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
+  const TexTexture texture{texels, wmask, hmask, std::countr_zero(uint32_t(width))};
+  constexpr int kBlocks = 64;
+  TexBlock blocks[kBlocks];
+  // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
+  // plain loops over the ends, which the compiler runs several ends at a time.
+  float ew[kBlocks + 1], eu[kBlocks + 1], ev[kBlocks + 1];
+  double u[kBlocks + 1], v[kBlocks + 1];
   for (int s = 0; s < count; ++s) {
     const Span& sp = spans[s];
     const float fy = static_cast<float>(sp.y);
-    int x = sp.x0;
-    float w0 = std::max(iw.At(float(x), fy), 1e-12f);
-    double u0 = double(uw.At(float(x), fy)) / w0 * width - offset;
-    double v0 = double(vw.At(float(x), fy)) / w0 * height - offset;
-    while (x < sp.x1) {
-      // Exact coordinates every kStep pixels, straight steps between.
-      const int n = std::min(kStep, sp.x1 - x);
-      const float xe = float(x + n);
-      const float w1 = std::max(iw.At(xe, fy), 1e-12f);
-      const double u1 = double(uw.At(xe, fy)) / w1 * width - offset;
-      const double v1 = double(vw.At(xe, fy)) / w1 * height - offset;
-      int32_t U = wu.Reduce(u0), V = wv.Reduce(v0);
-      const int32_t dU = wu.StepOf((u1 - u0) / n), dV = wv.StepOf((v1 - v0) / n);
-      uint16_t* out = sp.row + x;
-      for (int i = 0; i < n; ++i) {
-        // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
-        const uint32_t tx = kPow2 ? (uint32_t(U) >> 16) & wmask : uint32_t(U) >> 16;
-        const uint32_t ty = kPow2 ? (uint32_t(V) >> 16) & hmask : uint32_t(V) >> 16;
-        uint32_t c;
-        bool keyed;
-        if constexpr (!kLinear) {
-          c = texels[ty * uint32_t(width) + tx];
-          keyed = kKey && (c & kKeyedTexel);
-        } else {
-          const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
-          const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
-          const uint32_t fx = uint32_t(U) >> 11 & 31, fyy = uint32_t(V) >> 11 & 31;
-          const uint32_t* r0 = texels + ty * uint32_t(width);
-          const uint32_t* r1 = texels + ty1 * uint32_t(width);
-          const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
-          // The nearest texel decides the key; keyed texels weigh in as black.
-          keyed = kKey && ((fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11)) & kKeyedTexel);
-          constexpr uint32_t kChannels = ~kKeyedTexel;
-          if (!keyed)
-            c = S::Lerp(S::Lerp(c00 & kChannels, c01 & kChannels, fx), S::Lerp(c10 & kChannels, c11 & kChannels, fx),
-                        fyy);
-        }
-        if (!keyed) {
-          c &= S::kPair;
-          out[i] = S::Fold(kAdd ? S::AddSaturated(S::Of(out[i]), c) : c);
-        }
+    for (int x0 = sp.x0; x0 < sp.x1;) {
+      const int nb = std::min(kBlocks, (sp.x1 - x0 + kStep - 1) / kStep);
+      for (int j = 0; j <= nb; ++j) {
+        const float cx = float(std::min(x0 + kStep * j, sp.x1));
+        ew[j] = std::max(iw.At(cx, fy), 1e-12f);
+        eu[j] = uw.At(cx, fy);
+        ev[j] = vw.At(cx, fy);
+      }
+      for (int j = 0; j <= nb; ++j) {
+        const double r = 1.0 / double(ew[j]);
+        u[j] = double(eu[j]) * r * width - offset;
+        v[j] = double(ev[j]) * r * height - offset;
+      }
+      for (int j = 0; j < nb; ++j) {
+        const int x = x0 + kStep * j;
+        // Exact coordinates every kStep pixels, straight steps between; a full block's 1 / 16
+        // is exact.
+        const int n = std::min(kStep, sp.x1 - x);
+        auto per = [n](double d) { return n == kStep ? d * (1.0 / kStep) : d / n; };
+        int32_t U, V, dU, dV;
         if constexpr (kPow2) {
-          U = int32_t(uint32_t(U) + uint32_t(dU));
-          V = int32_t(uint32_t(V) + uint32_t(dV));
+          // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
+          U = WrapPow2(u[j], wmask), V = WrapPow2(v[j], hmask);
+          dU = StepPow2(per(u[j + 1] - u[j])), dV = StepPow2(per(v[j + 1] - v[j]));
         } else {
-          wu.Step(U, dU);
-          wv.Step(V, dV);
+          U = wu.Reduce(u[j]), V = wv.Reduce(v[j]);
+          dU = wu.StepOf(per(u[j + 1] - u[j])), dV = wv.StepOf(per(v[j + 1] - v[j]));
+        }
+        uint16_t* out = sp.row + x;
+        if (wide) {
+          blocks[j] = TexBlock{U, V, dU, dV, n};
+          continue;
+        }
+        for (int i = 0; i < n; ++i) {
+          const uint32_t tx = kPow2 ? (uint32_t(U) >> 16) & wmask : uint32_t(U) >> 16;
+          const uint32_t ty = kPow2 ? (uint32_t(V) >> 16) & hmask : uint32_t(V) >> 16;
+          uint32_t c;
+          bool keyed;
+          if constexpr (!kLinear) {
+            c = texels[ty * uint32_t(width) + tx];
+            keyed = kKey && (c & kKeyedTexel);
+          } else {
+            const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
+            const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
+            const uint32_t fx = uint32_t(U) >> 11 & 31, fyy = uint32_t(V) >> 11 & 31;
+            const uint32_t* r0 = texels + ty * uint32_t(width);
+            const uint32_t* r1 = texels + ty1 * uint32_t(width);
+            const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
+            // The nearest texel decides the key; keyed texels weigh in as black.
+            keyed = kKey && ((fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11)) & kKeyedTexel);
+            constexpr uint32_t kChannels = ~kKeyedTexel;
+            if (!keyed)
+              c = S::Lerp(S::Lerp(c00 & kChannels, c01 & kChannels, fx), S::Lerp(c10 & kChannels, c11 & kChannels, fx),
+                          fyy);
+          }
+          if (!keyed) {
+            c &= S::kPair;
+            out[i] = S::Fold(kAdd ? S::AddSaturated(S::Of(out[i]), c) : c);
+          }
+          if constexpr (kPow2) {
+            U = int32_t(uint32_t(U) + uint32_t(dU));
+            V = int32_t(uint32_t(V) + uint32_t(dV));
+          } else {
+            wu.Step(U, dU);
+            wv.Step(V, dV);
+          }
         }
       }
-      drawn += uint64_t(n);
-      x += n;
-      w0 = w1;
-      u0 = u1;
-      v0 = v1;
+      if (wide) wide(sp.row + x0, blocks, nb, texture);
+      x0 = std::min(x0 + kStep * nb, sp.x1);
     }
+    drawn += uint64_t(sp.x1 - sp.x0);
   }
   return drawn;
 }
@@ -177,7 +224,8 @@ uint64_t FlatSpans(const FillParams& fp, uint16_t colour, const Span* spans, int
   uint64_t drawn = 0;
   for (int s = 0; s < count; ++s) {
     const Span& sp = spans[s];
-    if (!add) std::fill(sp.row + sp.x0, sp.row + sp.x1, colour);
+    if (!add)
+      std::fill(sp.row + sp.x0, sp.row + sp.x1, colour);
     else
       for (int x = sp.x0; x < sp.x1; ++x) sp.row[x] = S::Fold(S::AddSaturated(S::Of(sp.row[x]), c));
     drawn += uint64_t(sp.x1 - sp.x0);
@@ -199,14 +247,14 @@ uint64_t Fill(const FillParams& fp, const Plane& iw, const Plane& uw, const Plan
   const bool pow2 = (bt.width & (bt.width - 1)) == 0 && (bt.height & (bt.height - 1)) == 0;
   const int mode = (pow2 ? 8 : 0) | (fp.linear ? 4 : 0) | (add ? 2 : 0) | (fp.colorKey ? 1 : 0);
   switch (mode) {
-#define GAME_RASTER_CASE(m)                                                                           \
-  case m:                                                                                             \
-    return TexturedSpans<k565, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0, (m & 8) != 0>(fp, iw, uw, vw, \
-                                                                                      spans, count);
-    GAME_RASTER_CASE(0) GAME_RASTER_CASE(1) GAME_RASTER_CASE(2) GAME_RASTER_CASE(3)
-    GAME_RASTER_CASE(4) GAME_RASTER_CASE(5) GAME_RASTER_CASE(6) GAME_RASTER_CASE(7)
-    GAME_RASTER_CASE(8) GAME_RASTER_CASE(9) GAME_RASTER_CASE(10) GAME_RASTER_CASE(11)
-    GAME_RASTER_CASE(12) GAME_RASTER_CASE(13) GAME_RASTER_CASE(14) GAME_RASTER_CASE(15)
+#define GAME_RASTER_CASE(m) \
+  case m:                   \
+    return TexturedSpans<k565, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0, (m & 8) != 0>(fp, iw, uw, vw, spans, count);
+    GAME_RASTER_CASE(0)
+    GAME_RASTER_CASE(1)
+    GAME_RASTER_CASE(2) GAME_RASTER_CASE(3) GAME_RASTER_CASE(4) GAME_RASTER_CASE(5) GAME_RASTER_CASE(6)
+        GAME_RASTER_CASE(7) GAME_RASTER_CASE(8) GAME_RASTER_CASE(9) GAME_RASTER_CASE(10) GAME_RASTER_CASE(11)
+            GAME_RASTER_CASE(12) GAME_RASTER_CASE(13) GAME_RASTER_CASE(14) GAME_RASTER_CASE(15)
 #undef GAME_RASTER_CASE
   }
   return 0;

@@ -39,6 +39,22 @@ struct FillParams {
   bool sourceZero;         // the source factor is Zero: the source counts as black
 };
 
+// The texel loop of power-of-two textures, a register of pixels at a time (texels.cpp): blocks
+// of n (1 to 16) pixels one after the other from out, each with the 16.16 texel coordinates of
+// its first pixel and their steps per pixel.
+struct TexBlock {
+  int32_t U, V, dU, dV;
+  int n;
+};
+struct TexTexture {
+  const uint32_t* texels;  // baked
+  uint32_t wmask, hmask;   // width - 1, height - 1
+  int logWidth;
+};
+using TexBlocksFn = void (*)(uint16_t* out, const TexBlock* blocks, int count, const TexTexture& texture);
+// The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
+TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
+
 // Fills one triangle; the pixels it covers.
 uint64_t FillTriangle(const FillParams& params, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/raster/raster-internal.h"
 
@@ -22,7 +24,7 @@ struct ClipVertex {
 };
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,    a.z + (b.z - a.z) * t,
           a.w + (b.w - a.w) * t, a.tu + (b.tu - a.tu) * t, a.tv + (b.tv - a.tv) * t};
 }
 
@@ -119,14 +121,28 @@ bool ProjectionMatrix(Matrix& out, float fov, float aspect, float nearPlane, flo
   return true;
 }
 
-// The texels are baked once per strip (their pixels may have changed since the last one) and
-// again only when a triangle of the strip asks for another colour.
+// The texels are baked again when a triangle asks for another colour, or at a strip's first
+// triangle when the texture's pixels are not those of the last bake (which the cache keeps).
 struct Device::TextureCache {
   detail::BakedTexture baked;
   const Surface* texture = nullptr;
   uint32_t color = 0, specular = 0;
   bool specularEnable = false, colorKey = false, sourceZero = false;
+  uint16_t key = 0;
   bool fresh = false;
+  std::vector<uint16_t> pixels;  // the texture's pixels at the last bake
+
+  bool SamePixels(const Surface& t) const {
+    if (pixels.size() != size_t(t.width) * size_t(t.height)) return false;
+    for (int y = 0; y < t.height; ++y)
+      if (std::memcmp(pixels.data() + size_t(y) * size_t(t.width), t.Row(y), size_t(t.width) * 2) != 0) return false;
+    return true;
+  }
+  void KeepPixels(const Surface& t) {
+    pixels.resize(size_t(t.width) * size_t(t.height));
+    for (int y = 0; y < t.height; ++y)
+      std::memcpy(pixels.data() + size_t(y) * size_t(t.width), t.Row(y), size_t(t.width) * 2);
+  }
 };
 
 Device::~Device() = default;
@@ -185,8 +201,10 @@ bool Device::DrawTriangleStrip(const LitVertex* v, int count) {
   for (int i = 0; i + 2 < count; ++i) {
     // Every second triangle of a strip runs the other way round; swapping its first two
     // vertices gives all of them the winding of the first.
-    if (i % 2 == 0) DrawTriangle(v[i], v[i + 1], v[i + 2]);
-    else DrawTriangle(v[i + 1], v[i], v[i + 2]);
+    if (i % 2 == 0)
+      DrawTriangle(v[i], v[i + 1], v[i + 2]);
+    else
+      DrawTriangle(v[i + 1], v[i], v[i + 2]);
   }
   return true;
 }
@@ -273,9 +291,14 @@ void Device::DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVerte
   fp.linear = st.magFilter == TextureFilter::Linear;
   if (texture) {
     TextureCache& c = *m_cache;
-    if (!c.fresh || c.texture != texture || c.color != fp.color || c.specular != fp.specular ||
-        c.specularEnable != fp.specularEnable || c.colorKey != fp.colorKey || c.sourceZero != fp.sourceZero) {
+    const bool same = c.texture == texture && c.color == fp.color && c.specular == fp.specular &&
+                      c.specularEnable == fp.specularEnable && c.colorKey == fp.colorKey &&
+                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey;
+    if (same && !c.fresh && c.SamePixels(*texture)) c.fresh = true;
+    if (!same || !c.fresh) {
       detail::BakeTexture(fp, c.baked);
+      c.KeepPixels(*texture);
+      c.key = texture->colorKey;
       c.texture = texture;
       c.color = fp.color;
       c.specular = fp.specular;

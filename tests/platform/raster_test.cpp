@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
+
+#include "platform/cpu.h"
 
 namespace {
 
@@ -129,7 +132,7 @@ TEST(RasterFill, FlatColourAndAdditiveSaturationInBothFormats) {
   };
   const Case cases[] = {
       {PixelFormat::Rgb565, 0x1234, 0xFF808080, false, Rgb565(16, 32, 16)},
-      {PixelFormat::Rgb565, 0xFFFF, 0xFF101010, true, 0xFFFF},                 // saturates
+      {PixelFormat::Rgb565, 0xFFFF, 0xFF101010, true, 0xFFFF},  // saturates
       {PixelFormat::Rgb565, Rgb565(30, 60, 2), 0x00202020, true, Rgb565(31, 63, 6)},
       {PixelFormat::Rgb565, Rgb565(3, 5, 7), 0x00000000, true, Rgb565(3, 5, 7)},  // black adds nothing
       {PixelFormat::Rgb555, 0x7FFF, 0xFF101010, true, 0x7FFF},
@@ -275,6 +278,76 @@ TEST(RasterTexture, PerspectiveCorrectAlongDepth) {
     EXPECT_NEAR(column, u * 32, 1.01) << x;
     EXPECT_GT(std::abs(column - t * 32), 2) << x;  // far from the affine answer
   }
+}
+
+// Power-of-two textures go through a texel loop a register of pixels at a time where the
+// processor has one: it draws what the per-pixel loop draws, in every mode, magnified (texels
+// picked from rows loaded whole), minified and across the wrap (texels gathered one by one).
+TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
+  std::mt19937 rng(7);
+  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (int mode = 0; mode < 8; ++mode) {
+      const bool linear = mode & 1, add = mode & 2, key = mode & 4;
+      auto tex = plat::CreateSurface(64, 32, f);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) tex->Row(y)[x] = rng() % 4 ? uint16_t(rng()) : 0;
+      tex->hasColorKey = true;
+      tex->colorKey = 0;
+      std::vector<uint16_t> first, base(160 * 120);
+      for (auto& p : base) p = uint16_t(rng());
+      for (plat::cpu::Level level : levels) {
+        plat::cpu::LimitForTest(level);
+        Scene s(160, 120, f);
+        for (int y = 0; y < 120; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
+        Matrix view, proj;
+        ASSERT_TRUE(ViewMatrix(view, {10, 0, 10}, {10, 30, 10}, {0, 1, 0}));
+        ASSERT_TRUE(ProjectionMatrix(proj, 1.3f, 0.8f, 1, 100));
+        s.device.SetTransform(TransformKind::View, view);
+        s.device.SetTransform(TransformKind::Projection, proj);
+        s.device.SetTexture(tex.get());
+        RenderStates& st = s.device.States();
+        st.cull = CullMode::None;
+        st.magFilter = linear ? TextureFilter::Linear : TextureFilter::Point;
+        st.alphaBlendEnable = add;
+        st.srcBlend = st.dstBlend = BlendFactor::One;
+        st.colorKeyEnable = key;
+        // A tilted plane once with the texture spread wide, once packed many times over.
+        for (float turns : {0.7f, 23.0f}) {
+          const float pos[4][3] = {{-25, 20, -25}, {45, 20, -20}, {-25, 40, 45}, {45, 40, 45}};
+          LitVertex q[4];
+          for (int i = 0; i < 4; ++i) {
+            q[i].x = pos[i][0], q[i].y = pos[i][1], q[i].z = pos[i][2];
+            q[i].color = 0xFFC0B0A0;
+            q[i].tu = (i & 1 ? turns : 0) - 0.37f;
+            q[i].tv = (i & 2 ? turns : 0) + 5.21f;
+          }
+          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+        }
+        std::vector<uint16_t> got;
+        for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first) << "level " << int(level) << " mode " << mode
+                                  << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        EXPECT_NE(got, base) << "nothing drawn";
+      }
+      plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+    }
+}
+
+// A texture changed between strips is baked again; an unchanged one is not needed to be.
+TEST(RasterTexture, AChangedTextureIsSeenByTheNextStrip) {
+  auto tex = plat::CreateSurface(4, 4, PixelFormat::Rgb565);
+  plat::FillRect(*tex, nullptr, 0xF800);
+  Scene s(8, 8);
+  s.device.SetTexture(tex.get());
+  ASSERT_TRUE(s.Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(3, 3), 0xF800);
+  ASSERT_TRUE(s.Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(3, 3), 0xF800);
+  plat::FillRect(*tex, nullptr, 0x07E0);
+  ASSERT_TRUE(s.Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(s.Px(3, 3), 0x07E0);
 }
 
 TEST(RasterClip, NearPlaneAndFarOffCoordinates) {
