@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "characters/npcres/npcres.h"
-#include "characters/npc/walkers.h"
+#include "characters/path/walkers.h"
 #include "engine/shell/timers.h"
 
 class TIniFile;
