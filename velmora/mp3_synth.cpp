@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/cpu.h"
 #include "velmora/mp3_simd.h"
 #include "velmora/mp3_tables.h"
+
+#if GAME_HAS_LEVELS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -40,64 +45,28 @@ struct SynthTables {
 
   template <int N>
   const float* Constants() const {
-    if constexpr (N == 32) return c32;
-    else if constexpr (N == 16) return c16;
-    else if constexpr (N == 8) return c8;
-    else if constexpr (N == 4) return c4;
-    else return c2;
+    if constexpr (N == 32)
+      return c32;
+    else if constexpr (N == 16)
+      return c16;
+    else if constexpr (N == 8)
+      return c8;
+    else if constexpr (N == 4)
+      return c4;
+    else
+      return c2;
   }
 };
 
 const SynthTables g_synth;
 
-// Lee's decomposition: an N-point transform is the N/2-point transforms of the folded sums and
-// of the scaled differences, whose outputs interleave (even outputs from the sums, odd ones as
-// adjacent pairs from the differences). Done level by level in place, for one slot (float) or
-// four slots at once (Mp3Vec).
-template <class T, int N>
-inline void Fold(const T* in, T* out, const float* c) {
-  for (int b = 0; b < 32; b += N) {
-    const T* y = in + b;
-    T* o = out + b;
-    for (int k = 0; k < N / 2; ++k) {
-      const T a = y[k], z = y[N - 1 - k];
-      o[k] = a + z;
-      o[N / 2 + k] = (a - z) * c[k];
-    }
-  }
-}
-
-template <class T, int N>
-inline void Interleave(const T* in, T* out) {
-  for (int b = 0; b < 32; b += N) {
-    const T* y = in + b;
-    T* o = out + b;
-    for (int m = 0; m < N / 2 - 1; ++m) {
-      o[2 * m] = y[m];
-      o[2 * m + 1] = y[N / 2 + m] + y[N / 2 + m + 1];
-    }
-    o[N - 2] = y[N / 2 - 1];
-    o[N - 1] = y[N - 1];
-  }
-}
-
-template <class T>
-inline void Dct(const T* x, T* out) {
-  T a[32], b[32];
-  Fold<T, 32>(x, a, g_synth.c32);
-  Fold<T, 16>(a, b, g_synth.c16);
-  Fold<T, 8>(b, a, g_synth.c8);
-  Fold<T, 4>(a, b, g_synth.c4);
-  Fold<T, 2>(b, a, g_synth.c2);
-  Interleave<T, 4>(a, b);
-  Interleave<T, 8>(b, a);
-  Interleave<T, 16>(a, b);
-  Interleave<T, 32>(b, out);
-}
+namespace base {
+#include "velmora/mp3_dct-inl.h"
+}  // namespace base
 
 }  // namespace
 
-void Mp3Dct32(const float* in, float* out) { Dct<float>(in, out); }
+void Mp3Dct32(const float* in, float* out) { base::Dct<float>(in, out); }
 
 // ---------------------------------------------------------------------------------------------
 // TMp3Output
@@ -232,13 +201,19 @@ void TMp3Synth::Calculate(TMp3Output& out) {
 }
 
 void TMp3Synth::Run(const float* in, int count, int16_t* pcm) {
+#if GAME_HAS_LEVELS
+  if (plat::cpu::Best() >= plat::cpu::Level::Avx2) return RunWide(in, count, pcm);
+#endif
+  RunSlots(in, 0, count, pcm);
+}
+
+void TMp3Synth::RunSlots(const float* in, int t, int count, int16_t* pcm) {
   float v[32];
-  int t = 0;
   // The transforms of four slots at once, one slot per lane; the windows then slot by slot.
   for (; t + 4 <= count; t += 4) {
     Mp3Vec xs[32], X[32];
     for (int k = 0; k < 32; ++k) xs[k] = Mp3Gather(in + 32 * t + k, 32);
-    Dct<Mp3Vec>(xs, X);
+    base::Dct<Mp3Vec>(xs, X);
     float lanes[32][4];
     for (int i = 0; i < 32; ++i) Mp3Store(lanes[i], X[i]);
     for (int l = 0; l < 4; ++l) {
@@ -251,3 +226,123 @@ void TMp3Synth::Run(const float* in, int count, int16_t* pcm) {
     for (int i = 0; i < 32; ++i) pcm[32 * t + i] = Mp3ToPcm(v[i]);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Eight slots at once with AVX2 and FMA: the transforms one slot per lane, the windows eight
+// outputs per register, multiplies and adds fused.
+
+#if GAME_HAS_LEVELS
+GAME_LEVEL_REGION_AVX2
+namespace {
+namespace avx2 {
+
+typedef float V8 __attribute__((vector_size(32)));
+
+#include "velmora/mp3_dct-inl.h"
+
+inline V8 Load(const float* p) {
+  V8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(float* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+
+// Rows r[0..7] of eight floats become their columns.
+inline void Transpose(V8 r[8]) {
+  const __m256 t0 = _mm256_unpacklo_ps(__m256(r[0]), __m256(r[1])), t1 = _mm256_unpackhi_ps(__m256(r[0]), __m256(r[1]));
+  const __m256 t2 = _mm256_unpacklo_ps(__m256(r[2]), __m256(r[3])), t3 = _mm256_unpackhi_ps(__m256(r[2]), __m256(r[3]));
+  const __m256 t4 = _mm256_unpacklo_ps(__m256(r[4]), __m256(r[5])), t5 = _mm256_unpackhi_ps(__m256(r[4]), __m256(r[5]));
+  const __m256 t6 = _mm256_unpacklo_ps(__m256(r[6]), __m256(r[7])), t7 = _mm256_unpackhi_ps(__m256(r[6]), __m256(r[7]));
+  const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+  const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+  const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+  const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+  r[0] = V8(_mm256_permute2f128_ps(u0, u4, 0x20));
+  r[1] = V8(_mm256_permute2f128_ps(u1, u5, 0x20));
+  r[2] = V8(_mm256_permute2f128_ps(u2, u6, 0x20));
+  r[3] = V8(_mm256_permute2f128_ps(u3, u7, 0x20));
+  r[4] = V8(_mm256_permute2f128_ps(u0, u4, 0x31));
+  r[5] = V8(_mm256_permute2f128_ps(u1, u5, 0x31));
+  r[6] = V8(_mm256_permute2f128_ps(u2, u6, 0x31));
+  r[7] = V8(_mm256_permute2f128_ps(u3, u7, 0x31));
+}
+
+// 32 values as PCM samples: clamped, then truncated toward zero (Mp3ToPcm).
+inline void ToPcm(const float* v, int16_t* pcm) {
+  const __m256 lo = _mm256_set1_ps(-32768.0f), hi = _mm256_set1_ps(32767.0f);
+  for (int i = 0; i < 32; i += 16) {
+    const __m256i a = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(v + i), lo), hi));
+    const __m256i b = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(v + i + 8), lo), hi));
+    const __m256i p = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + i), p);
+  }
+}
+
+}  // namespace avx2
+}  // namespace
+
+void TMp3Synth::WindowWide(const float* x, float* pcm) {
+  const int pos = (m_pos + 1) & 15;
+  m_pos = pos;
+  for (int jb = 0; jb < 16; jb += 8) {
+    const avx2::V8 a = avx2::Load(x + 16 + jb);
+    const avx2::V8 r = __builtin_shufflevector(avx2::Load(x + 9 - jb), avx2::Load(x + 9 - jb), 7, 6, 5, 4, 3, 2, 1, 0);
+    avx2::Store(m_a[pos] + jb, a);
+    avx2::Store(m_a[pos + 16] + jb, a);
+    avx2::Store(m_r[pos] + jb, r);
+    avx2::Store(m_r[pos + 16] + jb, r);
+  }
+  m_r0[pos] = m_r0[pos + 16] = x[0];
+  const int base = pos + 16;
+  const float k = m_scale;
+  float hi[16];
+  for (int jb = 0; jb < 16; jb += 8) {
+    avx2::V8 lo = {}, up = {};
+    for (int i = 0; i < 8; ++i) {
+      const avx2::V8 A = avx2::Load(m_a[base - 2 * i] + jb), R = avx2::Load(m_r[base - 2 * i - 1] + jb);
+      lo += A * avx2::Load(g_synth.wa[i] + jb) - R * avx2::Load(g_synth.wb[i] + jb);
+      up -= A * avx2::Load(g_synth.wc[i] + jb) + R * avx2::Load(g_synth.wd[i] + jb);
+    }
+    avx2::Store(pcm + jb, lo * k);
+    avx2::Store(hi + jb, up * k);
+  }
+  float mid = 0.0f;
+  for (int i = 0; i < 8; ++i) mid -= m_r0[base - 2 * i - 1] * g_synth.w16[i];
+  pcm[16] = mid * k;
+  for (int j = 1; j < 16; ++j) pcm[32 - j] = hi[j];
+}
+
+void TMp3Synth::RunWide(const float* in, int count, int16_t* pcm) {
+  int t = 0;
+  for (; t + 8 <= count; t += 8) {
+    // Eight slots' inputs turned so that each register holds one subband of every slot.
+    avx2::V8 xs[32], X[32];
+    for (int kb = 0; kb < 32; kb += 8) {
+      avx2::V8* r = xs + kb;
+      for (int l = 0; l < 8; ++l) r[l] = avx2::Load(in + 32 * (t + l) + kb);
+      avx2::Transpose(r);
+    }
+    avx2::Dct<avx2::V8>(xs, X);
+    // And back: each slot's transform in a row of its own.
+    alignas(32) float rows[8][32];
+    for (int kb = 0; kb < 32; kb += 8) {
+      avx2::V8 c[8];
+      for (int i = 0; i < 8; ++i) c[i] = X[kb + i];
+      avx2::Transpose(c);
+      for (int l = 0; l < 8; ++l) avx2::Store(rows[l] + kb, c[l]);
+    }
+    for (int l = 0; l < 8; ++l) {
+      float v[32];
+      WindowWide(rows[l], v);
+      avx2::ToPcm(v, pcm + 32 * (t + l));
+    }
+  }
+  for (; t < count; ++t) {
+    float x[32], v[32];
+    Mp3Dct32(in + 32 * t, x);
+    WindowWide(x, v);
+    avx2::ToPcm(v, pcm + 32 * t);
+  }
+}
+GAME_LEVEL_REGION_END
+#endif

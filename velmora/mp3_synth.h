@@ -68,6 +68,12 @@ class TMp3Synth {
   // Takes the transform of the next slot (x[i * stride], i = 0..31) into the history and
   // windows 32 samples out of it.
   void Window(const float* x, int stride, float* pcm);
+  // Run from slot t on, four slots' transforms at once.
+  void RunSlots(const float* in, int t, int count, int16_t* pcm);
+  // Run and Window over AVX2 and FMA: eight slots' transforms at once, the windows eight
+  // outputs a register (x: 32 values one after the other).
+  void RunWide(const float* in, int count, int16_t* pcm);
+  void WindowWide(const float* x, float* pcm);
 
   // History of the last 16 time slots, each kept twice (slot k and k + 16) so the 16 newest are
   // always contiguous. For a slot with 32-point transform X: a[j] = X[16 + j], r[j] = X[16 - j]

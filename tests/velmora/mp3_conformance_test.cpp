@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "tests/velmora/mp3_clips.h"
 #include "velmora/mp3_stream.h"
 
@@ -44,9 +45,9 @@ int ShortBlockFrames(const std::string& path) {
   int count = 0;
   while (h.Read(stream)) {
     const bool v1 = h.version == 1;
-    stream.GetBits(v1 ? 9 : 8);                                     // main_data_begin
+    stream.GetBits(v1 ? 9 : 8);                                          // main_data_begin
     stream.GetBits(v1 ? (h.mode == 3 ? 5 : 3) : (h.mode == 3 ? 1 : 2));  // private bits
-    if (v1) stream.GetBits(h.mode == 3 ? 4 : 8);                    // scfsi
+    if (v1) stream.GetBits(h.mode == 3 ? 4 : 8);                         // scfsi
     stream.GetBits(12 + 9);
     stream.GetBits(8 + (v1 ? 4 : 9));
     if (stream.GetBits(1) && stream.GetBits(2) == 2) ++count;
@@ -66,28 +67,33 @@ TEST_P(Mp3Conformance, MatchesTheReferenceDecoder) {
     EXPECT_GT(ShortBlockFrames(path), 0);
   }
 
-  const mp3test::Decoded ours = mp3test::DecodeAll(path);
-  ASSERT_EQ(MP3GetState(), 1);
-  EXPECT_EQ(ours.format.samplesPerSec, static_cast<uint32_t>(c.rate));
-  EXPECT_EQ(ours.format.channels, c.channels);
+  // With every instruction set the synthesis is built for.
+  for (auto level : {plat::cpu::Level::Base, plat::cpu::Level::Avx2}) {
+    plat::cpu::LimitForTest(level);
+    const mp3test::Decoded ours = mp3test::DecodeAll(path);
+    plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+    ASSERT_EQ(MP3GetState(), 1);
+    EXPECT_EQ(ours.format.samplesPerSec, static_cast<uint32_t>(c.rate));
+    EXPECT_EQ(ours.format.channels, c.channels);
 
-  // mpg123 passes over an encoder's tag frame; it decodes to one frame of silence here.
-  size_t skip = 0;
-  if (mp3test::HasTagFrame(Read(name))) skip = Mp3FrameBytes(ours.format) / 2;
-  ASSERT_EQ(ours.samples.size(), ref.size() + skip);
-  for (size_t i = 0; i < skip; ++i) ASSERT_EQ(ours.samples[i], 0) << i;
+    // mpg123 passes over an encoder's tag frame; it decodes to one frame of silence here.
+    size_t skip = 0;
+    if (mp3test::HasTagFrame(Read(name))) skip = Mp3FrameBytes(ours.format) / 2;
+    ASSERT_EQ(ours.samples.size(), ref.size() + skip);
+    for (size_t i = 0; i < skip; ++i) ASSERT_EQ(ours.samples[i], 0) << i;
 
-  int maxDiff = 0;
-  double sum = 0;
-  for (size_t i = 0; i < ref.size(); ++i) {
-    const double v = std::fmax(-32768.0, std::fmin(32767.0, ref[i] * 32768.0));
-    const int d = std::abs(static_cast<int>(v) - ours.samples[skip + i]);
-    maxDiff = std::max(maxDiff, d);
-    sum += static_cast<double>(d) * d;
+    int maxDiff = 0;
+    double sum = 0;
+    for (size_t i = 0; i < ref.size(); ++i) {
+      const double v = std::fmax(-32768.0, std::fmin(32767.0, ref[i] * 32768.0));
+      const int d = std::abs(static_cast<int>(v) - ours.samples[skip + i]);
+      maxDiff = std::max(maxDiff, d);
+      sum += static_cast<double>(d) * d;
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(ref.size()));
+    EXPECT_LE(maxDiff, 2) << "level " << int(level);
+    EXPECT_LE(rms, 0.5) << "level " << int(level);
   }
-  const double rms = std::sqrt(sum / static_cast<double>(ref.size()));
-  EXPECT_LE(maxDiff, 2);
-  EXPECT_LE(rms, 0.5);
   // The clips are loud enough that a silent decode could not pass for a match.
   float peak = 0;
   for (float v : ref) peak = std::max(peak, std::fabs(v));

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "tools/writers/mp3_writer.h"
 #include "velmora/mp3_huffman.h"
 #include "velmora/mp3_hybrid.h"
@@ -77,16 +78,23 @@ TEST(Mp3Synthesis, FastFilterMatchesTheDirectFormula) {
   for (int j = 0; j < 32; ++j) EXPECT_NEAR(pcm[j], ref[j] * 32768.0, 0.25);
 }
 
+// Runs of slots (four or, with AVX2 and FMA, eight transforms at once) against one slot at a
+// time, with every instruction set the synthesis is built for.
 TEST(Mp3Synthesis, RunOfSlotsMatchesOneSlotAtATime) {
   const std::vector<float> in = Random(3 * 18 * 32, 2, 0.8f);
-  TMp3Synth batch(0, 32768.0f), single(0, 32768.0f);
-  std::vector<int16_t> pcm(in.size());
-  for (int g = 0; g < 3; ++g) batch.Run(&in[576 * static_cast<size_t>(g)], 18, &pcm[576 * static_cast<size_t>(g)]);
-  for (size_t t = 0; t < in.size() / 32; ++t) {
-    float v[32];
-    single.Synthesize(&in[32 * t], v);
-    for (int j = 0; j < 32; ++j) ASSERT_NEAR(pcm[32 * t + static_cast<size_t>(j)], Mp3ToPcm(v[j]), 1) << t;
+  for (auto level : {plat::cpu::Level::Base, plat::cpu::Level::Avx2}) {
+    plat::cpu::LimitForTest(level);
+    TMp3Synth batch(0, 32768.0f), single(0, 32768.0f);
+    std::vector<int16_t> pcm(in.size());
+    for (int g = 0; g < 3; ++g) batch.Run(&in[576 * static_cast<size_t>(g)], 18, &pcm[576 * static_cast<size_t>(g)]);
+    for (size_t t = 0; t < in.size() / 32; ++t) {
+      float v[32];
+      single.Synthesize(&in[32 * t], v);
+      for (int j = 0; j < 32; ++j)
+        ASSERT_NEAR(pcm[32 * t + static_cast<size_t>(j)], Mp3ToPcm(v[j]), 1) << t << " level " << int(level);
+    }
   }
+  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
 }
 
 TEST(Mp3Synthesis, TransformMatchesItsDefinition) {
@@ -105,12 +113,9 @@ double Window(int blockType, int i) {
   auto longWin = [](int n) { return std::sin(kPi / 36 * (n + 0.5)); };
   auto shortWin = [](int n) { return std::sin(kPi / 12 * (n + 0.5)); };
   switch (blockType) {
-    case 1:
-      return i < 18 ? longWin(i) : i < 24 ? 1.0 : i < 30 ? shortWin(i - 18) : 0.0;
-    case 3:
-      return i < 6 ? 0.0 : i < 12 ? shortWin(i - 6) : i < 18 ? 1.0 : longWin(i);
-    default:
-      return longWin(i);
+    case 1: return i < 18 ? longWin(i) : i < 24 ? 1.0 : i < 30 ? shortWin(i - 18) : 0.0;
+    case 3: return i < 6 ? 0.0 : i < 12 ? shortWin(i - 6) : i < 18 ? 1.0 : longWin(i);
+    default: return longWin(i);
   }
 }
 
@@ -150,7 +155,9 @@ TEST(Mp3Hybrid, FourSubbandsAtOnceMatchOneAtATime) {
   const std::vector<float> p = Random(18 * 32, 31);
   std::vector<float> out4(18 * 32, 0.0f), prev4 = p, out1(18 * 32, 0.0f), prev1 = p;
   Mp3Imdct36x4(lines.data(), out4.data(), prev4.data(), 1);
-  for (int sb = 0; sb < 4; ++sb) Mp3Imdct36(&lines[18 * static_cast<size_t>(sb)], &out1[static_cast<size_t>(sb)], 32, &prev1[static_cast<size_t>(sb)], 1);
+  for (int sb = 0; sb < 4; ++sb)
+    Mp3Imdct36(&lines[18 * static_cast<size_t>(sb)], &out1[static_cast<size_t>(sb)], 32,
+               &prev1[static_cast<size_t>(sb)], 1);
   for (size_t i = 0; i < out4.size(); ++i) {
     ASSERT_NEAR(out4[i], out1[i], 1e-5) << i;
     ASSERT_NEAR(prev4[i], prev1[i], 1e-5) << i;
@@ -164,7 +171,8 @@ TEST(Mp3Hybrid, ShortImdctMatchesTheDirectFormula) {
   for (int w = 0; w < 3; ++w) {
     for (int i = 0; i < 12; ++i) {
       double sum = 0;
-      for (int k = 0; k < 6; ++k) sum += in[static_cast<size_t>(3 * k + w)] * std::cos(kPi / 24 * (2 * i + 1 + 6) * (2 * k + 1));
+      for (int k = 0; k < 6; ++k)
+        sum += in[static_cast<size_t>(3 * k + w)] * std::cos(kPi / 24 * (2 * i + 1 + 6) * (2 * k + 1));
       z[6 + 6 * w + i] += sum * std::sin(kPi / 12 * (i + 0.5));
     }
   }
@@ -224,7 +232,9 @@ TEST(Mp3Huffman, EveryPairCodeDecodes) {
   EXPECT_GT(checked, 1000);
 }
 
-void Fill(TMp3BitReserve& r, const std::vector<uint8_t>& bytes) { r.PutBytes(bytes.data(), static_cast<int>(bytes.size())); }
+void Fill(TMp3BitReserve& r, const std::vector<uint8_t>& bytes) {
+  r.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 TEST(Mp3Huffman, EveryQuadrupleCodeDecodes) {
   for (int table : {0, 1}) {
