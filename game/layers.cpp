@@ -5,6 +5,7 @@
 #include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "game/play/game.h"
 #include "game/script/scriptlayers.h"
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
@@ -27,6 +28,7 @@ void TitleTextFrame() {
 TMapHooks MakeMapHooks() {
   TMapHooks hooks = DefaultMapHooks();
   FillNpcMapHooks(hooks);
+  FillPlayMapHooks(hooks);
   return hooks;
 }
 
@@ -47,6 +49,7 @@ void InstallGameLayers() {
   SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
+  InstallPlayLayers(g_GameLayers);
   static const TObjHooks objHooks = MakeObjHooks();
   SetObjHooks(&objHooks);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;

@@ -112,6 +112,8 @@ void SetSmoothDisplay(int n) {
   }
 }
 
+int GetSmoothDisplay() { return g_set.flipMode; }
+
 void ClampRectToScreen(plat::Rect& rect) {
   if (rect.left < 0) rect.left = 0;
   if (rect.top < 0) rect.top = 0;

@@ -55,6 +55,8 @@ void SetMemoryMode(int mode);
 int GetMemoryMode();
 // n != 0: the Blt and BltFast waits on and the flip mode = n's low byte; 0 clears all three.
 void SetSmoothDisplay(int n);
+// The SmoothDisplay setting last given (0 without one).
+int GetSmoothDisplay();
 
 // Left and top raised to 0, right and bottom lowered to the screen size, each only when beyond.
 void ClampRectToScreen(plat::Rect& rect);

@@ -6,9 +6,11 @@
 //            setCamera, toViewCenterOffset (the map's depth buffer fills g_DepthView, a data view)
 //   characters startup.charactersFree
 //   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages
+//   world    options.setBrightness, setSaturation, mapTime, setMapTime, setTimeColor
 //   game     game.enter, loadEnemyBar, setDeveloperSwitch; every state's enter and frame (they
 //            call the screens' timer and boxes, the title screens, the duel, the script runner);
-//            redraw.titleRegion; scene.playRects, relight
+//            redraw.titleRegion; scene.playRects, relight; options.skipTarget, setSkipTarget
+//   screens  options.refreshScreen
 // An entry left empty (null) means nothing happens: a step that reports 1 or 0 counts as 1, a
 // redraw draws nothing and reports 1, the scene is the whole screen with no map and no scroll.
 #pragma once
@@ -67,8 +69,22 @@ struct TSceneHooks {
   void (*toViewCenterOffset)(int* x, int* y);  // Map::ToViewCenterOffset, in place
 };
 
+// What the options (engine/shell/option.h) change or read above the engine. Empty: nothing
+// changes, the map time reads as none (-1), the skip target as 0.
+struct TOptionHooks {
+  void (*setBrightness)(int level);           // Map::SetBrightness (MainLum)
+  void (*setSaturation)(int level);           // Map::SetSaturation (MapSutar)
+  int (*mapTime)();                           // the map's current map time, -1 for none
+  void (*setMapTime)(int t);                  // Map::SetMapTime, then the previous time takes it
+  void (*setTimeColor)(int r, int g, int b);  // Map::SetTimeColor
+  int (*skipTarget)();                        // the play screen's frame-skip target
+  void (*setSkipTarget)(int n);
+  void (*refreshScreen)();  // the option screen refreshes its controls
+};
+
 struct TGameLayers {
   TStartupSteps startup;
+  TOptionHooks options;
   TGameHooks game;
   TGameStateHooks states[GS_COUNT];
   TBackgroundRedraw redraw;

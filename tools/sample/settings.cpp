@@ -58,3 +58,10 @@ SAMPLE_STEP(MessageIni, 12) {
   }
   return ctx.WriteText("\\ini\\Message\\Message.ini", writers::Lzpk(ini.Text()));
 }
+
+// The layout of the enemy's life bar at the top of the play screen.
+SAMPLE_STEP(EnemyBarIni, 13) {
+  writers::IniText ini;
+  ini.Section("Init").Key("Left", 300).Key("Top", 20).Key("Width", 200).Key("Height", 20);
+  return ctx.WriteText("\\ini\\ui\\Blood\\Anemy.ini", ini.Text());
+}

@@ -1,0 +1,327 @@
+#include "game/play/game.h"
+
+#include <cstring>
+
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/dirtygrid.h"
+#include "engine/display/draw16.h"
+#include "engine/effects/d3d.h"
+#include "engine/effects/weather.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamemain.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "engine/shell/timers.h"
+#include "engine/sound/music.h"
+#include "engine/text/bmpfonts.h"
+#include "engine/text/gdifont.h"
+#include "game/play/playlinks.h"
+#include "game/script/scriptlinks.h"
+#include "game/script/scriptrunner.h"
+#include "platform/system.h"
+#include "world/littlemap/littlemap.h"
+#include "world/map/map.h"
+#include "world/mapres/mapres.h"
+#include "world/objects/objset.h"
+#include "world/zbuffer/zbuffer.h"
+
+TGame gc_Game;
+TPlayLinks g_PlayLinks{};
+
+namespace {
+
+constexpr uint32_t kKeyPress = 12;
+constexpr uint32_t kKeyF11 = 87;
+constexpr uint32_t kShift = 1;
+constexpr int kWideBar = 100;
+
+template <class F, class... A>
+void Call(F* f, A&&... a) {
+  if (f) f(a...);
+}
+
+plat::Rect ScreenRect() {
+  plat::Rect r{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
+  GetScreenRect(&r);
+  return r;
+}
+
+}  // namespace
+
+// ---- Screens and views --------------------------------------------------------------------------
+
+void TGame::PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView) {
+  Map.SetViewRect(mapView);
+  MapRes.SetViewRect(pictureView);
+  Call(g_PlayLinks.hudMoveAll, m_rcFull);
+  Call(g_PlayLinks.panelsMoveAll, m_rcFull);
+}
+
+void TGame::Enter() {
+  m_rcView = m_rcFull = ScreenRect();
+  if (m_bWideScreen) {
+    m_rcView.top += kWideBar;
+    m_rcView.bottom -= kWideBar;
+  }
+  PlaceScreens(m_rcFull, m_rcView);
+}
+
+void TGame::OpenWideScreen() {
+  m_bWideScreen = 1;
+  m_rcView = m_rcFull = ScreenRect();
+  PlaceScreens(m_rcFull, m_rcView);
+  Call(g_ScriptLinks.hudHideBars);
+}
+
+void TGame::SetWideScreenBars(int h) {
+  m_rcView.top = m_rcFull.top + h;
+  m_rcView.bottom = m_rcFull.bottom - h;
+  MapRes.SetViewRect(m_rcView);
+  D3D_SetViewport(m_rcView);
+}
+
+void TGame::EnableWideScreen() {
+  m_bWideScreen = 1;
+  Enter();
+  Call(g_ScriptLinks.hudHideBars);
+}
+
+void TGame::DisableWideScreen() {
+  m_rcView = m_rcFull;
+  MapRes.SetViewRect(m_rcView);
+  Call(g_ScriptLinks.hudShowBars);
+  m_bWideScreen = 0;
+  DirectDraw::SetClipRect(m_rcFull);
+}
+
+// ---- The enemy bar ------------------------------------------------------------------------------
+
+void TGame::LoadEnemyBar() {
+  m_sBarLeft = 300;
+  m_sBarTop = 20;
+  m_sBarWidth = 200;
+  m_sBarHeight = 20;
+  m_dwBarColour = MakeColor16(255, 0, 0);
+  char dir[80];
+  std::snprintf(dir, sizeof dir, "%s\\%s\\Blood", gc_GamePath.Get("Set"), gc_GamePath.Get("Gui"));
+  SetDataDir(dir);
+  TIniFile ini;
+  if (!ini.Load("Anemy.ini")) {
+    DebugLog("Don't Open the file of Anemy blood dialog !");
+    return;
+  }
+  int32_t v = 0;
+  ini.GetInt("Init", "Left", 300, &v);
+  m_sBarLeft = static_cast<int16_t>(v);
+  ini.GetInt("Init", "Top", 50, &v);
+  m_sBarTop = static_cast<int16_t>(v);
+  ini.GetInt("Init", "Width", 200, &v);
+  m_sBarWidth = static_cast<int16_t>(v);
+  ini.GetInt("Init", "Height", 30, &v);
+  m_sBarHeight = static_cast<int16_t>(v);
+}
+
+void TGame::SetEnemy(int index) {
+  m_sEnemy = static_cast<int16_t>(index >= 1 && index < TNpc::kCount ? index : 0);
+  m_dwEnemyTick = m_dwNow;
+  m_szEnemyName[0] = 0;
+  m_nEnemyLoad = Map.GetLoadCount();
+  if (m_sEnemy) std::memcpy(m_szEnemyName, g_Npc[m_sEnemy].m_szName, sizeof m_szEnemyName);
+  m_szEnemyName[sizeof m_szEnemyName - 1] = 0;
+}
+
+void TGame::ClearEnemy(int index) {
+  if (index && index == m_sEnemy) m_sEnemy = 0;
+}
+
+int TGame::GetEnemy() {
+  if (m_sEnemy && !EnemyStillThere()) m_sEnemy = 0;
+  return m_sEnemy;
+}
+
+int TGame::EnemyStillThere() const {
+  if (m_sEnemy < 1 || m_sEnemy >= TNpc::kCount) return 0;
+  const TNpc& npc = g_Npc[m_sEnemy];
+  return npc.IsLive() && npc.m_sIndex == m_sEnemy && Map.GetLoadCount() == m_nEnemyLoad &&
+         std::strncmp(npc.m_szName, m_szEnemyName, sizeof m_szEnemyName - 1) == 0;
+}
+
+void TGame::DrawEnemyBar() {
+  if (!m_sEnemy) return;
+  if (m_dwNow - m_dwEnemyTick > kEnemyShownMs || !EnemyStillThere()) {
+    m_sEnemy = 0;
+    return;
+  }
+  const TNpc& npc = g_Npc[m_sEnemy];
+  const int x = m_sBarLeft + m_rcFull.left;
+  const int y = m_sBarTop + m_rcFull.top;
+  int end = x;
+  if (npc.m_nLifeMax > 0 && npc.m_nLife > 0) {
+    const int64_t filled = int64_t(m_sBarWidth) * npc.m_nLife / npc.m_nLifeMax;
+    end = static_cast<int>(x + filled);
+    if (end & 1) ++end;
+    if (end > x && m_sBarHeight > 0)
+      DrawFilledRect(plat::Rect{x, y, end - 1, y + m_sBarHeight - 1}, static_cast<uint16_t>(m_dwBarColour));
+  }
+  if (end < x + m_sBarWidth && DirectDraw::g_pPixels)
+    DimRect(end, y, x + m_sBarWidth, y + m_sBarHeight, DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2, 10);
+
+  const int len = static_cast<int>(std::strlen(npc.m_szName));
+  const int tx = x + (m_sBarWidth - 10 * len) / 2;
+  const int ty = y + m_sBarHeight / 2 - 10;
+  const bool special = (npc.m_wSpecialKind & 0x80) != 0;
+  if (Language == 0) {
+    gc_Font20.m_dwColor = special ? 0x007DFFFFu : 0x00FFFFFFu;  // 0x00BBGGRR
+    gc_Font20.m_nLineWidth = 20 * len;
+    gc_Font20.m_nLineStep = 20;
+    gc_Font20.TextOut(tx, ty, npc.m_szName);
+  } else {
+    if (special)
+      gc_BmpFont20.SetColor(255, 255, 125);
+    else
+      gc_BmpFont20.SetColor(255, 255, 255);
+    gc_BmpFont20.SetLine(20 * len, 20);
+    gc_BmpFont20.TextOutA(tx, ty, npc.m_szName);
+  }
+}
+
+// ---- Update -------------------------------------------------------------------------------------
+
+void TGame::Tick() {
+  m_dwNow = plat::TickMs();
+  if (m_dwNow - m_dwLastTick >= kTickMs) {
+    m_dwLastTick = m_dwNow;
+    m_bUpdateDue = m_bDrawDue = 1;
+  }
+}
+
+void TGame::Update() {
+  Tick();
+  if (Map.IsShaking()) Map.UpdateShake();
+  Call(g_PlayLinks.timerTick);
+  gc_Music.Update();
+  if (m_bUpdateDue) Call(g_PlayLinks.messageExTick);
+  Call(g_PlayLinks.playerRecover);
+  PollInput();
+  PumpMessages();
+  gc_ObjSet.Update();
+  gc_NpcSet.Update();
+  Call(g_PlayLinks.playerGuardSkills);
+  Call(g_PlayLinks.flyUpdate);
+  if (m_bUpdateDue) {
+    if (TOption::ShowFog != 2) Cloudy_Update(Map.GetScrollX(), Map.GetScrollY());
+    gc_Weather.Update();
+  }
+  gc_ScriptRunner.Run();
+  m_bUpdateDue = 0;
+}
+
+void TGame::PumpMessages() {
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) {
+    if (TOption::ShowLittleMap && LittleMap.OnMouse(m)) return;
+    OnMessage(m);
+    Call(g_PlayLinks.playerOnEvent, m);
+    Call(g_PlayLinks.hudDispatch, m);
+  }
+}
+
+void TGame::OnMessage(const TMessage& m) {
+  if (m.message == kKeyPress) OnKeyDown(m.p1, m.p2);
+}
+
+void TGame::OnKeyDown(uint32_t key, uint32_t modifiers) {
+  if (key == kKeyF11 && (modifiers & kShift)) WriteDebugLog();
+}
+
+// ---- Draw ---------------------------------------------------------------------------------------
+
+void TGame::FrameTiming() {
+  m_dwFps = gc_FrameTimer.Tick();
+  if (TOption::LockFrame) gc_FrameTimer.Wait();
+}
+
+int TGame::SkipFrame() {
+  uint32_t rate = 0;
+  const int done = m_sSkipCount < m_sSkipTarget ? 0 : gc_FrameTimer.CountFrame(&rate);
+  return SkipFrameWith(done, rate);
+}
+
+int TGame::SkipFrameWith(int secondDone, uint32_t rate) {
+  if (m_sSkipCount < m_sSkipTarget) {
+    ++m_sSkipCount;
+    return 0;
+  }
+  if (secondDone && TOption::AutoSkipFrm && rate != 0) m_sSkipTarget = static_cast<int16_t>(3 - int(rate) / 10);
+  m_sSkipCount = 0;
+  return 1;
+}
+
+void TGame::Draw() {
+  FrameTiming();
+  if (!SkipFrame()) {
+    gc_ZBuffer.EndFrame();
+    return;
+  }
+  TTileRange tiles;
+  Map.GetVisibleTiles(&tiles);
+  gc_ZBuffer.Build(tiles.firstX, tiles.firstY, tiles.lastX, tiles.lastY);
+  if (!m_bDrawDue) return;
+
+  if (m_bFadeIn) {
+    TOption::FadeLum += 2;
+    if (TOption::FadeLum >= 31) {
+      TOption::FadeLum = 31;
+      TOption::Dimmed = 0;
+      m_bFadeIn = 0;
+    }
+    gc_Weather.SetBrightness(TOption::FadeLum);
+  }
+  if (m_bWideScreen) {
+    DirectDraw::SetClipRect(m_rcFull);
+    DirectDraw::Clear(static_cast<uint16_t>(m_dwLetterboxColour));
+  }
+  MapRes.BltLayerObjects();
+  if (DirectDraw::Lock(&m_rcView)) {
+    Map.Draw();
+    if (!m_bWideScreen) LittleMap.Draw();
+    DrawEnemyBar();
+    Call(g_PlayLinks.hudDrawAll);
+    if (TOption::Dimmed && DirectDraw::g_pPixels)
+      DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
+    Call(g_PlayLinks.messageDraw);
+    Call(g_PlayLinks.dialogDraw);
+    DirectDraw::Unlock();
+  }
+  DirectDraw::BltToTarget(MapRes.LayerCount() > 0);
+  if (TOption::FadeLum > 0 && D3D_BeginScene(&m_rcFull)) {
+    if (TOption::ShowEffect) gc_Weather.Render();
+    if (TOption::ShowFog != 2) Cloudy_Render();
+    D3D_EndScene();
+  }
+  if (GetSmoothDisplay() == 5) DirectDraw::WaitVBlank();
+  DirectDraw::SetClipRect(m_rcFull);
+  DirectDraw::Flip();
+  gc_ZBuffer.EndFrame();
+  Map.ClearScroll();
+  m_bDrawDue = 0;
+}
+
+void TGame::PlayFrame() {
+  Update();
+  if (GetGameState() == GS_PLAY) Draw();
+}
+
+void TGame::Relight() {
+  Map.SetMainLum(TOption::MainLum);
+  gc_NpcSet.Relight();
+  gc_ObjSet.Relight();
+  Call(g_PlayLinks.flyRelight);
+  Map.ApplyFadeLum(TOption::FadeLum);
+}

@@ -1,0 +1,108 @@
+// The play screen of game states 1 (play) and 10 (script only): the view rectangle, the frame
+// pacing and frame skipping, the fade-in of the scene, the letterbox mode that scripts switch on
+// for cut scenes, and the enemy life bar. One frame runs the world's update every frame and
+// draws when the 31 ms draw tick is due. The panel, selection and duel states reuse parts of it.
+//
+// What the frame drives in owners that are not built yet goes through g_PlayLinks
+// (game/play/playlinks.h); an empty entry does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/app.h"
+
+struct TMessage;
+
+class TGame {
+ public:
+  static constexpr uint32_t kTickMs = 31;           // the update and draw tick
+  static constexpr uint32_t kEnemyShownMs = 10000;  // the enemy bar's life after it was set
+
+  // Entry of states 1 and 10, also after a window move and at the end of the start: view and
+  // full rectangle the screen (the view less 100 pixels at top and bottom in wide-screen mode);
+  // the map takes the full rectangle as its view, the map picture the view.
+  void Enter();
+  // The enemy bar's layout from <Set>\<Gui>\Blood\Anemy.ini [Init] Left, Top, Width, Height;
+  // "Don't Open the file of Anemy blood dialog !" and the built-in layout without it.
+  void LoadEnemyBar();
+
+  // Current tick = now; 31 ms after the last tick both update and draw become due.
+  void Tick();
+  // One frame of world logic in its fixed order, ending with the script runner.
+  void Update();
+  // Every waiting message to the little map (while shown; one it takes ends the pumping for this
+  // frame), OnMessage, the player and the HUD.
+  void PumpMessages();
+  void OnMessage(const TMessage& m);
+  // Shift + F11 writes the debug log.
+  void OnKeyDown(uint32_t key, uint32_t modifiers);
+  // The frame rate from the frame timer; with LockFrame held to 40 a second.
+  void FrameTiming();
+  // 0: skip this frame. AutoSkipFrm retunes the skip target at each finished second of frames.
+  int SkipFrame();
+  // The same, with the rate of a finished second given (0: none finished), for the retune.
+  int SkipFrameWith(int secondDone, uint32_t rate);
+  // Frame timing, skipping, the depth build, and the full frame when draw is due.
+  void Draw();
+  // Update, then Draw while the state is still 1.
+  void PlayFrame();
+  // The bar of the enemy set by the player's hover probe: gone 10 s after it was set, or once
+  // its record is no longer the character that was set (removed, cleared, a new map, a reused slot).
+  void DrawEnemyBar();
+  // Sets the enemy shown in the bar (0: none) at the current tick.
+  void SetEnemy(int index);
+  // Clears it when it is the one shown (a character that dies).
+  void ClearEnemy(int index);
+  int GetEnemy();
+
+  // Re-applies the light levels after a change of MainLum or FadeLum.
+  void Relight();
+
+  // Wide screen (letterbox).
+  void OpenWideScreen();
+  void SetWideScreenBars(int h);
+  void EnableWideScreen();
+  void DisableWideScreen();
+
+  void SetDeveloperSwitch(uint32_t value) { m_dwDeveloper = value; }
+  uint32_t GetDeveloperSwitch() const { return m_dwDeveloper; }
+
+  plat::Rect m_rcView{};
+  plat::Rect m_rcFull{};
+  int16_t m_sSkipTarget = 0;
+  int16_t m_sSkipCount = 0;
+  uint32_t m_dwFps = 30;
+  uint32_t m_dwFrameCount = 30;
+  uint32_t m_dwSecondStart = 0;
+  uint32_t m_dwLetterboxColour = 0;
+  uint32_t m_bFadeIn = 0;
+  int16_t m_sEnemy = 0;
+  uint32_t m_dwEnemyTick = 0;
+  uint32_t m_bUpdateDue = 0;
+  uint32_t m_bDrawDue = 0;
+  uint32_t m_dwNow = 0;
+  uint32_t m_bWideScreen = 0;
+  uint32_t m_dwLastTick = 0;
+  int16_t m_sBarLeft = 300, m_sBarTop = 20, m_sBarWidth = 200, m_sBarHeight = 20;
+  uint32_t m_dwBarColour = 0;
+  uint32_t m_dwDeveloper = 0;
+
+ private:
+  void PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView);
+  // Whether the record of the enemy set is still that character.
+  int EnemyStillThere() const;
+
+  // Who the enemy was when set: the record's name and the map load it was set in.
+  char m_szEnemyName[32] = {};
+  int32_t m_nEnemyLoad = 0;
+};
+
+extern TGame gc_Game;
+
+// Puts the play screen's entries in the engine's tables, the script runner's links and the
+// options' skip target.
+struct TGameLayers;
+void InstallPlayLayers(TGameLayers& layers);
+// The map's update tick (TMapHooks.updateDue).
+struct TMapHooks;
+void FillPlayMapHooks(TMapHooks& hooks);

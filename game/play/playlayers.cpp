@@ -1,0 +1,72 @@
+// The play screen's entries of the engine's tables, the script runner's links, the options'
+// skip target and the map's update tick.
+#include "engine/shell/layers.h"
+#include "game/play/game.h"
+#include "game/script/scriptlinks.h"
+#include "game/play/playlinks.h"
+#include "world/map/map.h"
+#include "world/map/maphooks.h"
+
+namespace {
+
+void Enter() { gc_Game.Enter(); }
+void LoadEnemyBar() { gc_Game.LoadEnemyBar(); }
+void SetDeveloperSwitch(uint32_t v) { gc_Game.SetDeveloperSwitch(v); }
+void PlayFrame() { gc_Game.PlayFrame(); }
+// State 1's entry: the countdown resumes, then the play view.
+void EnterPlay() {
+  if (g_PlayLinks.timerResume) g_PlayLinks.timerResume();
+  gc_Game.Enter();
+}
+void Relight() { gc_Game.Relight(); }
+void PlayRects(plat::Rect* full, plat::Rect* view) {
+  if (full) *full = gc_Game.m_rcFull;
+  if (view) *view = gc_Game.m_rcView;
+}
+int SkipTarget() { return gc_Game.m_sSkipTarget; }
+void SetSkipTarget(int n) { gc_Game.m_sSkipTarget = static_cast<int16_t>(n); }
+
+// The options' calls into the map.
+void SetBrightness(int v) { Map.SetBrightness(v); }
+void SetSaturation(int v) { Map.SetSaturation(v); }
+int MapTime() { return Map.GetMapTime() == 65535 ? -1 : Map.GetMapTime(); }
+void SetMapTime(int t) {
+  Map.SetMapTime(t);
+  Map.SetPrevMapTime(Map.GetMapTime());
+}
+void SetTimeColor(int r, int g, int b) { Map.SetTimeColor(r, g, b); }
+
+}  // namespace
+
+namespace {
+int PlayDrawDue() { return gc_Game.m_bDrawDue != 0; }
+int PlayUpdateDue() { return gc_Game.m_bUpdateDue != 0; }
+}  // namespace
+
+void FillPlayMapHooks(TMapHooks& hooks) { hooks.updateDue = PlayUpdateDue; }
+
+void InstallPlayLayers(TGameLayers& layers) {
+  layers.game.enter = Enter;
+  layers.game.loadEnemyBar = LoadEnemyBar;
+  layers.game.setDeveloperSwitch = SetDeveloperSwitch;
+  layers.states[GS_PLAY].enter = EnterPlay;
+  layers.states[GS_PLAY].frame = PlayFrame;
+  layers.states[GS_SCRIPT].enter = Enter;
+  layers.scene.playRects = PlayRects;
+  layers.scene.relight = Relight;
+  TOptionHooks& o = layers.options;
+  o.setBrightness = SetBrightness;
+  o.setSaturation = SetSaturation;
+  o.mapTime = MapTime;
+  o.setMapTime = SetMapTime;
+  o.setTimeColor = SetTimeColor;
+  o.skipTarget = SkipTarget;
+  o.setSkipTarget = SetSkipTarget;
+
+  g_ScriptLinks.drawDue = PlayDrawDue;
+  g_ScriptLinks.updateDue = PlayUpdateDue;
+  g_ScriptLinks.openWideScreen = [] { gc_Game.OpenWideScreen(); };
+  g_ScriptLinks.setWideScreenBars = [](int h) { gc_Game.SetWideScreenBars(h); };
+  g_ScriptLinks.enableWideScreen = [] { gc_Game.EnableWideScreen(); };
+  g_ScriptLinks.disableWideScreen = [] { gc_Game.DisableWideScreen(); };
+}
