@@ -222,7 +222,11 @@ void TPackSet::SetDisk(uint32_t n) {
   m_DiskCab = buf;
 }
 
-void SetDiskListDirSource(SetDirSource source) { g_setDirSource = source; }
+SetDirSource SetDiskListDirSource(SetDirSource source) {
+  SetDirSource previous = g_setDirSource;
+  g_setDirSource = source;
+  return previous;
+}
 
 int SelectDataDisk(const char* fileName) {
   if (!fileName) return 0;

@@ -111,4 +111,5 @@ int SelectDataDisk(const char* fileName);
 // Where SelectDataDisk finds DiskList.ini: the directory of the key "Set" of the game-path
 // table, which installs this source when it loads.
 using SetDirSource = std::string (*)();
-void SetDiskListDirSource(SetDirSource source);
+// Returns the source it replaces, so that a caller can put it back.
+SetDirSource SetDiskListDirSource(SetDirSource source);

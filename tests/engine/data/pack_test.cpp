@@ -194,7 +194,7 @@ std::string SetDir() { return g_setDir; }
 
 TEST_F(PackTest, SelectDataDiskOpensTheMapsCab) {
   g_setDir = "\\ini\\set";
-  SetDiskListDirSource(&SetDir);
+  SetDirSource previous = SetDiskListDirSource(&SetDir);
   Write("ini/set/DiskList.ini", "[Init]\r\nmap01.map=0\r\nmap02.map=1\r\nmap03.map=2\r\n");
   Write("Data/Disk01", writers::BuildPack({{"map\\one.txt", "disk one"}}));
   Write("Data/Disk02", writers::BuildPack({{"map\\two.txt", "disk two"}}));
@@ -227,5 +227,5 @@ TEST_F(PackTest, SelectDataDiskOpensTheMapsCab) {
 
   g_setDir = "\\nowhere";
   EXPECT_EQ(SelectDataDisk("map01.map"), 0);
-  SetDiskListDirSource(nullptr);
+  SetDiskListDirSource(previous);
 }
