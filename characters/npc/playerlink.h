@@ -23,6 +23,9 @@ struct TPlayerLink {
   // The player's magic-action table m_szMagicRes: four variants (Magic, Magic1, Magic2, Magic3),
   // each Image, ImageEx, Shade and Sound (empty: no table, nothing stored).
   char (*(*magicRes)())[32];
+  // The character under the mouse or last clicked, m_sNpcIdx (empty: none); the character drawing
+  // outlines it.
+  int (*hoverNpc)();
   // The Attack of the equipped weapon when its goods item is set: 1 and the attack, else 0.
   int (*weaponAttack)(int32_t* attack);
   // The partner list: TPlayer::AddPartner (1 or 0), DelPartner, ClearPartners.

@@ -81,14 +81,16 @@ class SpriteRootTest : public DataRootTest {
         if ((x < 0 || y < 0 || x >= W || y >= H) && Px(x, y) != kGuard) return false;
     return true;
   }
-  // The pixels that differ from c: their count and bounding box.
+  // The pixels that differ from c (in the screen, or in the w x h rectangle at (x0, y0)): their
+  // count and bounding box.
   struct Box {
     int count = 0, left = 0, top = 0, right = -1, bottom = -1;
   };
-  Box Changed(uint16_t c = 0) {
+  Box Changed(uint16_t c = 0) { return Changed(c, 0, 0, W, H); }
+  Box Changed(uint16_t c, int x0, int y0, int w, int h) {
     Box b;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
         if (Px(x, y) == c) continue;
         if (!b.count) b.left = b.right = x, b.top = b.bottom = y;
         b.left = std::min(b.left, x), b.right = std::max(b.right, x);

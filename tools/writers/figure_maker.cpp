@@ -719,7 +719,7 @@ void BeastParts(Scene& sc, FigureKind kind, const Beast& b) {
     sc.Bone(back, back + V3{-8, 0, -16 + 4 * b.tail}, 3, 2, kHair);
     sc.Bone(centre + V3{-9, 0, R * 0.8}, centre + V3{6, 0, R * 0.85}, 6.5, 6.5, kAccent);  // the saddle
   } else if (kind == FigureKind::Cat) {
-    sc.Bone(back, back + V3{-4, 3 * b.tail, 9}, 1.6, 1.4, kFur);
+    sc.Bone(back, back + V3{-6, 3 * b.tail, 5}, 1.6, 1.4, kFur);
   } else {
     sc.Bone(back, back + V3{-10, 2 * b.tail, -7}, 2.6, 1.6, kFurDark);
   }
@@ -812,10 +812,10 @@ Stage StageOf(FigureKind kind) {
 int HeadLine(FigureKind kind) {
   switch (kind) {
     case FigureKind::Person: return 66;
-    case FigureKind::Rider: return 84;
-    case FigureKind::Den: return 30;
-    case FigureKind::Wolf: return 30;
-    case FigureKind::Cat: return 22;
+    case FigureKind::Rider: return 90;
+    case FigureKind::Den: return 38;
+    case FigureKind::Wolf: return 38;
+    case FigureKind::Cat: return 30;
     case FigureKind::Hen: return 22;
   }
   return 30;
