@@ -98,23 +98,6 @@ struct Wrap {
   uint32_t Next(uint32_t t) const { return t + 1 == uint32_t(size) ? 0 : t + 1; }
 };
 
-// A texel coordinate of a power-of-two size (mask = size - 1) as a 16.16 word inside it:
-// floor(t x 65536) modulo the size; 0 for coordinates past any sensible size.
-int32_t WrapPow2(double t, uint32_t mask) {
-  const double f = t * 65536.0;
-  if (!(std::fabs(f) < 0x1p62)) return 0;  // also NaN
-  int64_t i = static_cast<int64_t>(f);
-  i -= double(i) > f;  // floor
-  return static_cast<int32_t>(static_cast<uint64_t>(i) & ((uint64_t{mask} << 16) | 0xFFFF));
-}
-// A step of d texels as a 16.16 word, trunc(d x 65536); only its value modulo a power-of-two
-// size counts.
-int32_t StepPow2(double d) {
-  const double f = d * 65536.0;
-  if (!(std::fabs(f) < 0x1p62)) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
-}
-
 template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kPow2>
 uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, const Plane& vw, const Span* spans,
                        int count) {
@@ -126,13 +109,12 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   const uint32_t wmask = uint32_t(width - 1), hmask = uint32_t(height - 1);
   const float offset = kLinear ? 0.5f : 0.0f;  // texel centres
   uint64_t drawn = 0;
-  constexpr int kStep = 16;
+  constexpr int kStep = kTexStep;
   // Power-of-two textures go through the wide texel loop where the processor has one: the
-  // blocks' coordinates are found here, their pixels there.
+  // blocks' ends are found here, their coordinates and pixels there.
   const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
   const TexTexture texture{texels, wmask, hmask, std::countr_zero(uint32_t(width))};
   constexpr int kBlocks = 64;
-  TexBlock blocks[kBlocks];
   // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
   // plain loops over the ends, which the compiler runs several ends at a time.
   float ew[kBlocks + 1], eu[kBlocks + 1], ev[kBlocks + 1];
@@ -153,26 +135,26 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
         u[j] = double(eu[j]) * r * width - offset;
         v[j] = double(ev[j]) * r * height - offset;
       }
+      const int last = std::min(kStep, sp.x1 - (x0 + kStep * (nb - 1)));
+      if (wide) {
+        wide(sp.row + x0, u, v, nb, last, texture);
+        x0 = std::min(x0 + kStep * nb, sp.x1);
+        continue;
+      }
       for (int j = 0; j < nb; ++j) {
         const int x = x0 + kStep * j;
-        // Exact coordinates every kStep pixels, straight steps between; a full block's 1 / 16
-        // is exact.
-        const int n = std::min(kStep, sp.x1 - x);
+        const int n = j + 1 == nb ? last : kStep;
         auto per = [n](double d) { return n == kStep ? d * (1.0 / kStep) : d / n; };
         int32_t U, V, dU, dV;
         if constexpr (kPow2) {
           // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
-          U = WrapPow2(u[j], wmask), V = WrapPow2(v[j], hmask);
-          dU = StepPow2(per(u[j + 1] - u[j])), dV = StepPow2(per(v[j + 1] - v[j]));
+          const TexBlock b = BlockOf(u, v, j, n, wmask, hmask);
+          U = b.U, V = b.V, dU = b.dU, dV = b.dV;
         } else {
           U = wu.Reduce(u[j]), V = wv.Reduce(v[j]);
           dU = wu.StepOf(per(u[j + 1] - u[j])), dV = wv.StepOf(per(v[j + 1] - v[j]));
         }
         uint16_t* out = sp.row + x;
-        if (wide) {
-          blocks[j] = TexBlock{U, V, dU, dV, n};
-          continue;
-        }
         for (int i = 0; i < n; ++i) {
           const uint32_t tx = kPow2 ? (uint32_t(U) >> 16) & wmask : uint32_t(U) >> 16;
           const uint32_t ty = kPow2 ? (uint32_t(V) >> 16) & hmask : uint32_t(V) >> 16;
@@ -208,7 +190,6 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
           }
         }
       }
-      if (wide) wide(sp.row + x0, blocks, nb, texture);
       x0 = std::min(x0 + kStep * nb, sp.x1);
     }
     drawn += uint64_t(sp.x1 - sp.x0);
@@ -252,9 +233,10 @@ uint64_t Fill(const FillParams& fp, const Plane& iw, const Plane& uw, const Plan
     return TexturedSpans<k565, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0, (m & 8) != 0>(fp, iw, uw, vw, spans, count);
     GAME_RASTER_CASE(0)
     GAME_RASTER_CASE(1)
-    GAME_RASTER_CASE(2) GAME_RASTER_CASE(3) GAME_RASTER_CASE(4) GAME_RASTER_CASE(5) GAME_RASTER_CASE(6)
-        GAME_RASTER_CASE(7) GAME_RASTER_CASE(8) GAME_RASTER_CASE(9) GAME_RASTER_CASE(10) GAME_RASTER_CASE(11)
-            GAME_RASTER_CASE(12) GAME_RASTER_CASE(13) GAME_RASTER_CASE(14) GAME_RASTER_CASE(15)
+    GAME_RASTER_CASE(2)
+    GAME_RASTER_CASE(3) GAME_RASTER_CASE(4) GAME_RASTER_CASE(5) GAME_RASTER_CASE(6) GAME_RASTER_CASE(7)
+        GAME_RASTER_CASE(8) GAME_RASTER_CASE(9) GAME_RASTER_CASE(10) GAME_RASTER_CASE(11) GAME_RASTER_CASE(12)
+            GAME_RASTER_CASE(13) GAME_RASTER_CASE(14) GAME_RASTER_CASE(15)
 #undef GAME_RASTER_CASE
   }
   return 0;

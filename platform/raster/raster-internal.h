@@ -30,28 +30,53 @@ void BakeTexture(const FillParams& params, BakedTexture& out);
 
 struct FillParams {
   Surface* target;
-  const Surface* texture;  // null: untextured
+  const Surface* texture;     // null: untextured
   const BakedTexture* baked;  // the texture baked for these parameters
-  Rect scissor;            // right and bottom exclusive, inside the target
+  Rect scissor;               // right and bottom exclusive, inside the target
   uint32_t color, specular;
   bool specularEnable, colorKey, linear;
   enum class Blend { Replace, Add } blend;
-  bool sourceZero;         // the source factor is Zero: the source counts as black
+  bool sourceZero;  // the source factor is Zero: the source counts as black
 };
 
-// The texel loop of power-of-two textures, a register of pixels at a time (texels.cpp): blocks
-// of n (1 to 16) pixels one after the other from out, each with the 16.16 texel coordinates of
-// its first pixel and their steps per pixel.
+// A texel coordinate of a power-of-two size (mask = size - 1) as a 16.16 word inside it:
+// floor(t x 65536) modulo the size; 0 for coordinates past any sensible size.
+inline int32_t WrapPow2(double t, uint32_t mask) {
+  const double f = t * 65536.0;
+  if (!(f < 0x1p62 && f > -0x1p62)) return 0;  // also NaN
+  int64_t i = static_cast<int64_t>(f);
+  i -= double(i) > f;  // floor
+  return static_cast<int32_t>(static_cast<uint64_t>(i) & ((uint64_t{mask} << 16) | 0xFFFF));
+}
+// A step of d texels as a 16.16 word, trunc(d x 65536); only its value modulo a power-of-two
+// size counts.
+inline int32_t StepPow2(double d) {
+  const double f = d * 65536.0;
+  if (!(f < 0x1p62 && f > -0x1p62)) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(f))));
+}
+
+// Pixels per block of a textured span: exact coordinates at the ends, straight steps between.
+constexpr int kTexStep = 16;
+// The 16.16 coordinates of block j of a power-of-two texture, whose n pixels start at the
+// block end u[j], v[j] and step toward u[j + 1], v[j + 1] (a full block's 1 / 16 is exact).
 struct TexBlock {
   int32_t U, V, dU, dV;
-  int n;
 };
+inline TexBlock BlockOf(const double* u, const double* v, int j, int n, uint32_t wmask, uint32_t hmask) {
+  auto per = [n](double d) { return n == kTexStep ? d * (1.0 / kTexStep) : d / n; };
+  return {WrapPow2(u[j], wmask), WrapPow2(v[j], hmask), StepPow2(per(u[j + 1] - u[j])), StepPow2(per(v[j + 1] - v[j]))};
+}
+
+// The texel loop of power-of-two textures, a register of pixels at a time (texels.cpp): count
+// blocks one after the other from out, kTexStep pixels each but the last, of last pixels.
 struct TexTexture {
   const uint32_t* texels;  // baked
   uint32_t wmask, hmask;   // width - 1, height - 1
   int logWidth;
 };
-using TexBlocksFn = void (*)(uint16_t* out, const TexBlock* blocks, int count, const TexTexture& texture);
+using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
+                             const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
 

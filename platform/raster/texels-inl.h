@@ -85,8 +85,8 @@ typedef U32 Keep;  // all ones where the pixel is written
   // The lanes step evenly from the first to the last: their texels lie between those two,
   // counted without the wrap (a 16.16 word wraps at a whole number of turns).
   auto range = [](uint32_t a, int32_t d, int64_t& lo, int64_t& hi) {
-    lo = int64_t{a} >> 16, hi = (int64_t{a} + int64_t{d} * (kL - 1)) >> 16;
-    if (hi < lo) std::swap(lo, hi);
+    const int64_t first = int64_t{a} >> 16, last = (int64_t{a} + int64_t{d} * (kL - 1)) >> 16;
+    lo = std::min(first, last), hi = std::max(first, last);
   };
   int64_t xlo, xhi, ylo, yhi;
   range(u, du, xlo, xhi);
@@ -105,8 +105,9 @@ typedef U32 Keep;  // all ones where the pixel is written
   if (yhi > ylo)
     std::memcpy(&r2, row0 + 2 * pitch, sizeof r2);
   else
-    r2 = r1;                             // no lane reaches the third row
-  const U32 ox = tx - x0, oy = ty - y0;  // 0 .. kL - 2 and 0 .. 1, the columns' and rows' + 1 inside
+    r2 = r1;  // no lane reaches the third row
+  // 0 .. kL - 2 and 0 .. 1: the columns and rows after them lie inside the window.
+  const U32 ox = tx - x0, oy = ty - y0;
 #if GAME_TEXEL_BYTES == 64
   // Two rows make one table of 32 texels: the row picks the upper half.
   const Reg i0 = reinterpret_cast<Reg>(ox | (oy << 4)), i1 = reinterpret_cast<Reg>((ox + 1) | (oy << 4));
@@ -131,18 +132,58 @@ template <uint32_t kPair>
   return (((a << 5) + (b - a) * f) >> 5) & kPair;
 }
 
+// The coordinates of count blocks (BlockOf), the last of last pixels; on AVX-512 eight full
+// blocks a register, by the same steps as BlockOf takes one by one.
+[[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
+                                               const TexTexture& t, TexBlock* out) {
+  int j = 0;
+#if GAME_TEXEL_BYTES == 64
+  const int full = last == kTexStep ? count : count - 1;
+  const __m512d limit = _mm512_set1_pd(0x1p62), scale = _mm512_set1_pd(65536.0), per = _mm512_set1_pd(1.0 / kTexStep);
+  // floor(t x 65536) (Wrap) or trunc(t x 65536) in 64-bit lanes; 0 past the limit.
+  auto whole = [&](__m512d x, bool floor) {
+    const __m512d f = _mm512_mul_pd(x, scale);
+    const __mmask8 valid = _mm512_cmp_pd_mask(_mm512_abs_pd(f), limit, _CMP_LT_OQ);
+    __m512i i = _mm512_cvttpd_epi64(f);
+    if (floor)
+      i = _mm512_mask_sub_epi64(i, _mm512_cmp_pd_mask(_mm512_cvtepi64_pd(i), f, _CMP_GT_OQ), i, _mm512_set1_epi64(1));
+    return _mm512_maskz_mov_epi64(valid, i);
+  };
+  const __m512i um = _mm512_set1_epi64((int64_t{t.wmask} << 16) | 0xFFFF),
+                vm = _mm512_set1_epi64((int64_t{t.hmask} << 16) | 0xFFFF);
+  for (; j + 8 <= full; j += 8) {
+    const __m512d u0 = _mm512_loadu_pd(u + j), u1 = _mm512_loadu_pd(u + j + 1);
+    const __m512d v0 = _mm512_loadu_pd(v + j), v1 = _mm512_loadu_pd(v + j + 1);
+    const __m256i U = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(u0, true), um));
+    const __m256i V = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(v0, true), vm));
+    const __m256i dU = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(u1, u0), per), false));
+    const __m256i dV = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(v1, v0), per), false));
+    alignas(32) int32_t cu[8], cv[8], cdu[8], cdv[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(cu), U);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(cv), V);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(cdu), dU);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(cdv), dV);
+    for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
+  }
+#endif
+  for (; j < count; ++j) out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+}
+
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
-void Blocks(uint16_t* out, const TexBlock* blocks, int count, const TexTexture& t) {
+void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
   constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
   constexpr uint32_t kCarries = k565 ? 0x08010020u : 0x04008020u;
   const U32 iota = Iota();
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
+  TexBlock blocks[64];
+  Coordinates(u, v, count, last, t, blocks);
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
-    for (int h = 0; h < k.n; h += kL) {
+    const int pixels = b + 1 == count ? last : kTexStep;
+    for (int h = 0; h < pixels; h += kL) {
       uint16_t* o = out + h;
-      const int n = k.n - h < kL ? k.n - h : kL;
+      const int n = pixels - h < kL ? pixels - h : kL;
       const U32 U = (uint32_t(k.U) + uint32_t(h) * uint32_t(k.dU)) + iota * uint32_t(k.dU);
       const U32 V = (uint32_t(k.V) + uint32_t(h) * uint32_t(k.dV)) + iota * uint32_t(k.dV);
       const U32 tx = (U >> 16) & wmask, ty = (V >> 16) & hmask;
@@ -190,6 +231,6 @@ void Blocks(uint16_t* out, const TexBlock* blocks, int count, const TexTexture& 
       }
       StorePixels(o, c | c >> 16, keep, n, present);
     }
-    out += k.n;
+    out += pixels;
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "platform/cpu.h"
 #include "platform/raster/raster-internal.h"
