@@ -1,6 +1,6 @@
 // The effects' pictures, drawn by code: the cloud texture (tileable, black between the clouds) and
 // the light halo, 24-bit BMP files under \Gfx\Effects; a pulsing ring (RPC) beside the sample's
-// spark for the special images, and SpecialImage.ini naming both with a sound each.
+// spark for the special images, and SpecialImage.ini naming them and the icons with their sounds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,17 +77,18 @@ std::vector<uint32_t> FlarePixels(int width, int height) {
   return rgb;
 }
 
-// Four frames of a ring that widens and fades, 48 x 48, translucent at its edges.
+// Four frames of a ring that widens and fades, 48 x 48, translucent at its edges, in eight
+// directions.
 std::string RingRpc() {
   constexpr int kSize = 48;
   writers::RpcFile f;
   f.width = f.height = kSize;
-  f.directions = 1;
+  f.directions = 8;  // one for each way a hit comes from, all alike
   f.interval = 90;
   f.yOffset = 8;
-  for (int frame = 0; frame < 4; ++frame) {
+  for (int frame = 0; frame < 4 * 8; ++frame) {
     std::vector<writers::RpcPixel> px(kSize * kSize);
-    const double radius = 8 + 4 * frame, fade = 1.0 - 0.18 * frame;
+    const double radius = 8 + 4 * (frame % 4), fade = 1.0 - 0.18 * (frame % 4);
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
         const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0);
@@ -118,6 +119,17 @@ SAMPLE_STEP(SpecialImages, 41) {
   const std::string ring = RingRpc();
   if (!ctx.WriteFile("\\Gfx\\Effects\\Ring.rpc", ring.data(), ring.size())) return false;
   writers::IniText ini;
-  ini.Section("NameList").Key("Image01", "Spark.mpc").Key("Image02", "Ring.rpc").Key("Image07", "TrapMark.rpc").Key("Sound01", "chime.wav").Key("Sound02", "click.wav");
+  // Over a character: 1 stunned, 2 hurt, 3 defending, 4 its mood, 6 its defence lowered
+  // (tools/sample/icons.cpp); 7 the trap marker.
+  ini.Section("NameList")
+      .Key("Image01", "Spark.mpc")
+      .Key("Image02", "Ring.rpc")
+      .Key("Image03", "Shield.rpc")
+      .Key("Image04", "Heart.rpc")
+      .Key("Image06", "Crack.rpc")
+      .Key("Image07", "TrapMark.rpc")
+      .Key("Sound01", "chime.wav")
+      .Key("Sound02", "click.wav")
+      .Key("Sound03", "clank.wav");
   return ctx.WriteText("\\ini\\SpecialImage.ini", ini.Text());
 }

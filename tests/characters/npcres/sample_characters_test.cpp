@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/draw16.h"
+#include "engine/effects/effectimage.h"
 #include "tests/characters/characters_root.h"
 #include "tests/support/test_support.h"
 #include "tools/sample/cast.h"
@@ -166,6 +167,25 @@ TEST_F(SampleCharactersTest, EveryCharacterDrawsEveryActionInEveryDirection) {
     res.ReleaseAll();
   }
   EXPECT_TRUE(CountsAtBaseline());
+}
+
+TEST_F(SampleCharactersTest, TheIconsOverTheHeadShowInEveryDirection) {
+  Take("ini/SpecialImage.ini");
+  for (const char* f : {"Spark.mpc", "Ring.rpc", "Shield.rpc", "Heart.rpc", "Crack.rpc", "TrapMark.rpc"})
+    Take(std::string("Gfx/Effects/") + f);
+  ASSERT_EQ(gc_SpecialImage.Load("SpecialImage.ini"), 1);
+  // The reaction icons (hurt, defend) in the eight directions of a hit; stun, mood and weakness.
+  const struct { int slot, directions; } rows[] = {{1, 8}, {2, 8}, {0, 1}, {3, 1}, {5, 1}};
+  for (const auto& r : rows)
+    for (int d = 0; d < r.directions; ++d) {
+      SCOPED_TRACE(std::to_string(r.slot) + " " + std::to_string(d));
+      ClearScreen(kGround);
+      gc_SpecialImage.Draw(r.slot, kAnchorX, kAnchorY, d, 0, 1000);
+      const Box icon = Changed(kGround);
+      EXPECT_GT(icon.count, 60);
+      EXPECT_NEAR((icon.left + icon.right) / 2, kAnchorX + 32, 4);  // over the figure's middle
+    }
+  gc_SpecialImage.Clear();
 }
 
 }  // namespace
