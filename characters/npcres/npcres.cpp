@@ -266,7 +266,7 @@ void NpcRes::ReloadSlot(int slot) {
     TDataDirScope dir(PathDir("Sound"));
     LoadSound(slot);
   }
-  if (slot == m_sSlot) RestartClock();
+  if (slot == m_sSlot) RestartAction();
 }
 
 int NpcRes::LoadActionFile(int slot, const char* file) {
@@ -288,11 +288,7 @@ int NpcRes::LoadActionFile(int slot, const char* file) {
     TDataDirScope dir(PictureDir());
     LoadPictures(slot);
   }
-  if (slot == m_sSlot) {
-    m_wFrame = 0;
-    m_dwFrameTick = plat::TickMs();
-    RestartClock();
-  }
+  if (slot == m_sSlot) RestartAction();
   return p.imageSlot != 0;
 }
 
@@ -326,6 +322,12 @@ void NpcRes::ApplyInterval(uint32_t base) {
 void NpcRes::Quicken(int on) {
   m_bQuick = on ? 1 : 0;
   ApplyInterval(m_dwBaseInterval);
+}
+
+void NpcRes::RestartAction() {
+  m_wFrame = 0;
+  m_dwFrameTick = plat::TickMs();
+  RestartClock();
 }
 
 void NpcRes::RestartClock() {

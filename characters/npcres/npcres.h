@@ -184,7 +184,10 @@ class NpcRes {
   void LoadPictures(int slot);
   void LoadSound(int slot);
   void LoadAll();
+  // The directions, frames and interval of the shown slot's sprite.
   void RestartClock();
+  // Frame 0 from now, with RestartClock.
+  void RestartAction();
   void ApplyInterval(uint32_t base);
 
   // The overlay of the shown slot, when it has one, before a draw of the sprite.

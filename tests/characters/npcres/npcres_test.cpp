@@ -391,6 +391,15 @@ TEST_F(NpcResTest, TheSpecialActionFileBringsItsShadowAndShortNamesAreSafe) {
   EXPECT_NE(m_res.GetShade(NpcRes::kSpecial).shadeSlot, 0);
   EXPECT_EQ(m_res.GetFrames(), 5);  // the current slot restarts with the new sprite
   EXPECT_EQ(m_res.GetInterval(), 40u);
+  // A reload of the current slot starts it again from its first frame.
+  for (int i = 0; i < 3; ++i) {
+    Wait(40);
+    ASSERT_TRUE(m_res.Advance());
+  }
+  ASSERT_EQ(m_res.GetFrame(), 3);
+  m_res.ReloadSlot(NpcRes::kSpecial);
+  EXPECT_EQ(m_res.GetFrame(), 0);
+  EXPECT_EQ(m_res.GetFrameTick(), plat::TickMs());
   const struct {
     const char* name;
     int loaded;
