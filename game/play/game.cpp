@@ -283,6 +283,21 @@ void TGame::Draw() {
     }
     gc_Weather.SetBrightness(TOption::FadeLum);
   }
+  DrawScene();
+  if (TOption::FadeLum > 0 && D3D_BeginScene(&m_rcFull)) {
+    if (TOption::ShowEffect) gc_Weather.Render();
+    if (TOption::ShowFog != 2) Cloudy_Render();
+    D3D_EndScene();
+  }
+  if (GetSmoothDisplay() == 5) DirectDraw::WaitVBlank();
+  DirectDraw::SetClipRect(m_rcFull);
+  DirectDraw::Flip();
+  gc_ZBuffer.EndFrame();
+  Map.ClearScroll();
+  m_bDrawDue = 0;
+}
+
+void TGame::DrawScene() {
   if (m_bWideScreen) {
     DirectDraw::SetClipRect(m_rcFull);
     DirectDraw::Clear(static_cast<uint16_t>(m_dwLetterboxColour));
@@ -300,17 +315,6 @@ void TGame::Draw() {
     DirectDraw::Unlock();
   }
   DirectDraw::BltToTarget(MapRes.LayerCount() > 0);
-  if (TOption::FadeLum > 0 && D3D_BeginScene(&m_rcFull)) {
-    if (TOption::ShowEffect) gc_Weather.Render();
-    if (TOption::ShowFog != 2) Cloudy_Render();
-    D3D_EndScene();
-  }
-  if (GetSmoothDisplay() == 5) DirectDraw::WaitVBlank();
-  DirectDraw::SetClipRect(m_rcFull);
-  DirectDraw::Flip();
-  gc_ZBuffer.EndFrame();
-  Map.ClearScroll();
-  m_bDrawDue = 0;
 }
 
 void TGame::PlayFrame() {

@@ -1,0 +1,60 @@
+// The program started in process on a copy of the sample tree, as far as play in the sample
+// town: the window, the game's tables filled as main fills them, the engine's start, the town
+// map and its people, and the play state entered. Shared by the play tests and the play
+// benchmark; no test framework here.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "characters/npc/npcset.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/input/dinput.h"
+#include "engine/shell/gamemain.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
+#include "engine/shell/startup.h"
+#include "engine/sound/dsound.h"
+#include "game/layers.h"
+#include "game/play/game.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "world/map/map.h"
+
+namespace sample_play {
+
+// root: a host directory holding the sample tree. false when any step fails.
+inline bool Start(const std::string& root) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("GAME_NULL", "audio", 1);
+  if (!RegisterGameClass()) return false;
+  if (!plat::MainWindowExists() && !CreateGameWindow()) return false;
+  SetRootPath(root + "\\game");
+  gc_PackSet.Reset();
+  SetScreenMode(0, 800, 600);
+  InstallGameLayers();
+  if (InitGame() != 1) return false;
+  if (Map.Load("town.map", 0) != 1) return false;
+  SetDataDir("\\ini\\GameInit");
+  gc_NpcSet.Load("town.npc");
+  SetDataDir("\\");
+  SetGameState(GS_PLAY);
+  return true;
+}
+
+inline void Stop() {
+  FreeGameResources();
+  g_GameLayers = TGameLayers{};
+  DirectDraw::Release();
+  DirectInput::Release();
+  DSound_Shutdown();
+  gc_PackSet.Reset();
+  SetDataDir("\\");
+  plat::SetRootDir("");
+  unsetenv("GAME_NULL");
+}
+
+}  // namespace sample_play
