@@ -1,0 +1,403 @@
+// The player object: construction, the record it keeps, its body, horses, partners and skills.
+// Experience waits for the level code: until it is built, AddExp counts experience (with the
+// bonus of skill 8) and tells the screens, and levels are not gained.
+#include "characters/player/player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/playerhooks.h"
+#include "engine/data/inifile.h"
+#include "engine/data/messagelist.h"
+#include "engine/data/paths.h"
+#include "engine/input/msgqueue.h"
+#include "engine/resources/rle16.h"
+#include "engine/shell/debuglog.h"
+#include "platform/bytes.h"
+#include "platform/system.h"
+#include "world/map/map.h"
+
+TPlayer gc_Player;
+TPlayerHooks gc_PlayerHooks;
+
+void PlayerMessage(const char* text) {
+  if (text && *text && gc_PlayerHooks.showMessage) gc_PlayerHooks.showMessage(text);
+}
+
+void PlayerMessageText(int n) { PlayerMessage(gc_MessageList.Get(static_cast<int16_t>(n))); }
+
+uint32_t PlayerNow() { return gc_PlayerHooks.frameTime ? gc_PlayerHooks.frameTime() : plat::TickMs(); }
+
+// ---- The horse record ---------------------------------------------------------------------------
+
+void THorse::Zero() { *this = THorse{}; }
+
+void THorse::WriteBytes(uint8_t out[kBytes]) const {
+  std::memset(out, 0, kBytes);
+  std::memcpy(out + 0, szIniFile, 32);
+  std::memcpy(out + 32, szImage, 32);
+  std::memcpy(out + 64, szName, 32);
+  std::memcpy(out + 96, szInfo, 128);
+  plat::PutLe16(out + 224, static_cast<uint16_t>(wSlot));
+  plat::PutLe16(out + 226, static_cast<uint16_t>(wImage));
+  plat::PutLe16(out + 228, static_cast<uint16_t>(sLevel));
+  plat::PutLe16(out + 230, static_cast<uint16_t>(wId));
+  plat::PutLe16(out + 232, static_cast<uint16_t>(sDefend));
+  plat::PutLe16(out + 234, static_cast<uint16_t>(sMaxLevel));
+  plat::PutLe32(out + 236, static_cast<uint32_t>(nCost));
+  plat::PutLe32(out + 240, static_cast<uint32_t>(nLife));
+  plat::PutLe32(out + 244, static_cast<uint32_t>(nLifeMax));
+  plat::PutLe32(out + 248, static_cast<uint32_t>(nExp));
+  plat::PutLe32(out + 252, static_cast<uint32_t>(nExpNext));
+  out[256] = byFace;
+  std::memcpy(out + 257, byUnused, 3);
+  plat::PutLe32(out + 260, static_cast<uint32_t>(dwSpecialFlag));
+  plat::PutLe32(out + 264, static_cast<uint32_t>(dwUnused));
+}
+
+void THorse::ReadBytes(const uint8_t in[kBytes]) {
+  std::memcpy(szIniFile, in + 0, 32);
+  std::memcpy(szImage, in + 32, 32);
+  std::memcpy(szName, in + 64, 32);
+  std::memcpy(szInfo, in + 96, 128);
+  szIniFile[31] = szImage[31] = szName[31] = szInfo[127] = 0;
+  wSlot = plat::Le16(in + 224);
+  wImage = plat::Le16(in + 226);
+  sLevel = static_cast<int16_t>(plat::Le16(in + 228));
+  wId = plat::Le16(in + 230);
+  sDefend = static_cast<int16_t>(plat::Le16(in + 232));
+  sMaxLevel = static_cast<int16_t>(plat::Le16(in + 234));
+  nCost = static_cast<int32_t>(plat::Le32(in + 236));
+  nLife = static_cast<int32_t>(plat::Le32(in + 240));
+  nLifeMax = static_cast<int32_t>(plat::Le32(in + 244));
+  nExp = static_cast<int32_t>(plat::Le32(in + 248));
+  nExpNext = static_cast<int32_t>(plat::Le32(in + 252));
+  byFace = in[256];
+  std::memcpy(byUnused, in + 257, 3);
+  dwSpecialFlag = plat::Le32(in + 260);
+  dwUnused = plat::Le32(in + 264);
+}
+
+// ---- The object ---------------------------------------------------------------------------------
+
+TPlayer::TPlayer() {
+  m_Goods.Alloc(kBagSlots);
+  m_Goods.SetEquipLayout(1);
+}
+
+TNpc* TPlayer::Npc() const {
+  if (m_sIndex < 1 || m_sIndex >= TNpc::kCount || !g_Npc[m_sIndex].IsLive()) return nullptr;
+  return &g_Npc[m_sIndex];
+}
+
+void TPlayer::SetNpcIndex(int16_t index) {
+  m_sIndex = index;
+  gc_NpcSet.SetFollowed(index);
+}
+
+void TPlayer::SetPlayerState(int16_t state) {
+  if (state == m_sPlayerState) return;
+  m_sPlayerState = state;
+  if (TNpc* n = Npc()) n->LoadBody();
+}
+
+int TPlayer::CurrentMagicLink() const { return m_sWeapon >= 1 && m_sWeapon <= 3 ? m_byMagicLink[m_sWeapon - 1] : 0; }
+
+void TPlayer::ReloadBody(uint32_t flag) {
+  TNpc* n = Npc();
+  if (!n) return;
+  n->Res().SetKind(n->m_byKind);
+  n->Res().LoadPlayer(n->m_szNpcIni, n->m_dwFight ? 1 : 0);
+  n->m_byActState = 0;
+  n->Res().SetAction(NpcRes::kStand, 1);
+  if (m_nMagicSelect != -1) SelectMagic(CurrentMagicLink(), static_cast<int>(flag));
+}
+
+void TPlayer::SetDefImg(const char* name) {
+  if (!name || !*name) return;
+  std::snprintf(m_szDefImgFile, sizeof(m_szDefImgFile), "%s", name);
+  if (TNpc* n = Npc()) std::snprintf(n->m_szNpcIni, sizeof(n->m_szNpcIni), "%s", name);
+}
+
+void TPlayer::SetDefImgIfEmpty(const char* name) {
+  if (!m_szDefImgFile[0] && name) std::snprintf(m_szDefImgFile, sizeof(m_szDefImgFile), "%s", name);
+}
+
+void TPlayer::Clear() {
+  if (m_sIndex == 0) return;
+  ClearPartners();
+  if (TNpc* n = Npc()) n->Remove();
+  FreeAllHorses();
+  gc_NpcSet.ClearPartners();
+  m_sIndex = m_sNpcIdx = m_sObjIdx = m_sGoodsIdx = 0;
+  m_Goods.Clear();
+  m_MagicList.Clear();
+}
+
+void TPlayer::GuardSkills() {
+  const int32_t high = std::min<int32_t>(m_nSkillsBak + 1, 32767);
+  m_sSkills = static_cast<int16_t>(std::clamp<int32_t>(m_sSkills, 0, std::max<int32_t>(high, 0)));
+}
+
+void TPlayer::RaiseSkills(int32_t n) {
+  m_nSkillsBak = m_sSkills;
+  if (m_sSkills + n < 32767) m_sSkills = static_cast<int16_t>(m_sSkills + n);
+  GuardSkills();
+}
+
+// ---- Stats --------------------------------------------------------------------------------------
+
+void TPlayer::AddLife(int32_t n) {
+  if (TNpc* r = Npc()) r->m_nLife = std::min(r->m_nLife + n, r->m_nLifeMax);
+}
+
+void TPlayer::AddMana(int32_t n) {
+  if (TNpc* r = Npc()) r->m_nMana = std::min(r->m_nMana + n, r->m_nManaMax);
+}
+
+void TPlayer::AddThew(int32_t n) {
+  if (TNpc* r = Npc()) r->m_nThew = std::min(r->m_nThew + n, r->m_nThewMax);
+}
+
+void TPlayer::SetCanFight(uint32_t on) {
+  on = on ? 1 : 0;
+  if (on == (m_bCanFight ? 1u : 0u)) return;
+  m_bCanFight = on;
+  if (!on)
+    if (TNpc* n = Npc()) n->SetFight(0);
+}
+
+// ---- Horses -------------------------------------------------------------------------------------
+
+int TPlayer::GetCurrentHorse() const {
+  if (m_sHorseIdx < 0 || m_sHorseIdx >= kHorses || m_Horse[m_sHorseIdx].wId == 0) return -1;
+  return m_sHorseIdx;
+}
+
+THorse* TPlayer::CurrentHorse() {
+  const int h = GetCurrentHorse();
+  return h >= 0 ? &m_Horse[h] : nullptr;
+}
+
+void TPlayer::FreeHorseSlot(int slot) {
+  if (slot < 0 || slot >= kHorses) return;
+  // Only a horse that took a picture gives one back.
+  if (m_Horse[slot].wImage) gc_Rle16Lib.Release(m_Horse[slot].wImage);
+  m_Horse[slot].Zero();
+}
+
+void TPlayer::FreeAllHorses() {
+  for (int i = 0; i < kHorses; ++i) FreeHorseSlot(i);
+  m_sHorseIdx = -1;
+}
+
+int TPlayer::LevelUpHorse() {
+  THorse* h = CurrentHorse();
+  if (!h) return 0;
+  SetDataDir("\\Ini\\Horse");
+  TIniFile ini;
+  if (!ini.LoadPacked(h->szIniFile)) {
+    DebugLog("HorseList::Load() Failed !");
+    return 0;
+  }
+  const auto level = [](int n) {
+    char s[24];
+    std::snprintf(s, sizeof(s), "Level%d", n);
+    return std::string(s);
+  };
+  const auto get = [&ini](const std::string& sec, const char* key, int32_t def) {
+    int32_t v = def;
+    ini.GetInt(sec.c_str(), key, def, &v);
+    return v;
+  };
+  int32_t next = h->nExpNext;
+  int n = 0;
+  while (h->nExp >= next) {
+    if (++n >= h->sMaxLevel - h->sLevel) return 0;
+    next = get(level(h->sLevel + n), "EXPNext", 100);
+  }
+  h->sLevel = static_cast<int16_t>(h->sLevel + n);
+  const std::string sec = level(h->sLevel);
+  h->nLife = get(sec, "Life", 100);
+  h->nLifeMax = get(sec, "LifeMax", 100);
+  h->nCost = get(sec, "Cost", 100);
+  h->sDefend = static_cast<int16_t>(get(sec, "Defend", 1));
+  h->nExpNext = get(sec, "EXPNext", 100);
+  return 1;
+}
+
+// ---- Partners -----------------------------------------------------------------------------------
+
+namespace {
+
+TNpc* LiveNpc(int index) {
+  return index >= 1 && index < TNpc::kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
+}
+
+void PartnerFace(int slot, int face) {
+  if (gc_PlayerHooks.partnerFace) gc_PlayerHooks.partnerFace(slot, face);
+}
+
+void PartnerLifeRow(int slot) {
+  if (gc_PlayerHooks.partnerLifeRow) gc_PlayerHooks.partnerLifeRow(slot);
+}
+
+}  // namespace
+
+int TPlayer::FindPartnerSlot(int index) const {
+  if (index == 0) return -1;
+  for (int i = 0; i < kPartners; ++i)
+    if (m_nPartner[i] == index) return i;
+  return -1;
+}
+
+int TPlayer::CountPartners() const {
+  int n = 0;
+  for (int32_t p : m_nPartner) n += p != 0;
+  return n;
+}
+
+void TPlayer::SetPartnerFace(int index, int face) {
+  int slot = FindPartnerSlot(index);
+  if (slot < 0) {
+    for (int i = 0; i < kPartners && slot < 0; ++i)
+      if (m_nPartner[i] == 0) slot = i;
+    if (slot < 0) return;
+    m_nPartner[slot] = index;
+  }
+  PartnerFace(slot, face);
+}
+
+int TPlayer::AddPartner(int index) {
+  TNpc* p = LiveNpc(index);
+  if (!p) return 0;
+  if (const int slot = FindPartnerSlot(index); slot >= 0) {
+    SetPartnerFace(index, p->m_byFaceIcon);
+    PartnerLifeRow(slot);
+    return 1;
+  }
+  const TNpc* me = Npc();
+  const uint8_t speed = me ? me->m_byWalkSpeed : p->m_byWalkSpeed;
+  const auto take = [&](int slot) {
+    m_nPartner[slot] = index;
+    PartnerFace(slot, p->m_byFaceIcon);
+    m_byPartnerSpeed[slot] = p->m_byWalkSpeed;
+    p->m_byWalkSpeed = speed;
+    PartnerLifeRow(slot);
+  };
+  if (CountPartners() <= m_sMaxPartners) {
+    for (int i = 0; i < kPartners; ++i)
+      if (m_nPartner[i] == 0) {
+        take(i);
+        return 1;
+      }
+    for (int tries = 0; tries < kPartners; ++tries) {
+      const int r = m_nPartnerTurn;
+      m_nPartnerTurn = (m_nPartnerTurn + 1) % kPartners;
+      const TNpc* old = LiveNpc(m_nPartner[r]);
+      if (!old || !(old->m_wSpecialKind & kSpecialNever)) {
+        take(r);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  p->m_byKind = 1;
+  return 0;
+}
+
+void TPlayer::DelPartner(int index) {
+  if (index == 0) return;
+  for (int i = 0; i < kPartners; ++i) {
+    if (m_nPartner[i] != index) continue;
+    if (TNpc* p = LiveNpc(index)) p->m_byWalkSpeed = m_byPartnerSpeed[i];
+    m_nPartner[i] = 0;
+    PartnerFace(i, 0);
+  }
+}
+
+void TPlayer::ClearPartners() {
+  for (int i = 0; i < kPartners; ++i) {
+    if (TNpc* p = LiveNpc(m_nPartner[i])) p->m_byWalkSpeed = m_byPartnerSpeed[i];
+    m_nPartner[i] = 0;
+    PartnerFace(i, 0);
+  }
+}
+
+void TPlayer::PartnersAddLife(int32_t n) {
+  for (int i = 0; i < kPartners; ++i) {
+    TNpc* p = LiveNpc(m_nPartner[i]);
+    if (!p) continue;
+    p->m_nLife = std::min(p->m_nLife + n, p->m_nLifeMax);
+    PartnerLifeRow(i);
+  }
+}
+
+void TPlayer::PlacePartners() {
+  const TNpc* me = Npc();
+  if (!me) return;
+  const int back = (me->m_byDir + 4) % 8;
+  int steps = 0;
+  for (int32_t index : m_nPartner) {
+    TNpc* p = LiveNpc(index);
+    if (!p || p->m_byKind != 5) continue;
+    int x = me->m_MapX, y = me->m_MapY;
+    Map::StepN(x, y, back, ++steps);
+    p->PlaceAt(x, y);
+  }
+}
+
+void TPlayer::TurnPartners() {
+  const TNpc* me = Npc();
+  if (!me) return;
+  for (int32_t index : m_nPartner)
+    if (TNpc* p = LiveNpc(index); p && p->m_byKind == 5) p->SetDir(me->m_byDir);
+}
+
+// ---- Skills -------------------------------------------------------------------------------------
+
+void TPlayer::SetSkill(int skill, int level) {
+  if (skill < 0 || skill >= kSkills || level < 0 || level > 5) return;
+  m_bySkill[skill] = static_cast<uint8_t>(level);
+  static constexpr int16_t kBonus[6] = {0, 0, 10, 15, 20, 30};
+  switch (skill) {
+    case 0:
+    case 1:
+    case 2:
+      if (level < 2) break;
+      (skill == 0 ? m_sSwordBonus : skill == 1 ? m_sSpearBonus : m_sBowBonus) = kBonus[level];
+      if (skill == 2) m_sMaxArrowNum = static_cast<int16_t>(25 * (level + 2));
+      break;
+    case 3:
+      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(1, level);
+      break;
+    case 6: m_sDefendBonus = static_cast<int16_t>(GetDefendWithoutEquip() * level * 5 / 100); break;
+    case 7:
+      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(0, level);
+      break;
+    case 10: m_sMaxPartners = static_cast<int16_t>(std::min(level + 2, 4)); break;
+    default: break;
+  }
+}
+
+void TPlayer::ApplySkills() {
+  for (int i = 0; i < kSkills; ++i) SetSkill(i, m_bySkill[i]);
+}
+
+void TPlayer::MagicLevelUp() {
+  if (m_nMagicSelect < 1 || !m_MagicList.LevelUp(m_nMagicSelect)) return;
+  const TMagicSlot* s = m_MagicList.Get(m_nMagicSelect);
+  const char* done = gc_MessageList.Get(5);
+  const std::string text = std::string(s->Name) + (done ? done : "");
+  PlayerMessage(text.c_str());
+  gc_MsgQueue.Post(0, 1001);
+}
+
+void TPlayer::AddExp(int32_t n) {
+  if (TNpc* r = Npc()) r->m_nExp += n + m_bySkill[8] * n / 20;
+  gc_MsgQueue.Post(0, 1002);
+}

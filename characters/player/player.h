@@ -1,0 +1,261 @@
+// The player object TPlayer (gc_Player): everything about the player that an ordinary character
+// lacks. The player's body is an ordinary character record of Kind 3 in g_Npc; TPlayer keeps its
+// index and the rest: weapon mode, skills and skill points, money, three horse slots, four
+// partner slots, the 100-slot bag, the magic list, the recovery counters, the mouse's input
+// state and the switches by which scripts allow running, jumping, fighting, changing weapons
+// and riding.
+//
+// player.ini (\save\game, section Init, LZPK when written): the keys of the player's character
+// record, then the player's keys (NpcIdx, ObjIdx, GoodsIdx, HorseIdx written only; CanRun,
+// CanJump, CanChangeWeapon, CanExpendThew, Sword/Spear/BowMagicLink, CanUpDownHorse,
+// MagicSelect, CanFight, AddBlood, AddBloodStep, PlayerState, PlayerStateBak, PartChanged,
+// AlwaysAttack, RunMode, EquipAttack, ArrowNum, MaxArrowNum, ExpPrevUp, Magic, LevelIni,
+// DefImgFile, Skill, UseingGoods, Skill0..Skill10, Money), then the state screen's portrait as
+// [Face] Image. Beside it magic.ini (the magic list), partner.ini (the partners' records) and
+// Goods.dat.
+//
+// Goods.dat (\save\game, little-endian): the bag's goods-list stream (u8 version 1, per slot 1
+// to 99 a u16 goods number and the 176-byte item); the goods screen's box block (u16 usable
+// cells, then two boxes, each a u16 cell count and 14-byte cells); u16 current horse slot
+// (0xFFFF none); the three 268-byte horse records.
+//
+// Bag slots: 1..82 the bag proper, 83..90 the quick slots (keys 1 to 8), 91 sword, 92 spear, 93
+// bow, 94..96 armour, 97 arrows, 98 the item held by the cursor, 99 unused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "characters/magic/magiclist.h"
+#include "engine/shell/timers.h"
+#include "world/goods/goodslist.h"
+
+class TNpc;
+struct TMessage;
+
+// One horse slot (268 bytes in Goods.dat, offsets below).
+struct THorse {
+  static constexpr int kBytes = 268;
+
+  char szIniFile[32];  // 0: the horse's INI file; empty = slot free
+  char szImage[32];    // 32: picture file
+  char szName[32];     // 64
+  char szInfo[128];    // 96
+  uint16_t wSlot;      // 224: the slot's own index 0..2
+  uint16_t wImage;     // 226: gc_Rle16Lib slot, made again when loaded
+  int16_t sLevel;      // 228
+  uint16_t wId;        // 230: the number in Horse.ini's name list; 0 = no horse
+  int16_t sDefend;     // 232: per cent of the rider's damage the horse takes
+  int16_t sMaxLevel;   // 234
+  int32_t nCost;       // 236
+  int32_t nLife;       // 240
+  int32_t nLifeMax;    // 244
+  int32_t nExp;        // 248
+  int32_t nExpNext;    // 252
+  uint8_t byFace;      // 256: the partner column's horse face
+  uint8_t byUnused[3];
+  uint32_t dwSpecialFlag;  // 260: bit 0 regains one Life a second while ridden
+  uint32_t dwUnused;       // 264
+
+  void Zero();
+  void WriteBytes(uint8_t out[kBytes]) const;
+  // Every string ends within its field.
+  void ReadBytes(const uint8_t in[kBytes]);
+};
+
+class TPlayer {
+ public:
+  static constexpr int kBagSlots = 100;
+  static constexpr int kQuickFirst = 83, kQuickLast = 90;
+  static constexpr int kEquipFirst = 91, kEquipLast = 96;
+  static constexpr int kArrowSlot = 97, kHeldSlot = 98;
+  static constexpr int kHorses = 3, kPartners = 4, kSkills = 11;
+
+  TPlayer();
+  ~TPlayer() = default;
+  TPlayer(const TPlayer&) = delete;
+  TPlayer& operator=(const TPlayer&) = delete;
+
+  // The player's character record, or null when there is none.
+  TNpc* Npc() const;
+
+  // ---- Player files ---------------------------------------------------------------------------
+  // Reads the player from player.ini in \save\game (an old player is cleared first), then
+  // magic.ini, partner.ini and Goods.dat beside it. "Cant't open player.ini" when the file can't
+  // be read, "No free npc index for player" when the character array is full; both stop the load.
+  void Load(const char* file);
+  // Writes player.ini, then magic.ini, partner.ini and Goods.dat in \save\game; "TPlayer::Save()
+  // Failed" when player.ini can't be prepared (nothing is written then).
+  void Save(const char* file);
+  // Only with a player: partners, record, horses, the partners' records, indexes, bag and magic.
+  void Clear();
+  // Goods.dat: the bag, the goods screen's boxes and the horses. Loading always empties the bag
+  // and the horses first; a file that is missing or cut keeps no half-read part. 1 or 0.
+  int LoadGoodsFile(const char* file);
+  int SaveGoodsFile(const char* file);
+  // Script command LoadGoods: a goods-list file of \save\game into an emptied bag.
+  void LoadGoods(const char* file);
+
+  void SetNpcIndex(int16_t index);
+  // A new state reloads the body.
+  void SetPlayerState(int16_t state);
+  // The body again from the record's NpcIni with its fight flag, standing; then the current
+  // weapon's magic selected again (unless none is).
+  void ReloadBody(uint32_t flag);
+  // A non-empty name becomes the undressed body and the record's NpcIni.
+  void SetDefImg(const char* name);
+  void SetDefImgIfEmpty(const char* name);
+
+  // ---- Input and actions ----------------------------------------------------------------------
+  // Messages 11 to 28 (and 30) of the input; see the code for the table.
+  void OnEvent(const TMessage& msg);
+  // The names of goods lying on the map: the hovered one, or with Alt every one in view.
+  void DrawHoverLabel();
+  // Once a frame: gradual healing, and once a second Thew (Mana in a duel) or the horse's Life.
+  void Recover();
+  // 1 when spent (or when nothing needs to be spent), 0 with a message when too little is left.
+  int UseThew(int32_t amount);
+  int UseMana(int32_t amount);
+  // Life given back gradually.
+  void AddBlood(int32_t amount);
+  // Placed on the tile, the partners behind, the camera centred, the order cancelled.
+  void SetPos(int x, int y);
+  // Placed, the order cancelled; partners and camera stay.
+  void SetPosEx(int x, int y);
+  void SetDir(int dir);
+  void CenterCamera();
+  void SetRunMode(uint32_t value);
+  // The attack, or magic slot n (1..14), toward the mouse or the hovered character.
+  void CastMagic(int32_t n);
+  // Selects magic slot n; skipSame: nothing when it is selected already.
+  void SelectMagic(int32_t n, int skipSame);
+  int CanCastSelected();
+  int LaunchSelectedMagic();
+  int32_t GetMagicAttack() const;
+  int32_t GetSelectedLifeFrame() const;
+  // The skill-point guard's clamp: 0 <= m_sSkills <= m_nSkillsBak + 1.
+  void GuardSkills();
+  // Raises the skill points through the guard: at most one point more.
+  void RaiseSkills(int32_t n);
+  // Whether the invincibility switch is on.
+  int IsInvincible() const { return m_pGodMode && *m_pGodMode; }
+
+  // ---- Goods, equipment, money ----------------------------------------------------------------
+  void UseGoods(int slot);
+  void SetCanFight(uint32_t on);
+  void AddLife(int32_t n);
+  void AddMana(int32_t n);
+  void AddThew(int32_t n);
+  // Adds money under the cap of skill 7; the excess is returned and, with drop, put on the map.
+  int32_t AddMoney(int32_t n, int drop);
+  static int32_t MoneyCap(int skillLevel);
+  // A money item of amount on a free tile near the player toward the mouse. 1 or 0.
+  int DropMoney(int32_t amount);
+  // The free tile near the player toward the mouse for dropped goods, or 0.
+  int FindDropTile(int* x, int* y) const;
+  int32_t GetAttackWithoutWeapon() const;
+  int32_t GetDefendWithoutEquip() const;
+  int CountGoods(int id) const;
+
+  // ---- Horses, partners, levels and skills ----------------------------------------------------
+  // The current slot 0..2 holding a horse, or -1.
+  int GetCurrentHorse() const;
+  THorse* CurrentHorse();
+  void FreeHorseSlot(int slot);
+  void FreeAllHorses();
+  // The current horse's levels from its experience, within MaxLevel. 1 or 0.
+  int LevelUpHorse();
+  int AddPartner(int index);
+  void DelPartner(int index);
+  void ClearPartners();
+  int FindPartnerSlot(int index) const;
+  int CountPartners() const;
+  void SetPartnerFace(int index, int face);
+  void PartnersAddLife(int32_t n);
+  void PlacePartners();
+  void TurnPartners();
+  void SetSkill(int skill, int level);
+  void ApplySkills();
+  void AddExp(int32_t n);
+  void MagicLevelUp();
+
+  // ---- State (member names as the save files and screens know them) --------------------------
+  int16_t m_sIndex = 0;
+  int16_t m_sNpcIdx = 0;
+  int16_t m_sObjIdx = 0;
+  int16_t m_sGoodsIdx = 0;
+  int16_t m_sHorseIdx = -1;
+  int16_t m_sWeapon = 0;  // 0 none, 1 sword, 2 spear, 3 bow
+  int16_t m_sSkills = 0;
+  uint8_t m_byMagicLink[3] = {};
+  uint8_t m_bySkill[kSkills] = {};
+  THorse m_Horse[kHorses] = {};
+  int16_t m_sPlayerState = 0;
+  int16_t m_sPlayerStateBak = 0;
+  int32_t m_nMoney = 0;
+  int32_t m_nMagicSelect = 0;  // 1..14 a magic slot, -1 none, any other value the plain attack
+  uint32_t m_bCanInput = 1;
+  uint32_t m_bCanRun = 1;
+  uint32_t m_bCanJump = 1;
+  uint32_t m_bCanFight = 1;
+  uint32_t m_bCanUpDownHorse = 1;
+  uint32_t m_nRunMode = 0;
+  uint32_t m_bCanChangeWeapon = 1;
+  std::unique_ptr<uint32_t> m_pGodMode;
+  uint32_t m_bWalkClick = 0;
+  uint32_t m_bAlwaysAttack = 0;
+  uint32_t m_bMouseHeld = 0;
+  uint32_t m_bRunClick = 0;
+  uint32_t m_bCanExpendThew = 1;
+  int16_t m_sBowBonus = 0, m_sSpearBonus = 0, m_sSwordBonus = 0;
+  int16_t m_sDefendBonus = 0;
+  TGoodsList m_Goods;
+  TMagicList m_MagicList;
+  TTickTimer m_RecoverTimer;
+  int32_t m_nArrowNum = 0;
+  int32_t m_nAddBlood = 0;
+  int16_t m_sAddBloodStep = 0;
+  uint16_t m_sCastX = 0, m_sCastY = 0;
+  int32_t m_nPartner[kPartners] = {};
+  uint8_t m_byPartnerSpeed[kPartners] = {};
+  int16_t m_sPartChanged = 0;
+  char m_szLevelIni[32] = "level-hard.ini";
+  char m_szDefImgFile[32] = {};
+  char m_szDefAttackFile[32] = {};
+  char m_szMagicRes[16][32] = {};  // Magic, Magic1, Magic2, Magic3: Image, ImageEx, Shade, Sound
+  int32_t m_nExpPrevUp = 0;
+  int32_t m_nSkillsBak = 0;
+  uint32_t m_bAltHeld = 0;
+  int16_t m_sMaxArrowNum = 50;
+  int16_t m_sMaxPartners = 2;
+  int16_t m_sUseingGoods = 0;
+  uint32_t m_nAddBloodTick = 0;
+
+ private:
+  void OnKeyDown(uint32_t key, uint32_t mods);
+  void OnDeveloperKey(uint32_t key);
+  void OnDirectionKey(uint32_t key, uint32_t mods);
+  void OnLeftDown(int x, int y, uint32_t mods);
+  void OnDoubleClick(int x, int y, uint32_t mods, int clearWalkClick);
+  void OnLeftHeld(int x, int y, uint32_t mods);
+  void OnLeftUp();
+  void OnRightDown(int x, int y);
+  void OnHover(int x, int y);
+  void WalkOrder(int x, int y, uint32_t mods);
+  void TakeTargets();
+  void TalkAhead();
+  void StandStill();
+  // The weapon mode's magic link, 0 without a weapon.
+  int CurrentMagicLink() const;
+
+  int m_nPartnerTurn = 0;  // the slot the next replacement tries first
+};
+
+extern TPlayer gc_Player;
+
+// The player's messages on the game message line: a text, or message text n (from 0) of the
+// game's message list.
+void PlayerMessage(const char* text);
+void PlayerMessageText(int n);
+// The player's time stamp: the play state's frame time.
+uint32_t PlayerNow();

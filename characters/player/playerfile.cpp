@@ -1,0 +1,293 @@
+// The player files: player.ini with its companions magic.ini and partner.ini, and Goods.dat.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
+#include "engine/data/file.h"
+#include "engine/data/inifile.h"
+#include "engine/data/paths.h"
+#include "engine/input/msgqueue.h"
+#include "engine/resources/rle16.h"
+#include "engine/shell/debuglog.h"
+#include "platform/bytes.h"
+
+namespace {
+
+constexpr const char* kSection = "Init";
+constexpr const char* kSaveDir = "\\save\\game";
+
+int32_t Int(const TIniFile& ini, const char* key, int32_t def) {
+  int32_t v = def;
+  ini.GetInt(kSection, key, def, &v);
+  return v;
+}
+
+std::string SkillKey(int i) {
+  char k[16];
+  std::snprintf(k, sizeof(k), "Skill%d", i);
+  return k;
+}
+
+// A stored index that would index something: a value outside first..last becomes fallback.
+int32_t Checked(int32_t v, int32_t first, int32_t last, int32_t fallback) {
+  return v >= first && v <= last ? v : fallback;
+}
+// MagicSelect and Magic: 1..14 a slot, -1 none, 0 and anything else the plain attack (kept 0).
+int32_t CheckedMagic(int32_t v) { return v == -1 || (v >= 1 && v < TMagicList::kSlots) ? v : 0; }
+
+void Hook(void (*fn)()) {
+  if (fn) fn();
+}
+
+// The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
+// cells. Read whole, or not at all.
+bool ReadBoxBlock(TFile& f, std::vector<uint8_t>& block) {
+  const auto take = [&](uint32_t n) {
+    const size_t at = block.size();
+    if (f.GetSize() - f.Tell() < static_cast<int32_t>(n)) return false;
+    block.resize(at + n);
+    return f.Read(block.data() + at, n) == n;
+  };
+  if (!take(2)) return false;
+  for (int box = 0; box < 2; ++box) {
+    if (!take(2)) return false;
+    const uint32_t cells = plat::Le16(block.data() + block.size() - 2);
+    if (!take(cells * 14)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- player.ini ---------------------------------------------------------------------------------
+
+void TPlayer::Load(const char* file) {
+  TIniFile ini;
+  m_sNpcIdx = m_sObjIdx = m_sGoodsIdx = 0;
+  if (m_sIndex > 0) Clear();
+  m_sHorseIdx = -1;
+  SetDataDir(kSaveDir);
+  if (!file || !ini.LoadPacked(file)) {
+    DebugLog("Cant't open player.ini");
+    return;
+  }
+  const int index = gc_NpcSet.FindFree();
+  if (index <= 0) {
+    DebugLog("No free npc index for player");
+    return;
+  }
+  TNpc& n = g_Npc[index];
+  SetNpcIndex(static_cast<int16_t>(index));
+  n.Init(static_cast<uint16_t>(index));
+  n.Load(ini, kSection);
+  n.LoadBody();
+
+  m_bCanRun = Int(ini, "CanRun", 1);
+  m_bCanJump = Int(ini, "CanJump", 1);
+  m_bCanChangeWeapon = Int(ini, "CanChangeWeapon", 1);
+  m_bCanExpendThew = Int(ini, "CanExpendThew", 1);
+  static constexpr const char* kLinks[3] = {"SwordMagicLink", "SpearMagicLink", "BowMagicLink"};
+  for (int i = 0; i < 3; ++i)
+    m_byMagicLink[i] = static_cast<uint8_t>(Checked(Int(ini, kLinks[i], 0), 0, TMagicList::kSlots - 1, 0));
+  m_bCanUpDownHorse = Int(ini, "CanUpDownHorse", 1);
+  m_nMagicSelect = CheckedMagic(Int(ini, "MagicSelect", 0));
+  m_bCanFight = Int(ini, "CanFight", 1);
+  m_nAddBlood = Int(ini, "AddBlood", 0);
+  m_sAddBloodStep = static_cast<int16_t>(Int(ini, "AddBloodStep", 2));
+  m_sPlayerState = static_cast<int16_t>(Int(ini, "PlayerState", 0));
+  m_sPlayerStateBak = static_cast<int16_t>(Int(ini, "PlayerStateBak", 0));
+  m_sPartChanged = static_cast<int16_t>(Int(ini, "PartChanged", 0));
+  m_bAlwaysAttack = Int(ini, "AlwaysAttack", 0);
+  SetRunMode(Int(ini, "RunMode", 0));
+  m_sWeapon = static_cast<int16_t>(Checked(Int(ini, "EquipAttack", 0), 0, 3, 0));
+  if (gc_PlayerHooks.hudWeapon) {
+    gc_PlayerHooks.hudWeapon(0);
+    gc_PlayerHooks.hudWeapon(m_sWeapon);
+  }
+  m_nArrowNum = Int(ini, "ArrowNum", 0);
+  m_sMaxArrowNum = static_cast<int16_t>(Int(ini, "MaxArrowNum", 50));
+  m_nExpPrevUp = Int(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
+  SelectMagic(CheckedMagic(Int(ini, "Magic", 0)), 1);
+  ini.GetString(kSection, "LevelIni", "level-hard.ini", m_szLevelIni, sizeof(m_szLevelIni));
+  char defImg[32] = {};
+  ini.GetString(kSection, "DefImgFile", "", defImg, sizeof(defImg));
+  if (defImg[0]) std::memcpy(m_szDefImgFile, defImg, sizeof(defImg));
+  m_sSkills = static_cast<int16_t>(Int(ini, "Skill", 0));
+  m_nSkillsBak = m_sSkills;
+  m_sUseingGoods = static_cast<int16_t>(Int(ini, "UseingGoods", 0));
+  for (int i = 0; i < kSkills; ++i)
+    m_bySkill[i] = static_cast<uint8_t>(Checked(Int(ini, SkillKey(i).c_str(), 0), 0, 5, 0));
+  m_nMoney = 0;
+  const int32_t money = Int(ini, "Money", 100);
+  // The state screen's portrait.
+  char portrait[50] = {};
+  ini.GetString("Face", "Image", "PORTRAIT.rpc", portrait, sizeof(portrait));
+  if (portrait[0] && gc_PlayerHooks.setPortrait) gc_PlayerHooks.setPortrait(portrait);
+  ini.Close();
+  AddMoney(money, 1);
+
+  SetDataDir(kSaveDir);
+  m_MagicList.Load("magic.ini");
+  Hook(gc_PlayerHooks.hudRefreshMagic);
+  SetDataDir(kSaveDir);
+  gc_NpcSet.LoadPartners("partner.ini");
+  LoadGoodsFile("Goods.dat");
+
+  SetPos(n.m_MapX, n.m_MapY);
+  if (m_sPlayerState > 0) n.LoadBody();
+  ApplySkills();
+  gc_NpcSet.SetFollowed(m_sIndex);
+  if (gc_PlayerHooks.columnLoadFace) gc_PlayerHooks.columnLoadFace(n.m_byFaceIcon);
+  if (m_sWeapon == 3) n.m_Attack[1].nAttack = n.m_Attack[0].nAttack;
+  if (m_nMagicSelect != -1) {
+    m_nMagicSelect = -1;
+    SelectMagic(CurrentMagicLink(), 1);
+  }
+}
+
+void TPlayer::Save(const char* file) {
+  SetDataDir("\\Save\\Game");
+  TIniFile ini;
+  if (!file || !ini.SetPath(file)) {
+    DebugLog("TPlayer::Save() Failed");
+    return;
+  }
+  if (TNpc* n = Npc()) n->Save(ini, kSection);
+  const auto put = [&ini](const char* key, int32_t v) { ini.SetInt(kSection, key, v); };
+  put("NpcIdx", m_sNpcIdx);
+  put("ObjIdx", m_sObjIdx);
+  put("GoodsIdx", m_sGoodsIdx);
+  put("HorseIdx", m_sHorseIdx);
+  put("CanRun", static_cast<int32_t>(m_bCanRun));
+  put("CanJump", static_cast<int32_t>(m_bCanJump));
+  put("CanChangeWeapon", static_cast<int32_t>(m_bCanChangeWeapon));
+  put("CanExpendThew", static_cast<int32_t>(m_bCanExpendThew));
+  put("SwordMagicLink", m_byMagicLink[0]);
+  put("SpearMagicLink", m_byMagicLink[1]);
+  put("BowMagicLink", m_byMagicLink[2]);
+  put("CanUpDownHorse", static_cast<int32_t>(m_bCanUpDownHorse));
+  put("MagicSelect", m_nMagicSelect);
+  put("CanFight", static_cast<int32_t>(m_bCanFight));
+  put("AddBlood", m_nAddBlood);
+  put("AddBloodStep", m_sAddBloodStep);
+  put("PlayerState", m_sPlayerState);
+  put("PlayerStateBak", m_sPlayerStateBak);
+  put("PartChanged", m_sPartChanged);
+  put("AlwaysAttack", static_cast<int32_t>(m_bAlwaysAttack));
+  put("RunMode", static_cast<int32_t>(m_nRunMode));
+  put("EquipAttack", m_sWeapon);
+  put("ArrowNum", m_nArrowNum);
+  put("MaxArrowNum", m_sMaxArrowNum);
+  put("ExpPrevUp", m_nExpPrevUp);
+  put("Magic", m_nMagicSelect);
+  ini.SetString(kSection, "LevelIni", m_szLevelIni);
+  ini.SetString(kSection, "DefImgFile", m_szDefImgFile);
+  put("Skill", m_sSkills);
+  put("UseingGoods", m_sUseingGoods);
+  for (int i = 0; i < kSkills; ++i) put(SkillKey(i).c_str(), m_bySkill[i]);
+  put("Money", m_nMoney);
+  const char* portrait = gc_PlayerHooks.portraitFile ? gc_PlayerHooks.portraitFile() : nullptr;
+  if (portrait && *portrait) ini.SetString("Face", "Image", portrait);
+  ini.SavePacked();
+
+  SetDataDir(kSaveDir);
+  m_MagicList.Save("magic.ini");
+  gc_NpcSet.SavePartners("partner.ini");
+  SaveGoodsFile("Goods.dat");
+}
+
+// ---- Goods.dat ----------------------------------------------------------------------------------
+
+namespace {
+
+// The six warning icons follow the wear of the equipment slots 91..96; then the screens show
+// the bag again.
+void RefreshEquipment(const TGoodsList& bag) {
+  for (int slot = TPlayer::kEquipFirst; slot <= TPlayer::kEquipLast; ++slot) {
+    const TGoodsItem* item = bag.Item(slot);
+    if (item && !item->IsEmpty()) {
+      if (gc_PlayerHooks.warningIcon) gc_PlayerHooks.warningIcon(slot - 91, item->Solidity, item->SolidityMax);
+    } else if (gc_PlayerHooks.clearWarningIcon) {
+      gc_PlayerHooks.clearWarningIcon(slot - 91);
+    }
+  }
+  Hook(gc_PlayerHooks.equipReload);
+  Hook(gc_PlayerHooks.hudRefreshQuickSlots);
+  gc_MsgQueue.Post(0, 1000);
+}
+
+}  // namespace
+
+int TPlayer::LoadGoodsFile(const char* file) {
+  SetDataDir(kSaveDir);
+  TFile f;
+  const int opened = file && *file && f.Open(file);
+  m_Goods.Clear();
+  Hook(gc_PlayerHooks.goodsRefreshQuick);
+  Hook(gc_PlayerHooks.goodsDropVanished);
+  Hook(gc_PlayerHooks.equipDropVanished);
+  Hook(gc_PlayerHooks.hudRefreshQuickSlots);
+  FreeAllHorses();
+  for (int i = 0; i < 6; ++i)
+    if (gc_PlayerHooks.clearWarningIcon) gc_PlayerHooks.clearWarningIcon(i);
+  if (!opened || !m_Goods.LoadFromStream(f)) return 0;
+
+  std::vector<uint8_t> boxes;
+  if (!ReadBoxBlock(f, boxes)) {
+    Hook(gc_PlayerHooks.clearBoxes);
+    RefreshEquipment(m_Goods);
+    return 0;
+  }
+  if (gc_PlayerHooks.loadBoxes) gc_PlayerHooks.loadBoxes(boxes.data(), static_cast<uint32_t>(boxes.size()));
+
+  uint8_t horses[2 + kHorses * THorse::kBytes];
+  if (f.Read(horses, sizeof(horses)) != sizeof(horses)) {
+    RefreshEquipment(m_Goods);
+    return 0;
+  }
+  const int16_t current = static_cast<int16_t>(plat::Le16(horses));
+  m_sHorseIdx = current >= 0 && current < kHorses ? current : -1;
+  for (int i = 0; i < kHorses; ++i) {
+    THorse& h = m_Horse[i];
+    h.ReadBytes(horses + 2 + i * THorse::kBytes);
+    h.wImage = 0;  // the number of another run; made again below
+    if (h.szImage[0]) {
+      const int image = gc_Rle16Lib.Load(h.szImage, 2);
+      h.wImage = static_cast<uint16_t>(image > 0 ? image : 0);
+    }
+  }
+  if (const THorse* h = CurrentHorse()) {
+    if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(1, h->sLevel);
+    Hook(gc_PlayerHooks.systemMountButton);
+  }
+  RefreshEquipment(m_Goods);
+  return 1;
+}
+
+int TPlayer::SaveGoodsFile(const char* file) {
+  SetDataDir(kSaveDir);
+  TFile f;
+  if (!file || !*file || !f.Create(file) || !m_Goods.SaveToStream(f)) return 0;
+  std::vector<uint8_t> boxes;
+  if (gc_PlayerHooks.saveBoxes) gc_PlayerHooks.saveBoxes(boxes);
+  if (boxes.empty()) boxes.assign(6, 0);  // no usable cells, two empty boxes
+  uint8_t horses[2 + kHorses * THorse::kBytes];
+  plat::PutLe16(horses, static_cast<uint16_t>(m_sHorseIdx));
+  for (int i = 0; i < kHorses; ++i) m_Horse[i].WriteBytes(horses + 2 + i * THorse::kBytes);
+  const uint32_t n = static_cast<uint32_t>(boxes.size());
+  return f.Write(boxes.data(), n) == n && f.Write(horses, sizeof(horses)) == sizeof(horses);
+}
+
+void TPlayer::LoadGoods(const char* file) {
+  m_Goods.Clear();
+  Hook(gc_PlayerHooks.clearBoxes);
+  Hook(gc_PlayerHooks.equipDropVanished);
+  m_Goods.Load(file);
+  RefreshEquipment(m_Goods);
+}

@@ -1,0 +1,59 @@
+#include "characters/player/playerlayers.h"
+
+#include <cstdio>
+
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
+#include "engine/shell/layers.h"
+#include "world/goods/goodslist.h"
+#include "world/map/maphooks.h"
+#include "world/objects/objhooks.h"
+
+void InstallPlayerLinks() {
+  gc_PlayerLink.setNpcIndex = [](int index) { gc_Player.SetNpcIndex(static_cast<int16_t>(index)); };
+  gc_PlayerLink.playerState = [] { return static_cast<int>(gc_Player.m_sPlayerState); };
+  gc_PlayerLink.setPlayerState = [](int state) { gc_Player.m_sPlayerState = static_cast<int16_t>(state); };
+  gc_PlayerLink.defAttackFile = []() -> const char* { return gc_Player.m_szDefAttackFile; };
+  gc_PlayerLink.setDefAttackFile = [](const char* file) {
+    std::snprintf(gc_Player.m_szDefAttackFile, sizeof(gc_Player.m_szDefAttackFile), "%s", file ? file : "");
+  };
+  gc_PlayerLink.setDefImgIfEmpty = [](const char* file) { gc_Player.SetDefImgIfEmpty(file); };
+  gc_PlayerLink.magicRes = []() -> char(*)[32] { return gc_Player.m_szMagicRes; };
+  gc_PlayerLink.weaponAttack = [](int32_t* attack) {
+    const int w = gc_Player.m_sWeapon;
+    const TGoodsItem* item = w >= 1 && w <= 3 ? gc_Player.m_Goods.Item(90 + w) : nullptr;
+    if (!item || item->IsEmpty()) return 0;
+    *attack = item->Attack;
+    return 1;
+  };
+  gc_PlayerLink.addPartner = [](int index) { return gc_Player.AddPartner(index); };
+  gc_PlayerLink.delPartner = [](int index) { gc_Player.DelPartner(index); };
+  gc_PlayerLink.clearPartners = [] { gc_Player.ClearPartners(); };
+  gc_GoodsHooks.GetHoverGoods = [] { return static_cast<int>(gc_Player.m_sGoodsIdx); };
+}
+
+void FillPlayerMapHooks(TMapHooks& hooks) {
+  hooks.playerEnableInput = [] { gc_Player.m_bCanInput = 1; };
+  hooks.playerLeaveFight = [] {
+    if (TNpc* n = gc_Player.Npc()) n->SetFight(0);
+  };
+  hooks.playerTileOffset = [](int* dx, int* dy) {
+    const TNpc* n = gc_Player.Npc();
+    *dx = n ? n->m_sOffX : 0;
+    *dy = n ? n->m_sOffY : 0;
+  };
+  hooks.playerDrawHoverLabel = [] { gc_Player.DrawHoverLabel(); };
+}
+
+void FillPlayerObjHooks(TObjHooks& hooks) {
+  hooks.hoverObject = [] { return static_cast<int>(gc_Player.m_sObjIdx); };
+}
+
+void InstallPlayerLayers(TGameLayers& layers) {
+  layers.startup.charactersFree = [] {
+    gc_Player.Clear();
+    gc_NpcSet.FreeAll();
+  };
+}

@@ -1,0 +1,306 @@
+// The player files: player.ini round trips its keys, the money cap on loading, crafted indexes,
+// Goods.dat cut anywhere, the companions magic.ini and partner.ini, and the load's failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/data/inifile.h"
+#include "engine/resources/rle16.h"
+#include "tests/characters/player/player_root.h"
+
+namespace {
+
+class PlayerFileTest : public PlayerRootTest {
+ protected:
+  TIniFile& Saved(const char* file) {
+    m_saved.Close();
+    EXPECT_EQ(m_saved.LoadPacked((std::string("\\Save\\Game\\") + file).c_str()), 1);
+    return m_saved;
+  }
+  static std::string Value(const TIniFile& ini, const char* section, const char* key) {
+    char v[256] = {};
+    return ini.Lookup(section, key, v, sizeof(v)) ? v : "(missing)";
+  }
+  // A 4 x 4 run-length picture.
+  void WritePicture(const std::string& rel) {
+    writers::RpcFile rpc;
+    rpc.width = rpc.height = 4;
+    rpc.frames.push_back(writers::RpcFrame(4, 4, std::vector<writers::RpcPixel>(16, {31, 0x1234})));
+    Write(rel, writers::BuildRpc(rpc));
+  }
+
+  TIniFile m_saved;
+};
+
+TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
+  // clang-format off
+  const std::pair<const char*, const char*> keys[] = {
+      {"NpcIdx", "7"}, {"ObjIdx", "8"}, {"GoodsIdx", "9"}, {"HorseIdx", "2"},
+      {"CanRun", "0"}, {"CanJump", "0"}, {"CanChangeWeapon", "0"}, {"CanExpendThew", "0"},
+      {"SwordMagicLink", "3"}, {"SpearMagicLink", "4"}, {"BowMagicLink", "5"}, {"CanUpDownHorse", "0"},
+      {"MagicSelect", "4"}, {"CanFight", "0"}, {"AddBlood", "7"}, {"AddBloodStep", "3"},
+      {"PlayerState", "1"}, {"PlayerStateBak", "2"}, {"PartChanged", "92"}, {"AlwaysAttack", "1"},
+      {"RunMode", "1"}, {"EquipAttack", "2"}, {"ArrowNum", "30"}, {"MaxArrowNum", "60"},
+      {"ExpPrevUp", "40"}, {"Magic", "4"}, {"LevelIni", "level-easy.ini"}, {"DefImgFile", "plain.ini"},
+      {"Skill", "3"}, {"UseingGoods", "85"}, {"Skill0", "1"}, {"Skill1", "2"}, {"Skill2", "1"},
+      {"Skill3", "4"}, {"Skill4", "5"}, {"Skill5", "0"}, {"Skill6", "3"}, {"Skill7", "1"},
+      {"Skill8", "2"}, {"Skill9", "4"}, {"Skill10", "1"}, {"Money", "1234"},
+  };
+  // clang-format on
+  writers::NpcKeys in;
+  for (const auto& [k, v] : keys) in.Key(k, v);
+  WritePlayer(in, Hero(), "face.rpc");
+  Write("Save/Game/magic.ini", writers::Lzpk(writers::MagicListIni({{4, "fire.ini", 2}})));
+  writers::IniText magic;
+  magic.Section("Init").Key("Name", "Fire").Key("Action", 9);
+  magic.Section("Level2").Key("ManaCost", 7).Key("Effect", 12);
+  Write("ini/Magic/fire.ini", magic.Text());
+  writers::GoodsDat dat;
+  dat.horseIdx = 1;
+  dat.horses[1].iniFile = "pony.ini";
+  dat.horses[1].id = 3;
+  dat.horses[1].name = "Pony";
+  WriteGoodsDat(dat);
+  static std::string portraitIn, portraitOut;
+  gc_PlayerHooks.setPortrait = [](const char* f) { portraitIn = f; };
+  gc_PlayerHooks.portraitFile = []() -> const char* { return portraitOut.c_str(); };
+
+  gc_Player.Load("player.ini");
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(portraitIn, "face.rpc");
+  EXPECT_EQ(gc_Player.m_sNpcIdx + gc_Player.m_sObjIdx + gc_Player.m_sGoodsIdx, 0);
+  EXPECT_EQ(gc_Player.m_sHorseIdx, 1);  // from Goods.dat
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 4);
+  EXPECT_STREQ(gc_Player.m_MagicList.Get(4)->Name, "Fire");
+  EXPECT_EQ(gc_Player.m_MagicList.Get(4)->ManaCost, 7);
+  EXPECT_EQ(gc_Player.m_nMoney, 1234);
+  EXPECT_EQ(gc_Player.m_sMaxPartners, 3);  // skill 10 at level 1
+
+  portraitOut = "other.rpc";
+  gc_Player.Save("saved.ini");
+  TIniFile& out = Saved("saved.ini");
+  for (const auto& [k, v] : keys) {
+    const std::string want = std::string(k) == "HorseIdx" ? "1" : std::string(k).ends_with("Idx") ? "0" : v;
+    EXPECT_EQ(Value(out, "Init", k), want) << k;
+  }
+  EXPECT_EQ(Value(out, "Init", "Name"), "hero");  // the record's keys come first
+  EXPECT_EQ(Value(out, "Init", "Kind"), "3");
+  EXPECT_EQ(Value(out, "Face", "Image"), "other.rpc");
+  TIniFile& m = Saved("magic.ini");
+  EXPECT_EQ(Value(m, "Head", "Count"), "1");
+  EXPECT_EQ(Value(m, "4", "IniFile"), "fire.ini");
+  EXPECT_EQ(Value(m, "4", "Level"), "2");
+  EXPECT_TRUE(Exists("Save/Game/partner.ini"));
+  EXPECT_EQ(ReadBack("Save/Game/Goods.dat").size(), 1u + 99 * 178 + 6 + 2 + 3 * 268);
+}
+
+TEST_F(PlayerFileTest, NoMagicSelectedStaysSo) {
+  LoadPlayer(writers::NpcKeys().Key("MagicSelect", -1).Key("Magic", -1).Key("EquipAttack", 1).Key("SwordMagicLink", 2));
+  EXPECT_EQ(gc_Player.m_nMagicSelect, -1);
+  gc_Player.Save("player.ini");
+  TIniFile& out = Saved("player.ini");
+  EXPECT_EQ(Value(out, "Init", "MagicSelect"), "-1");
+  EXPECT_EQ(Value(out, "Init", "Magic"), "-1");
+}
+
+TEST_F(PlayerFileTest, MoneyIsCappedByTheSkillAndTheExcessDropped) {
+  AddGoods(13, 13, "gold");
+  struct Row {
+    const char* money;  // null: no Money key
+    int skill7;
+    int32_t kept, dropped;
+  } rows[] = {
+      {nullptr, 0, 100, 0}, {"6000", 0, 5000, 1000}, {"50010", 1, 50000, 10}, {"-5", 0, 0, 0}, {"4999", 0, 4999, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.money ? r.money : "none");
+    writers::NpcKeys keys;
+    keys.Key("Skill7", r.skill7);
+    if (r.money) keys.Key("Money", r.money);
+    LoadPlayer(keys);
+    EXPECT_EQ(gc_Player.m_nMoney, r.kept);
+    int found = 0;
+    for (int slot = 1; slot < Map::kGoodsSlots; ++slot) {
+      const TGoodsItem* item = Map.GetGoods().Item(slot);
+      if (!item || item->IsEmpty()) continue;
+      ++found;
+      EXPECT_EQ(item->Attack, r.dropped);
+      EXPECT_EQ(Map.GetGoodsAt(item->MapX, item->MapY), slot);
+      EXPECT_LE(Map::GetDistance(item->MapX, item->MapY, kHeroX, kHeroY), 1);
+    }
+    EXPECT_EQ(found, r.dropped ? 1 : 0);
+    Map.GetGoods().Clear();
+    Map.ClearGoods();
+  }
+}
+
+TEST_F(PlayerFileTest, CraftedIndexesLoadSafely) {
+  LoadPlayer(writers::NpcKeys()
+                 .Key("Magic", -2)
+                 .Key("MagicSelect", 99)
+                 .Key("EquipAttack", 7)
+                 .Key("SwordMagicLink", 200)
+                 .Key("BowMagicLink", -3)
+                 .Key("Skill7", 9)
+                 .Key("Skill2", 40)
+                 .Key("Money", 4000));
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(gc_Player.m_sWeapon, 0);
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 0);  // the plain attack
+  EXPECT_EQ(gc_Player.m_byMagicLink[0], 0);
+  EXPECT_EQ(gc_Player.m_byMagicLink[2], 0);
+  EXPECT_EQ(gc_Player.m_bySkill[7], 0);
+  EXPECT_EQ(gc_Player.m_bySkill[2], 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 4000);
+  EXPECT_EQ(TPlayer::MoneyCap(9), TPlayer::MoneyCap(0));
+  gc_Player.SelectMagic(-2, 0);  // no variant below 0
+  gc_Player.SelectMagic(300, 0);
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 300);
+  gc_Player.CastMagic(300);  // the plain attack
+  EXPECT_EQ(Hero0().m_Order.nOrder, 5);
+}
+
+TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 1, "sword");
+  WritePicture("Gfx/horse.rpc");
+  writers::GoodsDat dat;
+  dat.bag.resize(99);
+  dat.bag[0] = {1, Item(1)};
+  writers::GoodsRecord sword = Item(91, 30);
+  sword.solidity = 40;
+  sword.solidityMax = 100;
+  dat.bag[90] = {2, sword};
+  dat.usableCells = 20;
+  dat.boxes[0] = {{0, 1, 2, 3, 4, 5, 1}, {1, 1, 2, 3, 4, 5, 1}};
+  dat.boxes[1] = {{0, 9, 9, 9, 9, 9, 0}};
+  dat.horseIdx = 0;
+  writers::HorseRecord& red = dat.horses[0];
+  red.iniFile = "horse.ini";
+  red.image = "\\Gfx\\horse.rpc";
+  red.name = "Red";
+  red.level = 2;
+  red.id = 1;
+  // A horse without a picture whose stored number is that of the other horse's picture.
+  writers::HorseRecord& pony = dat.horses[1];
+  pony.iniFile = "pony.ini";
+  pony.name = std::string(40, 'P');
+  pony.imageNumber = 1;
+  pony.id = 2;
+  const std::string whole = writers::GoodsDatBytes(dat);
+  const size_t bag = 1 + 99 * 178, boxes = 6 + 3 * 14;
+  static std::vector<uint32_t> blocks;
+  static int cleared = 0;
+  static std::vector<std::pair<int, int32_t>> icons;
+  gc_PlayerHooks.loadBoxes = [](const uint8_t*, uint32_t size) { blocks.push_back(size); };
+  gc_PlayerHooks.clearBoxes = [] { ++cleared; };
+  gc_PlayerHooks.warningIcon = [](int i, int32_t s, int32_t) { icons.push_back({i, s}); };
+  LoadPlayer();
+  struct Row {
+    const char* name;
+    size_t size;
+    int result, bagItems, boxes, horse;
+  } rows[] = {
+      {"missing", 0, 0, 0, 0, -1},
+      {"cut in the bag", bag / 2, 0, 0, 0, -1},
+      {"cut in the boxes", bag + 9, 0, 2, 0, -1},
+      {"cut in the horses", whole.size() - 10, 0, 2, 1, -1},
+      {"whole", whole.size(), 1, 2, 1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.size)
+      Write("Save/Game/Goods.dat", whole.substr(0, r.size));
+    else
+      Write("Save/Game/Goods.dat", "");
+    blocks.clear();
+    icons.clear();
+    EXPECT_EQ(gc_Player.LoadGoodsFile(r.size ? "Goods.dat" : "None.dat"), r.result);
+    int items = 0;
+    for (int s = 1; s < TPlayer::kBagSlots; ++s) items += !gc_Player.m_Goods.Item(s)->IsEmpty();
+    EXPECT_EQ(items, r.bagItems);
+    EXPECT_EQ(blocks.size(), size_t(r.boxes));
+    if (r.boxes) {
+      EXPECT_EQ(blocks[0], boxes);
+    }
+    EXPECT_EQ(gc_Player.GetCurrentHorse(), r.horse);
+    EXPECT_EQ(std::find(icons.begin(), icons.end(), std::pair<int, int32_t>{0, 40}) != icons.end(), r.bagItems > 0);
+    if (r.horse < 0) {
+      EXPECT_EQ(gc_Player.m_Horse[0].wId + gc_Player.m_Horse[1].wId, 0);
+    }
+    // The pictures held: the icons of the two goods, and the first horse's.
+    int pictures = 0;
+    for (int i = 1; i < TRle16Lib::kSlots; ++i) pictures += gc_Rle16Lib.GetRefCount(i);
+    EXPECT_EQ(pictures, (r.bagItems ? 2 : 0) + (r.horse >= 0 ? 1 : 0));
+  }
+  // The whole file: the first horse holds its picture, the second none; freeing the second gives
+  // nothing back, freeing the first gives its picture back.
+  const THorse& loadedRed = gc_Player.m_Horse[0];
+  const THorse& loadedPony = gc_Player.m_Horse[1];
+  ASSERT_GT(loadedRed.wImage, 0);
+  EXPECT_EQ(loadedPony.wImage, 0);
+  EXPECT_EQ(std::strlen(loadedPony.szName), 31u);
+  EXPECT_EQ(gc_Rle16Lib.GetRefCount(loadedRed.wImage), 1);
+  const int image = loadedRed.wImage;
+  gc_Player.FreeHorseSlot(1);
+  EXPECT_EQ(gc_Rle16Lib.GetRefCount(image), 1);
+  gc_Player.FreeHorseSlot(0);
+  EXPECT_EQ(gc_Rle16Lib.GetRefCount(image), 0);
+  EXPECT_GE(cleared, 1);
+}
+
+TEST_F(PlayerFileTest, AHorseWhosePictureIsMissingDrawsNothing) {
+  writers::GoodsDat dat;
+  dat.horseIdx = 2;
+  dat.horses[2].iniFile = "h.ini";
+  dat.horses[2].image = "\\Gfx\\none.rpc";
+  dat.horses[2].imageNumber = 7;
+  dat.horses[2].id = 5;
+  WriteGoodsDat(dat);
+  LoadPlayer();
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), 2);
+  EXPECT_EQ(gc_Player.m_Horse[2].wImage, 0);
+}
+
+TEST_F(PlayerFileTest, LoadingAgainClearsTheOldPlayerAndItsPartners) {
+  writers::NpcKeys partner = writers::NpcRecord("friend", 5, 0, 0);
+  Write("Save/Game/partner.ini", writers::Lzpk(writers::CharacterFileIni("", {partner})));
+  LoadPlayer();
+  const int first = gc_Player.m_sIndex;
+  ASSERT_EQ(gc_Player.CountPartners(), 1);
+  const TNpc& p = g_Npc[gc_Player.m_nPartner[0]];
+  // The partner stands one step behind the hero (who faces 0: behind is direction 4).
+  int bx = kHeroX, by = kHeroY;
+  Map::Step(bx, by, 4);
+  EXPECT_EQ(std::make_pair(p.m_MapX, p.m_MapY), std::make_pair(bx, by));
+  EXPECT_EQ(Map.GetNpcAt(bx, by, 0), p.m_sIndex);
+  LoadPlayer();
+  int live = 0;
+  for (int i = 1; i < TNpc::kCount; ++i) live += g_Npc[i].IsLive();
+  EXPECT_EQ(live, 2);
+  EXPECT_EQ(gc_Player.m_sIndex, first);
+  EXPECT_EQ(gc_Player.CountPartners(), 1);
+  EXPECT_EQ(Map.GetNpcAt(kHeroX, kHeroY, 0), first);
+}
+
+TEST_F(PlayerFileTest, ALoadThatFailsStopsWithItsLine) {
+  LoadPlayer();
+  gc_Player.Load("missing.ini");
+  EXPECT_TRUE(LogHas("Cant't open player.ini"));
+  EXPECT_EQ(gc_Player.Npc(), nullptr);  // the old player is gone all the same
+
+  for (int i = 1; i < TNpc::kCount; ++i) g_Npc[i].Init(static_cast<uint16_t>(i));
+  LoadPlayer();
+  EXPECT_TRUE(LogHas("No free npc index for player"));
+  EXPECT_EQ(gc_Player.m_sIndex, 0);
+  for (int i = 1; i < TNpc::kCount; ++i) g_Npc[i].m_sIndex = 0;
+
+  ClearDebugLogForTest();
+  gc_Player.Save("");
+  EXPECT_TRUE(LogHas("TPlayer::Save() Failed"));
+  EXPECT_FALSE(Exists("Save/Game/Goods.dat"));
+}
+
+}  // namespace
