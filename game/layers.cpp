@@ -13,6 +13,7 @@
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "screens/progress/progress.h"
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
 #include "world/mapres/backgroundlayers.h"
@@ -36,6 +37,7 @@ TMapHooks MakeMapHooks() {
   FillNpcMapHooks(hooks);
   FillPlayMapHooks(hooks);
   FillPlayerMapHooks(hooks);
+  FillProgressMapHooks(hooks);
   return hooks;
 }
 

@@ -128,6 +128,12 @@ void Progress(std::initializer_list<std::pair<uint32_t, uint32_t>> messages) {
   MapHooks().progressUnlock();
 }
 
+// The map and the switching flag, for the body on the loading window's worker.
+struct LoadJob {
+  class Map* map;
+  int switching;
+};
+
 }  // namespace
 
 int Map::FailLoad(int restoreSlot, TDataFile* file) {
@@ -179,6 +185,25 @@ int Map::Load(const char* name, int switching) {
   DebugLog("Map::Load(\"%s\",%d)...", m_szName, switching);
 
   MapHooks().progressStart();
+  LoadJob job{this, switching};
+  // The loading window's worker runs the body; the music and the camera stay on this thread.
+  if (!MapHooks().progressRun(&Map::LoadBodyOf, &job)) return 0;
+  plat::SleepMs(50);
+
+  SetCamera(static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraXAt)),
+            static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraYAt)));
+  MapHooks().playerLeaveFight();
+  ++m_nLoadCount;
+  gc_Music.Resume();
+  return 1;
+}
+
+int Map::LoadBodyOf(void* job) {
+  const LoadJob* j = static_cast<const LoadJob*>(job);
+  return j->map->LoadBody(j->switching);
+}
+
+int Map::LoadBody(int switching) {
   Progress({{1104, 5}, {1101, 0}});
 
   Clear();
@@ -242,12 +267,6 @@ int Map::Load(const char* name, int switching) {
 
   Progress({{1105, 0}});
   MapHooks().progressStop();
-  plat::SleepMs(50);
-
-  SetCamera(cameraX, cameraY);
-  MapHooks().playerLeaveFight();
-  ++m_nLoadCount;
-  gc_Music.Resume();
   return 1;
 }
 

@@ -307,6 +307,9 @@ class Map {
   void PlaceLayers();
   void LoadSparkle();
   int FailLoad(int restoreSlot, TDataFile* file);
+  // What runs behind the loading window: from the first loading message to the window's stop.
+  int LoadBody(int switching);
+  static int LoadBodyOf(void* job);
 
   uint8_t m_Header[mapfile::kHeaderSize] = {};
   char m_szTrapScript[kTrapSlots][kNameSize] = {};

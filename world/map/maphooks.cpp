@@ -20,13 +20,14 @@ int NoWindow() { return 0; }
 // Without a loading window nobody acts on the loading messages: drop what the load queued, as
 // the window's worker would have popped it.
 void Drain() { gc_MsgQueue.Flush(); }
+int RunHere(int (*load)(void*), void* arg) { return load ? load(arg) : 0; }
 
 const TMapHooks kDefaults = {
     Nothing, NoBlock, NoOther, NoDrawAt, NoDraw, Nothing,          // characters
     Nothing, Nothing, NoFly, NoFlyFile, NoDrawAt, NoDrawAt,        // flying objects
     Nothing, Nothing, NoOffset, Nothing,                           // the player
     Always,                                                        // the play state
-    NoWindow, Nothing, Nothing, Drain,                             // the loading window
+    NoWindow, Nothing, Nothing, Drain, RunHere,                    // the loading window
 };
 const TMapHooks* g_hooks = &kDefaults;
 

@@ -1,7 +1,8 @@
 // What the map takes from the layers above the world: the character set, the flying objects, the
 // player, the play state's update tick and the loading window. Their owners put their calls in
 // at start-up (SetMapHooks); until then there are no characters or flying objects on any tile,
-// the update tick is always due, and the loading messages are drained when a load ends.
+// the update tick is always due, the load runs on the caller's thread and the loading messages
+// are drained when it ends.
 #pragma once
 
 struct TMapHooks {
@@ -30,11 +31,14 @@ struct TMapHooks {
   // The play state.
   int (*updateDue)();                                // 1 when its 31 ms update tick is due
 
-  // The loading window (GuiProgress).
+  // The loading window (GuiProgress). progressRun runs the load (what lies between start and
+  // stop) and returns its result: the window runs it on a worker thread while the calling thread
+  // keeps the screen alive, and returns once the worker has ended. The default calls it at once.
   int (*progressStart)();
   void (*progressLock)();
   void (*progressUnlock)();
   void (*progressStop)();
+  int (*progressRun)(int (*load)(void* arg), void* arg);
 };
 
 // Every member must be set; null puts the defaults back.

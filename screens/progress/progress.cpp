@@ -1,0 +1,265 @@
+#include "screens/progress/progress.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
+#include "engine/data/pack.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamemain.h"
+#include "engine/shell/gamestate.h"
+#include "platform/system.h"
+#include "world/map/maphooks.h"
+
+GuiProgress gc_GuiProgress;
+plat::EventHandle g_hProgressStop;
+std::unique_ptr<std::mutex> g_hProgressMutex;
+TProgressCaption gc_ProgressCaption{};
+
+namespace {
+
+plat::EventHandle MakeEvent() { return plat::CreateEvent(false, false); }
+std::unique_ptr<std::mutex> MakeMutex() { return std::make_unique<std::mutex>(); }
+std::unique_ptr<std::thread> MakeThread(void (*entry)(void*), void* arg) {
+  try {
+    return std::make_unique<std::thread>(entry, arg);
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+}
+
+const TProgressSystem kPlatform = {MakeEvent, MakeMutex, MakeThread};
+const TProgressSystem* g_system = &kPlatform;
+
+// Set on the worker for the time it runs the load: its Stop only asks the loop to end.
+thread_local bool t_onWorker = false;
+
+// How long the loop gives the worker between two frames, and the caption's scroll time.
+constexpr uint32_t kFrameWaitMs = 10;
+
+}  // namespace
+
+void SetProgressSystem(const TProgressSystem* system) { g_system = system ? system : &kPlatform; }
+
+struct GuiProgress::Job {
+  int (*load)(void*);
+  void* arg;
+  int result;
+};
+
+void GuiProgress::Init() {
+  SetDataDir("\\ini\\ui\\Progress");
+  TIniFile ini;
+  if (!ini.Load("Window.ini")) {
+    DebugLog("TvWindow::Init Error");
+    return;
+  }
+  ini.GetInt("Init", "Left", 0, &m_nLeft);
+  ini.GetInt("Init", "Top", 0, &m_nTop);
+  ini.GetInt("Init", "Width", 0, &m_nWidth);
+  ini.GetInt("Init", "Height", 0, &m_nHeight);
+  for (int i = 0; i < kImages; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof(key), "Image%04d", i + 1);
+    ini.GetString("Init", key, "", m_szImages[i], sizeof(m_szImages[i]));
+  }
+  m_Bar.Init("\\ini\\ui\\Progress\\Progress.ini");
+  m_bOpen = 1;
+  m_bCaptionMode = m_bAutoAdvance = 0;
+  m_nAutoCap = 0;
+}
+
+void GuiProgress::Move(const TPoint& origin) {
+  m_rcScreen.left = origin.x + m_nLeft;
+  m_rcScreen.top = origin.y + m_nTop;
+  m_rcScreen.right = m_rcScreen.left + m_nWidth;
+  m_rcScreen.bottom = m_rcScreen.top + m_nHeight;
+  m_Bar.Move(origin);
+  if (gc_ProgressCaption.move) gc_ProgressCaption.move(origin);
+}
+
+void GuiProgress::PrepareImages() {
+  const int slot = gc_PackSet.GetSlot();
+  gc_PackSet.SetSlot(0);
+  const std::string dir = GetDataDir();
+  const char* gfx = gc_GamePath.Get("Gfx");
+  const char* gui = gc_GamePath.Get("Gui");
+  char folder[200];
+  std::snprintf(folder, sizeof(folder), "%s\\%s\\Progress", gfx ? gfx : "", gui ? gui : "");
+  SetDataDir(folder);
+  const char* name = m_szImages[plat::TickMs() % kImages];
+  if (name[0]) {
+    m_Picture.Free();
+    m_Picture.Open(name, 0);
+  }
+  m_Bar.LoadImages();
+  SetDataDir(dir);
+  gc_PackSet.SetSlot(slot);
+}
+
+int GuiProgress::Start() {
+  PrepareImages();
+  // The caption reads its text before the worker starts using the data files.
+  if (m_bCaptionMode && gc_ProgressCaption.start) gc_ProgressCaption.start();
+  g_hProgressStop = g_system->createEvent();
+  if (g_hProgressStop) g_hProgressMutex = g_system->createMutex();
+  if (!g_hProgressStop || !g_hProgressMutex) {
+    DebugLog("Progress:Create Event error!");
+    Stop();
+    return 0;
+  }
+  m_bOpen = 1;
+  return 1;
+}
+
+void GuiProgress::Lock() {
+  if (g_hProgressMutex) g_hProgressMutex->lock();
+}
+
+void GuiProgress::Unlock() {
+  if (g_hProgressMutex) g_hProgressMutex->unlock();
+}
+
+void GuiProgress::HandleMessage(const TMessage* msg) {
+  if (!msg || !m_bOpen) return;
+  const int p1 = static_cast<int32_t>(msg->p1);
+  switch (msg->message) {
+    case 1101: m_Bar.Step(); break;
+    // 1102 (stop) is the worker's own to end, which the loop decides; the loader never posts it.
+    case 1103: m_Bar.AddPercent(p1); break;
+    case 1104: m_Bar.SetStepSize(p1); break;
+    case 1105: m_Bar.Finish(); break;
+    case 1106: m_bAutoAdvance = 1; break;
+    case 1107: m_bAutoAdvance = 0; break;
+    case 1108: m_Bar.SetPercent(p1); break;
+    case 1109: m_nAutoCap = p1; break;
+    default: break;
+  }
+  if (m_bCaptionMode && gc_ProgressCaption.handleMessage) gc_ProgressCaption.handleMessage(msg);
+}
+
+void GuiProgress::DrawFrame() {
+  DirectDraw::Clear(0);
+  if (DirectDraw::Lock(nullptr)) {
+    if (m_bCaptionMode) {
+      if (gc_ProgressCaption.draw) gc_ProgressCaption.draw();
+      m_Bar.DrawLine();
+    } else {
+      m_Picture.Draw(m_rcScreen.left, m_rcScreen.top);
+      m_Bar.Draw();
+    }
+    DirectDraw::Unlock();
+  }
+  UpdateClipperWindow();
+  DirectDraw::Present();
+}
+
+void GuiProgress::Frame() {
+  Lock();
+  // The window's events are this thread's to pump; input messages act on nothing here.
+  PollInput();
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
+  Unlock();
+  if (m_bCaptionMode && gc_ProgressCaption.advance) gc_ProgressCaption.advance();
+  DrawFrame();
+  if (m_bAutoAdvance) m_Bar.AutoStep(m_nAutoCap);
+}
+
+int GuiProgress::CaptionRunning() const {
+  return m_bCaptionMode && gc_ProgressCaption.finished && !gc_ProgressCaption.finished();
+}
+
+void GuiProgress::Loop() {
+  bool stopped = false;
+  while (!stopped || CaptionRunning()) {
+    Frame();
+    if (stopped) {
+      // The caption's clock moves with the wait (a fixed test clock included).
+      plat::SleepMs(kFrameWaitMs);
+    } else if (m_bCaptionMode) {
+      plat::SleepMs(kFrameWaitMs);
+      stopped = plat::WaitForAnyEvent(&g_hProgressStop, 1, 0) == 0;
+    } else {
+      // The wait yields to the loader and ends as soon as it stops the window.
+      stopped = plat::WaitForAnyEvent(&g_hProgressStop, 1, kFrameWaitMs) == 0;
+    }
+  }
+}
+
+void GuiProgress::WorkerEntry(void* p) {
+  Job* job = static_cast<Job*>(p);
+  t_onWorker = true;
+  job->result = job->load(job->arg);
+  t_onWorker = false;
+  // A load that ended without stopping the window still ends the loop.
+  plat::SetEvent(g_hProgressStop);
+}
+
+int GuiProgress::Run(int (*load)(void*), void* arg) {
+  if (!load) return 0;
+  if (!g_hProgressStop || !g_hProgressMutex) return load(arg);
+  Job job{load, arg, 0};
+  m_Thread = g_system->startThread(&GuiProgress::WorkerEntry, &job);
+  if (!m_Thread) {
+    DebugLog("Progress:Create Thread error!");
+    Stop();
+    return load(arg);
+  }
+  Loop();
+  m_Thread->join();
+  m_Thread.reset();
+  Stop();
+  return job.result;
+}
+
+void GuiProgress::Stop() {
+  if (t_onWorker) {
+    plat::SetEvent(g_hProgressStop);
+    return;
+  }
+  g_hProgressStop.reset();
+  if (!m_bCaptionMode) {
+    while (m_Bar.m_nPosition < m_Bar.m_nTotal) {
+      const int32_t before = m_Bar.m_nPosition;
+      m_Bar.Step();
+      // A step size of 0 or less would never get there.
+      if (m_Bar.m_nPosition <= before) m_Bar.Finish();
+      TMessage m;
+      while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
+      DrawFrame();
+    }
+  }
+  // What the load posted and nobody took is dropped (the window is closing).
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
+  g_hProgressMutex.reset();
+  m_bOpen = 0;
+  m_Picture.Free();
+  m_Bar.Unload();
+  m_bCaptionMode = 0;
+}
+
+namespace {
+
+int ProgressStart() { return gc_GuiProgress.Start(); }
+void ProgressLock() { gc_GuiProgress.Lock(); }
+void ProgressUnlock() { gc_GuiProgress.Unlock(); }
+void ProgressStop() { gc_GuiProgress.Stop(); }
+int ProgressRun(int (*load)(void*), void* arg) { return gc_GuiProgress.Run(load, arg); }
+
+}  // namespace
+
+void FillProgressMapHooks(TMapHooks& hooks) {
+  hooks.progressStart = ProgressStart;
+  hooks.progressLock = ProgressLock;
+  hooks.progressUnlock = ProgressUnlock;
+  hooks.progressStop = ProgressStop;
+  hooks.progressRun = ProgressRun;
+}
+
+void GuiProgressInitAll() { gc_GuiProgress.Init(); }

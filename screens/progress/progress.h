@@ -1,0 +1,117 @@
+// GuiProgress: the loading window. While a map loads it keeps the screen alive: a full-screen
+// picture chosen at random from six with the loading bar over it, or, in caption mode, a scrolling
+// caption with a thin red line at the bottom of the screen.
+//
+// Video and input belong to the thread that opened them, so the load itself runs on a worker
+// thread (Run) while the calling thread loops: it polls the input, pops the loading messages the
+// loader posts (1101 to 1109, under the "Read" mutex), draws and presents. The loop uses only what
+// Start prepared before the worker began (the picture, the bar's two images); the loader alone
+// touches the resource libraries, the data files, the package set and the data directory meanwhile.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/display/bm16.h"
+#include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
+#include "gui/controls/progress.h"
+#include "platform/event.h"
+#include "platform/rect.h"
+
+// The caption shown in caption mode (GuiCaption), filled by its owner at start-up. With an entry
+// empty its part does nothing, and an empty `finished` counts as finished.
+struct TProgressCaption {
+  void (*start)();                           // the caption's text read, scrolling from its start
+  void (*move)(const TPoint& origin);        // placed with the HUD screens
+  void (*advance)();                         // one scroll step when its time has come
+  void (*draw)();                            // onto the locked back buffer
+  void (*handleMessage)(const TMessage* m);  // every message the window handles in caption mode
+  int (*finished)();                         // 1 once the text has scrolled to its end
+};
+extern TProgressCaption gc_ProgressCaption;
+
+// What the window creates for a load. Each creator reports a failure with null; null for the
+// table puts the platform's own back.
+struct TProgressSystem {
+  plat::EventHandle (*createEvent)();            // auto-reset, not signalled
+  std::unique_ptr<std::mutex> (*createMutex)();  // the "Read" mutex, not owned
+  std::unique_ptr<std::thread> (*startThread)(void (*entry)(void* arg), void* arg);
+};
+void SetProgressSystem(const TProgressSystem* system);
+
+class GuiProgress {
+ public:
+  static constexpr int kImages = 6;
+
+  // "\ini\ui\Progress": "Window.ini" section "Init" (Left, Top, Width, Height and Image0001 to
+  // Image0006), then the bar from "Progress.ini"; open. An unreadable "Window.ini" logs
+  // "TvWindow::Init Error" and stops there.
+  void Init();
+  // The screen rectangle at origin + (left, top); the bar and the caption follow the origin.
+  void Move(const TPoint& origin);
+  // One of the six pictures (by the tick count) and the bar's images loaded from the Progress
+  // folder of the main data, the caption started in caption mode, then the stop event and the
+  // "Read" mutex made. A failure ("Progress:Create Event error!") stops the window again: 0.
+  int Start();
+  // The "Read" mutex taken (without limit) and given back; nothing when it does not exist.
+  void Lock();
+  void Unlock();
+  // On the worker: asks the loop to end, which fills the bar (or lets the caption run to its
+  // end) once the worker has ended. Elsewhere: the bar stepped up to full with a frame shown at
+  // each step (normal mode), then the event and the mutex closed, the picture and the bar's
+  // images given back, closed and caption mode off.
+  void Stop();
+  // A loading message, acted on while open (other codes change nothing); in caption mode every
+  // message then goes on to the caption.
+  void HandleMessage(const TMessage* msg);
+
+  // Runs load(arg) on the worker while this thread loops, until the worker has stopped the
+  // window or ended; then Stop as above and load's result. Without a started window, or when
+  // the worker cannot be started ("Progress:Create Thread error!", the window stopped), load
+  // runs on this thread.
+  int Run(int (*load)(void* arg), void* arg);
+  // One pass of the loop: input polled and the messages popped under the mutex, the caption
+  // advanced, the frame drawn and presented, the bar advanced by itself when asked.
+  void Frame();
+
+  // Caption mode for the next load (the script command ShowCaption); Stop clears it.
+  void SetCaptionMode(int on) { m_bCaptionMode = on ? 1 : 0; }
+
+  TvProgressBar m_Bar;
+  TsBmp16 m_Picture;
+  uint32_t m_bAutoAdvance = 0;
+  int32_t m_nAutoCap = 0;
+  int32_t m_nLeft = 0, m_nTop = 0, m_nWidth = 0, m_nHeight = 0;
+  plat::Rect m_rcScreen;
+  uint32_t m_bOpen = 0;
+  uint32_t m_bCaptionMode = 0;
+  char m_szImages[kImages][80] = {};
+
+ private:
+  struct Job;
+  static void WorkerEntry(void* job);
+  void PrepareImages();
+  void DrawFrame();
+  int CaptionRunning() const;
+  // The loop on this thread until the worker has asked it to end (and the caption has ended).
+  void Loop();
+
+  std::unique_ptr<std::thread> m_Thread;
+};
+
+extern GuiProgress gc_GuiProgress;
+// The stop event and the "Read" mutex; empty when not made.
+extern plat::EventHandle g_hProgressStop;
+extern std::unique_ptr<std::mutex> g_hProgressMutex;
+
+// The loading window's start-up: GuiProgress::Init (the HUD screens' InitAll loads it first).
+void GuiProgressInitAll();
+
+// The map's loading window entries (progressStart, progressLock, progressUnlock, progressStop,
+// progressRun), all GuiProgress's.
+struct TMapHooks;
+void FillProgressMapHooks(TMapHooks& hooks);
