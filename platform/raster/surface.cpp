@@ -102,15 +102,18 @@ bool CopyRect(Surface& dst, int x, int y, const Surface& src, const Rect& srcRec
   Rect s{int(sl), int(st), int(sr), int(sb)};
   const int w = s.right - s.left, h = s.bottom - s.top;
   const bool keyed = useSrcKey && src.hasColorKey;
+  // An unkeyed copy never reads the key: the map's loader sets the back buffer's on its own
+  // thread while the loading window presents.
+  const uint16_t key = keyed ? src.colorKey : 0;
   Rect d{int(dx), int(dy), int(dx) + w, int(dy) + h};
   if (&dst == &src && Overlap(d, s)) {
     // Within one surface the rows may overlap: take the source aside first.
     std::vector<uint16_t> tmp(size_t(w) * size_t(h));
     for (int row = 0; row < h; ++row) std::memcpy(&tmp[size_t(row) * w], src.Row(s.top + row) + s.left, size_t(w) * 2);
-    for (int row = 0; row < h; ++row) CopyRow(dst.Row(d.top + row) + d.left, &tmp[size_t(row) * w], w, keyed, src.colorKey);
+    for (int row = 0; row < h; ++row) CopyRow(dst.Row(d.top + row) + d.left, &tmp[size_t(row) * w], w, keyed, key);
     return true;
   }
-  for (int row = 0; row < h; ++row) CopyRow(dst.Row(d.top + row) + d.left, src.Row(s.top + row) + s.left, w, keyed, src.colorKey);
+  for (int row = 0; row < h; ++row) CopyRow(dst.Row(d.top + row) + d.left, src.Row(s.top + row) + s.left, w, keyed, key);
   return true;
 }
 
