@@ -31,8 +31,8 @@ bool Started() {
   return ok;
 }
 
-// Copies of the town's people on free tiles of the view until count characters stand in it.
-int Crowd(int count) {
+// Copies of the town's people on free tiles of the view until count more characters stand in it.
+int AddCrowd(int count) {
   int source = 0;
   for (int i = 1; i < TNpc::kCount && !source; ++i)
     if (g_Npc[i].IsLive()) source = i;
@@ -58,7 +58,12 @@ void PlayFrame(benchmark::State& state, int crowd) {
     state.SkipWithError("the sample town could not be started");
     return;
   }
-  if (crowd) state.counters["characters"] = Crowd(crowd);
+  // The crowd is added once; the benchmark's later runs find it standing.
+  static int added = 0;
+  if (crowd && !added) added = AddCrowd(crowd);
+  int live = 0;
+  for (int i = 1; i < TNpc::kCount; ++i) live += g_Npc[i].IsLive();
+  state.counters["characters"] = live;
   int step = 4;
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {

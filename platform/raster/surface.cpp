@@ -38,8 +38,8 @@ void CopyRow(uint16_t* d, const uint16_t* s, int n, bool keyed, uint16_t key) {
     std::memmove(d, s, size_t(n) * 2);
     return;
   }
-  for (int i = 0; i < n; ++i)
-    if (s[i] != key) d[i] = s[i];
+  // Every pixel is written (the old one where the key is) so that the loop compiles to blends.
+  for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
 }
 
 }  // namespace
