@@ -1,7 +1,8 @@
 // 200 sprites of 64 x 96 pixels drawn into an 800 x 600 back buffer per iteration (byte runs,
 // alpha runs, each plain and depth-tested), as pixels per second against a memcpy of the same
-// number of 16-bit pixels timed in the same run (a sprite's depth is its foot line): "Mpx_s" the blitter's rate, "memcpy_Mpx_s" the
-// copy's, "x_memcpy" their ratio.
+// number of 16-bit pixels timed in the same run (a sprite's depth is its foot line): "Mpx_s" the
+// blitter's rate, "memcpy_Mpx_s" the copy's, "x_memcpy" their ratio. BM_x/N caps the blitters'
+// instruction sets at level N (2 AVX-512, 1 AVX2, 0 the baseline).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_bench.h"
 #include "engine/display/blit.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
@@ -93,6 +95,7 @@ double MemcpyPixelsPerSecond() {
 
 template <class DrawFn>
 void Run(benchmark::State& state, DrawFn draw) {
+  const frame_bench::LevelCap cap(state);
   const double copy = MemcpyPixelsPerSecond();
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -117,7 +120,7 @@ void BM_ByteRuns(benchmark::State& state) {
     for (auto [x, y] : sc.places) BltSprite(x, y, FrameOf(sp.byteRuns), pal);
   });
 }
-BENCHMARK(BM_ByteRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByteRuns)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_ByteRunsDepth(benchmark::State& state) {
   static Sprites sp;
@@ -128,7 +131,7 @@ void BM_ByteRunsDepth(benchmark::State& state) {
       BltSpriteDepth(x, y, FrameOf(sp.byteRuns), sc.depth.data(), pal, y + kSpriteH, sc.columns.data(), sc.rows.data());
   });
 }
-BENCHMARK(BM_ByteRunsDepth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByteRunsDepth)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_AlphaRuns(benchmark::State& state) {
   static Sprites sp;
@@ -138,7 +141,7 @@ void BM_AlphaRuns(benchmark::State& state) {
     for (auto [x, y] : sc.places) g_Blitters.plain(x, y, FrameOf(sp.alphaRuns), pal);
   });
 }
-BENCHMARK(BM_AlphaRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaRuns)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_AlphaRunsDepth(benchmark::State& state) {
   static Sprites sp;
@@ -150,6 +153,6 @@ void BM_AlphaRunsDepth(benchmark::State& state) {
                        sc.rows.data(), 0);
   });
 }
-BENCHMARK(BM_AlphaRunsDepth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaRunsDepth)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "bench/frame_bench.h"
 #include "engine/display/ddraw.h"
-#include "platform/cpu.h"
 
 namespace {
 
@@ -51,9 +50,8 @@ void Frame(benchmark::State& state, int steps) {
 void BM_FramePath(benchmark::State& state) { Frame(state, kFillCopy | kPresent); }
 void BM_FillCopy(benchmark::State& state) { Frame(state, kFillCopy); }
 void BM_Present(benchmark::State& state) {
-  plat::cpu::LimitForTest(static_cast<plat::cpu::Level>(state.range(0)));
+  const frame_bench::LevelCap cap(state);
   Frame(state, kPresent);
-  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
 }
 BENCHMARK(BM_FramePath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillCopy)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 // One frame of the effects at 800 x 600: the back buffer copied to the render target, then 200
 // snow particles and the cloud layer (a 256 x 256 texture, perspective-correct, filtered, added)
 // drawn by the software renderer, against a plain memcpy of the frame's 960,000 bytes in the
-// same run; the counter "x_memcpy" is the ratio of the two.
+// same run; the counter "x_memcpy" is the ratio of the two. BM_EffectsFrame/N caps the
+// renderer's instruction sets at level N (2 AVX-512, 1 AVX2, 0 the baseline).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,6 +49,7 @@ std::string MakeRoot() {
 bool OpenDisplay() { return frame_bench::OpenDisplay() && Cloudy_GetTexture() != nullptr; }
 
 void BM_EffectsFrame(benchmark::State& state) {
+  const frame_bench::LevelCap cap(state);
   const std::string root = MakeRoot();
   if (!OpenDisplay()) {
     state.SkipWithError("no display or no cloud texture");
@@ -83,6 +85,6 @@ void BM_EffectsFrame(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }
-BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrame)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// What the frame benchmarks share: the display opened under SDL's dummy driver, and the time of
-// plain memcpys of one 800 x 600 16-bit frame to compare a frame's work with.
+// What the frame benchmarks share: the display opened under SDL's dummy driver, the time of
+// plain memcpys of one 800 x 600 16-bit frame to compare a frame's work with, and the cap on the
+// inner loops' instruction sets that a benchmark's argument names.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "engine/display/ddraw.h"
 #include "platform/app.h"
+#include "platform/cpu.h"
 
 namespace frame_bench {
 
@@ -37,5 +39,16 @@ inline bool OpenDisplay() {
   SetScreenMode(0, 800, 600);
   return DirectDraw::Create() == 1;
 }
+
+// The inner loops capped at level state.range(0) (2 AVX-512, 1 AVX2, 0 the baseline) while it
+// lives.
+struct LevelCap {
+  explicit LevelCap(const benchmark::State& state) {
+    plat::cpu::LimitForTest(static_cast<plat::cpu::Level>(state.range(0)));
+  }
+  ~LevelCap() { plat::cpu::LimitForTest(plat::cpu::Level::Avx512); }
+  LevelCap(const LevelCap&) = delete;
+  LevelCap& operator=(const LevelCap&) = delete;
+};
 
 }  // namespace frame_bench

@@ -189,10 +189,31 @@ struct Lookup {
 #if GAME_BLIT_BYTES == 64
     return Of(reinterpret_cast<V>(_mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(Lanes(count), idx))));
 #else
-    V v = {};
-    for (int k = 0; k < count; ++k) v[k] = colours[idx[k]];
+    // Four lookups to a 64-bit word, the words to the register.
+    uint64_t w[kN / 4] = {};
+    if (count == kN) {
+      for (int q = 0; q < kN / 4; ++q) {
+        const uint8_t* p = idx + 4 * q;
+        w[q] = uint64_t{colours[p[0]]} | uint64_t{colours[p[1]]} << 16 | uint64_t{colours[p[2]]} << 32 |
+               uint64_t{colours[p[3]]} << 48;
+      }
+    } else {
+      for (int k = 0; k < count; ++k) w[k / 4] |= uint64_t{colours[idx[k]]} << (16 * (k % 4));
+    }
+    V v;
+    std::memcpy(&v, w, sizeof v);
     return v;
 #endif
+  }
+  // The colours of count indices straight to d: four lookups a 64-bit store.
+  [[gnu::always_inline]] void CopyTo(uint16_t* d, const uint8_t* idx, int count) const {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const uint64_t w = uint64_t{colours[idx[i]]} | uint64_t{colours[idx[i + 1]]} << 16 |
+                         uint64_t{colours[idx[i + 2]]} << 32 | uint64_t{colours[idx[i + 3]]} << 48;
+      std::memcpy(d + i, &w, sizeof w);
+    }
+    for (; i < count; ++i) d[i] = colours[idx[i]];
   }
   // The colours of the indices in the lanes (0 to 255; lanes past a span hold 0).
   [[gnu::always_inline]] V Of(V indices) const {
@@ -229,19 +250,16 @@ inline bool InRange(const uint8_t* idx, int n, uint32_t count) {
   }
   return bad == 0;
 #else
-  VB bad = {};
+  // Whole registers, the last one overlapping the one before; short spans eight bytes a word.
+  if (n < kBytes) return IndicesInRange(idx, n, count);
+  VB bad = {}, b;
   const VB limit = VB{} + uint8_t(count);
-  int i = 0;
-  for (; i + kBytes <= n; i += kBytes) {
-    VB b;
+  for (int i = 0; i + kBytes <= n; i += kBytes) {
     std::memcpy(&b, idx + i, sizeof b);
     bad |= reinterpret_cast<VB>(b >= limit);
   }
-  if (i < n) {
-    VB b = {};  // zeros are below any count
-    CopyFew<kBytes>(reinterpret_cast<uint8_t*>(&b), idx + i, n - i);
-    bad |= reinterpret_cast<VB>(b >= limit);
-  }
+  std::memcpy(&b, idx + n - kBytes, sizeof b);
+  bad |= reinterpret_cast<VB>(b >= limit);
   return _mm256_movemask_epi8(reinterpret_cast<__m256i>(bad)) == 0;
 #endif
 #endif
@@ -350,6 +368,10 @@ struct EdgeBatch {
   }
 };
 
+// Edge pixels wait for a register only where it is wide enough to pay for the gathering; the
+// narrower levels blend them where they are.
+constexpr bool kBatchEdges = kN >= 32;
+
 // Whether a frame's edge blends may wait: rows of the target do not overlap.
 inline bool RowsApart(const Target& t) { return t.pitch >= 0 && int64_t{t.pitch} >= 2 * int64_t{t.right}; }
 
@@ -402,20 +424,32 @@ struct DepthRow {
   int64_t shift = 0;
 };
 
+// Writes source(i, count, d) over the whole span.
+template <bool kReadsTarget, class Source>
+[[gnu::always_inline]] inline void PlainSpan(uint16_t* d, int n, Source source) {
+  for (int i = 0; i < n; i += kN) {
+    const int count = n - i < kN ? n - i : kN;
+    StorePart(d + i, source(i, count, kReadsTarget ? LoadPart(d + i, count) : V{}), count);
+  }
+}
+
 // Writes source(i, count, d) over the span where the depth test passes, a register at a time:
 // source gives the new pixels of count (1 to kN) pixels from i, d their present ones (read
 // only when the source blends).
-template <bool kReadsTarget, class Source>
-[[gnu::always_inline]] inline void TestedSpan(uint16_t* d, int n, const DepthRow& depth, int64_t sx, Source source) {
+// plain(i, count) writes count pixels from i that pass whole, where it can do so without the
+// register.
+template <bool kReadsTarget, class Source, class Plain>
+[[gnu::always_inline]] inline void TestedSpan(uint16_t* d, int n, const DepthRow& depth, int64_t sx, Source source,
+                                              Plain plain) {
   const Test kind = depth.Kind();
   if (kind == Test::None) return;
+  if (kind == Test::All) {
+    plain(0, n);
+    return;
+  }
   const DepthSpan span = depth.Span(sx);
   for (int i = 0; i < n; i += kN) {
     const int count = n - i < kN ? n - i : kN;
-    if (kind == Test::All) {
-      StorePart(d + i, source(i, count, kReadsTarget ? LoadPart(d + i, count) : V{}), count);
-      continue;
-    }
     const Mask m = PassMask(span, i, count);
 #if GAME_BLIT_BYTES == 64
     // A masked store costs what a plain one does: no branch on the mask to mispredict.
@@ -427,23 +461,19 @@ template <bool kReadsTarget, class Source>
       const V old = LoadPart(d + i, count);
       const V s = source(i, count, old);
       StorePart(d + i, All(m, count) ? s : Select(m, s, old), count);
+    } else if (All(m, count)) {
+      plain(i, count);
     } else {
-      const V s = source(i, count, V{});
-      if (All(m, count))
-        StorePart(d + i, s, count);
-      else
-        StoreWhere(d + i, m, s, count);
+      StoreWhere(d + i, m, source(i, count, V{}), count);
     }
   }
 }
 
-// Writes source(i, count, d) over the whole span.
 template <bool kReadsTarget, class Source>
-[[gnu::always_inline]] inline void PlainSpan(uint16_t* d, int n, Source source) {
-  for (int i = 0; i < n; i += kN) {
-    const int count = n - i < kN ? n - i : kN;
-    StorePart(d + i, source(i, count, kReadsTarget ? LoadPart(d + i, count) : V{}), count);
-  }
+[[gnu::always_inline]] inline void TestedSpan(uint16_t* d, int n, const DepthRow& depth, int64_t sx, Source source) {
+  TestedSpan<kReadsTarget>(d, n, depth, sx, source, [&](int i, int count) {
+    PlainSpan<kReadsTarget>(d + i, count, [&](int j, int c, V old) { return source(i + j, c, old); });
+  });
 }
 
 // ---- the run decoder ----
@@ -568,8 +598,13 @@ struct CopyPainter : RowPainter {
   CopyPainter(const Target& t, Palette16 p) : RowPainter(t), pal(Checked(p)), lookup(pal) {}
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!InRange(idx, n, pal.count)) return false;
+    uint16_t* d = At(sx);
+#if GAME_BLIT_BYTES == 64
     const Lookup& l = lookup;
-    PlainSpan<false>(At(sx), n, [&](int i, int count, V) { return l.Colours(idx + i, count); });
+    PlainSpan<false>(d, n, [&](int i, int count, V) { return l.Colours(idx + i, count); });
+#else
+    lookup.CopyTo(d, idx, n);
+#endif
     return true;
   }
   Palette16 pal;
@@ -588,7 +623,13 @@ struct DepthCopyPainter : CopyPainter {
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!InRange(idx, n, pal.count)) return false;
     const Lookup& l = lookup;
-    TestedSpan<false>(At(sx), n, depth, sx, [&](int i, int count, V) { return l.Colours(idx + i, count); });
+    uint16_t* d = At(sx);
+    auto colours = [&](int i, int count, V) { return l.Colours(idx + i, count); };
+#if GAME_BLIT_BYTES == 64
+    TestedSpan<false>(d, n, depth, sx, colours);
+#else
+    TestedSpan<false>(d, n, depth, sx, colours, [&](int i, int count) { l.CopyTo(d + i, idx + i, count); });
+#endif
     return true;
   }
   DepthRow depth;
@@ -710,8 +751,14 @@ struct ShadowDepthPainter : RowPainter {
 // the format's masks.
 template <uint32_t G, uint32_t RB>
 struct AlphaRunsPainter : CopyPainter {
-  AlphaRunsPainter(const Target& t, Palette16 p) : CopyPainter(t, p) { edges.wait = RowsApart(t); }
+  AlphaRunsPainter(const Target& t, Palette16 p) : CopyPainter(t, p) { edges.wait = kBatchEdges && RowsApart(t); }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
+    if constexpr (!kBatchEdges) {
+      if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
+      uint16_t* d = At(sx);
+      for (int i = 0; i < n; ++i) d[i] = EdgeBlend<G, RB>(pal.colours[pairs[2 * i + 1]], d[i], pairs[2 * i]);
+      return true;
+    }
     if (!edges.Add<G, RB>(At(sx), pairs, n, lookup, pal.count)) return false;
     if (!edges.wait) Finish();
     return true;
@@ -725,14 +772,16 @@ template <uint32_t G, uint32_t RB>
 struct AlphaRunsDepthPainter : DepthCopyPainter {
   AlphaRunsDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t hidden)
       : DepthCopyPainter(c, d, p), hidden(hidden) {
-    edges.wait = RowsApart(c.target);
+    edges.wait = kBatchEdges && RowsApart(c.target);
   }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
     if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
     uint16_t* d = At(sx);
     const int32_t z = depth.depth.depth;
     for (int i = 0; i < n; ++i) {
-      if (z >= static_cast<int32_t>(depth.Value(sx + i)))
+      if (z >= static_cast<int32_t>(depth.Value(sx + i)) && !kBatchEdges)
+        d[i] = EdgeBlend<G, RB>(pal.colours[pairs[2 * i + 1]], d[i], pairs[2 * i]);
+      else if (z >= static_cast<int32_t>(depth.Value(sx + i)))
         edges.AddOne<G, RB>(d + i, pairs + 2 * i, lookup);
       else if (hidden)
         d[i] = hidden;
