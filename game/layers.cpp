@@ -57,9 +57,7 @@ void InstallPlayer() {
   gc_PlayerHooks.scriptBusy = [] { return gc_ScriptRunner.IsBusy(); };
   gc_PlayerHooks.developerKeys = [] { return gc_Game.GetDeveloperSwitch() != 0 ? 1 : 0; };
   gc_PlayerHooks.frameTime = [] { return gc_Game.m_dwNow; };
-  gc_PlayerHooks.enemyBarHover = [](int index) {
-    if (gc_Game.GetEnemy() != 0 && gc_Game.GetEnemy() != index) gc_Game.SetEnemy(index);
-  };
+  gc_PlayerHooks.enemyBarHover = [](int index) { gc_Game.HoverEnemy(index); };
   g_PlayLinks.playerRecover = [] { gc_Player.Recover(); };
   g_PlayLinks.playerOnEvent = [](const TMessage& m) { gc_Player.OnEvent(m); };
   g_PlayLinks.playerGuardSkills = [] { gc_Player.GuardSkills(); };

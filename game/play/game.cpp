@@ -129,6 +129,7 @@ void TGame::LoadEnemyBar() {
 
 void TGame::SetEnemy(int index) {
   m_sEnemy = static_cast<int16_t>(index >= 1 && index < TNpc::kCount ? index : 0);
+  m_sLastEnemy = m_sEnemy;
   m_dwEnemyTick = m_dwNow;
   m_szEnemyName[0] = 0;
   m_nEnemyLoad = Map.GetLoadCount();
@@ -136,25 +137,35 @@ void TGame::SetEnemy(int index) {
   m_szEnemyName[sizeof m_szEnemyName - 1] = 0;
 }
 
+void TGame::HoverEnemy(int index) {
+  if (m_sLastEnemy && !EnemyStillThere()) m_sLastEnemy = 0;
+  if (index != m_sLastEnemy) SetEnemy(index);
+}
+
 void TGame::ClearEnemy(int index) {
-  if (index && index == m_sEnemy) m_sEnemy = 0;
+  if (index && index == m_sEnemy) m_sEnemy = m_sLastEnemy = 0;
 }
 
 int TGame::GetEnemy() {
-  if (m_sEnemy && !EnemyStillThere()) m_sEnemy = 0;
+  if (m_sEnemy && !EnemyStillThere()) m_sEnemy = m_sLastEnemy = 0;
   return m_sEnemy;
 }
 
 int TGame::EnemyStillThere() const {
-  if (m_sEnemy < 1 || m_sEnemy >= TNpc::kCount) return 0;
-  const TNpc& npc = g_Npc[m_sEnemy];
-  return npc.IsLive() && npc.m_sIndex == m_sEnemy && Map.GetLoadCount() == m_nEnemyLoad &&
+  const int index = m_sEnemy ? m_sEnemy : m_sLastEnemy;
+  if (index < 1 || index >= TNpc::kCount) return 0;
+  const TNpc& npc = g_Npc[index];
+  return npc.IsLive() && npc.m_sIndex == index && Map.GetLoadCount() == m_nEnemyLoad &&
          std::strncmp(npc.m_szName, m_szEnemyName, sizeof m_szEnemyName - 1) == 0;
 }
 
 void TGame::DrawEnemyBar() {
   if (!m_sEnemy) return;
-  if (m_dwNow - m_dwEnemyTick > kEnemyShownMs || !EnemyStillThere()) {
+  if (!EnemyStillThere()) {
+    m_sEnemy = m_sLastEnemy = 0;
+    return;
+  }
+  if (m_dwNow - m_dwEnemyTick > kEnemyShownMs) {
     m_sEnemy = 0;
     return;
   }

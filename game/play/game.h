@@ -55,6 +55,10 @@ class TGame {
   void DrawEnemyBar();
   // Sets the enemy shown in the bar (0: none) at the current tick.
   void SetEnemy(int index);
+  // The player's hover probe points at a hostile character: the bar takes it when it is not the
+  // one last set, so a bar gone after its 10 s comes back for another character, or for this
+  // one after another.
+  void HoverEnemy(int index);
   // Clears it when it is the one shown (a character that dies).
   void ClearEnemy(int index);
   int GetEnemy();
@@ -98,6 +102,7 @@ class TGame {
 
   // Who the enemy was when set: the record's name and the map load it was set in.
   char m_szEnemyName[32] = {};
+  int16_t m_sLastEnemy = 0;  // the one last set; an expired bar keeps it
   int32_t m_nEnemyLoad = 0;
 };
 

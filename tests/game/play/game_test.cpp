@@ -155,6 +155,28 @@ TEST_F(EnemyBarTest, GoneTenSecondsAfterItWasSet) {
   EXPECT_EQ(RedRun(), 0);
 }
 
+TEST_F(EnemyBarTest, AnExpiredBarComesBackForAnotherOrForThisOneAfterAnother) {
+  Npc(7, "boar", 10, 10);
+  Npc(8, "wolf", 10, 10);
+  m_game.HoverEnemy(7);
+  EXPECT_EQ(m_game.GetEnemy(), 7);  // an empty bar takes the first one pointed at
+  m_game.m_dwNow = 10001;
+  m_game.DrawEnemyBar();
+  EXPECT_EQ(m_game.GetEnemy(), 0);
+  m_game.HoverEnemy(7);
+  EXPECT_EQ(m_game.GetEnemy(), 0);
+  m_game.HoverEnemy(8);
+  EXPECT_EQ(m_game.GetEnemy(), 8);
+  EXPECT_EQ(m_game.m_dwEnemyTick, 10001u);
+  m_game.HoverEnemy(7);
+  EXPECT_EQ(m_game.GetEnemy(), 7);
+  // Once the one last set is gone, a character in its slot is another.
+  m_game.ClearEnemy(7);
+  Npc(7, "deer", 10, 10);
+  m_game.HoverEnemy(7);
+  EXPECT_EQ(m_game.GetEnemy(), 7);
+}
+
 TEST_F(EnemyBarTest, HidesOnceTheRecordIsNoLongerThatCharacter) {
   Npc(9, "bandit", 10, 10);
   m_game.SetEnemy(9);
