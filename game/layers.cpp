@@ -13,6 +13,12 @@
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/messages/message.h"
+#include "screens/panels/panels.h"
+#include "screens/panels/screenlayers.h"
+#include "screens/panels/screenlinks.h"
 #include "screens/progress/progress.h"
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
@@ -67,6 +73,32 @@ void InstallPlayer() {
   g_ScriptLinks.playerMoney = [] { return static_cast<int>(gc_Player.m_nMoney); };
 }
 
+// What the screens reach above them, the play frame's calls into the screens, and the script
+// commands' calls into them.
+void LinkScreens() {
+  g_ScreenLinks.gameTick = [] { gc_Game.Tick(); };
+  g_ScreenLinks.gameDraw = [] { gc_Game.Draw(); };
+  g_ScreenLinks.setFrameTime = [](uint32_t now) { gc_Game.m_dwNow = now; };
+  g_ScreenLinks.setFps = [](uint32_t fps) { gc_Game.m_dwFps = fps; };
+  g_ScreenLinks.skipFrame = [] { return gc_Game.SkipFrame(); };
+  g_ScreenLinks.wideScreen = [] { return static_cast<int>(gc_Game.m_bWideScreen); };
+  g_ScreenLinks.scriptRun = [] { gc_ScriptRunner.Run(); };
+  g_ScreenLinks.scriptSetMapDir = [] { gc_ScriptRunner.SetMapScriptDir(); };
+  g_ScreenLinks.scriptPush = [](const char* name) { gc_ScriptRunner.Push(name); };
+
+  g_PlayLinks.timerTick = [] { gc_Timer.Tick(); };
+  g_PlayLinks.timerResume = [] { gc_Timer.Resume(); };
+  g_PlayLinks.messageExTick = [] { gc_GuiMessageEx.Tick(); };
+  g_PlayLinks.hudDrawAll = GuiHud::DrawAll;
+  g_PlayLinks.hudMoveAll = GuiHud::MoveAll;
+  g_PlayLinks.panelsMoveAll = GuiPanels::MoveAll;
+  g_PlayLinks.messageDraw = [] { gc_GuiMessage.Draw(); };
+
+  g_ScriptLinks.timerStart = [](int seconds, const char* script) { gc_Timer.Start(seconds, script); };
+  g_ScriptLinks.timerStop = [] { gc_Timer.Stop(); };
+  g_ScriptLinks.panelsCloseAll = [] { GuiPanels::CloseAll(); };
+}
+
 }  // namespace
 
 void InstallGameLayers() {
@@ -79,6 +111,8 @@ void InstallGameLayers() {
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
   InstallPlayLayers(g_GameLayers);
+  InstallScreenLayers(g_GameLayers);
+  LinkScreens();
   static const TObjHooks objHooks = MakeObjHooks();
   SetObjHooks(&objHooks);
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;

@@ -147,9 +147,14 @@ void TMouse::SuspendDrag() {
   m_pSavedHeld = m_pDragHeld;
   m_nDragPic = 0;
   m_pDragHeld = nullptr;
+  m_bSuspended = true;
 }
 
 void TMouse::ResumeDrag() {
+  // A box that closes without having put anything aside must not bring back an old drag (or
+  // drop the one under way).
+  if (!m_bSuspended) return;
+  m_bSuspended = false;
   m_nDragPic = m_nSavedPic;
   m_pDragHeld = m_pSavedHeld;
 }
@@ -163,4 +168,5 @@ void TMouse::CancelDrag() {
   m_wDragItem = m_wDragKind = 0;
   m_nSavedPic = 0;
   m_pSavedHeld = nullptr;
+  m_bSuspended = false;
 }

@@ -44,7 +44,8 @@ class TMouse {
   // Advances the current shape's frame at its own interval, wrapping at its frame count.
   void Animate();
 
-  // Puts the carried picture and the carried-item link aside (a modal box opens), and back.
+  // Puts the carried picture and the carried-item link aside (a modal box opens), and back. A
+  // resume without a suspend pending changes nothing.
   void SuspendDrag();
   void ResumeDrag();
   // Drops the carried item: the word that the link (and a link put aside) points at becomes 0,
@@ -79,6 +80,7 @@ class TMouse {
   int32_t m_bResting = 0;
   int32_t m_nSavedPic = 0;
   uint32_t* m_pSavedHeld = nullptr;
+  bool m_bSuspended = false;
 };
 
 extern TMouse gc_Mouse;

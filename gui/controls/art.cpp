@@ -4,6 +4,7 @@
 #include "engine/resources/rle16.h"
 #include "engine/sound/wavlib.h"
 #include "engine/text/bmpfonts.h"
+#include "engine/text/gdifont.h"
 
 int TGuiArt::RleLoad(const char* name, int mode) { return gc_Rle16Lib.Load(name, mode); }
 void TGuiArt::RleRelease(int slot) { gc_Rle16Lib.Release(slot); }
@@ -44,6 +45,16 @@ void WithFont(int size, F&& f) {
     case 12: f(gc_BmpFont12); break;
     case 16: f(gc_BmpFont16); break;
     case 20: f(gc_BmpFont20); break;
+    case 32: f(gc_BmpFont32); break;
+    default: break;
+  }
+}
+
+template <class F>
+void WithGdiFont(int size, F&& f) {
+  switch (size) {
+    case 16: f(gc_Font16); break;
+    case 20: f(gc_Font20); break;
     default: break;
   }
 }
@@ -61,6 +72,29 @@ void TGuiArt::Text(int size, const uint8_t colour[3], int x, int y, const char* 
   WithFont(size, [&](auto& font) {
     font.SetColor(colour[0], colour[1], colour[2]);
     font.TextOutA(x, y, text);
+  });
+}
+
+void TGuiArt::TextErect(int size, const uint8_t colour[3], int x, int y, const char* text) {
+  auto erect = [&](auto& font) {
+    font.SetColor(colour[0], colour[1], colour[2]);
+    font.TextOutErect(x, y, text);
+  };
+  if (size == 20) erect(gc_BmpFont20);
+  if (size == 32) erect(gc_BmpFont32);
+}
+
+void TGuiArt::GdiTextLine(int size, int lineWidth, int lineStep) {
+  WithGdiFont(size, [&](qvFontBase& font) {
+    font.m_nLineWidth = lineWidth;
+    font.m_nLineStep = lineStep;
+  });
+}
+
+void TGuiArt::GdiText(int size, const uint8_t colour[3], int x, int y, const char* text) {
+  WithGdiFont(size, [&](auto& font) {
+    font.m_dwColor = uint32_t{colour[0]} | uint32_t{colour[1]} << 8 | uint32_t{colour[2]} << 16;
+    font.TextOut(x, y, text);
   });
 }
 

@@ -36,10 +36,16 @@ class TGuiArt {
   virtual void ImgTintPalette(int slot, uint8_t r, uint8_t g, uint8_t b, uint16_t* palette);
   virtual void ImgMonoPalette(int slot, uint8_t r, uint8_t g, uint8_t b, uint16_t* palette);
 
-  // The bitmap fonts by size (12 gc_BmpFont12, 16, 20; any other size does nothing): the
+  // The bitmap fonts by size (12 gc_BmpFont12, 16, 20, 32; any other size does nothing): the
   // wrapping line, and text in a colour from (x, y).
   virtual void TextLine(int size, int lineWidth, int lineStep);
   virtual void Text(int size, const uint8_t colour[3], int x, int y, const char* text);
+  // Vertical text of the 20 and 32 fonts (TextOutErect): columns of line-step pixels, each
+  // line-width pixels right of the one before.
+  virtual void TextErect(int size, const uint8_t colour[3], int x, int y, const char* text);
+  // The GDI fonts by size (16 gc_Font16, 20 gc_Font20; others do nothing), as the bitmap fonts.
+  virtual void GdiTextLine(int size, int lineWidth, int lineStep);
+  virtual void GdiText(int size, const uint8_t colour[3], int x, int y, const char* text);
 
   // gc_WavLib: a slot by name, and a play without loop at pan 0 and volume 0.
   virtual int SoundLoad(const char* name);

@@ -490,4 +490,27 @@ TEST(MouseDragTest, SuspendResumeAndCancel) {
   EXPECT_EQ(other, 1u);
 }
 
+TEST(MouseDragTest, AResumeWithoutASuspendKeepsTheDragUnderWay) {
+  TMouse m;
+  uint32_t first = 1, second = 1;
+  m.m_nDragPic = 5;
+  m.m_pDragHeld = &first;
+  m.SuspendDrag();
+  m.ResumeDrag();
+  // A second box closes without having put anything aside; a new drag has begun meanwhile.
+  m.m_nDragPic = 8;
+  m.m_pDragHeld = &second;
+  m.ResumeDrag();
+  EXPECT_EQ(m.m_nDragPic, 8);
+  EXPECT_EQ(m.m_pDragHeld, &second);
+  // And one suspend is resumed once.
+  m.SuspendDrag();
+  m.ResumeDrag();
+  m.m_nDragPic = 0;
+  m.m_pDragHeld = nullptr;
+  m.ResumeDrag();
+  EXPECT_EQ(m.m_nDragPic, 0);
+  EXPECT_EQ(m.m_pDragHeld, nullptr);
+}
+
 }  // namespace

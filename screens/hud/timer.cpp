@@ -1,0 +1,150 @@
+#include "screens/hud/timer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/data/inifile.h"
+#include "engine/data/paths.h"
+#include "engine/display/dirtygrid.h"
+#include "engine/display/draw16.h"
+#include "engine/shell/debuglog.h"
+#include "gui/controls/art.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "screens/panels/screendir.h"
+#include "screens/panels/screenlinks.h"
+
+Timer gc_Timer;
+
+int Timer::Init() {
+  SetScreenDir("Timer");
+  TIniFile ini;
+  if (!ini.Load("Window.ini")) {
+    DebugLog("Timer::Init  Error");
+    return 0;
+  }
+  ini.GetInt("Init", "Left", 0, &m_nLeft);
+  ini.GetInt("Init", "Top", 0, &m_nTop);
+  char text[80];
+  ini.GetString("Init", "Sound", "", text, sizeof(text));
+  SetDataDir("\\sound");
+  m_nSound = GuiArt().SoundLoad(text);
+  ini.GetString("Init", "Color", "", text, sizeof(text));
+  ParseByteTriple(text, m_Color);
+  m_bShown = m_bPaused = m_bWarning = 0;
+  m_dwPart = 0;
+  return 1;
+}
+
+void Timer::SetText() { std::snprintf(m_szText, sizeof(m_szText), "%02d:%02d", m_nSeconds / 60, m_nSeconds % 60); }
+
+void Timer::SetScript(const char* script) {
+  std::snprintf(m_szTimerScript, sizeof(m_szTimerScript), "%s", script ? script : "");
+}
+
+void Timer::Start(int n, const char* script) {
+  m_dwLastTick = plat::TickMs();
+  m_nSeconds = n;
+  m_bShown = 1;
+  SetScript(script);
+  m_bWarning = n <= 20;
+  m_bPaused = 0;
+  m_sBlink = 0;
+  SetText();
+}
+
+void Timer::Stop() {
+  m_bShown = 0;
+  m_bWarning = 0;
+  m_nSeconds = 0;
+}
+
+void Timer::Pause() {
+  if (!m_bShown || m_bPaused) return;
+  Tick();
+  m_dwPart -= m_dwLastTick;
+  m_bPaused = 1;
+}
+
+void Timer::Resume() {
+  if (!m_bShown || !m_bPaused) return;
+  const uint32_t now = plat::TickMs();
+  m_dwLastTick = now - m_dwPart;
+  m_dwPart = now;
+  m_bPaused = 0;
+}
+
+void Timer::Tick() {
+  if (!m_bShown || m_bPaused) return;
+  const uint32_t now = plat::TickMs();
+  m_dwPart = now;
+  if (now - m_dwLastTick < 1000) return;
+  if (--m_nSeconds < 1) {
+    if (m_szTimerScript[0]) {
+      ScreenScriptSetMapDir();
+      ScreenScriptPush(m_szTimerScript);
+    }
+    Stop();
+    return;
+  }
+  m_dwLastTick = now;
+  SetText();
+  if (m_nSeconds == 20) {
+    m_bWarning = 1;
+    m_sBlink = 0;
+  }
+  if (m_bWarning) GuiArt().SoundPlay(m_nSound);
+}
+
+void Timer::Move(const plat::Rect& origin) {
+  m_rcBox.left = m_nLeft + origin.left;
+  m_rcBox.top = m_nTop + origin.top;
+  m_rcBox.right = m_rcBox.left + 60;
+  m_rcBox.bottom = m_rcBox.top + 20;
+}
+
+void Timer::Draw() {
+  if (!m_bShown) return;
+  plat::Rect box = m_rcBox;
+  gc_DirtyGrid.Restore(box);
+  DrawFilledRect(m_rcBox, MakeColor16(0, 128, 255));
+  static constexpr uint8_t kRed[3] = {255, 12, 20};
+  const uint8_t* colour = m_Color;
+  if (m_bWarning) {
+    ++m_sBlink;
+    if (m_sBlink > 10) colour = kRed;
+    if (m_sBlink > 14) m_sBlink = 0;
+  }
+  GuiArt().TextLine(20, 110, 20);
+  GuiArt().Text(20, colour, m_rcBox.left, m_rcBox.top, m_szText);
+}
+
+void Timer::Load(const TIniFile& ini, const char* section) {
+  m_szTimerScript[0] = 0;
+  int32_t enable = 0;
+  ini.GetInt(section, "Timer", 0, &m_nSeconds);
+  char script[32] = {};
+  ini.GetString(section, "TimerScript", "", script, sizeof(script));
+  ini.GetInt(section, "TimerEnable", 0, &enable);
+  // The name comes from a save: one that would leave the root is dropped, as a missing file is.
+  if (script[0] && plat::HostPath(ResolvePath(script))) SetScript(script);
+  m_bShown = enable != 0;
+  if (!m_bShown) m_nSeconds = 0;
+  if (m_nSeconds == 0) {
+    m_bShown = m_bPaused = m_bWarning = 0;
+    m_sBlink = 0;
+    return;
+  }
+  m_bShown = 1;
+  m_bPaused = 1;
+  m_dwPart = 0;  // what passed of the saved second is not kept: the resume starts a whole one
+  m_bWarning = m_nSeconds <= 20;
+  SetText();
+  m_sBlink = 0;
+}
+
+void Timer::Save(TIniFile& ini, const char* section) const {
+  ini.SetInt(section, "Timer", m_nSeconds);
+  ini.SetString(section, "TimerScript", m_szTimerScript);
+  ini.SetInt(section, "TimerEnable", static_cast<int32_t>(m_bShown));
+}

@@ -1,0 +1,282 @@
+#include "screens/panels/panels.h"
+
+#include <initializer_list>
+
+#include "engine/display/ddraw.h"
+#include "engine/display/dirtygrid.h"
+#include "engine/display/snap.h"
+#include "engine/effects/weather.h"
+#include "engine/input/mouse.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "engine/shell/timers.h"
+#include "engine/sound/music.h"
+#include "characters/player/player.h"
+#include "engine/sound/wavlib.h"
+#include "platform/system.h"
+#include "screens/hud/caption.h"
+#include "screens/hud/guisound.h"
+#include "screens/panels/panel.h"
+#include "screens/panels/panelslots.h"
+#include "screens/panels/screenlinks.h"
+
+namespace GuiPanels {
+namespace {
+
+plat::Rect g_Origin;
+
+using Order = std::initializer_list<PanelId>;
+
+// clang-format off
+constexpr Order kDispatchOrder = {kState, kSystem, kSys, kGoods, kEquip, kHorseEquip, kOption, kSaveLoad, kBuySell,
+                                  kItemInfo, kMessage, kHorseBuySell, kSoldierBuySell, kSmelt};
+constexpr Order kDrawOrder = {kSystem, kSys, kState, kEquip, kHorseEquip, kGoods, kOption, kSaveLoad, kBuySell,
+                              kHorseBuySell, kSoldierBuySell, kSmelt, kItemInfo, kMessage, kYesNo};
+constexpr Order kCloseOrder = {kOption, kEquip, kBuySell, kHorseEquip, kGoods, kHorseBuySell, kSoldierBuySell, kSmelt,
+                               kItemInfo, kSaveLoad, kState, kSys, kSystem, kYesNo, kMessage};
+constexpr Order kPurgeOrder = {kSystem, kSys, kState, kGoods, kOption, kSaveLoad, kEquip, kHorseEquip, kBuySell,
+                               kHorseBuySell, kSoldierBuySell, kSmelt};
+// clang-format on
+
+void Call(void (*f)()) {
+  if (f) f();
+}
+void Call(void (*f)(int), int v) {
+  if (f) f(v);
+}
+
+void InitPanel(PanelId id) {
+  if (GuiPanel* p = Panel(id)) p->Init();
+}
+int OpenPanel(PanelId id) {
+  GuiPanel* p = Panel(id);
+  return p ? p->Open() : 0;
+}
+int ClosePanel(PanelId id) {
+  GuiPanel* p = Panel(id);
+  return p ? p->Close() : 0;
+}
+bool IsOpen(PanelId id) {
+  GuiPanel* p = Panel(id);
+  return p && p->IsOpen();
+}
+
+}  // namespace
+
+GuiPanel* Panel(int id) { return id >= 0 && id < kPanelCount ? g_PanelSlots[id] : nullptr; }
+
+GuiPanel* Register(int id, GuiPanel* panel) {
+  if (id < 0 || id >= kPanelCount) return nullptr;
+  GuiPanel* old = g_PanelSlots[id];
+  g_PanelSlots[id] = panel;
+  return old;
+}
+
+void InitAll() {
+  gc_GuiCaption.Init();
+  for (PanelId id :
+       {kState, kSystem, kSys, kGoods, kEquip, kHorseEquip, kOption, kSaveLoad, kItemInfo, kBuySell, kYesNo})
+    InitPanel(id);
+  gc_GuiSound.Init();
+  for (PanelId id : {kHorseBuySell, kSoldierBuySell, kSmelt}) InitPanel(id);
+}
+
+void MoveAll(const plat::Rect& rect) {
+  g_Origin = rect;
+  const TPoint corner{rect.left, rect.top};
+  for (int id = 0; id < kPanelCount; ++id)
+    if (GuiPanel* p = Panel(id)) p->Move(corner);
+}
+
+plat::Rect Origin() { return g_Origin; }
+
+void DispatchAll(TMessage* msg) {
+  for (PanelId id : kDispatchOrder)
+    if (GuiPanel* p = Panel(id)) p->Dispatch(msg);
+  OnCommand(msg);
+  OnKey(msg);
+}
+
+void OnCommand(TMessage* msg) {
+  switch (msg->message) {
+    case 1000:
+      Call(g_PanelCalls.goodsQuickSlots);
+      Call(g_PanelCalls.smeltRefresh);
+      break;
+    case 100: OnItemPicked(); break;
+    case 105: CancelDrag(); break;
+    case 1002: RefreshState(); break;
+    default: break;
+  }
+}
+
+void OnKey(TMessage* msg) {
+  constexpr uint32_t kScrollLock = 70;
+  if (msg->message == 12 && msg->p1 == kScrollLock) gc_SnapShot.Snap();
+}
+
+void OnItemPicked() {
+  if (gc_Mouse.m_nDragPic) gc_GuiSound.Play(0);
+}
+
+void CancelDrag() {
+  if (!gc_Mouse.m_nDragPic) return;
+  gc_Mouse.m_nDragPic = 0;
+  gc_Mouse.m_nDragSource = 0;
+  gc_Mouse.m_dwDragData = 0;
+  gc_Mouse.m_wDragItem = 0;
+  gc_Mouse.m_wDragKind = 0;
+  // A picture can be carried without a source that holds it (a screen's own drag).
+  if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
+  gc_GuiSound.Play(1);
+}
+
+void RefreshState() {
+  gc_Player.GuardSkills();
+  Call(g_PanelCalls.stateValues);
+  Call(g_PanelCalls.equipValues);
+  Call(g_PanelCalls.optionValues);
+}
+
+int CloseAll() {
+  DirectDraw::SetClipRect(g_Origin);
+  DirectDraw::Clear(0);
+  CancelDrag();
+  int any = 0;
+  for (PanelId id : kCloseOrder) any |= ClosePanel(id);
+  return any;
+}
+
+void PurgeImages() {
+  for (PanelId id : kPurgeOrder)
+    if (GuiPanel* p = Panel(id)) p->PurgeImages();
+}
+
+void PumpInput() {
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) DispatchAll(&m);
+}
+
+void Update() {
+  ScreenSetFrameTime(plat::TickMs());
+  PollInput();
+  PumpInput();
+  ScreenScriptRun();
+  gc_Music.Update();
+}
+
+void DrawFrame() {
+  ScreenSetFps(gc_FrameTimer.Tick());
+  if (TOption::LockFrame) gc_FrameTimer.Wait();
+  if (!ScreenSkipFrame()) return;
+  if (gc_Mouse.m_wShape != 3) gc_Mouse.SetDefaultShape();
+  DirectDraw::SetClipRect(g_Origin);
+  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::Clear(0);
+  if (!DirectDraw::Lock(nullptr)) return;
+  for (PanelId id : kDrawOrder)
+    if (GuiPanel* p = Panel(id)) p->Draw();
+  gc_Mouse.Draw();
+  if (TOption::Dimmed)
+    DimPixels(DirectDraw::g_pPixels, DirectDraw::GetScreenWidth() * DirectDraw::GetScreenHeight(), TOption::FadeLum);
+  DirectDraw::Unlock();
+  DirectDraw::Present();
+}
+
+void FadeOff() {
+  TOption::Dimmed = 0;
+  TOption::FadeLum = 31;
+  gc_Weather.SetBrightness(31);
+}
+
+void OpenGoodsScreen() {
+  FadeOff();
+  Call(g_PanelCalls.goodsShopMode, 0);
+  OpenPanel(kGoods);
+  OpenPanel(kEquip);
+  Call(g_PanelCalls.systemButtons, 1);
+  OpenPanel(kSystem);
+  RefreshState();
+  Call(g_PanelCalls.goodsQuickSlots);
+  Call(g_PanelCalls.stateValues);
+  Call(g_PanelCalls.horseEquipValues);
+  gc_Mouse.SetDefaultShape();
+  gc_WavLib.StopAll();
+}
+
+void OpenStateScreen() {
+  FadeOff();
+  Call(g_PanelCalls.systemButtons, 1);
+  OpenPanel(kSystem);
+  Call(g_PanelCalls.systemStatePage);
+  OpenPanel(kState);
+  Call(g_PanelCalls.goodsQuickSlots);
+  Call(g_PanelCalls.horseEquipValues);
+  gc_Mouse.SetDefaultShape();
+  gc_WavLib.StopAll();
+}
+
+void CloseStateScreen() {
+  ClosePanel(kSystem);
+  ClosePanel(kState);
+  gc_GuiSound.Play(2);
+}
+
+void ToggleLoadScreen() {
+  if (IsOpen(kSaveLoad)) {
+    Call(g_PanelCalls.saveLoadReleaseSlots);
+    ClosePanel(kSaveLoad);
+    return;
+  }
+  FadeOff();
+  ClosePanel(kSystem);
+  ClosePanel(kState);
+  Call(g_PanelCalls.saveLoadLoadMode);
+  Call(g_PanelCalls.saveLoadReadSlots);
+  OpenPanel(kSaveLoad);
+}
+
+void OpenOption() {
+  FadeOff();
+  ClosePanel(kSystem);
+  ClosePanel(kState);
+  OpenPanel(kOption);
+}
+
+void OpenShop() {
+  Call(g_PanelCalls.systemButtons, 0);
+  OpenPanel(kSystem);
+  ClosePanel(kState);
+  Call(g_PanelCalls.goodsShopMode, 1);
+  OpenPanel(kGoods);
+  OpenPanel(kBuySell);
+  Call(g_PanelCalls.goodsQuickSlots);
+}
+
+void OpenSmelt() {
+  Call(g_PanelCalls.systemButtons, 0);
+  OpenPanel(kSystem);
+  ClosePanel(kState);
+  Call(g_PanelCalls.goodsShopMode, 1);
+  OpenPanel(kGoods);
+  OpenPanel(kSmelt);
+  Call(g_PanelCalls.smeltRefresh);
+  Call(g_PanelCalls.goodsQuickSlots);
+}
+
+void OpenHorseShop() {
+  Call(g_PanelCalls.systemButtons, 0);
+  OpenPanel(kSystem);
+  ClosePanel(kState);
+  ClosePanel(kGoods);
+  Call(g_PanelCalls.horseEquipOpenShop);
+  OpenPanel(kHorseBuySell);
+}
+
+void OpenSoldierShop() {
+  ClosePanel(kSystem);
+  ClosePanel(kState);
+  ClosePanel(kGoods);
+  OpenPanel(kSoldierBuySell);
+}
+
+}  // namespace GuiPanels

@@ -1,0 +1,116 @@
+// GuiPanels: the hub of the full-screen panels shown in game state 5 over the frozen world (goods,
+// equipment, state, system menus, options, save and load, shops, smelting, item information, the
+// yes/no box and the message box). It initialises them, moves them together to the panel origin,
+// hands every message to all of them, opens the combinations that belong together, closes them
+// all and runs the state's update and drawn frame.
+//
+// Each panel sits in a slot of the hub; a screen takes its slot in panelslots.cpp, where the calls
+// the hub makes on that particular screen (TPanelCalls) are filled too. An empty slot is a panel
+// that is never open.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/input/msgqueue.h"
+#include "platform/rect.h"
+
+class GuiPanel;
+
+namespace GuiPanels {
+
+// The slots, in the order MoveAll moves them.
+enum PanelId : int {
+  kState,
+  kSystem,
+  kSys,
+  kGoods,
+  kEquip,
+  kHorseEquip,
+  kOption,
+  kSaveLoad,
+  kItemInfo,
+  kBuySell,
+  kYesNo,
+  kMessage,
+  kHorseBuySell,
+  kSoldierBuySell,
+  kSmelt,
+  kPanelCount,
+};
+
+// The panel of a slot, null when empty (or for a number outside the slots).
+GuiPanel* Panel(int id);
+// Puts a panel in a slot (null empties it); the one it held before.
+GuiPanel* Register(int id, GuiPanel* panel);
+
+// Init of GuiCaption, GuiState, GuiSystem, GuiSys, GuiGoods, Equip, GuiHorseEquip, GuiOption,
+// GuiSaveLoad, GuiItemInfo, BuySell, GuiYesNo, GuiSound, GuiHorseBuySell, SoldierBuySell,
+// GuiSmelt, in this order; once, by the engine's start-up.
+void InitAll();
+// The panel origin = rect; every panel but GuiCaption and GuiSound moved to its top-left.
+void MoveAll(const plat::Rect& rect);
+plat::Rect Origin();
+// The message through every panel (each acts only while open) in the fixed order, then the hub's
+// own OnCommand and OnKey, whatever is open.
+void DispatchAll(TMessage* msg);
+// 1000 goods changed: the goods screen's quick slots and the smelting screen refreshed; 100 item
+// picked: OnItemPicked; 105 drag ended: CancelDrag; 1002 values changed: RefreshState.
+void OnCommand(TMessage* msg);
+// A key press of Scroll Lock (70): a snapshot of the screen.
+void OnKey(TMessage* msg);
+// While the mouse carries a picture: the pick-up sound.
+void OnItemPicked();
+// While the mouse carries a picture: the picture and the carried fields cleared, the source's
+// held flag (when linked) 0, the put-down sound.
+void CancelDrag();
+// The player's skill points kept within their bounds; the state, equipment and option screens
+// show the values again.
+void RefreshState();
+// The panel origin cleared to black, a carried item dropped, every panel closed; 1 when any was
+// open.
+int CloseAll();
+// The decoded images of every open panel's tree dropped.
+void PurgeImages();
+// Every waiting message through DispatchAll.
+void PumpInput();
+
+// Game state 5: one update (the frame time, input, messages, a script step, the music) and one
+// drawn frame (the open panels over the last frame of the world, the cursor, the fade).
+void Update();
+void DrawFrame();
+
+// The open combinations (the caller enters game state 5 and calls MoveAll first).
+void OpenGoodsScreen();
+void OpenStateScreen();
+void CloseStateScreen();
+void ToggleLoadScreen();
+void OpenOption();
+void OpenShop();
+void OpenSmelt();
+void OpenHorseShop();
+void OpenSoldierShop();
+
+// The fade off: the dimmed flag cleared, FadeLum 31, the weather at full brightness.
+void FadeOff();
+
+}  // namespace GuiPanels
+
+// What the hub asks of particular panels beyond GuiPanel's operations. Each screen fills its
+// entries beside its slot (panelslots.cpp); an empty entry does nothing.
+struct TPanelCalls {
+  void (*goodsShopMode)(int on);       // GuiGoods: 1 shop mode, 0 its plain mode
+  void (*goodsQuickSlots)();           // GuiGoods: the quick slots shown again
+  void (*smeltRefresh)();              // GuiSmelt: refreshed
+  void (*stateValues)();               // GuiState: the shown values refreshed
+  void (*equipValues)();               // Equip: the shown values refreshed
+  void (*optionValues)();              // GuiOption: the shown values refreshed
+  void (*horseEquipValues)();          // GuiHorseEquip: the shown values refreshed
+  void (*horseEquipOpenShop)();        // GuiHorseEquip: its shop opening
+  void (*systemButtons)(int enabled);  // GuiSystem: its buttons enabled (1) or disabled (0)
+  void (*systemStatePage)();           // GuiSystem: the state page marked instead of the goods page
+  void (*saveLoadReleaseSlots)();      // GuiSaveLoad: the slot pictures released
+  void (*saveLoadLoadMode)();          // GuiSaveLoad: switched to load mode
+  void (*saveLoadReadSlots)();         // GuiSaveLoad: the slots read
+};
+
+extern TPanelCalls g_PanelCalls;

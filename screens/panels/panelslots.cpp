@@ -1,0 +1,22 @@
+// Where each panel screen takes its slot in the hub (and fills g_PanelCalls, the hub's calls that
+// are its own, when it has any): one line each, as the screens are built.
+#include "screens/panels/panelslots.h"
+
+#include "screens/boxes/yesno.h"
+#include "screens/messages/message.h"
+
+namespace {
+
+constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
+  std::array<GuiPanel*, GuiPanels::kPanelCount> s{};
+  s[GuiPanels::kYesNo] = &gc_GuiYesNo;
+  s[GuiPanels::kMessage] = &gc_GuiMessage;
+  return s;
+}
+
+}  // namespace
+
+constinit std::array<GuiPanel*, GuiPanels::kPanelCount> g_PanelSlots = DefaultSlots();
+
+// The hub's calls on the screens of these slots, each screen's entries filled beside its slot.
+constinit TPanelCalls g_PanelCalls = {};

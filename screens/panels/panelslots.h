@@ -1,0 +1,8 @@
+// The hub's slots as the program starts: every panel screen built so far in its own slot.
+#pragma once
+
+#include <array>
+
+#include "screens/panels/panels.h"
+
+extern std::array<GuiPanel*, GuiPanels::kPanelCount> g_PanelSlots;

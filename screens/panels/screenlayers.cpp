@@ -1,0 +1,61 @@
+#include "screens/panels/screenlayers.h"
+
+#include "gui/controls/hooks.h"
+#include "screens/boxes/selection.h"
+#include "screens/boxes/yesno.h"
+#include "engine/display/ddraw.h"
+#include "screens/hud/caption.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/panels/panels.h"
+#include "screens/progress/progress.h"
+
+namespace {
+
+void PanelOriginCorner(TPoint* out) {
+  const plat::Rect r = GuiPanels::Origin();
+  *out = TPoint{r.left, r.top};
+}
+
+// The caption scrolls over the whole screen from the loading window's origin.
+void MoveCaption(const TPoint& o) {
+  gc_GuiCaption.Move(plat::Rect{o.x, o.y, o.x + DirectDraw::GetScreenWidth(), o.y + DirectDraw::GetScreenHeight()});
+}
+
+void PauseTimer() { gc_Timer.Pause(); }
+
+}  // namespace
+
+void PanelFrame() {
+  GuiPanels::Update();
+  GuiPanels::DrawFrame();
+}
+
+void YesNoFrame() {
+  gc_GuiYesNo.Tick();
+  gc_GuiYesNo.RenderFrame();
+}
+
+void SelectionFrame() {
+  gc_GuiSelection.Tick();
+  gc_GuiSelection.RenderFrame();
+}
+
+void InstallScreenLayers(TGameLayers& layers) {
+  layers.startup.hudInitAll = GuiHud::InitAll;
+  layers.startup.panelsInitAll = GuiPanels::InitAll;
+  layers.startup.purgeScreenImages = GuiPanels::PurgeImages;
+  for (int s : {GS_MOVIE, GS_PANEL, GS_YESNO, GS_SELECTION}) layers.states[s].enter = PauseTimer;
+  layers.states[GS_PANEL].frame = PanelFrame;
+  layers.states[GS_YESNO].frame = YesNoFrame;
+  layers.states[GS_SELECTION].frame = SelectionFrame;
+  gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
+  gc_ProgressCaption = TProgressCaption{
+      .start = [] { gc_GuiCaption.Start(); },
+      .move = MoveCaption,
+      .advance = [] { gc_GuiCaption.Advance(); },
+      .draw = [] { gc_GuiCaption.Draw(); },
+      .handleMessage = [](const TMessage* m) { gc_GuiCaption.HandleMessage(m); },
+      .finished = [] { return gc_GuiCaption.IsFinished() ? 1 : 0; },
+  };
+}

@@ -1,0 +1,399 @@
+// The panel base and the panel hub: what an open and a closed panel see, the hub's own reactions,
+// the fixed orders, the open combinations and game state 5's frames.
+#include "screens/panels/panels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/player/player.h"
+#include "engine/display/dirtygrid.h"
+#include "engine/display/draw16.h"
+#include "engine/display/snap.h"
+#include "engine/sound/wavlib.h"
+#include "screens/hud/guisound.h"
+#include "screens/hud/timer.h"
+#include "screens/panels/panel.h"
+#include "screens/panels/screenlayers.h"
+#include "tests/screens/screens_root.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void Log(const std::string& s) { g_log.push_back(s); }
+
+const char* const kNames[GuiPanels::kPanelCount] = {
+    "State",    "System",  "Sys",   "Goods",   "Equip",        "HorseEquip",     "Option", "SaveLoad",
+    "ItemInfo", "BuySell", "YesNo", "Message", "HorseBuySell", "SoldierBuySell", "Smelt"};
+
+// A panel that logs what the hub does with it.
+class LogPanel : public GuiPanel {
+ public:
+  std::string name;
+  void Init() override {
+    GuiPanel::Init();
+    Log(name + " init");
+  }
+  int Open() override {
+    Log(name + " open");
+    return GuiPanel::Open();
+  }
+  int Close() override {
+    Log(name + " close");
+    return GuiPanel::Close();
+  }
+  void Draw() override {
+    if (m_bOpen) Log(name + " draw");
+  }
+  void Move(const TPoint& o) override { Log(name + " move " + std::to_string(o.x) + "," + std::to_string(o.y)); }
+  void OnCommand(TMessage* m) override { Log(name + " hears " + std::to_string(m->message)); }
+  void PurgeImages() override { Log(name + " purge"); }
+};
+
+// The hub's calls on particular panels, logged.
+TPanelCalls LoggingCalls() {
+  TPanelCalls c;
+  c.goodsShopMode = [](int on) { Log("goods shop " + std::to_string(on)); };
+  c.goodsQuickSlots = [] { Log("goods quick slots"); };
+  c.smeltRefresh = [] { Log("smelt refresh"); };
+  c.stateValues = [] { Log("state values"); };
+  c.equipValues = [] { Log("equip values"); };
+  c.optionValues = [] { Log("option values"); };
+  c.horseEquipValues = [] { Log("horse values"); };
+  c.horseEquipOpenShop = [] { Log("horse shop"); };
+  c.systemButtons = [](int on) { Log("system buttons " + std::to_string(on)); };
+  c.systemStatePage = [] { Log("system state page"); };
+  c.saveLoadReleaseSlots = [] { Log("saveload release"); };
+  c.saveLoadLoadMode = [] { Log("saveload load mode"); };
+  c.saveLoadReadSlots = [] { Log("saveload read"); };
+  return c;
+}
+
+}  // namespace
+
+class PanelsTest : public ScreensRootTest {
+ protected:
+  void SetUp() override {
+    ScreensRootTest::SetUp();
+    g_log.clear();
+    for (int i = 0; i < GuiPanels::kPanelCount; ++i) {
+      m_panels[i].name = kNames[i];
+      GuiPanels::Register(i, &m_panels[i]);
+    }
+    g_PanelCalls = LoggingCalls();
+    // The screen sounds: pick-up 7, put-down 8, menu 9.
+    gc_GuiSound = GuiSound{};
+    gc_GuiSound.m_nSlot[0] = 7;
+    gc_GuiSound.m_nSlot[1] = 8;
+    gc_GuiSound.m_nSlot[2] = 9;
+  }
+  void TearDown() override {
+    gc_GuiSound = GuiSound{};
+    gc_Timer = Timer{};
+    ScreensRootTest::TearDown();
+  }
+  LogPanel& P(int id) { return m_panels[id]; }
+  void OpenQuietly(std::initializer_list<int> ids) {
+    for (int id : ids) P(id).GuiPanel::Open();
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(g_log);
+    return out;
+  }
+
+  LogPanel m_panels[GuiPanels::kPanelCount];
+};
+
+TEST_F(PanelsTest, ThePanelBaseOpensClosesAndHearsOnlyWhileOpen) {
+  struct Counting : GuiPanel {
+    int heard = 0;
+    void OnCommand(TMessage*) override { ++heard; }
+  } p;
+  Place(p.m_Window, 10, 10, 50, 20);
+  p.m_Window.m_nImage = art.AddRle("w.rpc", 50, 20);
+  TMessage m{0, 27, 20, 20, 0};
+  p.Dispatch(&m);
+  p.Draw();
+  p.PurgeImages();
+  EXPECT_EQ(p.heard, 0);
+  EXPECT_EQ(p.HitTest(20, 20), 0);
+  EXPECT_TRUE(art.drawn.empty());
+  EXPECT_EQ(art.Rle(p.m_Window.m_nImage).purges, 0);
+  EXPECT_EQ(p.Close(), 0);
+
+  EXPECT_EQ(p.Open(), 1);
+  EXPECT_EQ(p.Open(), 0);
+  p.Dispatch(&m);
+  p.Draw();
+  p.PurgeImages();
+  EXPECT_EQ(p.heard, 1);
+  EXPECT_EQ(p.HitTest(20, 20), 1);
+  EXPECT_EQ(art.drawn.size(), 1u);
+  EXPECT_EQ(art.Rle(p.m_Window.m_nImage).purges, 1);
+  EXPECT_EQ(p.Close(), 1);
+  EXPECT_FALSE(p.IsOpen());
+}
+
+TEST_F(PanelsTest, AMessageReachesTheOpenPanelsInOrderAndTheHubReactsWhateverIsOpen) {
+  OpenQuietly({GuiPanels::kSmelt, GuiPanels::kGoods, GuiPanels::kMessage, GuiPanels::kYesNo});
+  TMessage m{0, 1000, 0, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  // The yes/no box runs its own state and is not among them.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Goods hears 1000", "Message hears 1000", "Smelt hears 1000",
+                                              "goods quick slots", "smelt refresh"}));
+
+  for (LogPanel& p : m_panels) p.GuiPanel::Close();
+  // 1002: the skill points held within their bound, then the values shown again.
+  gc_Player.m_nSkillsBak = 3;
+  gc_Player.m_sSkills = 9;
+  m = {0, 1002, 0, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"state values", "equip values", "option values"}));
+  EXPECT_EQ(gc_Player.m_sSkills, 4);
+  gc_Player.m_sSkills = -2;
+  GuiPanels::DispatchAll(&m);
+  EXPECT_EQ(gc_Player.m_sSkills, 0);
+  gc_Player.m_nSkillsBak = gc_Player.m_sSkills = 0;
+  Take();
+
+  // 100 with an item carried: the pick-up sound; 105: the drag dropped and the put-down sound.
+  uint32_t held = 1;
+  gc_Mouse.m_nDragPic = 4;
+  gc_Mouse.m_pDragHeld = &held;
+  gc_Mouse.m_wDragItem = 12;
+  m = {5, 100, 0, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  m = {5, 105, 0, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  EXPECT_EQ(art.played, (std::vector<int>{7, 8}));
+  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(gc_Mouse.m_nDragPic, 0);
+  EXPECT_EQ(gc_Mouse.m_wDragItem, 0);
+  // Nothing carried: neither sounds.
+  art.Clear();
+  GuiPanels::DispatchAll(&m);
+  m = {5, 100, 0, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  EXPECT_TRUE(art.played.empty());
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PanelsTest, ScrollLockTakesASnapshot) {
+  OpenDisplay();
+  m_root.Make("snap/x");  // the folder the shots go to
+  char name[32];
+  std::snprintf(name, sizeof(name), "snap/snap%02d.bmp", TSnapShot::s_nShotNumber);
+  TMessage m{0, 12, 70, 0, 0};
+  GuiPanels::DispatchAll(&m);
+  EXPECT_TRUE(Exists(name));
+  m.message = 11;  // the release does nothing
+  const int next = TSnapShot::s_nShotNumber;
+  GuiPanels::DispatchAll(&m);
+  EXPECT_EQ(TSnapShot::s_nShotNumber, next);
+}
+
+TEST_F(PanelsTest, CloseAllClearsThePanelRectangleAndDropsADragEvenWithNothingOpen) {
+  OpenDisplay();
+  GuiPanels::MoveAll(plat::Rect{100, 50, 300, 250});
+  Take();
+  DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
+  DirectDraw::Clear(0x1234);
+  uint32_t held = 1;
+  gc_Mouse.m_nDragPic = 4;
+  gc_Mouse.m_pDragHeld = &held;
+  EXPECT_EQ(GuiPanels::CloseAll(), 0);
+  EXPECT_EQ(BackPx(100, 50), 0);
+  EXPECT_EQ(BackPx(299, 249), 0);
+  EXPECT_EQ(BackPx(300, 250), 0x1234);
+  EXPECT_EQ(BackPx(99, 50), 0x1234);
+  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(art.played, std::vector<int>{8});
+  // Every panel is asked, in the fixed order.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Option close", "Equip close", "BuySell close", "HorseEquip close",
+                                              "Goods close", "HorseBuySell close", "SoldierBuySell close",
+                                              "Smelt close", "ItemInfo close", "SaveLoad close", "State close",
+                                              "Sys close", "System close", "YesNo close", "Message close"}));
+
+  // A picture carried without a source slot: dropped without writing through a missing link.
+  gc_Mouse.m_nDragPic = 4;
+  gc_Mouse.m_pDragHeld = nullptr;
+  OpenQuietly({GuiPanels::kState});
+  EXPECT_EQ(GuiPanels::CloseAll(), 1);
+  EXPECT_EQ(gc_Mouse.m_nDragPic, 0);
+  EXPECT_FALSE(P(GuiPanels::kState).IsOpen());
+}
+
+TEST_F(PanelsTest, InitMoveAndPurgeGoInTheirOrders) {
+  Write("ini/ui/Sound/Sound.ini", writers::SoundFile({.names = {"up.wav", "off.wav", "menu.wav"}}));
+  art.AddSound("up.wav");
+  art.AddSound("off.wav");
+  GuiPanels::InitAll();
+  std::vector<std::string> expected;
+  for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14}) expected.push_back(std::string(kNames[id]) + " init");
+  EXPECT_EQ(Take(), expected);
+  EXPECT_EQ(gc_GuiSound.m_nSlot[0], 1);
+  EXPECT_EQ(gc_GuiSound.m_nSlot[1], 2);
+  EXPECT_EQ(gc_GuiSound.m_nSlot[2], 0);  // not found
+
+  GuiPanels::MoveAll(plat::Rect{20, 30, 820, 630});
+  EXPECT_EQ(Take().size(), size_t{GuiPanels::kPanelCount});
+  EXPECT_EQ(GuiPanels::Origin().right, 820);
+  TPoint seen;
+  struct Where : GuiPanel {
+    TPoint* seen;
+    void Move(const TPoint& o) override { *seen = o; }
+  } where;
+  where.seen = &seen;
+  GuiPanels::Register(GuiPanels::kMessage, &where);
+  GuiPanels::MoveAll(plat::Rect{20, 30, 820, 630});
+  EXPECT_EQ(seen.x, 20);
+  EXPECT_EQ(seen.y, 30);
+
+  Take();
+  GuiPanels::PurgeImages();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"System purge", "Sys purge", "State purge", "Goods purge", "Option purge",
+                                              "SaveLoad purge", "Equip purge", "HorseEquip purge", "BuySell purge",
+                                              "HorseBuySell purge", "SoldierBuySell purge", "Smelt purge"}));
+  EXPECT_EQ(GuiPanels::Register(99, &where), nullptr);
+  EXPECT_EQ(GuiPanels::Panel(-1), nullptr);
+}
+
+TEST_F(PanelsTest, TheOpenCombinations) {
+  struct Case {
+    const char* name;
+    void (*open)();
+    std::vector<int> openBefore;
+    bool fadeOff;
+    std::vector<std::string> log;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"goods", GuiPanels::OpenGoodsScreen, {}, true,
+       {"goods shop 0", "Goods open", "Equip open", "system buttons 1", "System open", "state values",
+        "equip values", "option values", "goods quick slots", "state values", "horse values"}},
+      {"state", GuiPanels::OpenStateScreen, {}, true,
+       {"system buttons 1", "System open", "system state page", "State open", "goods quick slots", "horse values"}},
+      {"close state", GuiPanels::CloseStateScreen, {}, false, {"System close", "State close"}},
+      {"load", GuiPanels::ToggleLoadScreen, {}, true,
+       {"System close", "State close", "saveload load mode", "saveload read", "SaveLoad open"}},
+      {"load again", GuiPanels::ToggleLoadScreen, {GuiPanels::kSaveLoad}, false, {"saveload release", "SaveLoad close"}},
+      {"option", GuiPanels::OpenOption, {}, true, {"System close", "State close", "Option open"}},
+      {"shop", GuiPanels::OpenShop, {}, false,
+       {"system buttons 0", "System open", "State close", "goods shop 1", "Goods open", "BuySell open",
+        "goods quick slots"}},
+      {"smelt", GuiPanels::OpenSmelt, {}, false,
+       {"system buttons 0", "System open", "State close", "goods shop 1", "Goods open", "Smelt open", "smelt refresh",
+        "goods quick slots"}},
+      {"horse shop", GuiPanels::OpenHorseShop, {}, false,
+       {"system buttons 0", "System open", "State close", "Goods close", "horse shop", "HorseBuySell open"}},
+      {"soldier shop", GuiPanels::OpenSoldierShop, {}, false,
+       {"System close", "State close", "Goods close", "SoldierBuySell open"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (LogPanel& p : m_panels) p.GuiPanel::Close();
+    for (int id : c.openBefore) P(id).GuiPanel::Open();
+    TOption::Dimmed = 1;
+    TOption::FadeLum = 5;
+    gc_Mouse.m_wShape = 2;
+    Take();
+    c.open();
+    EXPECT_EQ(Take(), c.log);
+    EXPECT_EQ(TOption::Dimmed, c.fadeOff ? 0 : 1);
+    EXPECT_EQ(TOption::FadeLum, c.fadeOff ? 31 : 5);
+  }
+  // The goods and state screens also put the cursor back.
+  GuiPanels::OpenStateScreen();
+  EXPECT_EQ(gc_Mouse.m_wShape, 0);
+  // Closing the state screen sounds the menu.
+  art.Clear();
+  GuiPanels::CloseStateScreen();
+  EXPECT_EQ(art.played, std::vector<int>{9});
+}
+
+TEST_F(PanelsTest, TheFrameDrawsTheOpenPanelsInTheFixedOrderWhateverOrderTheyOpenedIn) {
+  OpenDisplay();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  for (int id : {GuiPanels::kYesNo, GuiPanels::kMessage, GuiPanels::kGoods, GuiPanels::kEquip, GuiPanels::kSystem})
+    P(id).GuiPanel::Open();
+  Take();
+  gc_Mouse.m_wShape = 2;
+  GuiPanels::DrawFrame();
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"System draw", "Equip draw", "Goods draw", "Message draw", "YesNo draw"}));
+  EXPECT_EQ(gc_Mouse.m_wShape, 0);
+  // The repair shape stays.
+  gc_Mouse.m_wShape = 3;
+  GuiPanels::DrawFrame();
+  EXPECT_EQ(gc_Mouse.m_wShape, 3);
+  // A skipped frame draws nothing.
+  g_ScreenLinks.skipFrame = [] { return 0; };
+  Take();
+  GuiPanels::DrawFrame();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
+  OpenDisplay();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  const uint16_t grey = MakeColor16(200, 200, 200);
+  uint16_t dimmed = grey;
+  DimPixels(&dimmed, 1, 8);
+  struct Case {
+    int dimmed, fade;
+    int openPanel;  // -1 none
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {0, 8, -1, grey},                  // not fading: the world's frame as it was
+      {1, 8, -1, dimmed},                // dimmed by 8 / 32
+      {0, 31, GuiPanels::kSaveLoad, 0},  // cleared under the full-screen panel
+      {0, 31, GuiPanels::kSoldierBuySell, 0},
+  };
+  for (const Case& c : cases) {
+    for (LogPanel& p : m_panels) p.GuiPanel::Close();
+    if (c.openPanel >= 0) P(c.openPanel).GuiPanel::Open();
+    DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
+    DirectDraw::Clear(grey);
+    TOption::Dimmed = c.dimmed;
+    TOption::FadeLum = c.fade;
+    GuiPanels::DrawFrame();
+    EXPECT_EQ(BackPx(400, 300), c.expected);
+  }
+}
+
+TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
+  OpenDisplay();
+  InstallScreenLayers(g_GameLayers);
+  static std::vector<uint32_t> stamps;
+  stamps.clear();
+  g_ScreenLinks.setFrameTime = [](uint32_t now) { stamps.push_back(now); };
+  g_ScreenLinks.scriptRun = [] { Log("script step"); };
+  gc_Timer.Start(30, "");
+  plat::SetTestTick(1400);
+  SetGameState(GS_PANEL);
+  EXPECT_EQ(gc_Timer.m_bPaused, 1u);
+  P(GuiPanels::kGoods).GuiPanel::Open();
+  Post(0, 1000);
+  Take();
+  plat::SetTestTick(5000);
+  g_GameLayers.states[GS_PANEL].frame();
+  EXPECT_EQ(stamps, std::vector<uint32_t>{5000});
+  std::vector<std::string> log = Take();
+  std::erase(log, "Goods hears 28");  // the mouse at rest, from the input poll
+  EXPECT_EQ(log, (std::vector<std::string>{"Goods hears 1000", "goods quick slots", "smelt refresh", "script step",
+                                           "Goods draw"}));
+  EXPECT_EQ(gc_Timer.m_nSeconds, 30);
+  // The other states that hide the world pause it too.
+  for (int s : {GS_MOVIE, GS_YESNO, GS_SELECTION}) {
+    gc_Timer.Resume();
+    SetGameState(s);
+    EXPECT_EQ(gc_Timer.m_bPaused, 1u) << s;
+  }
+}

@@ -1,0 +1,91 @@
+// The sample tree's screens: every layout and picture of the small screens reads without a
+// complaint, and the boxes draw their pictures through the engine's libraries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/data/gamepath.h"
+#include "engine/display/draw16.h"
+#include "engine/resources/mpclib.h"
+#include "engine/resources/rle16.h"
+#include "engine/shell/debuglog.h"
+#include "engine/sound/dsound.h"
+#include "engine/sound/wavlib.h"
+#include "screens/boxes/selection.h"
+#include "screens/boxes/yesno.h"
+#include "screens/hud/caption.h"
+#include "screens/hud/guisound.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/hud/warnicon.h"
+#include "screens/messages/memo.h"
+#include "screens/messages/message.h"
+#include "tests/screens/screens_root.h"
+
+class SampleScreensTest : public ScreensRootTest {
+ protected:
+  testing_support::ScopedEnv m_nullAudio{"GAME_NULL", "audio"};
+
+  void SetUp() override {
+    ScreensRootTest::SetUp();
+    const testing_support::TempDir* tree = testing_support::SampleTree();
+    ASSERT_NE(tree, nullptr);
+    SetGuiArt(nullptr);
+    plat::SetRootDir(tree->path());
+    SetRootPath(tree->path() + "\\game");
+    gc_GamePath.Load();
+    SelectBlitters(1);
+    TOption::DynamicLoad = 0;
+    ASSERT_EQ(DSound_Init(), 1);
+    ClearDebugLogForTest();
+  }
+  void TearDown() override {
+    for (int i = 1; i < TImgLib::kSlots; ++i)
+      while (gc_ImgLib.GetRefCount(i)) gc_ImgLib.Release(i);
+    for (int i = 1; i < TRle16Lib::kSlots; ++i)
+      while (gc_Rle16Lib.GetRefCount(i)) gc_Rle16Lib.Release(i);
+    for (int i = 1; i < TWavLib::kSlots; ++i)
+      while (gc_WavLib.GetCount(i)) gc_WavLib.Release(i);
+    DSound_Shutdown();
+    TOption::DynamicLoad = 1;
+    ScreensRootTest::TearDown();
+  }
+};
+
+TEST_F(SampleScreensTest, EveryLayoutReadsAndTheBoxesDrawTheirPictures) {
+  GuiHud::InitAll();
+  GuiPanels::InitAll();
+  EXPECT_EQ(DebugLogText(), "");
+  for (const GuiWarnIcon::Icon& icon : gc_GuiWarnIcon.m_Icons) EXPECT_NE(icon.image, 0);
+  EXPECT_EQ(gc_GuiCaption.m_sTop, 60);
+  EXPECT_EQ(gc_Timer.m_nLeft, 370);
+  EXPECT_EQ(gc_GuiSelection.m_sTextLeft, 35);
+  EXPECT_NE(gc_Timer.m_nSound, 0);
+  for (int32_t slot : gc_GuiSound.m_nSlot) EXPECT_NE(slot, 0);
+
+  // The yes/no box over a grey screen: the rim in gold, the face over the dimmed grey, the
+  // buttons drawn.
+  const uint16_t grey = MakeColor16(128, 128, 128);
+  std::fill(m_screen.begin(), m_screen.end(), grey);
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  gc_GuiYesNo.GuiPanel::Open();
+  gc_GuiYesNo.Draw();
+  EXPECT_EQ(Px(250, 245), MakeColor16(214, 178, 92));
+  EXPECT_NE(Px(260, 260), grey);
+  EXPECT_EQ(Px(249, 245), grey);
+  const TvTrackBtn& yes = gc_GuiYesNo.m_BtnYes;
+  EXPECT_NE(Px(yes.m_rcScreen.left + 5, yes.m_rcScreen.top + 5), Px(260, 260));
+  gc_GuiYesNo.Close();
+
+  // The HUD's windows placed from the play view's corner.
+  GuiHud::MoveAll(plat::Rect{0, 0, W, H});
+  EXPECT_EQ(gc_GuiMessage.m_Label.m_rcScreen.left, 160);
+  EXPECT_EQ(gc_Timer.m_rcBox.left, 370);
+  EXPECT_EQ(gc_GuiMemo.m_ScrollBar.m_rcScreen.left, 530 + 232);
+  // The countdown is drawn while it runs, over the play screen's frame.
+  art.Clear();
+  gc_Timer.Start(75, "");
+  GuiHud::DrawAll();
+  EXPECT_EQ(Px(371, 41), MakeColor16(0, 128, 255));
+  gc_Timer.Stop();
+}
