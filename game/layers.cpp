@@ -1,5 +1,6 @@
 #include "game/layers.h"
 
+#include "characters/move/npclinks.h"
 #include "characters/npc/npclayers.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
@@ -115,5 +116,7 @@ void InstallGameLayers() {
   LinkScreens();
   static const TObjHooks objHooks = MakeObjHooks();
   SetObjHooks(&objHooks);
+  gc_NpcLinks = TNpcLinks{};
+  gc_NpcLinks.scriptSetOwnerNpc = [](int index) { gc_ScriptRunner.SetOwnerNpc(index); };
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

@@ -152,7 +152,7 @@ struct TNpcData {
   uint8_t m_byTurnGoal = 0;
   int16_t m_sEffectElapsed[4] = {};  // PastFrame0..3
   int16_t m_sStepCount = 0, m_sStep = 0;
-  int16_t m_sJumpPhase = 0;
+  int16_t m_sJumpPhase = 0;  // phase of the jump (0 to 2) and of the special action (0, 1)
   int16_t m_sFlash = 0;
   int16_t m_sVelX = 0, m_sVelY = 0;
   uint32_t m_dwNow = 0;
@@ -170,6 +170,7 @@ struct TNpcData {
   uint32_t m_dwSlideStopped = 0;
   uint8_t m_bOnMap = 0;          // the record holds the character mark of tile (m_MapX, m_MapY)
   uint8_t m_bBoostSpeedCut = 0;  // the boost took 500 ms off AttackSpeed
+  uint8_t m_bHalfTick = 0;       // WalkSpeed 1: moved on the last game tick
 };
 
 class TNpc : public TNpcData {
@@ -245,25 +246,38 @@ class TNpc : public TNpcData {
   void SetBoost(int on);
 
   // ---- Update, actions and movement (the movement code) -------------------------------------
+  // Once a frame: effects, freeze, the AI and the pending order, the path step, turning, then
+  // the current action. Walking, running and flights move only on the play state's 31 ms tick.
   void Update();
+  // Runs and clears the pending order (SetCommand); a character in a final state ignores it.
   void DoCommand();
+  // Starts the walker of PathFinder toward (x, y); the path finder, when it finds nothing, tries
+  // a goal moved from the character toward (x, y). The path result, also stored.
   uint32_t FindPath(int x, int y);
+  // Destination (x, y); with a way there the character walks (runs).
   void WalkTo(int x, int y);
   void RunTo(int x, int y);
+  // The player's jump and the hopping creature's hop: a straight flight toward (x, y).
   void JumpTo(int x, int y);
   void HopTo(int x, int y);
+  // Turns toward the cell step by step (FaceCell) or at once (FaceCellNow).
   void FaceCell(int x, int y);
   void FaceCellNow(int x, int y);
   void FaceNpc(int index);
+  // An order toward another character's tile (a partner stops two tiles short of the player).
   void MoveToNpc(int index, int run);
+  // An order away from another character by factor times their distance; 1 when given.
   int MoveAwayFrom(int index, int factor);
   void OrderToNpc(int index, int order);
   void DuelStepTo(int x, int y);
   void OrderDuelStep(int x, int y);
+  // One tile in direction dir; -1 slides back in direction y with the stand image (a hurt slide).
   void Slide(int dir, int y);
   void DoSpecialAction(const char* file);
   int SetActionFile(int slot, const char* file);
+  // The next cell of the walk (states 2, 3 and 16): turn toward it, or stand or wait.
   void StepPath();
+  // With chance 6 in 100: an order to the next wander point.
   void WanderStep();
   void RunScript();
   void TalkTo(int index);
@@ -274,6 +288,14 @@ class TNpc : public TNpcData {
   int GoToGoods(const TGoodsItem* item);
   int GoToMapGoods(int slot);
   void HopToObject(int object);
+  // Order 22: the attack of slot 0 (a spawner's spawning) with its animation, hit pending.
+  void AttackSlot0();
+  // A straight flight from the character's tile toward (x, y) at speed pixels a step: 0 when
+  // the goal's tile blocks; else the start cell, velocity and step count are set (the line ends
+  // early at a wall, with traps at a tile with a trap script; characters are flown over).
+  int PlanFlight(int x, int y, int speed, int traps);
+  // One game tick of the planned flight with the lift change; 1 once it ended (offsets and lift 0).
+  int FlightStep(int lift);
 
   // ---- Combat, damage and status effects (the combat code) ----------------------------------
   void AttackNpc(int index, int state);
@@ -283,7 +305,7 @@ class TNpc : public TNpcData {
   void BeginAttackWithSlot(int slot, int param);
   void DashTo(int slot);
   void CastMagic();
-  void CastSpinMagic();
+  void CastSpinMagic(int param);
   void SecondAttack();
   uint32_t GetAttackFlags(uint32_t flags) const;
   void BeHit(int32_t damage, int32_t attacker, int32_t dir, uint32_t flags, int32_t physical, uint16_t fly);
@@ -292,6 +314,8 @@ class TNpc : public TNpcData {
   void Provoke(int attacker);
   void ApplyEffects(uint32_t bits, uint32_t second, int32_t amount, int32_t attacker, int32_t length, int16_t interval);
   bool TickEffects();
+  // The update of a combat state (5, 6, 7, 9, 10, 11, 12, 19, 20, 23, 24, 25, 26, 27).
+  void UpdateFightState(int state);
   void ClearEffect(int k);
   void Hurt(int forced);
   void Defend(int dir);
@@ -309,6 +333,8 @@ class TNpc : public TNpcData {
   void AddFloatText(const char* text);
 
  private:
+  friend struct TNpcMoves;  // the movement code's own steps
+
   void ReadCombatKeys(const TIniFile& ini, const char* section);
   void CheckAttackSlots();
   void OrderAttacks();

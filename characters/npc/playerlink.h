@@ -35,6 +35,14 @@ struct TPlayerLink {
   // The life bar of the player's character in the character column, or of a partner in the
   // partner column, takes a tint (255, 255, 255 is none); other records are not shown there.
   void (*tintLifeBar)(int index, uint8_t r, uint8_t g, uint8_t b);
+  // The movement of the player's character: TPlayer::UseThew (1 when the stamina was spent;
+  // empty: 1), TPlayer::SetRunMode, the pending click interaction cleared once a talk or duel
+  // begins, whether the bag has a free slot (empty: 1), and the pick-up of a map goods slot.
+  int (*useThew)(int32_t amount);
+  void (*setRunMode)(int mode);
+  void (*clearInteraction)();
+  int (*bagHasFreeSlot)();
+  void (*pickUpGoods)(int slot);
 };
 
 // Empty until the player fills it; tests fill the entries they watch and clear them after.

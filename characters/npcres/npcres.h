@@ -116,6 +116,8 @@ class NpcRes {
   // 1; for slot 18 it rises by 4 (not above 31) and true once it reaches 31; false otherwise and
   // whenever the frame did not move.
   bool AdvanceFade();
+  // The current action shows that frame (0 when it has no frame count) until the clock moves.
+  void SetFrame(int frame) { m_wFrame = static_cast<uint16_t>(frame >= 0 && frame < m_wFrames ? frame : 0); }
   // The boost's quicker animation: while on, every frame interval is 10 ms shorter, never below
   // 1 ms; off gives the sprite's own interval back.
   void Quicken(int on);

@@ -31,6 +31,8 @@ void InstallPlayerLinks() {
   gc_PlayerLink.addPartner = [](int index) { return gc_Player.AddPartner(index); };
   gc_PlayerLink.delPartner = [](int index) { gc_Player.DelPartner(index); };
   gc_PlayerLink.clearPartners = [] { gc_Player.ClearPartners(); };
+  gc_PlayerLink.useThew = [](int32_t amount) { return gc_Player.UseThew(amount); };
+  gc_PlayerLink.setRunMode = [](int mode) { gc_Player.SetRunMode(static_cast<uint32_t>(mode)); };
   gc_GoodsHooks.GetHoverGoods = [] { return static_cast<int>(gc_Player.m_sGoodsIdx); };
 }
 
