@@ -14,6 +14,8 @@
 #include "platform/system.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/drawing_target.h"
+#include "world/map/map.h"
+#include "world/mapres/mapres.h"
 
 namespace {
 
@@ -206,6 +208,34 @@ TEST_F(GameTest, ShiftF11WritesTheDebugLogAndF11AloneDoesNot) {
   m_game.OnKeyDown(87, 1);
   ASSERT_TRUE(Exists("debug.txt"));
   EXPECT_NE(ReadBack("debug.txt").find("marker"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+bool operator==(const plat::Rect& a, const plat::Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(GameTest, WideScreenNarrowsThePictureViewAndDisableRestoresIt) {
+  const plat::Rect full{0, 0, 800, 600};
+  m_game.Enter();
+  EXPECT_TRUE(m_game.m_rcView == full && m_game.m_rcFull == full);
+  m_game.EnableWideScreen();
+  EXPECT_TRUE(m_game.m_rcView == (plat::Rect{0, 100, 800, 500}));
+  EXPECT_TRUE(Map.GetViewRect() == full);  // the map keeps the whole screen
+  EXPECT_TRUE(MapRes.GetViewRect() == m_game.m_rcView);
+  m_game.SetWideScreenBars(40);
+  EXPECT_TRUE(m_game.m_rcView == (plat::Rect{0, 40, 800, 560}));
+  EXPECT_TRUE(MapRes.GetViewRect() == m_game.m_rcView);
+  m_game.DisableWideScreen();
+  EXPECT_EQ(m_game.m_bWideScreen, 0u);
+  EXPECT_TRUE(m_game.m_rcView == full && MapRes.GetViewRect() == full);
+  m_game.OpenWideScreen();  // mode on, bars of 0
+  EXPECT_EQ(m_game.m_bWideScreen, 1u);
+  EXPECT_TRUE(m_game.m_rcView == full);
+  m_game.DisableWideScreen();
 }
 
 }  // namespace
