@@ -5,10 +5,11 @@
 //            redraw.mapLayer; scene.scrollX, drawMap, mapSize, viewRect, setViewRect, camera,
 //            setCamera, toViewCenterOffset (the map's depth buffer fills g_DepthView, a data view)
 //   characters startup.charactersFree
-//   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages
+//   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages; the enter of states 4, 5, 7
+//            and 9 (the countdown paused) and the frame of states 5, 7 and 9
 //   world    options.setBrightness, setSaturation, mapTime, setMapTime, setTimeColor
-//   game     game.enter, loadEnemyBar, setDeveloperSwitch; every state's enter and frame (they
-//            call the screens' timer and boxes, the title screens, the duel, the script runner);
+//   game     game.enter, loadEnemyBar, setDeveloperSwitch; the other states' enter and frame
+//            (they call the title screens, the duel, the script runner);
 //            redraw.titleRegion; scene.playRects, relight; options.skipTarget, setSkipTarget
 //   screens  options.refreshScreen
 // An entry left empty (null) means nothing happens: a step that reports 1 or 0 counts as 1, a
