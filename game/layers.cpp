@@ -1,5 +1,6 @@
 #include "game/layers.h"
 
+#include "characters/fly/flylayers.h"
 #include "characters/move/npclinks.h"
 #include "characters/npc/npclayers.h"
 #include "characters/player/player.h"
@@ -45,6 +46,7 @@ TMapHooks MakeMapHooks() {
   FillPlayMapHooks(hooks);
   FillPlayerMapHooks(hooks);
   FillProgressMapHooks(hooks);
+  FillFlyMapHooks(hooks);
   return hooks;
 }
 

@@ -4,69 +4,124 @@
 #include <cstring>
 #include <string>
 
+#include "characters/magic/flydrs.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
-#include "engine/data/paths.h"
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
+#include "world/objects/objpaths.h"
 
 namespace {
 
-// <key1>\<key2> of the game paths.
-std::string PathOf(const char* key1, const char* key2) {
-  const char* a = gc_GamePath.Get(key1);
-  const char* b = gc_GamePath.Get(key2);
-  return std::string(a ? a : "") + "\\" + (b ? b : "");
-}
+constexpr const char kBadName[] = "\xA6\x57\xA6\x72\xBF\xF9\xBB\x7E";  // 名字錯誤
+constexpr const char kNoIntro[] = "\xA8\x53\xA6\xB3\xC2\xB2\xA4\xB6";  // 沒有簡介
 
-std::string Section(const char* format, int n) {
-  char s[32];
-  std::snprintf(s, sizeof(s), format, n);
-  return s;
-}
+std::string Join(const char* a, const char* b) { return std::string(gc_GamePath.Get(a)) + "\\" + gc_GamePath.Get(b); }
 
-int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
-
-template <size_t N>
-void Copy(char (&out)[N], const char* text) {
-  std::snprintf(out, N, "%s", text ? text : "");
-}
+void Copy(char* out, size_t n, const char* text) { std::snprintf(out, n, "%s", text ? text : ""); }
 
 }  // namespace
 
-TMagicList::TMagicList() { std::memset(m_Slots, 0, sizeof(m_Slots)); }
+TMagicList::TMagicList() {
+  for (int i = 0; i < kSlots; ++i) m_Slots[i] = TMagicSlot{};
+}
+
+void TMagicList::ReleaseIcon(int slot) {
+  TMagicSlot& s = m_Slots[slot];
+  if (s.Icon) gc_Rle16Lib.Release(static_cast<int>(s.Icon));
+  s.Icon = 0;
+}
 
 void TMagicList::ClearSlot(int slot) {
   TMagicSlot& s = m_Slots[slot];
-  if (s.Icon) gc_Rle16Lib.Release(static_cast<int>(s.Icon));
-  std::memset(&s, 0, sizeof(s));
+  if (s.IniFile[0]) gc_FlyDrsLib.Release(s.IniFile);
+  ReleaseIcon(slot);
+  s = TMagicSlot{};
+}
+
+int TMagicList::FindByName(const char* name) const {
+  if (!name || !*name) return 0;
+  for (int i = 1; i < kSlots; ++i)
+    if (m_Slots[i].IniFile[0] && std::strcmp(m_Slots[i].IniFile, name) == 0) return i;
+  return 0;
+}
+
+int TMagicList::Count() const {
+  int n = 0;
+  for (int i = 1; i < kSlots; ++i) n += m_Slots[i].IniFile[0] != 0;
+  return n;
+}
+
+int TMagicList::Add(int slot, const char* name) {
+  if (!name || !*name) return 0;
+  if (const int held = FindByName(name)) {
+    ++m_Slots[held].Level;
+    LoadMagic(held);
+    return held;
+  }
+  if (!Valid(slot)) return 0;
+  ClearSlot(slot);
+  Copy(m_Slots[slot].IniFile, sizeof m_Slots[slot].IniFile, name);
+  m_Slots[slot].Level = 1;
+  LoadMagic(slot);
+  return gc_FlyDrsLib.Load(name, 0) ? slot : 0;
+}
+
+void TMagicList::Remove(const char* name) {
+  if (const int slot = FindByName(name)) ClearSlot(slot);
 }
 
 void TMagicList::Clear() {
   for (int i = 1; i < kSlots; ++i) ClearSlot(i);
 }
 
-int TMagicList::Load(const char* file) {
-  Clear();
-  TIniFile ini;
-  if (!file || !*file || !ini.LoadPacked(file)) {
-    DebugLog("TMagicList::Load() Failed !");
-    return 0;
-  }
-  for (int s = 1; s < kSlots; ++s) {
-    const std::string sec = Section("%d", s);
-    char name[32] = {};
-    ini.GetString(sec.c_str(), "IniFile", "", name, sizeof(name));
-    if (!name[0]) continue;  // the slot stays cleared
-    Copy(m_Slots[s].IniFile, name);
-    m_Slots[s].Level = Int(ini, sec.c_str(), "Level", 1);
-    LoadMagic(s);
-  }
+int TMagicList::LevelUp(int slot) {
+  if (!Valid(slot) || !m_Slots[slot].IniFile[0] || m_Slots[slot].Level >= 10) return 0;
+  ++m_Slots[slot].Level;
+  LoadMagic(slot);
   return 1;
+}
+
+int TMagicList::SetLevel(int slot, int level) {
+  if (!Valid(slot) || !m_Slots[slot].IniFile[0] || level < 0 || level > 14) return 0;
+  m_Slots[slot].Level = level;
+  LoadMagic(slot);
+  return 1;
+}
+
+void TMagicList::LoadMagic(int slot) {
+  if (!Valid(slot)) return;
+  TMagicSlot& s = m_Slots[slot];
+  TIniFile ini;
+  int opened = 0;
+  {
+    TDataDirScope dir(Join("Set", "Magic"));
+    opened = s.IniFile[0] && ini.Load(s.IniFile);
+  }
+  if (!opened) {
+    Copy(s.Name, sizeof s.Name, kBadName);
+    Copy(s.Intro, sizeof s.Intro, kNoIntro);
+    return;
+  }
+  ini.GetString("Init", "Name", "", s.Name, sizeof s.Name);
+  ini.GetString("Init", "Intro", "", s.Intro, sizeof s.Intro);
+  ini.GetString("Init", "Image", "", s.Image, sizeof s.Image);
+  int32_t v = 0;
+  ini.GetInt("Init", "Action", 0, &v);
+  s.Action = static_cast<uint16_t>(v);
+  ini.GetInt("Init", "SpecialKind", 0, &v);
+  s.SpecialKind = static_cast<uint32_t>(v);
+  char section[24];
+  std::snprintf(section, sizeof section, "Level%d", s.Level);
+  ini.GetInt(section, "Effect", 0, &s.Effect);
+  ini.GetInt(section, "ManaCost", 0, &s.ManaCost);
+  ini.GetInt(section, "LifeFrame", 0, &s.LifeFrame);
+  // A re-read holds one reference of its icon, not one per reading.
+  ReleaseIcon(slot);
+  if (s.Image[0]) {
+    const std::string icon = Join("Gfx", "Magic") + "\\" + s.Image;
+    s.Icon = static_cast<uint32_t>(gc_Rle16Lib.Load(icon.c_str(), 2));
+  }
 }
 
 int TMagicList::Save(const char* file) const {
@@ -76,68 +131,38 @@ int TMagicList::Save(const char* file) const {
     return 0;
   }
   ini.SetInt("Head", "Count", Count());
-  for (int s = 1; s < kSlots; ++s) {
-    if (!m_Slots[s].IniFile[0]) continue;
-    const std::string sec = Section("%d", s);
-    ini.SetString(sec.c_str(), "IniFile", m_Slots[s].IniFile);
-    ini.SetInt(sec.c_str(), "Level", m_Slots[s].Level);
+  for (int i = 1; i < kSlots; ++i) {
+    if (!m_Slots[i].IniFile[0]) continue;
+    char section[8];
+    std::snprintf(section, sizeof section, "%d", i);
+    ini.SetString(section, "IniFile", m_Slots[i].IniFile);
+    ini.SetInt(section, "Level", m_Slots[i].Level);
   }
-  return ini.SavePacked();
-}
-
-void TMagicList::LoadMagic(int slot) {
-  TMagicSlot* s = Get(slot);
-  if (!s) return;
-  // A slot read again gives its icon back first, so that each slot holds one reference.
-  if (s->Icon) gc_Rle16Lib.Release(static_cast<int>(s->Icon));
-  s->Icon = 0;
-  s->Effect = s->ManaCost = s->LifeFrame = 0;
-  s->Action = 0;
-  s->SpecialKind = 0;
-  const std::string dir = GetDataDir();
-  SetDataDir(PathOf("Set", "Magic"));
-  TIniFile ini;
-  if (!ini.LoadPacked(s->IniFile)) {
-    Copy(s->Name, "\xA6\x57\xA6\x72\xBF\xF9\xBB\x7E");   // 名字錯誤
-    Copy(s->Intro, "\xA8\x53\xA6\xB3\xC2\xB2\xA4\xB6");  // 沒有簡介
-    s->Image[0] = 0;
-    SetDataDir(dir);
-    return;
+  if (!ini.SavePacked()) {
+    DebugLog("TMagicList::Save() Failed !");
+    return 0;
   }
-  ini.GetString("Init", "Name", "", s->Name, sizeof(s->Name));
-  ini.GetString("Init", "Intro", "", s->Intro, sizeof(s->Intro));
-  ini.GetString("Init", "Image", "", s->Image, sizeof(s->Image));
-  s->Action = static_cast<uint16_t>(Int(ini, "Init", "Action", 0));
-  s->SpecialKind = static_cast<uint32_t>(Int(ini, "Init", "SpecialKind", 0));
-  const std::string level = Section("Level%d", s->Level);
-  s->Effect = Int(ini, level.c_str(), "Effect", 0);
-  s->ManaCost = Int(ini, level.c_str(), "ManaCost", 0);
-  s->LifeFrame = Int(ini, level.c_str(), "LifeFrame", 0);
-  if (s->Image[0]) {
-    SetDataDir(PathOf("Gfx", "Magic"));
-    const int icon = gc_Rle16Lib.Load(s->Image, 2);
-    s->Icon = icon > 0 ? static_cast<uint32_t>(icon) : 0;
-  }
-  SetDataDir(dir);
-}
-
-int TMagicList::LevelUp(int slot) {
-  TMagicSlot* s = Get(slot);
-  if (!s || !s->IniFile[0] || s->Level >= 10) return 0;
-  ++s->Level;
-  LoadMagic(slot);
   return 1;
 }
 
-int TMagicList::FindByName(const char* name) const {
-  if (!name || !*name) return 0;
-  for (int s = 1; s < kSlots; ++s)
-    if (std::strcmp(m_Slots[s].IniFile, name) == 0) return s;
-  return 0;
-}
-
-int TMagicList::Count() const {
-  int n = 0;
-  for (int s = 1; s < kSlots; ++s) n += m_Slots[s].IniFile[0] != 0;
-  return n;
+int TMagicList::Load(const char* file) {
+  Clear();
+  TIniFile ini;
+  if (!file || !ini.LoadPacked(file)) {
+    DebugLog("TMagicList::Load() Failed !");
+    return 0;
+  }
+  for (int i = 1; i < kSlots; ++i) {
+    char section[8];
+    std::snprintf(section, sizeof section, "%d", i);
+    TMagicSlot& s = m_Slots[i];
+    ini.GetString(section, "IniFile", "", s.IniFile, sizeof s.IniFile);
+    if (!s.IniFile[0]) {
+      ClearSlot(i);
+      continue;
+    }
+    ini.GetInt(section, "Level", 1, &s.Level);
+    LoadMagic(i);
+  }
+  return 1;
 }

@@ -1,10 +1,12 @@
-// The player's list of learnt magic: 15 slots, slot 0 unused, slots 1 to 14 each holding a
-// magic's definition file (in <Set>\<Magic>), its level and the values read for that level.
+// The player's list of learnt magic: 15 slots (slot 0 unused, 1 to 14 hold magic), each with the
+// magic's file in <Set>\<Magic>, its level and what that file says for the level. The flight
+// definition of the same name enters the pool (gc_FlyDrsLib) when the magic is added or first
+// launched.
 //
-// magic.ini (LZPK, beside player.ini in \save\game): [Head] Count = the used slots; one section
-// "%d" per used slot s with IniFile and Level. Reading ignores Count and tries sections 1 to 14.
-// A magic file: [Init] Name, Intro, Image (its icon in <Gfx>\<Magic>), Action, SpecialKind;
-// "Level%d" of the slot's level: Effect, ManaCost, LifeFrame.
+// A magic file: [Init] Name, Intro, Image (the icon in <Gfx>\<Magic>, an RPC image), Action (the
+// character action that casts it), SpecialKind; [Level%d] Effect, ManaCost, LifeFrame.
+// magic.ini (saved LZPK-packed beside the player): [Head] Count = the used slots; a section "%d"
+// per used slot with IniFile and Level. Reading tries sections 1 to 14 whatever Count says.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +16,12 @@ struct TMagicSlot {
   char Name[32];
   char Image[32];
   char Intro[128];
-  uint32_t Icon;  // gc_Rle16Lib slot, 0 none
+  uint32_t Icon;  // run-length image library slot, 0 none
   int32_t Level;
-  int32_t Effect;  // added to the player's attack
+  int32_t Effect;
   int32_t ManaCost;
   int32_t LifeFrame;
-  uint16_t Action;  // the character action that casts it
+  uint16_t Action;
   uint32_t SpecialKind;
 };
 
@@ -28,38 +30,48 @@ class TMagicList {
   static constexpr int kSlots = 15;
 
   TMagicList();
-  ~TMagicList() = default;  // the icons go with the image library
+  ~TMagicList() = default;
   TMagicList(const TMagicList&) = delete;
   TMagicList& operator=(const TMagicList&) = delete;
 
-  // Slots 1 to 14: the icon released, the slot cleared.
+  // Nothing (0) for an empty name or a slot outside 1 to 14. A slot that holds the name already
+  // rises one level and is read again: that slot. Otherwise the given slot lets go of what it
+  // held (as Remove does), takes the name at level 1, is read, and the definition enters the
+  // pool: the slot, or 0 when the pool refuses it.
+  int Add(int slot, const char* name);
+  // The slot holding the name: its definition leaves the pool, its icon is released, the slot
+  // is cleared.
+  void Remove(const char* name);
+  // Remove of every slot 1 to 14.
   void Clear();
-  // Clears, then reads the file from the current data directory (plain or LZPK); a file that
-  // cannot be read logs "TMagicList::Load() Failed !" and leaves the list empty. 1 or 0.
-  int Load(const char* file);
-  // Writes the used slots LZPK-packed into the current data directory; a file that cannot be
-  // prepared logs "TMagicList::Save() Failed !". 1 or 0.
-  int Save(const char* file) const;
-  // Reads the slot's magic file at its Level and loads its icon (the one held before is given
-  // back). A file that cannot be opened leaves the names "名字錯誤" and "沒有簡介" and zero values.
-  void LoadMagic(int slot);
-  // A used slot whose Level is below 10 gets Level + 1 and is read again. 1 or 0.
-  int LevelUp(int slot);
-
-  // The slot (1 to 14) holding the file name, or 0.
   int FindByName(const char* name) const;
   int Count() const;
+  // A used slot 1 to 14 below level 10 rises one level and is read again: 1, else 0.
+  int LevelUp(int slot);
+  // A used slot 1 to 14 takes a level 0 to 14 and is read again: 1 (the caller tells the
+  // screens), else 0.
+  int SetLevel(int slot, int level);
+  // Reads the slot's magic file for its level; a file that does not open names the slot
+  // "名字錯誤" with the intro "沒有簡介".
+  void LoadMagic(int slot);
+  // magic.ini: "TMagicList::Save() Failed !" / "TMagicList::Load() Failed !" when the file
+  // cannot be written or read.
+  int Save(const char* file) const;
+  int Load(const char* file);
+
   // Slots 1 to 14 (used or not); null for any other number.
-  TMagicSlot* Get(int slot) { return slot >= 1 && slot < kSlots ? &m_Slots[slot] : nullptr; }
-  const TMagicSlot* Get(int slot) const { return slot >= 1 && slot < kSlots ? &m_Slots[slot] : nullptr; }
+  TMagicSlot* Get(int slot) { return Valid(slot) ? &m_Slots[slot] : nullptr; }
+  const TMagicSlot* Get(int slot) const { return Valid(slot) ? &m_Slots[slot] : nullptr; }
   // The slot when it is 1 to 14 and holds a magic, else null.
   const TMagicSlot* Used(int slot) const {
     const TMagicSlot* s = Get(slot);
     return s && s->IniFile[0] ? s : nullptr;
   }
+  static bool Valid(int slot) { return slot >= 1 && slot < kSlots; }
 
  private:
   void ClearSlot(int slot);
+  void ReleaseIcon(int slot);
 
   TMagicSlot m_Slots[kSlots];
 };

@@ -1,0 +1,127 @@
+#include "characters/magic/flydrs.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "tests/characters/fly/fly_root.h"
+
+namespace {
+
+class FlyDrsTest : public FlyRootTest {};
+
+TEST_F(FlyDrsTest, RandomPicksThePlainOrTheNumberedKeysOnceForAsLongAsItIsPooled) {
+  WriteFlight("rnd.ini", writers::FlightDef()
+                             .Key("Random", 3)
+                             .Key("FlyingImage", "a.rpc")
+                             .Key("FlyingImage01", "b.rpc")
+                             .Key("FlyingImage02", "c.rpc")
+                             .Key("XOffset", 10)
+                             .Key("XOffset01", 11)
+                             .Key("XOffset02", 12)
+                             .Key("VanishSound", "v.wav")
+                             .Key("VanishSound02", "v2.wav"));
+  static const char* const kPictures[3] = {"a.rpc", "b.rpc", "c.rpc"};
+  std::set<int> seen;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::srand(seed);
+    const int v = std::rand() % 3;
+    std::srand(seed);
+    const int slot = gc_FlyDrsLib.Load("rnd.ini", 0);
+    ASSERT_NE(slot, 0);
+    const FlyDrs& d = *gc_FlyDrsLib.Get(slot);
+    EXPECT_EQ(d.m_nVariant, v);
+    EXPECT_STREQ(d.PictureName(FlyDrs::kFlying), kPictures[v]);
+    EXPECT_EQ(d.m_sXOffset, 10 + v);
+    EXPECT_STREQ(d.SoundName(FlyDrs::kVanish), v == 0 ? "v.wav" : v == 2 ? "v2.wav" : "");
+    // Held in the pool, the variant stays whatever Random says next.
+    EXPECT_EQ(gc_FlyDrsLib.Load("rnd.ini", 0), slot);
+    EXPECT_EQ(gc_FlyDrsLib.Get(slot)->m_nVariant, v);
+    gc_FlyDrsLib.Release("rnd.ini");
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(FlyDrsTest, EachPhaseDrawsAndReleasesFromTheLibraryItWentTo) {
+  WriteRpc("s.RPC", 1, 2);
+  WriteRpc("f.rpc", 8, 3);
+  WriteRpc("v.Rpc", 1, 4);
+  // A start picture ending in ".RPC", in any case, sends both moving phases to the run-length
+  // library; the vanish picture always goes there.
+  WriteFlight("all.ini",
+              writers::FlightDef().Key("StartImage", "s.RPC").Key("FlyingImage", "f.rpc").Key("VanishImage", "v.Rpc"));
+  const int slot = gc_FlyDrsLib.Load("all.ini", 0);
+  ASSERT_NE(slot, 0);
+  const FlyDrs& d = *gc_FlyDrsLib.Get(slot);
+  for (int phase = 0; phase < 3; ++phase) {
+    EXPECT_TRUE(d.HasPicture(phase)) << phase;
+    EXPECT_TRUE(d.PictureIsRle(phase)) << phase;
+  }
+  EXPECT_EQ(d.m_dwRle, 1u);
+  EXPECT_EQ(d.PictureDirs(FlyDrs::kFlying), 8);
+  EXPECT_EQ(d.PictureFrames(FlyDrs::kFlying), 3);
+  // No LifeFrame: the flying picture's frames per direction.
+  EXPECT_EQ(d.m_dwLifeFrame, 3u);
+
+  // An MPC start picture with a run-length flying one: the start stays with the MPC images and is
+  // given back there.
+  writers::MpcFile m;
+  m.width = m.height = 4;
+  m.palette = {{1, 2, 3}};
+  m.frames.push_back(writers::ByteRunFrame(4, 4, std::vector<int>(16, 0)));
+  Write("Gfx/Character/s.mpc", writers::BuildMpc(m));
+  WriteFlight("mixed.ini", writers::FlightDef().Key("StartImage", "s.mpc").Key("FlyingImage", "f.rpc"));
+  const int mixed = gc_FlyDrsLib.Load("mixed.ini", 0);
+  ASSERT_NE(mixed, 0);
+  const FlyDrs& x = *gc_FlyDrsLib.Get(mixed);
+  EXPECT_TRUE(x.HasPicture(FlyDrs::kStart));
+  EXPECT_FALSE(x.PictureIsRle(FlyDrs::kStart));
+  EXPECT_TRUE(x.PictureIsRle(FlyDrs::kFlying));
+  gc_FlyDrsLib.FreeAll();
+  EXPECT_EQ(RefCounts(), m_baseline);
+  for (int i = 1; i < TImgLib::kSlots; ++i) EXPECT_EQ(gc_ImgLib.GetRefCount(i), 0) << i;
+}
+
+TEST_F(FlyDrsTest, KeysTheirDefaultsAndTheLevelsLifeFrame) {
+  writers::FlightDef def;
+  def.Key("MoveKind", 2).Key("LifeFrame", 30).Key("VanishFile", "boom.ini");
+  def.levelLifeFrames = {{3, 55}};
+  WriteFlight("k.ini", def);
+  FlyDrs d;
+  ASSERT_EQ(d.Load("k.ini", 3), 1);
+  EXPECT_EQ(d.m_dwLifeFrame, 55u);
+  EXPECT_EQ(d.m_dwSpeed, 4u);
+  EXPECT_EQ(d.m_dwWaitFrame, 2u);
+  EXPECT_EQ(d.m_dwFlyingLum, 16u);
+  EXPECT_EQ(d.m_dwVanishLum, 24u);
+  EXPECT_EQ(d.m_wSpInterval, 75u);
+  EXPECT_STREQ(d.m_szVanishFile, "boom.ini");
+  ASSERT_EQ(d.Load("k.ini", 2), 1);  // no section for level 2
+  EXPECT_EQ(d.m_dwLifeFrame, 30u);
+  EXPECT_EQ(d.Load("none.ini", 0), 0);
+  EXPECT_FALSE(d.IsLoaded());
+  EXPECT_TRUE(LogHas("FlyDrs::Load(none.ini) Fail"));
+}
+
+TEST_F(FlyDrsTest, ThePoolSharesByNameFreesAtOnceAndHoldsNinetyNine) {
+  WriteFlight("a.ini", writers::FlightDef().Key("MoveKind", 2));
+  const int a = gc_FlyDrsLib.Load("a.ini", 0);
+  ASSERT_EQ(a, 1);
+  EXPECT_EQ(gc_FlyDrsLib.Load("a.ini", 5), a);
+  EXPECT_EQ(gc_FlyDrsLib.Find("a.ini"), a);
+  EXPECT_EQ(gc_FlyDrsLib.Find("A.ini"), 0);
+  gc_FlyDrsLib.AddRef("a.ini");
+  gc_FlyDrsLib.AddRef("a.ini");
+  gc_FlyDrsLib.Release("a.ini");
+  EXPECT_EQ(gc_FlyDrsLib.Find("a.ini"), 0);
+  EXPECT_EQ(gc_FlyDrsLib.Get(a), nullptr);
+  EXPECT_EQ(gc_FlyDrsLib.Load("", 0), 0);
+
+  for (int i = 1; i <= 100; ++i) WriteFlight("f" + std::to_string(i) + ".ini", writers::FlightDef().Key("MoveKind", 2));
+  for (int i = 1; i <= 99; ++i) EXPECT_EQ(gc_FlyDrsLib.Load(("f" + std::to_string(i) + ".ini").c_str(), 0), i);
+  EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 0);
+  gc_FlyDrsLib.FreeAll();
+  EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "characters/magic/magiclist.h"
+
+#include <string>
+
+#include "characters/magic/playermagic.h"
+#include "engine/input/msgqueue.h"
+#include "tests/characters/fly/fly_root.h"
+#include "tools/writers/ini_writer.h"
+
+namespace {
+
+class MagicListTest : public FlyRootTest {
+ protected:
+  void SetUp() override {
+    FlyRootTest::SetUp();
+    for (const char* f : {"fire.ini", "ice.ini", "wind.ini"}) {
+      WriteFlight(f, writers::FlightDef().Key("MoveKind", 2));
+      writers::MagicInfo m;
+      m.name = std::string("N-") + f;
+      m.intro = "intro";
+      m.image = "icon.rpc";
+      m.action = 9;
+      for (int l = 1; l <= 14; ++l) m.levels.push_back({l, 10L * l, l + 1L, 20L + l});
+      Write(std::string("ini/Magic/") + f, writers::MagicInfoIni(m));
+    }
+    writers::RpcFile icon;
+    icon.width = icon.height = 2;
+    icon.frames.push_back(writers::RpcFrame(2, 2, std::vector<writers::RpcPixel>(4, {31, 0x07E0})));
+    Write("Gfx/Magic/icon.rpc", writers::BuildRpc(icon));
+    gc_MsgQueue.Flush();
+  }
+  void TearDown() override {
+    m_list.Clear();
+    g_pfnShowMessageLine = nullptr;
+    gc_MsgQueue.Flush();
+    FlyRootTest::TearDown();
+  }
+  static int IconRefs() {
+    int n = 0;
+    for (int i = 1; i < TRle16Lib::kSlots; ++i) n += gc_Rle16Lib.GetRefCount(i);
+    return n;
+  }
+  static int Posted1001() {
+    int n = 0;
+    TMessage m;
+    while (gc_MsgQueue.Pop(&m)) n += m.message == 1001;
+    return n;
+  }
+  TMagicList m_list;
+};
+
+TEST_F(MagicListTest, AddReadsTheLevelAndRaisesAMagicItHoldsWithoutLimit) {
+  EXPECT_EQ(m_list.Add(3, "fire.ini"), 3);
+  const TMagicSlot& s = *m_list.Get(3);
+  EXPECT_STREQ(s.Name, "N-fire.ini");
+  EXPECT_EQ(s.Level, 1);
+  EXPECT_EQ(s.Effect, 10);
+  EXPECT_EQ(s.ManaCost, 2);
+  EXPECT_EQ(s.LifeFrame, 21);
+  EXPECT_EQ(s.Action, 9);
+  EXPECT_NE(s.Icon, 0u);
+  EXPECT_NE(gc_FlyDrsLib.Find("fire.ini"), 0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(m_list.Add(7, "fire.ini"), 3);
+  EXPECT_EQ(s.Level, 13);
+  EXPECT_EQ(s.Effect, 130);
+  EXPECT_EQ(IconRefs(), 1);  // a re-read keeps one reference of its icon
+  EXPECT_EQ(m_list.Count(), 1);
+  EXPECT_EQ(m_list.FindByName("fire.ini"), 3);
+}
+
+TEST_F(MagicListTest, AddChecksItsSlotAndLetsGoOfWhatTheSlotHeld) {
+  for (const int bad : {0, 15, -1, 99}) EXPECT_EQ(m_list.Add(bad, "fire.ini"), 0) << bad;
+  EXPECT_EQ(m_list.Count(), 0);
+  EXPECT_EQ(m_list.Add(2, "fire.ini"), 2);
+  EXPECT_EQ(m_list.Add(2, "ice.ini"), 2);
+  EXPECT_EQ(IconRefs(), 1);
+  EXPECT_EQ(gc_FlyDrsLib.Find("fire.ini"), 0);
+  EXPECT_STREQ(m_list.Get(2)->IniFile, "ice.ini");
+  m_list.Remove("ice.ini");
+  EXPECT_EQ(IconRefs(), 0);
+  EXPECT_EQ(gc_FlyDrsLib.Find("ice.ini"), 0);
+  EXPECT_EQ(m_list.Count(), 0);
+}
+
+TEST_F(MagicListTest, LevelUpStopsAtTenAndSetLevelAtFourteen) {
+  ASSERT_EQ(m_list.Add(1, "wind.ini"), 1);
+  int ups = 0;
+  while (m_list.LevelUp(1)) ++ups;
+  EXPECT_EQ(ups, 9);
+  EXPECT_EQ(m_list.Get(1)->Level, 10);
+  EXPECT_EQ(m_list.LevelUp(2), 0);  // free
+  EXPECT_EQ(m_list.SetLevel(1, 14), 1);
+  EXPECT_EQ(m_list.Get(1)->Effect, 140);
+  EXPECT_EQ(m_list.SetLevel(1, 15), 0);
+  EXPECT_EQ(m_list.Get(1)->Level, 14);
+  EXPECT_EQ(m_list.SetLevel(15, 3), 0);
+  EXPECT_EQ(m_list.SetLevel(0, 3), 0);
+}
+
+TEST_F(MagicListTest, MagicIniWithAGapAndABrokenFile) {
+  Write("Save/Game/magic.ini",
+        writers::Lzpk(writers::MagicListIni({{1, "fire.ini", 4}, {3, "gone.ini", 2}, {5, "ice.ini", 1}}, 99)));
+  ASSERT_EQ(m_list.Load("\\Save\\Game\\magic.ini"), 1);
+  EXPECT_EQ(m_list.Count(), 3);
+  EXPECT_EQ(m_list.Get(1)->Level, 4);
+  EXPECT_EQ(m_list.Get(1)->Effect, 40);
+  EXPECT_EQ(m_list.Get(2)->IniFile[0], 0);
+  EXPECT_STREQ(m_list.Get(3)->Name, "\xA6\x57\xA6\x72\xBF\xF9\xBB\x7E");   // 名字錯誤
+  EXPECT_STREQ(m_list.Get(3)->Intro, "\xA8\x53\xA6\xB3\xC2\xB2\xA4\xB6");  // 沒有簡介
+  EXPECT_EQ(m_list.Get(3)->Effect, 0);
+  // The definitions enter the pool only when first launched.
+  EXPECT_EQ(gc_FlyDrsLib.Find("fire.ini"), 0);
+
+  ASSERT_EQ(m_list.Save("\\Save\\Game\\out.ini"), 1);
+  TIniFile ini;
+  ASSERT_EQ(ini.LoadPacked("\\Save\\Game\\out.ini"), 1);
+  EXPECT_EQ(Value(ini, "Head", "Count"), "3");
+  EXPECT_EQ(Value(ini, "5", "IniFile"), "ice.ini");
+  EXPECT_EQ(Value(ini, "1", "Level"), "4");
+  EXPECT_EQ(Value(ini, "2", "IniFile"), "(missing)");
+  TMagicList back;
+  ASSERT_EQ(back.Load("\\Save\\Game\\out.ini"), 1);
+  EXPECT_EQ(back.Count(), 3);
+  EXPECT_EQ(back.Get(1)->Level, 4);
+  back.Clear();
+  EXPECT_EQ(m_list.Load("\\Save\\Game\\missing.ini"), 0);
+  EXPECT_TRUE(LogHas("TMagicList::Load() Failed !"));
+}
+
+TEST_F(MagicListTest, ThePlayersOperationsTellTheScreens) {
+  static std::string shown;
+  shown.clear();
+  g_pfnShowMessageLine = [](const char* text) { shown = text; };
+  int32_t select = 2;
+  uint8_t links[3] = {1, 2, 3};
+  TPlayerMagic player{m_list, select, links};
+  EXPECT_EQ(player.AddMagic(2, "fire.ini"), 2);
+  EXPECT_EQ(shown.rfind("N-fire.ini", 0), 0u);
+  EXPECT_EQ(Posted1001(), 1);
+  EXPECT_EQ(player.AddMagic(0, "ice.ini"), 0);
+  EXPECT_EQ(Posted1001(), 0);
+  shown.clear();
+  player.MagicLevelUp();
+  EXPECT_EQ(m_list.Get(2)->Level, 2);
+  EXPECT_EQ(shown.rfind("N-fire.ini", 0), 0u);
+  EXPECT_EQ(Posted1001(), 1);
+  player.SetMagicLevel("fire.ini", 7);
+  EXPECT_EQ(m_list.Get(2)->Level, 7);
+  player.SetMagicLevelAt(15, 3);  // nothing written past the list
+  EXPECT_EQ(Posted1001(), 1);
+  player.DelMagic("fire.ini");
+  EXPECT_EQ(m_list.Count(), 0);
+  EXPECT_EQ(Posted1001(), 1);
+  player.AddMagic(4, "wind.ini");
+  player.ClearMagic();
+  EXPECT_EQ(m_list.Count(), 0);
+  EXPECT_EQ(select, -1);
+  EXPECT_EQ(links[0] + links[1] + links[2], 0);
+}
+
+}  // namespace
