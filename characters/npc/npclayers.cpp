@@ -1,5 +1,7 @@
 #include "characters/npc/npclayers.h"
 
+#include "characters/fly/flyset.h"
+#include "characters/magic/flydrs.h"
 #include "characters/npc/npcset.h"
 #include "engine/shell/layers.h"
 #include "world/map/maphooks.h"
@@ -14,5 +16,9 @@ void FillNpcMapHooks(TMapHooks& hooks) {
 }
 
 void InstallCharacterLayers(TGameLayers& layers) {
-  layers.startup.charactersFree = [] { gc_NpcSet.FreeAll(); };
+  layers.startup.charactersFree = [] {
+    gc_NpcSet.FreeAll();
+    gc_FlySet.Clear();
+    gc_FlyDrsLib.FreeAll();
+  };
 }

@@ -8,6 +8,6 @@ struct TMapHooks;
 // The map's character entries (npcClear, npcBlockAt, npcFindOtherAt, npcDrawAt, npcDraw,
 // npcUnfreezeAll); the other members stay as they are.
 void FillNpcMapHooks(TMapHooks& hooks);
-// startup.charactersFree: every character and the template released before the map and the
-// libraries go.
+// startup.charactersFree: every character, the template, the flying objects and the flight
+// definitions released before the map and the libraries go.
 void InstallCharacterLayers(TGameLayers& layers);

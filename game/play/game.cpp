@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "engine/data/gamepath.h"
@@ -224,7 +225,7 @@ void TGame::Update() {
   gc_ObjSet.Update();
   gc_NpcSet.Update();
   Call(g_PlayLinks.playerGuardSkills);
-  Call(g_PlayLinks.flyUpdate);
+  gc_FlySet.Update();
   if (m_bUpdateDue) {
     if (TOption::ShowFog != 2) Cloudy_Update(Map.GetScrollX(), Map.GetScrollY());
     gc_Weather.Update();
@@ -337,6 +338,6 @@ void TGame::Relight() {
   Map.SetMainLum(TOption::MainLum);
   gc_NpcSet.Relight();
   gc_ObjSet.Relight();
-  Call(g_PlayLinks.flyRelight);
+  gc_FlySet.Relight();
   Map.ApplyFadeLum(TOption::FadeLum);
 }

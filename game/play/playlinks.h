@@ -1,5 +1,5 @@
 // What the play screen's frame reaches in owners that are being built beside it: the player,
-// the flying objects, the countdown timer, the scrolling message, the HUD, the panels, the
+// the countdown timer, the scrolling message, the HUD, the panels, the
 // message box and the dialog. Each owner puts its calls in at start-up; an entry left empty does
 // nothing (the HUD's bars go through g_ScriptLinks.hudHideBars and hudShowBars). When an owner's
 // own header can be called directly, its entries here give way to the call.
@@ -14,10 +14,6 @@ struct TPlayLinks {
   void (*playerRecover)();                   // TPlayer::Recover
   void (*playerOnEvent)(const TMessage& m);  // TPlayer::OnEvent
   void (*playerGuardSkills)();               // m_sSkills held to 0 .. m_nSkillsBak + 1
-
-  // The flying objects (TFlySet).
-  void (*flyUpdate)();   // TFlySet::Update
-  void (*flyRelight)();  // TFlySet::Relight
 
   // The screens.
   void (*timerTick)();                            // Timer::Tick (the countdown)

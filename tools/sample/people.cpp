@@ -134,7 +134,7 @@ SAMPLE_STEP(People, 55) {
   return ctx.WriteText("\\ini\\GameInit\\town.npc",
                        writers::Lzpk(writers::CharacterFileIni(sample::kTownMap, people))) &&
          ctx.WriteText("\\ini\\npc\\wolf.ini", writers::NpcTemplateIni(Wolf())) &&
-         ctx.WriteText("\\ini\\Attack\\bandit.ini", AttackSets("slash.ini", "slash.ini", 2)) &&
+         ctx.WriteText("\\ini\\Attack\\bandit.ini", AttackSets("slash.ini", "thunder.ini", 4)) &&
          ctx.WriteText("\\ini\\Attack\\archer.ini", AttackSets("stab.ini", "arrow.ini", 6)) &&
          ctx.WriteText("\\ini\\Attack\\wolf.ini", AttackSets("bite.ini", "bite.ini", 1)) && [&] {
            std::vector<writers::NpcLevel> levels;
