@@ -238,7 +238,7 @@ int TFlySet::Launch(const char* file, int level, int caster, int extra, int phys
     case 2:
     case 16: p.Make(0, -1); break;
     case 3: {
-      const int n = (level + 1) / 2;
+      const int n = static_cast<int>((int64_t(level) + 1) / 2);
       for (int k = 0; k < n && p.Make(k, -1); ++k) {
       }
       if (!physical) c.m_sFreeze = static_cast<int16_t>(wait && n > 0 ? n - 1 : 0);
@@ -315,8 +315,8 @@ int TFlySet::Launch(const char* file, int level, int caster, int extra, int phys
     case 23: {
       const int32_t gain = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
       switch (d->m_dwSpecialKind) {
-        case 1: c.m_nLife = std::min(c.m_nLife + gain, c.m_nLifeMax); break;
-        case 2: c.m_nThew = std::min(c.m_nThew + gain, c.m_nThewMax); break;
+        case 1: c.m_nLife = static_cast<int32_t>(std::min<int64_t>(int64_t(c.m_nLife) + gain, c.m_nLifeMax)); break;
+        case 2: c.m_nThew = static_cast<int32_t>(std::min<int64_t>(int64_t(c.m_nThew) + gain, c.m_nThewMax)); break;
         case 3:
           if (c.m_dwManaShield) goto sound;
           c.m_dwManaShield = 1;
@@ -454,7 +454,7 @@ int TFlySet::Create(int w, int d, int px, int py, int placed) {
     const int isPlayer = m_dwCaster != 0 && static_cast<int>(m_dwCaster) == PlayerIndex();
     if (isPlayer && !m_nPhysical) {
       const int32_t a = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
-      o.Damage = a ? a : (static_cast<int32_t>(m_dwLevel) + 10) * static_cast<int32_t>(drs->m_dwUseEffect) * 10 / 100;
+      o.Damage = a ? a : static_cast<int32_t>((int64_t(m_dwLevel) + 10) * drs->m_dwUseEffect * 10 / 100);
     } else if (!isPlayer) {
       o.Damage = c.m_nAttack;
     }
@@ -510,11 +510,11 @@ void TFlySet::Init(TFlyObj& o, int w, int d) {
     }
   } else {
     o.Damage = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
-    if (!o.Damage) o.Damage = (level + 5) * static_cast<int32_t>(drs.m_dwUseEffect) * 20 / 100;
+    if (!o.Damage) o.Damage = static_cast<int32_t>((int64_t(level) + 5) * drs.m_dwUseEffect * 20 / 100);
   }
   if (!(isPlayer && m_nPhysical)) {
-    o.SpLifeTime += static_cast<uint32_t>(level * 2000);
-    o.SpInterval = static_cast<uint16_t>(o.SpInterval + drs.m_wSpInterval * level / 10);
+    o.SpLifeTime += static_cast<uint32_t>(int64_t(level) * 2000);
+    o.SpInterval = static_cast<uint16_t>(o.SpInterval + int64_t(drs.m_wSpInterval) * level / 10);
     o.SpecialDamage = static_cast<uint16_t>(o.SpecialDamage + level);
   }
   if (o.SpecialKind) {

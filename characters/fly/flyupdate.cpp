@@ -36,7 +36,7 @@ bool BowShot(const TFlyObj& o) {
   return o.physical && o.Launcher >= 0 && o.Launcher < TNpc::kCount && (g_Npc[o.Launcher].m_byAttackType & 4);
 }
 
-int32_t ThreeFifths(int32_t v) { return v * 3 / 5; }
+int32_t ThreeFifths(int32_t v) { return static_cast<int32_t>(int64_t(v) * 3 / 5); }
 
 // Cur = Src + (XFactor, YFactor) x Step x Count / 1024, one step more.
 void Advance(TFlyObj& o) {
@@ -102,8 +102,8 @@ int TFlySet::StrikeTile(TFlyObj& o, int x, int y, int percent, int effects) {
       return false;
     }
     if (!StraightTarget(o, n)) return true;
-    Strike(o, n, o.Damage * percent / 100, o.SpecialDamage * percent / 100, static_cast<int32_t>(o.SpLifeTime),
-           o.SpInterval, effects);
+    Strike(o, n, static_cast<int32_t>(int64_t(o.Damage) * percent / 100), o.SpecialDamage * percent / 100,
+           static_cast<int32_t>(o.SpLifeTime), o.SpInterval, effects);
     o.lastHit = static_cast<uint16_t>(n.m_sIndex);
     result = 1;
     return false;
@@ -270,7 +270,8 @@ void TFlySet::Fly(TFlyObj& o, FlyDrs& d, int due, int stepped) {
       MoveMark(o);
       bool end = false;
       if (due) {
-        if (o.Damage < 0) a.m_nLife = std::min(a.m_nLife - o.Damage, a.m_nLifeMax);
+        if (o.Damage < 0)
+          a.m_nLife = static_cast<int32_t>(std::min<int64_t>(int64_t(a.m_nLife) - o.Damage, a.m_nLifeMax));
         end = !d.m_dwOnly && lifeOut();
       }
       if (d.m_dwOnly && wrapped) end = true;
@@ -370,7 +371,7 @@ void TFlySet::Straight(TFlyObj& o, FlyDrs& d) {
           const int share = 2 * region - std::abs(dx) - std::abs(dy);
           ForEachOn(o, o.MapX + dx, o.MapY + dy, [&](TNpc& n) {
             if (!StraightTarget(o, n)) return true;
-            const int32_t damage = o.Damage * share / region / 2;
+            const int32_t damage = static_cast<int32_t>(int64_t(o.Damage) * share / region / 2);
             if (damage) {
               o.SpecialDamage = static_cast<uint16_t>(o.SpecialDamage * share / region / 2);
               o.SpLifeTime = static_cast<uint32_t>(static_cast<int64_t>(o.SpLifeTime) * share / region / 2);

@@ -292,6 +292,16 @@ TEST_F(FlySetTest, ScatteredLaunchesEndAtTheMapsEdge) {
     }
     gc_FlySet.Clear();
   }
+  // The biggest level a script can give makes no more objects than the set holds.
+  ASSERT_EQ(Map.CreateEmpty(kMapW, kMapH), 1);
+  Caster(8, 20, 0, 8, 30);
+  for (const long mk : {3L, 7L, 15L, 18L, 20L}) {
+    WriteFlight("big.ini", writers::FlightDef().Key("MoveKind", mk).Key("UseEffect", 2000000000));
+    gc_FlyDrsLib.FreeAll();
+    EXPECT_EQ(gc_FlySet.Launch("big.ini", 0x7FFFFFFF, 1, 0, 0, 0), 1) << mk;
+    EXPECT_LE(gc_FlySet.CountLiving(), 199) << mk;
+    gc_FlySet.Clear();
+  }
 }
 
 TEST_F(FlySetTest, FreezingObjectsHoldTheWorldUntilTheLastVanishes) {
