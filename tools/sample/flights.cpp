@@ -11,6 +11,7 @@
 #include "tools/sample/sample.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/magic_writer.h"
+#include "tools/writers/player_writer.h"
 #include "tools/writers/sprite_writer.h"
 #include "tools/writers/wav_writer.h"
 

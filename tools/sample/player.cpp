@@ -1,7 +1,8 @@
 // The new game's player (\ini\GameInit): the hero's record and player keys in player.ini, an
-// empty magic list and partner file, and Goods.dat with the hero's sword drawn and two potions in
+// empty partner file, and Goods.dat with the hero's sword drawn and two potions in
 // the quick slots. The hero's pictures are those of the cast (heroS00.ini on foot, heroS01.ini
-// riding, numbered from the NpcIni hero.ini by the player's state).
+// riding, numbered from the NpcIni hero.ini by the player's state). The hero's magic list comes
+// with the flights (flights.cpp).
 #include <string>
 
 #include "tools/sample/maps.h"
@@ -81,7 +82,6 @@ SAMPLE_STEP(Player, 56) {
   if (town.tiles[size_t(sample::kHeroY * town.width + sample::kHeroX)].flags) return false;  // a free tile
   const std::string goods = HeroGoods();
   return ctx.WriteText("\\ini\\GameInit\\player.ini", writers::Lzpk(writers::PlayerIni(HeroRecord(), HeroKeys()))) &&
-         ctx.WriteText("\\ini\\GameInit\\magic.ini", writers::Lzpk(writers::MagicListIni({}))) &&
          ctx.WriteText("\\ini\\GameInit\\partner.ini", writers::Lzpk(writers::CharacterFileIni("", {}))) &&
          ctx.WriteFile("\\ini\\GameInit\\Goods.dat", goods.data(), goods.size());
 }

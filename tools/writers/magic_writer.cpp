@@ -32,14 +32,6 @@ std::string MagicInfoIni(const MagicInfo& m) {
   return ini.Text();
 }
 
-std::string MagicListIni(const std::vector<LearntMagic>& magic, long count) {
-  IniText ini;
-  ini.Section("Head");
-  if (count != -1 || !magic.empty()) ini.Key("Count", count < 0 ? static_cast<long>(magic.size()) : count);
-  for (const LearntMagic& m : magic) ini.Section(std::to_string(m.slot)).Key("IniFile", m.file).Key("Level", m.level);
-  return ini.Text();
-}
-
 ProjObject& ProjObject::Key(const std::string& key, long value) {
   keys.emplace_back(key, std::to_string(value));
   return *this;

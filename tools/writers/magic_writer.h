@@ -4,9 +4,9 @@
 //   FlyingImage01 ...), and sections Level<n> with LifeFrame;
 // - a magic file (<Set>\<Magic>): [Init] Name, Intro, Image, Action, SpecialKind and per level
 //   [Level<n>] Effect, ManaCost, LifeFrame;
-// - magic.ini: [Head] Count and a section "<slot>" per learnt magic with IniFile and Level;
 // - proj.ini: [Head] Count and sections PRO1, PRO2 ... with FileName and the object's keys.
-// Every file is INI text; the caller packs what the game keeps packed (Lzpk).
+// magic.ini is written by the player writer (player_writer.h). Every file is INI text; the caller packs what the game
+// keeps packed (Lzpk).
 #pragma once
 
 #include <string>
@@ -36,14 +36,6 @@ struct MagicInfo {
   std::vector<MagicLevel> levels;
 };
 std::string MagicInfoIni(const MagicInfo& magic);
-
-struct LearntMagic {
-  int slot = 1;
-  std::string file;
-  long level = 1;
-};
-// Count is the number of entries unless given (a negative count leaves the key out).
-std::string MagicListIni(const std::vector<LearntMagic>& magic, long count = -1);
 
 struct ProjObject {
   std::string file;

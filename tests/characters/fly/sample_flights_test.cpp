@@ -54,7 +54,7 @@ TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesB
   ASSERT_EQ(m_list.Load("\\Save\\Game\\magic.ini"), 1);
   ASSERT_EQ(m_list.Count(), 2);
   EXPECT_STREQ(m_list.Get(1)->Name, "\xA4\xF5\xB2\x79\xB3\x4E");  // 火球術
-  EXPECT_NE(m_list.Get(2)->icon, 0u);
+  EXPECT_NE(m_list.Get(2)->Icon, 0u);
 
   TNpc& hero = Put(1, 3, 0, 4, 10);
   TNpc& bandit = Put(2, 1, 1, 4, 18);

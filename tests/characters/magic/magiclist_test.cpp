@@ -6,6 +6,7 @@
 #include "engine/input/msgqueue.h"
 #include "tests/characters/fly/fly_root.h"
 #include "tools/writers/ini_writer.h"
+#include "tools/writers/player_writer.h"
 
 namespace {
 
