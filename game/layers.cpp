@@ -120,5 +120,6 @@ void InstallGameLayers() {
   SetObjHooks(&objHooks);
   gc_NpcLinks = TNpcLinks{};
   gc_NpcLinks.scriptSetOwnerNpc = [](int index) { gc_ScriptRunner.SetOwnerNpc(index); };
+  gc_NpcLinks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }
