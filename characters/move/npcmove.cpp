@@ -354,15 +354,21 @@ struct FlightFields {
   }
 };
 
+// A flight's destination (a step short of (x, y) for speed 0) and its plan; false when the order
+// is ignored (a final state, the same destination again) or the goal blocks.
+bool PlanFlightTo(TNpc& n, int x, int y, int traps) {
+  if (IsFinal(n.m_byActState) || (x == n.m_nDestX && y == n.m_nDestY)) return false;
+  n.m_nDestX = x;
+  n.m_nDestY = y;
+  if (n.m_byWalkSpeed == 0) Map::StepBack(n.m_nDestX, n.m_nDestY, n.m_byDir & 7, 1);
+  return n.PlanFlight(n.m_nDestX, n.m_nDestY, kFlightSpeed, traps) != 0;
+}
+
 }  // namespace
 
 void TNpc::JumpTo(int x, int y) {
-  if (IsFinal(m_byActState) || (x == m_nDestX && y == m_nDestY)) return;
-  m_nDestX = x;
-  m_nDestY = y;
-  if (m_byWalkSpeed == 0) Map::StepBack(m_nDestX, m_nDestY, m_byDir & 7, 1);
   const FlightFields before(*this);
-  if (!PlanFlight(m_nDestX, m_nDestY, kFlightSpeed, 1)) return;
+  if (!PlanFlightTo(*this, x, y, 1)) return;
   FaceCell(m_nDestX, m_nDestY);
   if (!m_Res.GetImage(NpcRes::kJump) || m_byActState == 4 || (IsPlayer(*this) && !UseThew(kJumpThew))) {
     before.Restore(*this);
@@ -376,12 +382,8 @@ void TNpc::JumpTo(int x, int y) {
 }
 
 void TNpc::HopTo(int x, int y) {
-  if (IsFinal(m_byActState) || (x == m_nDestX && y == m_nDestY)) return;
-  m_nDestX = x;
-  m_nDestY = y;
-  if (m_byWalkSpeed == 0) Map::StepBack(m_nDestX, m_nDestY, m_byDir & 7, 1);
   const FlightFields before(*this);
-  if (!PlanFlight(m_nDestX, m_nDestY, kFlightSpeed, 0)) return;
+  if (!PlanFlightTo(*this, x, y, 0)) return;
   FaceCellNow(m_nDestX, m_nDestY);
   if (!m_Res.GetImage(NpcRes::kRun) || m_byActState == 29) {
     before.Restore(*this);
