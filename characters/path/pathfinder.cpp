@@ -100,9 +100,16 @@ class OpenList {
 
 // The memory of one search, kept between searches: one search runs at a time.
 struct Search {
+  // A cell's node and its path cost side by side, so that most neighbours are judged without
+  // reaching their node.
+  struct CellEntry {
+    uint32_t stamp;  // the entry belongs to this search
+    int32_t node;
+    int32_t g;
+  };
+
   std::vector<Node> nodes;
-  std::vector<uint32_t> stamp;  // the cell's entry in at[] belongs to this search
-  std::vector<int32_t> at;      // the node of a cell
+  std::vector<CellEntry> cells;
   uint32_t generation = 0;
   int width = 0;
   OpenList open;
@@ -110,25 +117,24 @@ struct Search {
 
   void Begin() {
     width = Map.GetWidth();
-    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(std::max(Map.GetHeight(), 0));
-    if (stamp.size() < cells) {
-      stamp.assign(cells, 0);
-      at.assign(cells, -1);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(std::max(Map.GetHeight(), 0));
+    if (cells.size() < count) {
+      cells.assign(count, CellEntry{0, -1, 0});
       generation = 0;
     }
     if (++generation == 0) {
-      std::fill(stamp.begin(), stamp.end(), 0);
+      for (CellEntry& c : cells) c.stamp = 0;
       generation = 1;
     }
     nodes.clear();
     open.Clear();
   }
-  size_t Cell(int x, int y) const {
-    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  CellEntry& At(int x, int y) {
+    return cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
-  int32_t Lookup(int x, int y) const {
-    const size_t c = Cell(x, y);
-    return stamp[c] == generation ? at[c] : -1;
+  CellEntry* Lookup(int x, int y) {
+    CellEntry& c = At(x, y);
+    return c.stamp == generation ? &c : nullptr;
   }
   int32_t Add(int x, int y, int32_t g, int gx, int gy, int32_t parent) {
     Node n{};
@@ -141,9 +147,7 @@ struct Search {
     std::fill(std::begin(n.nb), std::end(n.nb), -1);
     const int32_t id = static_cast<int32_t>(nodes.size());
     nodes.push_back(n);
-    const size_t c = Cell(x, y);
-    stamp[c] = generation;
-    at[c] = id;
+    At(x, y) = CellEntry{generation, id, g};
     return id;
   }
   void Improve(int32_t id, int32_t parent, int32_t g) {
@@ -151,6 +155,7 @@ struct Search {
     n.parent = parent;
     n.g = g;
     n.f = n.h * n.h + g * g;
+    At(n.x, n.y).g = g;
   }
   // A closed node found a cheaper way: its expanded neighbours take the cheaper way through it,
   // and theirs after them.
@@ -207,9 +212,10 @@ int TPathFinder::Find(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {
       int nx = cx, ny = cy;
       Map::Step(nx, ny, d);
       const int32_t g = s.nodes[cur].g + StepCost(d);
-      int32_t id = s.Lookup(nx, ny);
-      if (id >= 0) {
-        if (g < s.nodes[id].g) {
+      int32_t id;
+      if (const Search::CellEntry* c = s.Lookup(nx, ny)) {
+        id = c->node;
+        if (g < c->g) {
           s.Improve(id, cur, g);
           if (s.nodes[id].closed) s.Propagate(id);
         }
