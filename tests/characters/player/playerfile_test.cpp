@@ -251,6 +251,27 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
   EXPECT_GE(cleared, 1);
 }
 
+TEST_F(PlayerFileTest, LoadGoodsFillsAnEmptiedBag) {
+  AddGoods(1, 9, "potion");
+  LoadPlayer();
+  gc_Player.m_Goods.Add(1, 0, 0);
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> list(99);
+  list[4] = {1, Item(5)};
+  list[91] = {1, Item(92)};
+  Write("Save/Game/list.dat", writers::GoodsStream(list));
+  static int boxes = 0;
+  gc_PlayerHooks.clearBoxes = [] { ++boxes; };
+  gc_MsgQueue.Flush();
+  gc_Player.LoadGoods("list.dat");
+  EXPECT_TRUE(gc_Player.m_Goods.Item(1)->IsEmpty());
+  EXPECT_FALSE(gc_Player.m_Goods.Item(5)->IsEmpty());
+  EXPECT_EQ(gc_Player.CountGoods(1), 2);
+  EXPECT_EQ(boxes, 1);
+  TMessage m;
+  ASSERT_EQ(gc_MsgQueue.Pop(&m), 1);
+  EXPECT_EQ(m.message, 1000u);
+}
+
 TEST_F(PlayerFileTest, AHorseWhosePictureIsMissingDrawsNothing) {
   writers::GoodsDat dat;
   dat.horseIdx = 2;

@@ -222,11 +222,13 @@ TEST_F(PlayerInputTest, KeysTurnCentreAndToggle) {
   hero.m_byActState = 0;
   static int littleMap = -1;
   gc_PlayerHooks.hudLittleMapButton = [](int on) { littleMap = on; };
-  const int shown = TOption::ShowLittleMap;
+  const int shown = TOption::ShowLittleMap, display = Map.GetDisplayFlag();
   Send(12, 15);
   EXPECT_EQ(TOption::ShowLittleMap, !shown);
   EXPECT_EQ(littleMap, !shown);
+  EXPECT_EQ(Map.GetDisplayFlag(), !display);
   TOption::ShowLittleMap = shown;
+  Map.ToggleDisplayFlag();
   Send(12, 30, 4);
   EXPECT_EQ(gc_Player.m_bAltHeld, 1u);
   Send(11, 56);
