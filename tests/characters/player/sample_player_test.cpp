@@ -1,5 +1,5 @@
-// The sample's new game gives the town its hero, and the hero follows the keyboard and the mouse
-// as the engine's pollers read them from the input layer.
+// The sample's new game gives the town its hero, and the hero walks and runs where the keyboard
+// and the mouse send it, as the engine's pollers read them from the input layer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +75,18 @@ class SamplePlayerTest : public PlayerRootTest {
     Map.TileToScreen(x, y);
     return {x + 32, y + 16};
   }
+  // The character update runs frame by frame until the hero stands on (x, y): true, or false
+  // when it never gets there.
+  static bool Walk(int x, int y) {
+    for (int i = 0; i < 2000; ++i) {
+      const TNpc& hero = *gc_Player.Npc();
+      if (hero.m_MapX == x && hero.m_MapY == y && hero.m_byActState == 0) return true;
+      Wait(25);
+      Frame();
+      gc_NpcSet.Update();
+    }
+    return false;
+  }
   static std::pair<int, int> OrderTile() { return {gc_Player.Npc()->m_Order.nX, gc_Player.Npc()->m_Order.nY}; }
 };
 
@@ -120,6 +132,7 @@ TEST_F(SamplePlayerTest, KeysAndClicksMoveTheHero) {
   plat::FeedKey(42, false);
   plat::FeedKey(80, false);
   Frame();
+  EXPECT_TRUE(Walk(x, y));
 
   // A click on a tile walks there; a second click at once runs.
   const auto [px, py] = PointOf(24, 50);
@@ -138,6 +151,8 @@ TEST_F(SamplePlayerTest, KeysAndClicksMoveTheHero) {
   EXPECT_EQ(gc_Player.Npc()->m_Order.nOrder, 3);
   plat::FeedButton(0, false);
   Frame();
+  EXPECT_TRUE(Walk(24, 50));
+  EXPECT_EQ(Map.GetNpcAt(24, 50, 0), gc_Player.m_sIndex);
 }
 
 }  // namespace
