@@ -1,0 +1,267 @@
+// Hits and damage: the hit chance, the attacker's kind against the victim's defences, the
+// elements, reflection, the mana shield, stealing, the reaction a hit draws and kill credit.
+#include <algorithm>
+
+#include "characters/combat/combatlinks.h"
+#include "characters/npc/npc.h"
+#include "characters/npc/playerlink.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/debuglog.h"
+#include "platform/system.h"
+
+TCombatLinks gc_CombatLinks;
+
+namespace {
+
+constexpr uint32_t kMsgStateChanged = 1002;
+
+bool ValidIndex(int i) { return i >= 1 && i < TNpc::kCount; }
+
+TNpc* Attacker(int a) { return ValidIndex(a) && g_Npc[a].IsLive() ? &g_Npc[a] : nullptr; }
+
+bool Hostile(const TNpc& x, const TNpc& y) { return x.m_byRelation + y.m_byRelation == 1; }
+
+int32_t Resist(int32_t d, uint8_t resistance) { return d - resistance * d / 255; }
+
+// The mana shield takes a third of the damage from Mana, and what Mana cannot pay from Life; it
+// ends when Mana runs out. Without it Life pays, with a floating number and a white flash.
+void LoseLife(TNpc& n, int32_t d, bool number, bool flash) {
+  if (n.m_dwManaShield) {
+    n.m_nMana -= d / 3;
+    if (n.m_nMana < 0) {
+      n.m_nLife += n.m_nMana;
+      n.AddFloatNumber(-n.m_nMana);
+      n.m_nMana = 0;
+      n.m_dwManaShield = 0;
+    }
+    return;
+  }
+  n.m_nLife -= d;
+  if (number) n.AddFloatNumber(d);
+  if (flash && n.m_sFlash <= 0) n.m_sFlash = 3;
+}
+
+}  // namespace
+
+int HitChance(int16_t attackerEvade, int16_t victimEvade) {
+  auto chance = static_cast<int16_t>(attackerEvade - victimEvade + 90);
+  return std::clamp<int>(chance, 50, 100);
+}
+
+int HitDirToNpcDir(int dir) {
+  if (dir < 8) return dir < 0 ? 0 : dir;
+  return ((dir & 31) + 2) / 4 % 8;
+}
+
+uint32_t TNpc::GetAttackFlags(uint32_t flags) const {
+  if (m_byAttackType & 2) flags |= 0x20;
+  if (m_wSpecialKind & kSpecialStun) flags |= 0x1;
+  if (m_byKind == 11 && m_byActState == 23) flags |= 0x20;
+  if (m_wSpecialKind & kSpecialSteal) flags |= 0x400;
+  return flags;
+}
+
+void TNpc::Provoke(int attacker) {
+  TNpc* a = Attacker(attacker);
+  if (!a || m_byKind == 3) return;
+  bool reacts = Hostile(*this, *a);
+  if (m_byKind != 5) reacts = reacts || (m_wSpecialKind & kSpecialProvoke) || (a->m_wSpecialKind & kSpecialProvoke);
+  if (!reacts) return;
+  m_sTarget = static_cast<int16_t>(attacker);
+  const int dist = std::max(std::abs(a->m_MapX - m_MapX), std::abs(a->m_MapY - m_MapY));
+  if (dist > m_byVisionRadius) m_byVisionRadius = static_cast<uint8_t>(std::min(dist, 255));
+}
+
+void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, uint16_t fly) {
+  (void)fly;
+  if (d == 0) return;
+  TNpc* att = Attacker(a);
+  if (m_byKind == 4) {
+    m_sTarget = static_cast<int16_t>(a);
+  } else if (m_byKind % 2 == 0) {
+    return;
+  }
+  if (m_byActState == 12 || m_byActState == 27) return;
+  dir = HitDirToNpcDir(dir);
+  if (m_byIcon) m_byIconDir = static_cast<uint8_t>(dir);
+
+  bool dodge = false, strong = false;
+  const int16_t attEvade = att ? att->m_sEvade : 0;
+  if (p && Random(100) > HitChance(attEvade, m_sEvade)) {
+    if (m_byKind % 2 == 0) return;
+    dodge = true;
+  }
+  // Reflection of flying attacks needs the flying object's movement kind, which the flying
+  // objects hand over with the hit; without them a non-physical hit is taken.
+  if (m_byKind == 3) {
+    if (dodge && Random(100) > 40) dodge = false;
+  } else if (att) {
+    const uint8_t t = att->m_byAttackType;
+    for (uint8_t bit : {uint8_t{1}, uint8_t{2}, uint8_t{4}}) {
+      if (!(t & bit)) continue;
+      if (m_byDefendNormalAdd & bit) {
+        if (bit != 4) dodge = true;
+        d = bit == 2 ? d / 5 : d / 10;
+      } else if (m_byDefendNormalSub & bit) {
+        d *= 4;
+        strong = true;
+      }
+      break;
+    }
+  }
+  if (p) {
+    if (!(flags & 0x100)) {
+      if (m_byKind == 3) {
+        const int32_t bonus = gc_CombatLinks.playerDefenceBonus ? gc_CombatLinks.playerDefenceBonus() : 0;
+        d -= (m_nDefend + bonus) / 4;
+      } else {
+        d -= m_nDefend;
+      }
+    }
+    d = std::max(d, 1);
+  } else if (m_byKind != 3) {
+    const struct {
+      uint32_t bit;
+      uint8_t resistance;
+    } elements[] = {{0x2, m_byDefendIce}, {0x8, m_byDefendFire}, {0x10, m_byDefendLighting}, {0x4, m_byDefendPoison}};
+    for (const auto& e : elements) {
+      if (!(flags & e.bit)) continue;
+      d = (m_wDefendSpecialSub & e.bit) ? d * 4 : Resist(d, e.resistance);
+    }
+    d = std::max(d, 0);
+  }
+  if (att && att->m_byKind == 3 && d >= 1 && p) att->m_nMana = std::min(att->m_nMana + 1, att->m_nManaMax);
+
+  const int reaction = ApplyDamage(d, a, flags, p);
+  const bool final = reaction == 12 || reaction == 24;
+  if (dodge && !final) {
+    if (reaction == 20 && (flags & 0x100))
+      Hurt(1);
+    else
+      HurtSlide(dir, NpcRes::kHurt + 1);
+  } else if (strong && d > m_nLife / 20 && !final) {
+    HurtSlide(dir, NpcRes::kHurt);
+  } else {
+    const bool stiff = m_wSpecialKind & kSpecialStiff;
+    switch (reaction) {
+      case 10:
+        if (flags & 0x100)
+          Hurt(1);
+        else if (!stiff)
+          Hurt(0);
+        break;
+      case 11:
+        if (flags & 0x100)
+          Hurt(1);
+        else if (!(att && (att->m_byAttackType & 4)))
+          Defend(dir);
+        break;
+      case 12:
+        if (flags & 0x1000)
+          DieLater();
+        else
+          Die();
+        return;
+      case 19:
+        Stun();
+        g_dwStunLength = static_cast<uint32_t>(std::min<int64_t>(int64_t{d} * 200, 4000));
+        break;
+      case 20:
+        if ((flags & 0x100) || stiff)
+          Hurt(1);
+        else
+          HurtSlide(dir, NpcRes::kHurt);
+        break;
+      case 24:
+        if (stiff)
+          Die();
+        else
+          ThrowBack(dir);
+        return;
+      default: break;
+    }
+  }
+  if (final) return;
+  if (att) {
+    Provoke(a);
+    if ((m_wSpecialKind & kSpecialProvoke) || (att->m_wSpecialKind & kSpecialProvoke)) Provoke(a);
+  }
+}
+
+int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
+  (void)p;
+  const bool player = m_byKind == 3;
+  if (player) {
+    if (gc_CombatLinks.horseAbsorb) d = gc_CombatLinks.horseAbsorb(d);
+    if (gc_CombatLinks.countWear) gc_CombatLinks.countWear(2, d);
+    d = std::max(d, m_nLife - m_nLifeMax);
+    gc_MsgQueue.Post(0, kMsgStateChanged);
+  }
+  LoseLife(*this, d, m_byKind != 7, true);
+  TNpc* att = Attacker(a);
+  if ((flags & 0x400) && Random(2) == 1 && att) {
+    if (att->m_byKind == 3) {
+      if (gc_CombatLinks.addLife) gc_CombatLinks.addLife(d * 4 / 100);
+      gc_MsgQueue.Post(0, kMsgStateChanged);
+    } else {
+      att->m_nLife = std::min(att->m_nLife + m_nLifeMax * 4 / 100, att->m_nLifeMax);
+    }
+  }
+  if ((flags & 0x800) && att && att->m_byKind == 3 && Random(2) == 1 && gc_CombatLinks.addMana)
+    gc_CombatLinks.addMana(d * 4 / 100);
+  if (m_byKind == 5 && gc_CombatLinks.refreshPartner) gc_CombatLinks.refreshPartner(m_sIndex);
+
+  if (m_nLife > 0) {
+    const bool stiff = m_wSpecialKind & kSpecialStiff;
+    if ((flags & 0x1) && (d > m_nLife / 100 || d > 2 * m_nDefend) && Random(2) == 1) return 19;
+    if (flags & 0x20) {
+      const int riding = player && gc_PlayerLink.playerState ? gc_PlayerLink.playerState() : 0;
+      if (!(player && riding == 1)) return 20;
+    } else if (d <= m_nLife / 100) {
+      const int r = Random(100);
+      return r < ((m_byKind != 3 && !stiff) ? 50 : 15) ? 11 : -1;
+    } else {
+      const int r1 = Random(100);
+      const int r2 = Random(m_sEvade);
+      if (r2 > m_sEvade / 3) {
+        if (r1 < 8) SetBoost(1);
+        if (!stiff && !player) return 10;
+        return Random(10) > 7 ? 10 : -1;
+      }
+      if (r1 < 40 && !stiff && !player) return 11;
+    }
+    return (flags & 0x100) ? 10 : -1;
+  }
+
+  m_nLife = 0;
+  if (att) {
+    att->m_sTarget = 0;
+    att->m_wLastVictim = static_cast<uint16_t>(m_sIndex);
+    if (att->m_byKind == 3 || att->m_byKind == 5) {
+      if (gc_CombatLinks.duelMode && gc_CombatLinks.duelMode()) {
+        if (gc_CombatLinks.duelKill) gc_CombatLinks.duelKill(a, m_sIndex);
+      } else if (gc_CombatLinks.addExp) {
+        gc_CombatLinks.addExp(m_nExp);
+      }
+    }
+    att->m_dwKillTick = plat::TickMs();
+  }
+  if (!(flags & 0x20)) return 12;
+  return (Random(30) < 15 || (flags & 0x200)) ? 24 : 12;
+}
+
+void TNpc::TakeDirectDamage(int32_t d) {
+  const bool player = m_byKind == 3;
+  if (player && gc_CombatLinks.playerInvincible && gc_CombatLinks.playerInvincible()) return;
+  if (player) {
+    d = std::max(d, m_nLife - m_nLifeMax);
+    gc_MsgQueue.Post(0, kMsgStateChanged);
+  }
+  LoseLife(*this, d, true, false);
+  if (m_nLife < 1) {
+    m_nLife = 0;
+    Die();
+  } else if (d > m_nLife / 100 && Random(100) >= m_sEvade + 50) {
+    Hurt(0);
+  }
+}
