@@ -9,6 +9,10 @@ struct TCombatLinks {
   int (*playerInvincible)();
   // The player's defence bonus added to Defend against physical hits. Empty: 0.
   int32_t (*playerDefenceBonus)();
+  // The player's attack without the weapon and defence without the equipment, the bases of a
+  // lowered attack or defence. Empty: the record's Attack and Defend.
+  int32_t (*playerBaseAttack)();
+  int32_t (*playerBaseDefence)();
   // TPlayer::HorseAbsorbDamage: the horse's share taken off; the damage left. Empty: unchanged.
   int32_t (*horseAbsorb)(int32_t damage);
   // The player's equipment wear for an attack (kind 1) or a hit (kind 2, with the damage).
