@@ -1,5 +1,6 @@
 #include "game/layers.h"
 
+#include "characters/combat/combatlinks.h"
 #include "characters/fly/flylayers.h"
 #include "characters/move/npclinks.h"
 #include "characters/npc/npclayers.h"
@@ -12,6 +13,7 @@
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "game/play/playlinks.h"
+#include "game/script/deathscript.h"
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
@@ -113,6 +115,7 @@ void InstallGameLayers() {
   SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
+  FillDeathScript(gc_CombatLinks);
   InstallPlayLayers(g_GameLayers);
   InstallScreenLayers(g_GameLayers);
   LinkScreens();

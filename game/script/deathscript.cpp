@@ -1,0 +1,22 @@
+#include "game/script/deathscript.h"
+
+#include "characters/combat/combatlinks.h"
+#include "characters/npc/npc.h"
+#include "game/script/scriptlinks.h"
+#include "game/script/scriptrunner.h"
+
+namespace {
+
+void RunDeathScript(int index, const char* script) {
+  gc_ScriptRunner.SetOwnerNpc(index);
+  gc_ScriptRunner.SetMapScriptDir();
+  gc_ScriptRunner.Push(script);
+  if (index >= 1 && index < TNpc::kCount && g_Npc[index].m_byKind == 3) {
+    gc_ScriptRunner.ClearQueue();
+    if (g_ScriptLinks.timerStop) g_ScriptLinks.timerStop();
+  }
+}
+
+}  // namespace
+
+void FillDeathScript(TCombatLinks& links) { links.runDeathScript = RunDeathScript; }
