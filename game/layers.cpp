@@ -1,6 +1,7 @@
 #include "game/layers.h"
 
 #include "characters/combat/combatlinks.h"
+#include "characters/combat/combatplayer.h"
 #include "characters/fly/flylayers.h"
 #include "characters/move/npclinks.h"
 #include "characters/npc/npclayers.h"
@@ -116,6 +117,7 @@ void InstallGameLayers() {
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
   FillDeathScript(gc_CombatLinks);
+  FillPlayerCombatLinks(gc_CombatLinks);
   InstallPlayLayers(g_GameLayers);
   InstallScreenLayers(g_GameLayers);
   LinkScreens();
