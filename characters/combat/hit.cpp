@@ -78,6 +78,7 @@ void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, u
   TNpc* att = Attacker(a);
   if (m_byKind == 4) {
     m_sTarget = static_cast<int16_t>(a);
+    if (att) MoveAwayFrom(a, m_byVisionRadius + 2);
   } else if (m_byKind % 2 == 0) {
     return;
   }
