@@ -70,6 +70,7 @@ void InstallPlayer() {
   gc_PlayerHooks.developerKeys = [] { return gc_Game.GetDeveloperSwitch() != 0 ? 1 : 0; };
   gc_PlayerHooks.frameTime = [] { return gc_Game.m_dwNow; };
   gc_PlayerHooks.enemyBarHover = [](int index) { gc_Game.HoverEnemy(index); };
+  gc_PlayerHooks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
   g_PlayLinks.playerRecover = [] { gc_Player.Recover(); };
   g_PlayLinks.playerOnEvent = [](const TMessage& m) { gc_Player.OnEvent(m); };
   g_PlayLinks.playerGuardSkills = [] { gc_Player.GuardSkills(); };
