@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
@@ -17,22 +16,14 @@
 
 GuiProgress gc_GuiProgress;
 plat::EventHandle g_hProgressStop;
-std::unique_ptr<std::mutex> g_hProgressMutex;
+plat::MutexHandle g_hProgressMutex;
 TProgressCaption gc_ProgressCaption{};
 
 namespace {
 
 plat::EventHandle MakeEvent() { return plat::CreateEvent(false, false); }
-std::unique_ptr<std::mutex> MakeMutex() { return std::make_unique<std::mutex>(); }
-std::unique_ptr<std::thread> MakeThread(void (*entry)(void*), void* arg) {
-  try {
-    return std::make_unique<std::thread>(entry, arg);
-  } catch (const std::system_error&) {
-    return nullptr;
-  }
-}
 
-const TProgressSystem kPlatform = {MakeEvent, MakeMutex, MakeThread};
+const TProgressSystem kPlatform = {MakeEvent, plat::CreateMutex, plat::StartThread};
 const TProgressSystem* g_system = &kPlatform;
 
 // Set on the worker for the time it runs the load: its Stop only asks the loop to end.
@@ -116,13 +107,9 @@ int GuiProgress::Start() {
   return 1;
 }
 
-void GuiProgress::Lock() {
-  if (g_hProgressMutex) g_hProgressMutex->lock();
-}
+void GuiProgress::Lock() { plat::LockMutex(g_hProgressMutex.get()); }
 
-void GuiProgress::Unlock() {
-  if (g_hProgressMutex) g_hProgressMutex->unlock();
-}
+void GuiProgress::Unlock() { plat::UnlockMutex(g_hProgressMutex.get()); }
 
 void GuiProgress::HandleMessage(const TMessage* msg) {
   if (!msg || !m_bOpen) return;
@@ -211,8 +198,7 @@ int GuiProgress::Run(int (*load)(void*), void* arg) {
     return load(arg);
   }
   Loop();
-  m_Thread->join();
-  m_Thread.reset();
+  plat::JoinThread(m_Thread);
   Stop();
   return job.result;
 }

@@ -9,11 +9,7 @@
 // touches the resource libraries, the data files, the package set and the data directory meanwhile.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "engine/display/bm16.h"
 #include "engine/input/mouse.h"
@@ -21,6 +17,7 @@
 #include "gui/controls/progress.h"
 #include "platform/event.h"
 #include "platform/rect.h"
+#include "platform/thread.h"
 
 // The caption shown in caption mode (GuiCaption), filled by its owner at start-up. With an entry
 // empty its part does nothing, and an empty `finished` counts as finished.
@@ -37,9 +34,9 @@ extern TProgressCaption gc_ProgressCaption;
 // What the window creates for a load. Each creator reports a failure with null; null for the
 // table puts the platform's own back.
 struct TProgressSystem {
-  plat::EventHandle (*createEvent)();            // auto-reset, not signalled
-  std::unique_ptr<std::mutex> (*createMutex)();  // the "Read" mutex, not owned
-  std::unique_ptr<std::thread> (*startThread)(void (*entry)(void* arg), void* arg);
+  plat::EventHandle (*createEvent)();  // auto-reset, not signalled
+  plat::MutexHandle (*createMutex)();  // the "Read" mutex, not owned
+  plat::ThreadHandle (*startThread)(void (*entry)(void* arg), void* arg);
 };
 void SetProgressSystem(const TProgressSystem* system);
 
@@ -100,13 +97,13 @@ class GuiProgress {
   // The loop on this thread until the worker has asked it to end (and the caption has ended).
   void Loop();
 
-  std::unique_ptr<std::thread> m_Thread;
+  plat::ThreadHandle m_Thread;
 };
 
 extern GuiProgress gc_GuiProgress;
 // The stop event and the "Read" mutex; empty when not made.
 extern plat::EventHandle g_hProgressStop;
-extern std::unique_ptr<std::mutex> g_hProgressMutex;
+extern plat::MutexHandle g_hProgressMutex;
 
 // The loading window's start-up: GuiProgress::Init (the HUD screens' InitAll loads it first).
 void GuiProgressInitAll();

@@ -98,10 +98,10 @@ TEST_F(ProgressTest, StopFillsTheBarEvenWithoutAStep) {
 }
 
 plat::EventHandle NoEvent() { return nullptr; }
-std::unique_ptr<std::mutex> NoMutex() { return nullptr; }
-std::unique_ptr<std::thread> NoThread(void (*)(void*), void*) { return nullptr; }
+plat::MutexHandle NoMutex() { return nullptr; }
+plat::ThreadHandle NoThread(void (*)(void*), void*) { return nullptr; }
 plat::EventHandle AnEvent() { return plat::CreateEvent(); }
-std::unique_ptr<std::mutex> AMutex() { return std::make_unique<std::mutex>(); }
+plat::MutexHandle AMutex() { return plat::CreateMutex(); }
 
 // The load as the map runs it: posts under the lock, then stops the window.
 int Load(void* arg) {
