@@ -3,12 +3,14 @@
 #include "screens/panels/panelslots.h"
 
 #include "screens/boxes/yesno.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
 
 namespace {
 
 constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   std::array<GuiPanel*, GuiPanels::kPanelCount> s{};
+  s[GuiPanels::kItemInfo] = &gc_GuiItemInfoPanel;
   s[GuiPanels::kYesNo] = &gc_GuiYesNo;
   s[GuiPanels::kMessage] = &gc_GuiMessage;
   return s;
