@@ -1,39 +1,210 @@
 // The commands of the player's body, movement, switches and horses.
+#include <algorithm>
+#include <cstdio>
+
+#include "characters/npc/npc.h"
+#include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
+#include "engine/data/paths.h"
 #include "game/script/commandtable.h"
+#include "game/script/scriptnames.h"
+#include "game/script/scriptrunner.h"
+#include "game/script/walkwait.h"
+#include "screens/panels/panels.h"
+#include "world/map/map.h"
 
 namespace {
 
+TScriptRunner& R() { return gc_ScriptRunner; }
+TPlayer& P() { return gc_Player; }
+
+bool FirstCall() { return R().GetState() == 1; }
+void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
+
+int Int(int def = 0) {
+  int v = def;
+  R().ReadInt(&v);
+  return v;
+}
+
+// ---- Loading, saving and placing -------------------------------------------------------------
+
+constexpr const char* kSaveDir = "\\save\\game";
+
+// The file argument of LoadPlayer and SavePlayer; an empty one is "player.ini".
+bool PlayerFile(char (&file)[32]) {
+  R().ReadString(file, sizeof(file));
+  if (!file[0]) std::snprintf(file, sizeof(file), "%s", "player.ini");
+  return ScriptNameInDir(file);
+}
+
+void LoadPlayer() {
+  char file[32] = "";
+  if (!PlayerFile(file)) return;
+  SetDataDir(kSaveDir);
+  P().Load(file);
+  GuiPanels::RefreshState();
+}
+
+void SavePlayer() {
+  char file[32] = "";
+  if (!PlayerFile(file)) return;
+  SetDataDir(kSaveDir);
+  P().Save(file);
+}
+
+void SetPlayerPos() {
+  const int x = Int(), y = Int();
+  Map.SetTileFlags(x, y, 0);
+  P().SetPos(x, y);
+}
+
+void SetPlayerPosEx() {
+  const int x = Int(), y = Int();
+  Map.SetTileFlags(x, y, 0);
+  P().SetPosEx(x, y);
+}
+
+void SetPlayerDir() { P().SetDir(Int()); }
+void SetPlayerScn() { P().CenterCamera(); }
+
+void SetPlayerLum() {
+  const int lum = Int();
+  if (TNpc* n = P().Npc()) n->m_byLum = static_cast<uint8_t>(lum);
+}
+
+// ---- Looks -----------------------------------------------------------------------------------
+
+void SetPlayerFace() {
+  char text[32] = "";
+  R().ReadString(text, sizeof(text));
+  const int face = text[0] ? 100 : 255;
+  if (gc_PlayerHooks.columnLoadFace) gc_PlayerHooks.columnLoadFace(face);
+  if (TNpc* n = P().Npc()) n->m_byFaceIcon = static_cast<uint8_t>(face);
+  GuiPanels::RefreshState();
+}
+
+void SetGuiPlayerFace() {
+  char file[50] = "";
+  R().ReadString(file, sizeof(file));
+  if (!ScriptNameInRoot(file)) return;
+  if (gc_PlayerHooks.setPortrait) gc_PlayerHooks.setPortrait(file);
+}
+
+void SetPlayerDefImg() {
+  char file[32] = "";
+  R().ReadString(file, sizeof(file));
+  if (!file[0] || !ScriptNameInRoot(file)) return;
+  P().SetDefImg(file);
+  if (TNpc* n = P().Npc()) n->LoadBody();
+}
+
+void SetPlayerState() { P().SetCanFight(static_cast<uint32_t>(Int())); }
+void SetPlayerStyle() { P().SetPlayerState(static_cast<int16_t>(Int())); }
+
+// ---- Switches --------------------------------------------------------------------------------
+
+void EnableRun() { P().m_bCanRun = 1; }
+void DisableRun() { P().m_bCanRun = 0; }
+void EnableJump() { P().m_bCanJump = 1; }
+void DisableJump() { P().m_bCanJump = 0; }
+void EnableFight() { P().m_bCanFight = 1; }
+void DisableFight() { P().SetCanFight(0); }
+void EnableChangeWeapon() { P().m_bCanChangeWeapon = 1; }
+void DisableChangeWeapon() { P().m_bCanChangeWeapon = 0; }
+void SetExpendThewMode() { P().m_bCanExpendThew = static_cast<uint32_t>(std::clamp(Int(), 0, 1)); }
+
+// ---- Movement --------------------------------------------------------------------------------
+
+TWalkWait g_PlayerWalk;
+
+// The waits of PlayerGoto, PlayerRunto and PlayerGotoDir. The first call needs the player's
+// character (else nothing, no wait) and gives the order; the wait ends as the walking waits do,
+// or when the player's character is gone (another player loaded, or cleared).
+template <typename Goal>
+void PlayerWalkWait(int order, Goal goal) {
+  if (!FirstCall()) {
+    WaitUntil(P().m_sIndex != g_PlayerWalk.index || g_PlayerWalk.Done());
+    return;
+  }
+  int x = 0, y = 0;
+  goal(x, y);
+  const TNpc* n = P().m_sIndex != 0 ? P().Npc() : nullptr;
+  if (!n) return;
+  if (order == 3) P().m_bCanRun = 1;
+  g_PlayerWalk = TWalkWait{P().m_sIndex, order, x, y, false};
+  g_PlayerWalk.Start();
+  WaitUntil(false);
+}
+
+void ReadXY(int& x, int& y) {
+  x = Int();
+  y = Int();
+}
+
+void PlayerGoto() { PlayerWalkWait(2, ReadXY); }
+void PlayerRunto() { PlayerWalkWait(3, ReadXY); }
+
+void PlayerGotoDir() {
+  PlayerWalkWait(2, [](int& x, int& y) {
+    const int dir = Int(), steps = Int();
+    if (const TNpc* n = P().Npc()) {
+      x = n->m_MapX;
+      y = n->m_MapY;
+      Map::StepN(x, y, dir, steps);
+    }
+  });
+}
+
+// The orders without a wait need a positive character index.
+void PlayerOrder(int order) {
+  const int x = Int(), y = Int();
+  TNpc* n = P().m_sIndex > 0 ? P().Npc() : nullptr;
+  if (!n) return;
+  if (order == 4) P().m_bCanJump = 1;
+  n->SetCommand(order, x, y, 0);
+}
+
+void PlayerGotoEx() { PlayerOrder(2); }
+void PlayerRuntoEx() { PlayerOrder(3); }
+void PlayerJumpTo() { PlayerOrder(4); }
+
+// ---- Partners and horses ---------------------------------------------------------------------
+
+void ClearPartner() { P().ClearPartners(); }
+void EnableUpHorse() { P().m_bCanUpDownHorse = 1; }
+
 // clang-format off
 const TScriptCommand kCommands[] = {
-    {"LoadPlayer", ScriptCommand_NotBuilt},
-    {"SavePlayer", ScriptCommand_NotBuilt},
-    {"SetPlayerPos", ScriptCommand_NotBuilt},
-    {"SetPlayerPosEx", ScriptCommand_NotBuilt},
-    {"SetPlayerDir", ScriptCommand_NotBuilt},
-    {"SetPlayerScn", ScriptCommand_NotBuilt},
-    {"SetPlayerLum", ScriptCommand_NotBuilt},
-    {"SetPlayerFace", ScriptCommand_NotBuilt},
-    {"SetGuiPlayerFace", ScriptCommand_NotBuilt},
-    {"SetPlayerDefImg", ScriptCommand_NotBuilt},
-    {"SetPlayerState", ScriptCommand_NotBuilt},
-    {"SetPlayerStyle", ScriptCommand_NotBuilt},
-    {"EnableRun", ScriptCommand_NotBuilt},
-    {"DisableRun", ScriptCommand_NotBuilt},
-    {"EnableJump", ScriptCommand_NotBuilt},
-    {"DisableJump", ScriptCommand_NotBuilt},
-    {"EnableFight", ScriptCommand_NotBuilt},
-    {"DisableFight", ScriptCommand_NotBuilt},
-    {"EnableChangeWeapon", ScriptCommand_NotBuilt},
-    {"DisableChangeWeapon", ScriptCommand_NotBuilt},
-    {"SetExpendThewMode", ScriptCommand_NotBuilt},
-    {"PlayerGoto", ScriptCommand_NotBuilt},
-    {"PlayerRunto", ScriptCommand_NotBuilt},
-    {"PlayerGotoDir", ScriptCommand_NotBuilt},
-    {"PlayerGotoEx", ScriptCommand_NotBuilt},
-    {"PlayerRuntoEx", ScriptCommand_NotBuilt},
-    {"PlayerJumpTo", ScriptCommand_NotBuilt},
-    {"ClearPartner", ScriptCommand_NotBuilt},
-    {"EnableUpHorse", ScriptCommand_NotBuilt},
+    {"LoadPlayer", LoadPlayer},
+    {"SavePlayer", SavePlayer},
+    {"SetPlayerPos", SetPlayerPos},
+    {"SetPlayerPosEx", SetPlayerPosEx},
+    {"SetPlayerDir", SetPlayerDir},
+    {"SetPlayerScn", SetPlayerScn},
+    {"SetPlayerLum", SetPlayerLum},
+    {"SetPlayerFace", SetPlayerFace},
+    {"SetGuiPlayerFace", SetGuiPlayerFace},
+    {"SetPlayerDefImg", SetPlayerDefImg},
+    {"SetPlayerState", SetPlayerState},
+    {"SetPlayerStyle", SetPlayerStyle},
+    {"EnableRun", EnableRun},
+    {"DisableRun", DisableRun},
+    {"EnableJump", EnableJump},
+    {"DisableJump", DisableJump},
+    {"EnableFight", EnableFight},
+    {"DisableFight", DisableFight},
+    {"EnableChangeWeapon", EnableChangeWeapon},
+    {"DisableChangeWeapon", DisableChangeWeapon},
+    {"SetExpendThewMode", SetExpendThewMode},
+    {"PlayerGoto", PlayerGoto},
+    {"PlayerRunto", PlayerRunto},
+    {"PlayerGotoDir", PlayerGotoDir},
+    {"PlayerGotoEx", PlayerGotoEx},
+    {"PlayerRuntoEx", PlayerRuntoEx},
+    {"PlayerJumpTo", PlayerJumpTo},
+    {"ClearPartner", ClearPartner},
+    {"EnableUpHorse", EnableUpHorse},
     {"DisableUpHorse", ScriptCommand_NotBuilt},
     {"AddHorse", ScriptCommand_NotBuilt},
     {"DelHorse", ScriptCommand_NotBuilt},

@@ -1,25 +1,30 @@
-// A temporary game root for the script tests (the data root of the engine's tests) with
-// \Save\Game made, the runner idle with nothing queued, the links and the engine's scene empty
-// and the play state current.
+// A temporary game root for the script tests with \Save\Game made, the runner idle with nothing
+// queued, the links and the engine's scene empty and the play state current, and helpers that
+// run a script text. ScriptSteps puts them over any root fixture (ScriptRootTest: the data root
+// of the engine's tests).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/data/paths.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "game/script/scriptvars.h"
 #include "platform/system.h"
 #include "tests/engine/data_root.h"
+#include "tools/writers/script_writer.h"
 
-class ScriptRootTest : public DataRootTest {
+template <typename Root>
+class ScriptSteps : public Root {
  protected:
   void SetUp() override {
-    DataRootTest::SetUp();
-    m_root.Make("Save/Game/x");
+    Root::SetUp();
+    this->m_root.Make("Save/Game/x");
     Reset();
     GameState = GS_PLAY;
   }
@@ -28,7 +33,7 @@ class ScriptRootTest : public DataRootTest {
     plat::ClearTestTick();
     GameState = GS_SCRIPT;
     TOption::SetFadeLum(31);
-    DataRootTest::TearDown();
+    Root::TearDown();
   }
   static void Reset() {
     gc_ScriptRunner.End();
@@ -47,5 +52,25 @@ class ScriptRootTest : public DataRootTest {
     }
     return frames;
   }
+  // Lets the script before it end, then queues the text as a script; the runner has opened it
+  // and no statement ran yet.
+  void Start(const std::string& text) {
+    RunToEnd();
+    this->Write("script/common/t.txt", writers::ScriptText().Line(text).Text());
+    SetDataDir("\\script\\common");
+    gc_ScriptRunner.Push("t.txt");
+    ASSERT_EQ(gc_ScriptRunner.GetState(), 1u);
+  }
+  void RunScript(const std::string& text) {
+    Start(text);
+    RunToEnd();
+  }
+  static int Var(const char* name) {
+    int v = -1;
+    GetScriptVar(name, &v);
+    return v;
+  }
   static bool Logged(const std::string& line) { return DebugLogText().find(line + "\r\n") != std::string::npos; }
 };
+
+using ScriptRootTest = ScriptSteps<DataRootTest>;

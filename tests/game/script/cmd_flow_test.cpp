@@ -23,23 +23,6 @@ class FlowCommandTest : public ScriptRootTest {
     ScriptRootTest::SetUp();
     g_calls.clear();
   }
-  // Lets the script before it end, then queues the text as a script; the runner has opened it.
-  void Start(const std::string& text) {
-    RunToEnd();
-    Write("script/common/t.txt", writers::ScriptText().Line(text).Text());
-    SetDataDir("\\script\\common");
-    gc_ScriptRunner.Push("t.txt");
-    ASSERT_EQ(gc_ScriptRunner.GetState(), 1u);
-  }
-  void RunScript(const std::string& text) {
-    Start(text);
-    RunToEnd();
-  }
-  static int Var(const char* name) {
-    int v = -1;
-    GetScriptVar(name, &v);
-    return v;
-  }
   // The frames a waiting command takes, from the one that starts it (or goes on with it) to
   // the one in which it ends; at most 100.
   static int WaitFrames() {

@@ -1,0 +1,21 @@
+// The walking waits of the character and player commands: a character is sent to a goal tile
+// and the script waits until it gets there.
+//
+// The wait does nothing while the character moves. Once it has stopped (any action state but
+// 2 when stopAnyButWalk is set, else action state 0, standing), the wait ends when it stands on
+// the goal, or else the order is given again; in both cases it also ends when any character
+// stands on the goal tile, so a goal another character holds ends it. A record that is no
+// longer live ends it too: nobody is left to arrive.
+#pragma once
+
+struct TWalkWait {
+  int index = 0;  // the walker's record
+  int order = 2;  // 2 walk, 3 run
+  int x = 0, y = 0;
+  bool stopAnyButWalk = false;
+
+  // Gives the order (TNpc::SetCommand) to the goal.
+  void Start() const;
+  // One following call: 1 when the wait is over.
+  int Done() const;
+};

@@ -1,0 +1,214 @@
+// The commands of the player's numbers, skills, money, goods and magic, run as script files over
+// a loaded player on the empty map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "tests/game/script/player_script_root.h"
+#include "tools/writers/ini_writer.h"
+#include "tools/writers/magic_writer.h"
+#include "world/map/map.h"
+
+namespace {
+
+class NumberCommandTest : public PlayerScriptTest {
+ protected:
+  void SetUp() override {
+    PlayerScriptTest::SetUp();
+    // Message texts 0 to 10: text 2 "got ", text 10 "coins", the rest their number.
+    writers::IniText texts;
+    auto& m = texts.Section("Message").Key("MessageNumber", 11);
+    for (int i = 0; i < 11; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof(key), "Message%04d", i + 1);
+      m.Key(key, i == 2 ? "got " : i == 10 ? "coins" : "t" + std::to_string(i));
+    }
+    Write("ini/Message/Message.ini", texts.Text());
+    ASSERT_EQ(gc_MessageList.Load(), 1);
+    LoadPlayer();
+    Messages().clear();
+    gc_MsgQueue.Flush();
+  }
+  void TearDown() override {
+    gc_MessageList.Free();
+    PlayerScriptTest::TearDown();
+  }
+  // The money items lying on the map, by amount.
+  static std::vector<int32_t> MoneyOnMap() {
+    std::vector<int32_t> v;
+    for (int slot = 1; slot < Map::kGoodsSlots; ++slot)
+      if (const TGoodsItem* item = Map.GetGoods().Item(slot); item && !item->IsEmpty()) v.push_back(item->Attack);
+    return v;
+  }
+  static bool Posted(uint32_t message) {
+    TMessage m;
+    bool seen = false;
+    while (gc_MsgQueue.Pop(&m)) seen |= m.message == message;
+    return seen;
+  }
+};
+
+TEST_F(NumberCommandTest, MoneyAboveTheCapIsDroppedAndTheLineShowsWhatWasKept) {
+  AddGoods(13, 13, "gold");
+  struct Case {
+    const char* statement;
+    int32_t before;
+    int skill7;
+    int32_t after;
+    const char* line;
+    std::vector<int32_t> dropped;
+  } cases[] = {
+      {"AddMoney(30);", 4990, 0, 5000, "got 10 coins", {20}},
+      {"AddMoney(20);", 49990, 1, 50000, "got 10 coins", {10}},
+      {"AddMoney(10);", 4990, 0, 5000, "got 10 coins", {}},
+      {"AddMoney(-50);", 30, 0, 0, "got -50 coins", {}},
+      {"AddRandMoney(57, 57);", 0, 0, 51, "got 51 coins", {}},
+      {"AddRandMoney(60, 60);", 0, 0, 61, "got 61 coins", {}},
+      {"AddRandMoney(5, 5);", 0, 0, 1, "got 1 coins", {}},
+      {"ClearMoney;", 700, 0, 0, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    gc_Player.m_nMoney = c.before;
+    gc_Player.m_bySkill[7] = static_cast<uint8_t>(c.skill7);
+    Messages().clear();
+    RunScript(c.statement);
+    EXPECT_EQ(gc_Player.m_nMoney, c.after);
+    if (c.line) {
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(), c.line);
+    } else {
+      EXPECT_TRUE(Messages().empty());
+    }
+    EXPECT_EQ(MoneyOnMap(), c.dropped);
+    Map.GetGoods().Clear();
+    Map.ClearGoods();
+  }
+}
+
+TEST_F(NumberCommandTest, RandomMoneyEndsInOneWithinItsRange) {
+  for (int i = 0; i < 20; ++i) {
+    gc_Player.m_nMoney = 0;
+    RunScript("AddRandMoney(100, 200);");
+    EXPECT_EQ(gc_Player.m_nMoney % 10, 1);
+    EXPECT_GE(gc_Player.m_nMoney, 101);
+    EXPECT_LE(gc_Player.m_nMoney, 191);
+  }
+}
+
+TEST_F(NumberCommandTest, LifeThewAndManaFillUpAndAreCutAtTheirMaximum) {
+  TNpc& h = Hero0();
+  h.m_nLife = h.m_nThew = h.m_nMana = 1;
+  RunScript("AddLife(50); AddThew(500); AddMana(-1);");
+  EXPECT_EQ(h.m_nLife, 51);
+  EXPECT_EQ(h.m_nThew, h.m_nThewMax);
+  EXPECT_EQ(h.m_nMana, 0);
+  struct Case {
+    const char* statement;
+    int32_t TNpcData::*value;
+    int32_t TNpcData::*max;
+  } cases[] = {{"FullLife;", &TNpcData::m_nLife, &TNpcData::m_nLifeMax},
+               {"FullThew;", &TNpcData::m_nThew, &TNpcData::m_nThewMax},
+               {"FullMana;", &TNpcData::m_nMana, &TNpcData::m_nManaMax}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    h.*c.value = 3;
+    gc_MsgQueue.Flush();
+    RunScript(c.statement);
+    EXPECT_EQ(h.*c.value, h.*c.max);
+    EXPECT_TRUE(Posted(1002));
+  }
+}
+
+TEST_F(NumberCommandTest, SkillPointsAndSkills) {
+  gc_Player.m_sSkills = 4;
+  RunScript("AddSkillsPoint(3);");
+  EXPECT_EQ(gc_Player.m_sSkills, 7);
+  RunScript("AddSkillsPoint(-10);");
+  EXPECT_EQ(gc_Player.m_sSkills, -3);  // lowered; the play state's guard keeps it at 0 or more
+  gc_Player.m_sSkills = 32000;
+  RunScript("AddSkillsPoint(1000);");
+  EXPECT_EQ(gc_Player.m_sSkills, 32767);  // the 16-bit count stays at its end, never wraps
+
+  RunScript("SetSkillsLevel(2, 3);");
+  EXPECT_EQ(gc_Player.m_bySkill[2], 3);
+  EXPECT_EQ(gc_Player.m_sBowBonus, 15);
+  EXPECT_EQ(gc_Player.m_sMaxArrowNum, 125);
+  RunScript("SetLevelFile(\"level-easy.ini\");");
+  EXPECT_STREQ(gc_Player.m_szLevelIni, "level-easy.ini");
+}
+
+TEST_F(NumberCommandTest, SaveGoodsThenLoadGoodsRoundTripsTheBag) {
+  AddGoods(1, 1, "sword");
+  AddGoods(9, 9, "potion");
+  TGoodsList& bag = gc_Player.m_Goods;
+  const int a = bag.Add(1, 0, 0), b = bag.Add(9, 0, 0), c = bag.Add(9, 0, 0);
+  ASSERT_TRUE(a && b && c);
+  bag.Item(b)->Attack = 77;
+  bag.Remove(a);  // a hole before the others
+  RunScript("SaveGoods(\"bag.itm\");");
+  ASSERT_TRUE(Exists("Save/Game/bag.itm"));
+  const std::vector<uint8_t> saved = [&] {
+    std::vector<uint8_t> v;
+    for (int s = 1; s < TPlayer::kBagSlots; ++s) v.push_back(bag.Item(s)->IsEmpty() ? 0 : 1);
+    return v;
+  }();
+  bag.Clear();
+  ASSERT_TRUE(bag.Item(b)->IsEmpty());
+  RunScript("LoadGoods(\"bag.itm\");");
+  for (int s = 1; s < TPlayer::kBagSlots; ++s) EXPECT_EQ(bag.Item(s)->IsEmpty() ? 0 : 1, saved[size_t(s - 1)]) << s;
+  EXPECT_EQ(bag.Item(b)->Attack, 77);
+  EXPECT_EQ(gc_Player.CountGoods(9), 2);
+  EXPECT_EQ(gc_Player.CountGoods(1), 0);
+
+  // Names that leave the working directory are refused: nothing written, the bag kept.
+  for (const char* s : {"SaveGoods(\"..\\bag.itm\");", "SaveGoods(\"\\Ini\\bag.itm\");",
+                        "LoadGoods(\"..\\..\\Save\\Game\\bag.itm\");"}) {
+    SCOPED_TRACE(s);
+    ClearDebugLogForTest();
+    bag.Item(b)->Attack = 5;
+    RunScript(s);
+    EXPECT_TRUE(LogHas("file name refused"));
+    EXPECT_EQ(bag.Item(b)->Attack, 5);
+  }
+  EXPECT_FALSE(Exists("Save/bag.itm"));
+  EXPECT_FALSE(Exists("Ini/bag.itm"));
+}
+
+TEST_F(NumberCommandTest, MagicByName) {
+  for (const char* f : {"fire.ini", "ice.ini"}) {
+    Write(std::string("ini/magic/") + f, writers::FlightIni(writers::FlightDef().Key("MoveKind", 2)));
+    writers::MagicInfo m;
+    m.name = std::string("N-") + f;
+    for (int l = 1; l <= 14; ++l) m.levels.push_back({l, 10L * l, l + 1L, 20L + l});
+    Write(std::string("ini/Magic/") + f, writers::MagicInfoIni(m));
+  }
+  Write("ini/up.ini", ReadBack("ini/Magic/fire.ini"));
+  TMagicList& list = gc_Player.m_MagicList;
+  RunScript("AddMagic(3, \"fire.ini\"); AddMagic(5, \"ice.ini\");");
+  EXPECT_EQ(list.FindByName("fire.ini"), 3);
+  EXPECT_EQ(list.FindByName("ice.ini"), 5);
+  RunScript("SetMagicLevel(\"fire.ini\", 4); SetMagicLevel(\"ice.ini\");");
+  EXPECT_EQ(list.Get(3)->Level, 4);
+  EXPECT_EQ(list.Get(5)->Level, 1);
+  RunScript("DelMagic(\"fire.ini\");");
+  EXPECT_EQ(list.FindByName("fire.ini"), 0);
+
+  // A name that climbs out of the magic directory is refused and takes no slot.
+  ClearDebugLogForTest();
+  RunScript("AddMagic(7, \"..\\up.ini\");");
+  EXPECT_TRUE(LogHas("file name refused"));
+  EXPECT_EQ(list.Get(7)->IniFile[0], 0);
+  EXPECT_EQ(list.Count(), 1);
+
+  gc_Player.m_nMagicSelect = 5;
+  gc_Player.m_byMagicLink[1] = 5;
+  RunScript("ClearMagic;");
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(gc_Player.m_nMagicSelect, -1);
+  EXPECT_EQ(gc_Player.m_byMagicLink[1], 0);
+}
+
+}  // namespace
