@@ -119,6 +119,7 @@ void InstallGameLayers() {
   InstallScriptLayers(g_GameLayers);
   FillDeathScript(gc_CombatLinks);
   FillPlayerCombatLinks(gc_CombatLinks);
+  gc_CombatLinks.clearSelected = [](int index) { gc_Game.ClearEnemy(index); };
   InstallPlayLayers(g_GameLayers);
   InstallScreenLayers(g_GameLayers);
   LinkScreens();

@@ -29,6 +29,9 @@ struct TCombatLinks {
   // directory; for the player's character the runner's queue is then cleared and the countdown
   // timer stopped. Empty: the script does not run.
   void (*runDeathScript)(int index, const char* script);
+  // A character dies: the play screen's enemy bar lets it go when it is the one shown. Empty:
+  // nothing.
+  void (*clearSelected)(int index);
   // The partner column shows a partner's numbers again. Empty: nothing.
   void (*refreshPartner)(int index);
 };

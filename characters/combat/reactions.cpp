@@ -109,6 +109,7 @@ void TNpc::Die() {
   if (m_byActState == 12 || m_byActState == 24) return;
   m_byState = 0;
   RunDeathScript();
+  if (gc_CombatLinks.clearSelected) gc_CombatLinks.clearSelected(m_sIndex);
   if (gc_CombatLinks.duelMode && gc_CombatLinks.duelMode()) {
     if (m_sGoods > 0 && gc_CombatLinks.duelGoods) gc_CombatLinks.duelGoods(m_sGoods);
     if (m_byKind == 3)

@@ -44,12 +44,16 @@ TEST_F(ReactionsTest, DefendFacesTheHitOfAFlyingObjectsDirection) {
 }
 
 TEST_F(ReactionsTest, AKillDiesWithItsScriptOnceAndCreditsTheKiller) {
-  static int runs;
-  runs = 0;
+  static int runs, cleared;
+  runs = cleared = 0;
   gc_CombatLinks.runDeathScript = [](int index, const char* script) {
     EXPECT_EQ(index, 1);
     EXPECT_STREQ(script, "die.txt");
     ++runs;
+  };
+  gc_CombatLinks.clearSelected = [](int index) {
+    EXPECT_EQ(index, 1);
+    ++cleared;
   };
   TNpc& n = g_Npc[1];
   std::strcpy(n.m_szDeathScript, "die.txt");
@@ -61,11 +65,13 @@ TEST_F(ReactionsTest, AKillDiesWithItsScriptOnceAndCreditsTheKiller) {
   EXPECT_EQ(n.m_byActState, 12);
   EXPECT_EQ(n.m_byState, 0);
   EXPECT_EQ(runs, 1);
+  EXPECT_EQ(cleared, 1);  // the enemy bar lets the dead go
   EXPECT_EQ(n.m_szDeathScript[0], 0);
   EXPECT_EQ(g_Npc[2].m_sTarget, 0);
   EXPECT_EQ(g_Npc[2].m_wLastVictim, 1);
   n.BeHit(500, 2, 20, 0, 1, 0);  // the dead take no more hits
   EXPECT_EQ(runs, 1);
+  EXPECT_EQ(cleared, 1);
 }
 
 TEST_F(ReactionsTest, AHitProvokesAHostileVictim) {
