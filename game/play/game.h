@@ -72,6 +72,10 @@ class TGame {
   void EnableWideScreen();
   void DisableWideScreen();
 
+  // The fade-in: while on, every drawn frame raises FadeLum by 2 until it is full (a new game and
+  // a loaded one set it after putting FadeLum at 0).
+  void SetFadeIn(int on) { m_bFadeIn = on ? 1 : 0; }
+
   void SetDeveloperSwitch(uint32_t value) { m_dwDeveloper = value; }
   uint32_t GetDeveloperSwitch() const { return m_dwDeveloper; }
 

@@ -1,13 +1,15 @@
 // The program started in process on a copy of the sample tree, as far as play in the sample
 // town: the window, the game's tables filled as main fills them, the engine's start, the town
-// map and its people, and the play state entered. Shared by the play tests and the play
+// map, its people and the new game's hero, and the play state entered. Shared by the play tests and the play
 // benchmark; no test framework here.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "characters/npc/npcset.h"
+#include "characters/player/player.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
@@ -25,8 +27,16 @@
 
 namespace sample_play {
 
-// root: a host directory holding the sample tree. false when any step fails.
+// root: a host directory holding the sample tree (the new game's files are copied into its
+// save directory). false when any step fails.
 inline bool Start(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(root + "/Save/Game", error);
+  for (const char* f : {"player.ini", "magic.ini", "partner.ini", "Goods.dat"})
+    if (!fs::copy_file(root + "/ini/GameInit/" + f, root + "/Save/Game/" + f, fs::copy_options::overwrite_existing,
+                       error))
+      return false;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("GAME_NULL", "audio", 1);
@@ -40,7 +50,9 @@ inline bool Start(const std::string& root) {
   if (Map.Load("town.map", 0) != 1) return false;
   SetDataDir("\\ini\\GameInit");
   gc_NpcSet.Load("town.npc");
+  gc_Player.Load("player.ini");
   SetDataDir("\\");
+  if (!gc_Player.Npc()) return false;
   SetGameState(GS_PLAY);
   return true;
 }

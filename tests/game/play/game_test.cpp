@@ -133,7 +133,9 @@ TEST_F(EnemyBarTest, FillsByLifeAndDimsTheRest) {
     m_game.DrawEnemyBar();
     EXPECT_EQ(RedRun(), c.red) << c.life;
     // The unfilled part is dimmed; nothing outside the bar changes.
-    if (c.red < 200) EXPECT_NE(At(499, 30), kGrey) << c.life;
+    if (c.red < 200) {
+      EXPECT_NE(At(499, 30), kGrey) << c.life;
+    }
     EXPECT_NE(At(499, 39), kGrey);
     EXPECT_EQ(At(500, 30), kGrey);
     EXPECT_EQ(At(299, 30), kGrey);

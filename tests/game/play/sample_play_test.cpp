@@ -1,6 +1,6 @@
 // The program started in process on the sample town and run through the play state's frames:
-// the presented frame shows the town's picture at the camera, and the town's people are drawn
-// where they stand.
+// the presented frame shows the town's picture at the camera, the town's people are drawn where
+// they stand and as they walk, and the hero walks where the keys send it, the camera with it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "characters/npc/npc.h"
+#include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
 #include "platform/bytes.h"
+#include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "tests/game/sample_play.h"
@@ -71,6 +73,37 @@ class SamplePlayTest : public ::testing::Test {
     return boxes;
   }
 
+  // Of the picture's pixels at the camera (the pond's blue aside), how many the frame shows,
+  // and how many there are.
+  std::pair<int, int> PictureShown(const std::vector<uint16_t>& frame) const {
+    const int cx = Map.GetCameraX(), cy = Map.GetCameraY();
+    int same = 0, shown = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint16_t want = Picture(x + cx, y + cy);
+        if (want == 0x001F) continue;
+        ++shown;
+        same += frame[size_t(y) * 800 + x] == want;
+      }
+    return {same, shown};
+  }
+  // Pixels of the frame that are not the picture's inside the box (screen coordinates).
+  int NotPicture(const std::vector<uint16_t>& frame, const plat::Rect& box) const {
+    const int cx = Map.GetCameraX(), cy = Map.GetCameraY();
+    int n = 0;
+    for (int y = std::max(0, box.top); y < std::min(600, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(800, box.right); ++x) {
+        const uint16_t want = Picture(x + cx, y + cy);
+        n += want != 0x001F && frame[size_t(y) * 800 + x] != want;
+      }
+    return n;
+  }
+  // The screen box of the figure standing on tile (x, y) at the current camera.
+  static plat::Rect FigureBox(int x, int y) {
+    Map.TileToScreen(x, y);
+    return {x - 16, y - 96, x + 80, y + 32};
+  }
+
   testing_support::TempDir m_root;
   std::string m_picture;
   uint32_t m_tick = 1000;
@@ -83,15 +116,7 @@ TEST_F(SamplePlayTest, TheTownIsDrawnWithItsPeopleWhereTheyStand) {
   ASSERT_EQ(withPeople.size(), 800u * 600u);
 
   // The town's picture at the camera, but for what stands on it and the water under the picture's blue.
-  const int cx = Map.GetCameraX(), cy = Map.GetCameraY();
-  int same = 0, shown = 0;
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const uint16_t want = Picture(x + cx, y + cy);
-      if (want == 0x001F) continue;
-      ++shown;
-      same += withPeople[size_t(y) * 800 + x] == want;
-    }
+  const auto [same, shown] = PictureShown(withPeople);
   ASSERT_GT(shown, 100000);
   EXPECT_GT(same, shown * 6 / 10) << same << " of " << shown;
 
@@ -112,6 +137,80 @@ TEST_F(SamplePlayTest, TheTownIsDrawnWithItsPeopleWhereTheyStand) {
     }
   EXPECT_GT(inside, 200);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SamplePlayTest, TheHeroWalksWhereTheKeysSendItAndTheCameraFollows) {
+  const TNpc& hero = *gc_Player.Npc();
+  plat::FeedFocus(false);
+  plat::FeedFocus(true);
+  Play(3);
+  const int x0 = hero.m_MapX, y0 = hero.m_MapY;
+  const int camY0 = Map.GetCameraY();
+  const std::vector<uint16_t> before = Presented();
+  ASSERT_EQ(before.size(), 800u * 600u);
+  EXPECT_GT(NotPicture(before, FigureBox(x0, y0)), 200);  // the hero stands drawn on its tile
+
+  // Keypad 2 held: the hero walks down the map, tile after tile, and the camera goes with it.
+  plat::FeedKey(80, true);
+  Play(40);
+  plat::FeedKey(80, false);
+  for (int i = 0; i < 60 && hero.m_byActState != 0; ++i) Play(1);
+  Play(2);
+  EXPECT_EQ(hero.m_byActState, 0);
+  EXPECT_EQ(hero.m_MapX, x0);
+  EXPECT_GE(hero.m_MapY, y0 + 4) << "from " << y0;
+  EXPECT_GT(Map.GetCameraY(), camY0);
+
+  // The frame shows the town at the new camera, and the hero where it now stands.
+  const std::vector<uint16_t> after = Presented();
+  ASSERT_EQ(after.size(), 800u * 600u);
+  const auto [same, shown] = PictureShown(after);
+  EXPECT_GT(same, shown * 6 / 10) << same << " of " << shown;
+  EXPECT_GT(NotPicture(after, FigureBox(hero.m_MapX, hero.m_MapY)), 200);
+  EXPECT_NE(before, after);
+}
+
+TEST_F(SamplePlayTest, APersonSentAwayWalksThereFrameByFrame) {
+  // A hen near the hero is sent three tiles on, as a script's order would send it.
+  int hen = 0;
+  for (int i = 1; i < TNpc::kCount && !hen; ++i)
+    if (g_Npc[i].IsLive() && g_Npc[i].m_byKind == 2) hen = i;
+  ASSERT_NE(hen, 0);
+  TNpc& n = g_Npc[hen];
+  const int x0 = n.m_MapX, y0 = n.m_MapY;
+  int tx = x0, ty = y0;
+  for (int i = 0; i < 3; ++i) Map::Step(tx, ty, 2);
+  ASSERT_FALSE(Map.GetBlock(tx, ty));
+  Play(2);
+  const std::vector<uint16_t> standing = Presented();
+  n.SetCommand(2, tx, ty, 0);
+  std::vector<std::pair<int, int>> path;
+  for (int i = 0; i < 400 && !(n.m_MapX == tx && n.m_MapY == ty && n.m_byActState == 0); ++i) {
+    Play(1);
+    if (path.empty() || path.back() != std::make_pair(int(n.m_MapX), int(n.m_MapY)))
+      path.emplace_back(n.m_MapX, n.m_MapY);
+  }
+  EXPECT_EQ(std::make_pair(int(n.m_MapX), int(n.m_MapY)), std::make_pair(tx, ty));
+  EXPECT_GE(path.size(), 3u);  // tile after tile, not in one jump
+  Play(2);
+  const std::vector<uint16_t> arrived = Presented();
+  ASSERT_EQ(arrived.size(), standing.size());
+  EXPECT_GT(NotPicture(arrived, FigureBox(tx, ty)), 100);
+  EXPECT_GT(NotPicture(standing, FigureBox(x0, y0)), 100);
+  EXPECT_NE(standing, arrived);
+}
+
+TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {
+  int bandit = 0;
+  for (int i = 1; i < TNpc::kCount && !bandit; ++i)
+    if (g_Npc[i].IsLive() && g_Npc[i].m_byRelation == 1 && g_Npc[i].m_byKind == 1) bandit = i;
+  ASSERT_NE(bandit, 0);
+  Play(1);
+  gc_Game.HoverEnemy(bandit);
+  ASSERT_EQ(gc_Game.GetEnemy(), bandit);
+  g_Npc[bandit].m_nLife = 0;
+  g_Npc[bandit].Die();
+  EXPECT_EQ(gc_Game.GetEnemy(), 0);
 }
 
 }  // namespace
