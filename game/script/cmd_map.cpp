@@ -1,42 +1,299 @@
 // The commands of the map, the camera, the weather and the map objects.
+#include <cstdint>
+#include <string>
+
+#include "characters/fly/flyset.h"
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
+#include "engine/data/paths.h"
+#include "engine/effects/d3d.h"
+#include "engine/effects/weather.h"
+#include "engine/shell/option.h"
 #include "game/script/commandtable.h"
+#include "game/script/scriptpace.h"
+#include "game/script/scriptrunner.h"
+#include "world/map/map.h"
+#include "world/objects/objset.h"
 
 namespace {
 
+constexpr const char* kSaveDir = "\\save\\game";
+
+TScriptRunner& R() { return gc_ScriptRunner; }
+
+bool FirstCall() { return R().GetState() == 1; }
+void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
+
+int Int(int fallback = 0) {
+  int v = fallback;
+  R().ReadInt(&v);
+  return v;
+}
+
+// The named live object; an empty name means the object that started the script when ownerOk.
+TObj* FindObj(const char* name, bool ownerOk) {
+  const int slot = ownerOk && !*name ? R().OwnerObj() : gc_ObjSet.FindByName(name);
+  return gc_ObjSet.GetLive(slot);
+}
+
+// An object command's name argument (text(32)) and the object it names.
+TObj* ReadObj(bool ownerOk) {
+  char name[32] = "";
+  R().ReadString(name, sizeof(name));
+  return FindObj(name, ownerOk);
+}
+
+// ---- The map ---------------------------------------------------------------------------------
+
+// A map change that a trap started keeps the state of the map being left: its characters and
+// objects go back to the files they came from, so that coming back finds them as they were.
+void LoadMap() {
+  char file[32] = "";
+  R().ReadString(file, sizeof(file));
+  const int save = Int(1);
+  if (R().Trap() != -1 && save != 0) {
+    SetDataDir(kSaveDir);
+    // A copy: the set stores the name it is given over the one it holds.
+    const std::string npcFile = gc_NpcSet.GetFileName();
+    gc_NpcSet.Save(npcFile.c_str(), 1);
+    gc_ObjSet.Save(gc_ObjSet.GetFileName().c_str(), 1);
+    R().ResetTrap();
+  }
+  gc_FlySet.Clear();
+  Map.Load(file, 1);
+}
+
+// ---- The camera ------------------------------------------------------------------------------
+
+void SetMapPos() {
+  int x = Int(), y = Int();
+  Map::TileToPixel(x, y);
+  Map.SetCamera(x, y);
+}
+
+void SetScreenCenter() {
+  const int x = Int(), y = Int();
+  Map.CenterOn(x, y);
+}
+
+int g_ScrollDir = 0;
+int g_ScrollLeft = 0;  // the distance still to scroll
+
+void MoveScreen() {
+  if (FirstCall()) {
+    g_ScrollDir = Int();
+    g_ScrollLeft = Int();
+  }
+  const int speed = R().CameraSpeed();
+  const auto step = [speed] {
+    Map.ScrollByDir(g_ScrollDir, speed);
+    g_ScrollLeft -= speed;
+  };
+  switch (UpdatePace()) {
+    case TScriptPace::Step:
+      if (g_ScrollLeft >= 1) step();
+      break;
+    case TScriptPace::Finish:
+      while (g_ScrollLeft >= 1) step();
+      break;
+    case TScriptPace::Wait: break;
+  }
+  WaitUntil(g_ScrollLeft < 1);
+}
+
+void SetMoveScrSpeed() { R().SetCameraSpeed(Int()); }
+
+void CameraWithNpc() {
+  char name[20] = "";
+  R().ReadString(name, sizeof(name));
+  const int index = gc_NpcSet.FindByName(name);
+  gc_NpcSet.SetFollowed(index);
+  if (index) Map.CenterOn(g_Npc[index].m_MapX, g_Npc[index].m_MapY);
+}
+
+void CameraWithPlayer() {
+  const TNpc* n = gc_Player.Npc();
+  gc_NpcSet.SetFollowed(n ? n->m_sIndex : 0);
+  gc_Player.CenterCamera();
+}
+
+void ShockScreen() {
+  const int amplitude = Int(), ms = Int();
+  Map.Shake(amplitude, static_cast<uint32_t>(ms));
+}
+
+// ---- Traps, time and light -------------------------------------------------------------------
+
+void SetMapTrap() {
+  const int trap = Int();
+  char script[32] = "";
+  R().ReadString(script, sizeof(script));
+  Map.SetTrapScript(trap, script);
+}
+
+void SaveMapTrap() { Map.SaveTraps("\\save\\game\\Traps.ini", 1); }
+void SetMapTime() { Map.SetMapTime(Int()); }
+
+void SetMapTimeRGB() {
+  const int r = Int(), g = Int(), b = Int();
+  Map.SetTimeColor(r, g, b);
+}
+
+void SetMapTimeSatur() { TOption::SetMapSutar(static_cast<int16_t>(Int())); }
+void EnablePeopleLight() { TOption::SetShowLight(1); }
+void DisablePeopleLight() { TOption::SetShowLight(0); }
+
+// ---- Weather and effects ---------------------------------------------------------------------
+
+void ShowSnow() { gc_Weather.SetState(Int()); }
+void ShowFog() { Cloudy_SetMode(Int()); }
+
+// A flying object launched as if by a caster at (x, y) aiming at the target: record 0, which
+// never holds a character, stands in for that caster.
+void AddEffect() {
+  char file[32] = "";
+  R().ReadString(file, sizeof(file));
+  int x = Int(), y = Int();
+  const int level = Int();
+  int tx = Int(), ty = Int();
+  const int relation = Int(), attack = Int();
+  if (x == -1 && y == -1) {
+    x = R().PointX();
+    y = R().PointY();
+  }
+  if (tx == -1 && ty == -1) {
+    tx = x;
+    ty = y;
+  }
+  TNpc& caster = g_Npc[0];
+  caster.m_MapX = x;
+  caster.m_MapY = y;
+  caster.m_nDestX = tx;
+  caster.m_nDestY = ty;
+  caster.m_byRelation = static_cast<uint8_t>(relation);
+  caster.m_nAttack = attack;
+  gc_FlySet.Launch(file, level, 0, 0, 0, 0);
+}
+
+// ---- Barriers and goods ----------------------------------------------------------------------
+
+void ClearBarrier() {
+  const int x = Int(), y = Int();
+  Map.ClearBarrier(x, y);
+}
+
+void PlaceBarrier() {
+  const int x = Int(), y = Int(), kind = Int();
+  Map.SetBarrier(x, y, kind);
+}
+
+void ClearMapGoods() { Map.ClearGoods(); }
+
+// ---- Objects ---------------------------------------------------------------------------------
+
+void LoadObj() {
+  char file[32] = "";
+  R().ReadString(file, sizeof(file));
+  SetDataDir(kSaveDir);
+  gc_ObjSet.Load(file, 1);
+  R().SetOwnerObj(0);
+}
+
+void SaveObj() {
+  char file[32] = "";
+  R().ReadString(file, sizeof(file));
+  const std::string name = *file ? file : gc_ObjSet.GetFileName();
+  SetDataDir(kSaveDir);
+  gc_ObjSet.Save(name.c_str(), 1);
+}
+
+void AddObj() {
+  char ini[32] = "";
+  R().ReadString(ini, sizeof(ini));
+  const int x = Int(), y = Int(), dir = Int();
+  gc_ObjSet.Template().LoadIni(ini);
+  if (TObj* o = gc_ObjSet.GetLive(gc_ObjSet.AddObj(x, y))) o->SetDir(dir);
+}
+
+void DelObj() {
+  char name[32] = "";
+  R().ReadString(name, sizeof(name));
+  gc_ObjSet.RemoveByName(name);
+}
+
+void SetObjPos() {
+  TObj* o = ReadObj(false);
+  const int x = Int(), y = Int();
+  if (o) o->SetPos(x, y);
+}
+
+void SetObjKind() {
+  TObj* o = ReadObj(false);
+  const int kind = Int();
+  if (o) o->SetKind(kind);
+}
+
+void SetObjScript() {
+  TObj* o = ReadObj(true);
+  char script[32] = "";
+  R().ReadString(script, sizeof(script));
+  if (o) o->SetScriptFile(script);
+}
+
+void GetObjPos() {
+  if (const TObj* o = ReadObj(true)) R().SetPoint(o->GetMapX(), o->GetMapY());
+}
+
+void ClearBody() {
+  for (int slot = 1; slot < TObjSet::kSlots; ++slot) {
+    TObj* o = gc_ObjSet.GetLive(slot);
+    if (o && o->GetKind() == TObj::kGround) o->Free();
+  }
+}
+
+void OpenBox() {
+  if (TObj* o = ReadObj(true)) o->SetAnimCommand(TObj::kAnimForward);
+}
+
+void CloseBox() {
+  if (TObj* o = ReadObj(true)) o->SetAnimCommand(TObj::kAnimBackward);
+}
+
 // clang-format off
 const TScriptCommand kCommands[] = {
-    {"LoadMap", ScriptCommand_NotBuilt},
-    {"SetMapPos", ScriptCommand_NotBuilt},
-    {"SetScreenCenter", ScriptCommand_NotBuilt},
-    {"MoveScreen", ScriptCommand_NotBuilt},
-    {"SetMoveScrSpeed", ScriptCommand_NotBuilt},
-    {"CameraWithNpc", ScriptCommand_NotBuilt},
-    {"CameraWithPlayer", ScriptCommand_NotBuilt},
-    {"ShockScreen", ScriptCommand_NotBuilt},
-    {"SetMapTrap", ScriptCommand_NotBuilt},
-    {"SaveMapTrap", ScriptCommand_NotBuilt},
-    {"SetMapTime", ScriptCommand_NotBuilt},
-    {"SetMapTimeRGB", ScriptCommand_NotBuilt},
-    {"SetMapTimeSatur", ScriptCommand_NotBuilt},
-    {"EnablePeopleLight", ScriptCommand_NotBuilt},
-    {"DisablePeopleLight", ScriptCommand_NotBuilt},
-    {"ShowSnow", ScriptCommand_NotBuilt},
-    {"ShowFog", ScriptCommand_NotBuilt},
-    {"AddEffect", ScriptCommand_NotBuilt},
-    {"ClearBarrier", ScriptCommand_NotBuilt},
-    {"PlaceBarrier", ScriptCommand_NotBuilt},
-    {"ClearMapGoods", ScriptCommand_NotBuilt},
-    {"LoadObj", ScriptCommand_NotBuilt},
-    {"SaveObj", ScriptCommand_NotBuilt},
-    {"AddObj", ScriptCommand_NotBuilt},
-    {"DelObj", ScriptCommand_NotBuilt},
-    {"SetObjPos", ScriptCommand_NotBuilt},
-    {"SetObjKind", ScriptCommand_NotBuilt},
-    {"SetObjScript", ScriptCommand_NotBuilt},
-    {"GetObjPos", ScriptCommand_NotBuilt},
-    {"ClearBody", ScriptCommand_NotBuilt},
-    {"OpenBox", ScriptCommand_NotBuilt},
-    {"CloseBox", ScriptCommand_NotBuilt},
+    {"LoadMap", LoadMap},
+    {"SetMapPos", SetMapPos},
+    {"SetScreenCenter", SetScreenCenter},
+    {"MoveScreen", MoveScreen},
+    {"SetMoveScrSpeed", SetMoveScrSpeed},
+    {"CameraWithNpc", CameraWithNpc},
+    {"CameraWithPlayer", CameraWithPlayer},
+    {"ShockScreen", ShockScreen},
+    {"SetMapTrap", SetMapTrap},
+    {"SaveMapTrap", SaveMapTrap},
+    {"SetMapTime", SetMapTime},
+    {"SetMapTimeRGB", SetMapTimeRGB},
+    {"SetMapTimeSatur", SetMapTimeSatur},
+    {"EnablePeopleLight", EnablePeopleLight},
+    {"DisablePeopleLight", DisablePeopleLight},
+    {"ShowSnow", ShowSnow},
+    {"ShowFog", ShowFog},
+    {"AddEffect", AddEffect},
+    {"ClearBarrier", ClearBarrier},
+    {"PlaceBarrier", PlaceBarrier},
+    {"ClearMapGoods", ClearMapGoods},
+    {"LoadObj", LoadObj},
+    {"SaveObj", SaveObj},
+    {"AddObj", AddObj},
+    {"DelObj", DelObj},
+    {"SetObjPos", SetObjPos},
+    {"SetObjKind", SetObjKind},
+    {"SetObjScript", SetObjScript},
+    {"GetObjPos", GetObjPos},
+    {"ClearBody", ClearBody},
+    {"OpenBox", OpenBox},
+    {"CloseBox", CloseBox},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 // (TScriptStatement), each of which skips whatever stands before its token.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -74,6 +75,19 @@ class TScriptRunner {
   int Trap() const { return m_sTrap; }
   const std::string& TrapScript() const { return m_TrapScript; }
 
+  // The stored point (tile x, y): written by GetObjPos and GetNpcPos, read by AddEffect; it
+  // starts at (0, 0) and keeps its last value across files.
+  int PointX() const { return m_nPointX; }
+  int PointY() const { return m_nPointY; }
+  void SetPoint(int x, int y) {
+    m_nPointX = x;
+    m_nPointY = y;
+  }
+  // The camera's scroll per step of MoveScreen: 1 at start; a speed of 0 or less is 1, and one
+  // beyond the 16-bit range is held at its top (it would turn negative and never end a move).
+  int CameraSpeed() const { return m_sCameraSpeed; }
+  void SetCameraSpeed(int speed) { m_sCameraSpeed = static_cast<int16_t>(std::clamp(speed, 1, 32767)); }
+
  private:
   struct Node {
     std::string dir;
@@ -97,6 +111,9 @@ class TScriptRunner {
   TScriptHandler m_pHandler = ScriptCommand_Default;
   int16_t m_sTrap = -1;
   std::string m_TrapScript;
+  int32_t m_nPointX = 0;
+  int32_t m_nPointY = 0;
+  int16_t m_sCameraSpeed = 1;
   std::string m_File;           // the file being run, for the log
   bool m_bStepping = false;     // inside Run
   bool m_bBoundLogged = false;  // the statement bound was logged for this file

@@ -109,7 +109,8 @@ TEST_F(ScriptRunnerTest, AWaitCallsTheSameHandlerAgainWithItsCursorKept) {
 
 TEST_F(ScriptRunnerTest, RunScriptThenReturnStartsTheQueuedFileAfterwards) {
   // With no map loaded the map's script directory is \script\map\ and the file comes from
-  // \script\common.
+  // \script\common. An earlier test of the process may have left a map: an empty one has no name.
+  ASSERT_EQ(Map.Init(), 1);
   Script("script/common/a.txt",
          writers::ScriptText().Line("RunScript(\"b.txt\"); LoadGame(1);").Line("Return;").Line("LoadGame(9);"));
   Script("script/common/b.txt", writers::ScriptText().Line("LoadGame(2);"));
@@ -124,6 +125,7 @@ TEST_F(ScriptRunnerTest, RunScriptThenReturnStartsTheQueuedFileAfterwards) {
   gc_ScriptRunner.Run();
   EXPECT_EQ(g_slots, (std::vector<int>{1, 2}));
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+  Map.Free();
 }
 
 TEST_F(ScriptRunnerTest, TheMapsScriptDirectoryComesBeforeTheCommonOne) {
@@ -198,11 +200,11 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
 }
 
 TEST_F(ScriptRunnerTest, CommandsOfLaterFamiliesLogAndTheScriptGoesOn) {
-  Script("script/common/n.txt", writers::ScriptText().Line("LoadMap(\"town.map\"); Say(\"hi\"); LoadGame(1);"));
+  Script("script/common/n.txt", writers::ScriptText().Line("PlayMovie(\"a.avi\"); Say(\"hi\"); LoadGame(1);"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("n.txt");
   gc_ScriptRunner.Run();
-  EXPECT_TRUE(Logged("LoadMap: not built"));
+  EXPECT_TRUE(Logged("PlayMovie: not built"));
   EXPECT_TRUE(Logged("Say: not built"));
   EXPECT_EQ(g_slots, (std::vector<int>{1}));
 }
