@@ -18,6 +18,8 @@
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/dialog.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/message.h"
@@ -92,18 +94,29 @@ void LinkScreens() {
   g_ScreenLinks.scriptRun = [] { gc_ScriptRunner.Run(); };
   g_ScreenLinks.scriptSetMapDir = [] { gc_ScriptRunner.SetMapScriptDir(); };
   g_ScreenLinks.scriptPush = [](const char* name) { gc_ScriptRunner.Push(name); };
+  g_ScreenLinks.scriptBusy = [] { return gc_ScriptRunner.IsBusy(); };
 
   g_PlayLinks.timerTick = [] { gc_Timer.Tick(); };
   g_PlayLinks.timerResume = [] { gc_Timer.Resume(); };
   g_PlayLinks.messageExTick = [] { gc_GuiMessageEx.Tick(); };
+  g_PlayLinks.hudDispatch = [](const TMessage& m) {
+    TMessage copy = m;
+    GuiHud::Dispatch(&copy);
+  };
   g_PlayLinks.hudDrawAll = GuiHud::DrawAll;
   g_PlayLinks.hudMoveAll = GuiHud::MoveAll;
   g_PlayLinks.panelsMoveAll = GuiPanels::MoveAll;
   g_PlayLinks.messageDraw = [] { gc_GuiMessage.Draw(); };
+  g_PlayLinks.dialogDraw = [] {
+    if (!gc_GuiDialog.IsFinished()) gc_GuiDialog.Draw();
+  };
 
   g_ScriptLinks.timerStart = [](int seconds, const char* script) { gc_Timer.Start(seconds, script); };
   g_ScriptLinks.timerStop = [] { gc_Timer.Stop(); };
   g_ScriptLinks.panelsCloseAll = [] { GuiPanels::CloseAll(); };
+  g_ScriptLinks.hudHideBars = GuiHud::HideBars;
+  g_ScriptLinks.hudShowBars = GuiHud::ShowBars;
+  g_ScriptLinks.bottomBarMapButton = [](int on) { gc_GuiBottom.SetMapToggle(on ? 1 : 0); };
 }
 
 }  // namespace

@@ -98,6 +98,26 @@ void TGuiArt::GdiText(int size, const uint8_t colour[3], int x, int y, const cha
   });
 }
 
+void TGuiArt::Word(int size, const uint8_t colour[3], int x, int y, uint8_t lead, uint8_t trail) {
+  WithFont(size, [&](auto& font) {
+    font.SetColor(colour[0], colour[1], colour[2]);
+    font.WordOut(x, y, lead, trail);
+  });
+}
+
+void TGuiArt::GdiWord(int size, const uint8_t colour[3], int x, int y, uint8_t lead, uint8_t trail) {
+  WithGdiFont(size, [&](auto& font) {
+    font.m_dwColor = uint32_t{colour[0]} | uint32_t{colour[1]} << 8 | uint32_t{colour[2]} << 16;
+    font.DrawWord(x, y, lead, trail);
+  });
+}
+
+int TGuiArt::CellWidth(int size) {
+  int w = 0;
+  WithFont(size, [&](auto& font) { w = font.GetWidth(); });
+  return w;
+}
+
 int TGuiArt::SoundLoad(const char* name) { return gc_WavLib.Load(name); }
 void TGuiArt::SoundPlay(int slot) { gc_WavLib.Play(slot, 0, 0, 0); }
 

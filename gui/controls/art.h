@@ -46,6 +46,11 @@ class TGuiArt {
   // The GDI fonts by size (16 gc_Font16, 20 gc_Font20; others do nothing), as the bitmap fonts.
   virtual void GdiTextLine(int size, int lineWidth, int lineStep);
   virtual void GdiText(int size, const uint8_t colour[3], int x, int y, const char* text);
+  // One character at (x, y) in a colour: a bitmap font's WordOut (lead 0xA0 or below: the ASCII
+  // character trail), and a GDI font's double-byte character; the bitmap font's cell width.
+  virtual void Word(int size, const uint8_t colour[3], int x, int y, uint8_t lead, uint8_t trail);
+  virtual void GdiWord(int size, const uint8_t colour[3], int x, int y, uint8_t lead, uint8_t trail);
+  virtual int CellWidth(int size);
 
   // gc_WavLib: a slot by name, and a play without loop at pan 0 and volume 0.
   virtual int SoundLoad(const char* name);

@@ -5,6 +5,8 @@
 #include "screens/boxes/yesno.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
+#include "screens/option/optionscreen.h"
+#include "screens/state/statescreen.h"
 
 namespace {
 
@@ -13,7 +15,19 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   s[GuiPanels::kItemInfo] = &gc_GuiItemInfoPanel;
   s[GuiPanels::kYesNo] = &gc_GuiYesNo;
   s[GuiPanels::kMessage] = &gc_GuiMessage;
+  s[GuiPanels::kState] = &gc_GuiState;
+  s[GuiPanels::kOption] = &gc_GuiOption;
   return s;
+}
+
+void StateValues() { gc_GuiState.RefreshValues(); }
+void OptionValues() { gc_GuiOption.Refresh(); }
+
+constexpr TPanelCalls DefaultCalls() {
+  TPanelCalls c{};
+  c.stateValues = StateValues;
+  c.optionValues = OptionValues;
+  return c;
 }
 
 }  // namespace
@@ -21,4 +35,4 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
 constinit std::array<GuiPanel*, GuiPanels::kPanelCount> g_PanelSlots = DefaultSlots();
 
 // The hub's calls on the screens of these slots, each screen's entries filled beside its slot.
-constinit TPanelCalls g_PanelCalls = {};
+constinit TPanelCalls g_PanelCalls = DefaultCalls();

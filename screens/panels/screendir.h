@@ -5,3 +5,6 @@
 void SetScreenDir(const char* folder);
 // The data directory becomes "<Gfx>\<Gui>\<folder>" (the screens' own pictures).
 void SetScreenGfxDir(const char* folder);
+// A file name read from data, a save or a script that may be opened below a data directory: not
+// empty, and with no ".." component, no drive ("X:") and no absolute host path ("/...").
+bool PlainDataName(const char* name);

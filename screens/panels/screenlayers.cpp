@@ -1,6 +1,15 @@
 #include "screens/panels/screenlayers.h"
 
+#include "characters/magic/playermagic.h"
+#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
 #include "gui/controls/hooks.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/column.h"
+#include "screens/messages/message.h"
+#include "screens/option/optionscreen.h"
+#include "screens/state/statescreen.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
 #include "engine/display/ddraw.h"
@@ -24,6 +33,28 @@ void MoveCaption(const TPoint& o) {
 
 void PauseTimer() { gc_Timer.Pause(); }
 
+void PurgeScreenImages() {
+  GuiPanels::PurgeImages();
+  GuiHud::PurgeImages();
+}
+
+// What the player tells the bar, the column, the state screen and the message line.
+void FillPlayerScreenHooks() {
+  gc_PlayerHooks.hudHitTest = GuiHud::HitTest;
+  gc_PlayerHooks.hudRunToggle = [](int on) { gc_GuiBottom.SetRunToggle(on ? 1 : 0); };
+  gc_PlayerHooks.hudWeapon = [](int mode) { gc_GuiBottom.SetWeapon(mode); };
+  gc_PlayerHooks.hudLittleMapButton = [](int on) { gc_GuiBottom.SetMapToggle(on ? 1 : 0); };
+  gc_PlayerHooks.hudRefreshMagic = [] { gc_GuiBottom.RefreshMagic(); };
+  gc_PlayerHooks.hudRefreshQuickSlots = [] { gc_GuiBottom.RefreshQuickSlots(); };
+  gc_PlayerHooks.columnLoadFace = [](int face) { gc_GuiColumn.LoadFace(face); };
+  gc_PlayerHooks.portraitFile = [] { return gc_GuiState.PortraitFile(); };
+  gc_PlayerHooks.setPortrait = [](const char* file) { gc_GuiState.SetPortrait(file); };
+  gc_PlayerLink.tintLifeBar = [](int index, uint8_t r, uint8_t g, uint8_t b) {
+    if (index == gc_Player.m_sNpcIdx) gc_GuiColumn.TintLifeBar(r, g, b);
+  };
+  g_pfnShowMessageLine = [](const char* text) { gc_GuiMessage.ShowLine(text); };
+}
+
 }  // namespace
 
 void PanelFrame() {
@@ -44,12 +75,14 @@ void SelectionFrame() {
 void InstallScreenLayers(TGameLayers& layers) {
   layers.startup.hudInitAll = GuiHud::InitAll;
   layers.startup.panelsInitAll = GuiPanels::InitAll;
-  layers.startup.purgeScreenImages = GuiPanels::PurgeImages;
+  layers.startup.purgeScreenImages = PurgeScreenImages;
+  layers.options.refreshScreen = [] { gc_GuiOption.Refresh(); };
   for (int s : {GS_MOVIE, GS_PANEL, GS_YESNO, GS_SELECTION}) layers.states[s].enter = PauseTimer;
   layers.states[GS_PANEL].frame = PanelFrame;
   layers.states[GS_YESNO].frame = YesNoFrame;
   layers.states[GS_SELECTION].frame = SelectionFrame;
   gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
+  FillPlayerScreenHooks();
   gc_ProgressCaption = TProgressCaption{
       .start = [] { gc_GuiCaption.Start(); },
       .move = MoveCaption,

@@ -25,3 +25,4 @@ void ScreenScriptSetMapDir() {
 void ScreenScriptPush(const char* name) {
   if (g_ScreenLinks.scriptPush) g_ScreenLinks.scriptPush(name);
 }
+int ScreenScriptBusy() { return g_ScreenLinks.scriptBusy ? g_ScreenLinks.scriptBusy() : 0; }

@@ -18,6 +18,7 @@ struct TScreenLinks {
   void (*scriptRun)();                   // Run, one step; empty: nothing
   void (*scriptSetMapDir)();             // SetMapScriptDir; empty: the data directory stays
   void (*scriptPush)(const char* name);  // Push, a file queued; empty: nothing
+  int (*scriptBusy)();                   // IsBusy, a script runs or waits; empty: 0
 };
 
 // Empty until the program fills it; tests fill the entries they need and clear them after.
@@ -33,3 +34,4 @@ int ScreenWideScreen();
 void ScreenScriptRun();
 void ScreenScriptSetMapDir();
 void ScreenScriptPush(const char* name);
+int ScreenScriptBusy();

@@ -63,11 +63,12 @@ class ScreensRootTest : public GuiRootTest {
     gc_GamePath.Load();
     GameState = PrevGameState = GS_SCRIPT;
     m_slots = g_PanelSlots;
+    m_calls = g_PanelCalls;
   }
   void TearDown() override {
     if (m_display) DirectDraw::Release();
     g_PanelSlots = m_slots;
-    g_PanelCalls = TPanelCalls{};
+    g_PanelCalls = m_calls;
     g_ScreenLinks = TScreenLinks{};
     g_GameLayers = TGameLayers{};
     GameState = PrevGameState = GS_SCRIPT;
@@ -115,5 +116,6 @@ class ScreensRootTest : public GuiRootTest {
 
  private:
   std::array<GuiPanel*, GuiPanels::kPanelCount> m_slots{};
+  TPanelCalls m_calls{};
   bool m_display = false;
 };
