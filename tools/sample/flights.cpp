@@ -1,7 +1,8 @@
 // The flights of the sample: the shots and blows of the town's fighters (arrow, slash, stab,
 // bite), the hero's two spells (a fireball that bursts and a ring of ice shards) with their
-// magic files, icons and the new game's magic.ini, and the bandit's thunder. Pictures are RPC
-// images drawn here, sounds short sweeps and noise bursts.
+// magic files, icons and the new game's magic.ini (the fireball; the new game's script gives the
+// ice ring), and the bandit's thunder. Pictures are RPC images drawn here, sounds short sweeps
+// and noise bursts.
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -266,5 +267,5 @@ SAMPLE_STEP(Flights, 56) {
   return ctx.WriteText("\\ini\\Magic\\fireball.ini", writers::MagicInfoIni(fireball)) &&
          ctx.WriteText("\\ini\\Magic\\icering.ini", writers::MagicInfoIni(icering)) &&
          ctx.WriteText("\\ini\\GameInit\\magic.ini",
-                       writers::Lzpk(writers::MagicListIni({{1, "fireball.ini", 1}, {2, "icering.ini", 1}})));
+                       writers::Lzpk(writers::MagicListIni({{1, "fireball.ini", 1}})));
 }

@@ -3,8 +3,9 @@
 #include "tools/sample/sample.h"
 #include "tools/writers/script_writer.h"
 
-// Queued by a new game: the working directory takes the initial state, then the story's first
-// chapter opens with a short letterbox shot fading in from black.
+// Queued by a new game: the working directory takes the initial state, the hero gets the gifts
+// for the road, then the story's first chapter opens with a short letterbox shot fading in from
+// black.
 SAMPLE_STEP(NewGameScript, 70) {
   writers::ScriptText s;
   s.Comment("A new game starts here.")
@@ -12,6 +13,9 @@ SAMPLE_STEP(NewGameScript, 70) {
       .Line("HideBottomWnd;")
       .Line("SetFadeLum(0);")
       .Line("LoadGame(0);")
+      .Comment("The hero's gifts for the road: money and the ice ring.")
+      .Line("AddMoney(300);")
+      .Line("AddMagic(2, \"icering.ini\");")
       .Line("Assign($Chapter, 1);")
       .Line("EnableWideScreenEx;")
       .Line("FadeIn;")

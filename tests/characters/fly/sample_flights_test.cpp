@@ -52,7 +52,8 @@ testing_support::TempDir* SampleFlightsTest::s_sample = nullptr;
 
 TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesBack) {
   ASSERT_EQ(m_list.Load("\\Save\\Game\\magic.ini"), 1);
-  ASSERT_EQ(m_list.Count(), 2);
+  ASSERT_EQ(m_list.Count(), 1);
+  ASSERT_EQ(m_list.Add(2, "icering.ini"), 2);  // as the new game's script gives it
   EXPECT_STREQ(m_list.Get(1)->Name, "\xA4\xF5\xB2\x79\xB3\x4E");  // 火球術
   EXPECT_NE(m_list.Get(2)->Icon, 0u);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/player/player.h"
+#include "engine/data/gamepath.h"
 #include "game/script/scriptvars.h"
 #include "tests/game/script_root.h"
 
@@ -21,6 +23,12 @@ class SampleScriptTest : public ScriptRootTest {
     g_ScriptLinks.playerSetCanInput = [](int on) { g_calls.push_back("input " + std::to_string(on)); };
     g_ScriptLinks.hudHideBars = [] { g_calls.push_back("hide bars"); };
     g_ScriptLinks.hudShowBars = [] { g_calls.push_back("show bars"); };
+    gc_GamePath.Load();
+  }
+  void TearDown() override {
+    gc_Player.m_MagicList.Clear();
+    gc_Player.m_nMoney = 0;
+    ScriptRootTest::TearDown();
   }
   // Frames of play 31 ms apart until the runner is idle; at most 1000.
   static int PlayToEnd() {
@@ -46,6 +54,9 @@ TEST_F(SampleScriptTest, NewGameRunsToItsEnd) {
   int chapter = 0;
   GetScriptVar("Chapter", &chapter);
   EXPECT_EQ(chapter, 1);
+  // The hero's gifts.
+  EXPECT_EQ(gc_Player.m_nMoney, 300);
+  EXPECT_EQ(gc_Player.m_MagicList.FindByName("icering.ini"), 2);
 }
 
 }  // namespace
