@@ -12,16 +12,10 @@ namespace {
 
 class SampleFlightsTest : public FlyRootTest {
  protected:
-  static void SetUpTestSuite() {
-    s_sample = new testing_support::TempDir;
-    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
-  }
-  static void TearDownTestSuite() {
-    delete s_sample;
-    s_sample = nullptr;
-  }
   void SetUp() override {
     FlyRootTest::SetUp();
+    s_sample = testing_support::SampleTree();
+    ASSERT_NE(s_sample, nullptr);
     Write("ini/GamePath.ini", s_sample->ReadFile("ini/GamePath.ini"));
     gc_GamePath.Load();
     for (const char* f : {"fireball", "icering", "thunder", "arrow"}) Take(std::string("ini/magic/") + f + ".ini");
@@ -45,10 +39,9 @@ class SampleFlightsTest : public FlyRootTest {
     Write(to.empty() ? from : to, s_sample->ReadFile(from));
   }
 
-  static testing_support::TempDir* s_sample;
+  const testing_support::TempDir* s_sample = nullptr;
   TMagicList m_list;
 };
-testing_support::TempDir* SampleFlightsTest::s_sample = nullptr;
 
 TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesBack) {
   ASSERT_EQ(m_list.Load("\\Save\\Game\\magic.ini"), 1);

@@ -11,21 +11,17 @@ namespace {
 
 class SamplePeopleTest : public NpcRootTest {
  protected:
-  static void SetUpTestSuite() {
-    s_sample = new testing_support::TempDir;
-    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
-  }
-  static void TearDownTestSuite() {
-    delete s_sample;
-    s_sample = nullptr;
+  void SetUp() override {
+    NpcRootTest::SetUp();
+    s_sample = testing_support::SampleTree();
+    ASSERT_NE(s_sample, nullptr);
   }
   void Take(const std::string& from, const std::string& to = "") {
     Write(to.empty() ? from : to, s_sample->ReadFile(from));
   }
 
-  static testing_support::TempDir* s_sample;
+  const testing_support::TempDir* s_sample = nullptr;
 };
-testing_support::TempDir* SamplePeopleTest::s_sample = nullptr;
 
 TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   Take("ini/GamePath.ini");

@@ -11,22 +11,13 @@
 #include "platform/system.h"
 #include "tests/engine/sprite_root.h"
 
-namespace {
-
-std::unique_ptr<testing_support::TempDir> g_sample;
-
-}  // namespace
-
 class SampleSpritesTest : public SpriteRootTest {
  protected:
-  static void SetUpTestSuite() {
-    g_sample = std::make_unique<testing_support::TempDir>();
-    ASSERT_TRUE(testing_support::MakeSampleData(g_sample->path()));
-  }
-  static void TearDownTestSuite() { g_sample.reset(); }
   void SetUp() override {
     SpriteRootTest::SetUp();
-    SetRootPath(g_sample->path() + "\\game");
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    SetRootPath(sample->path() + "\\game");
     ClearDebugLogForTest();
   }
 };

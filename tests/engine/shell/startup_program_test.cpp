@@ -39,27 +39,19 @@ std::string StartLog(const std::string& root, bool is565) {
 
 class StartupProgramTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_sample = new TempDir;
-    ASSERT_TRUE(MakeSampleData(s_sample->path()));
-  }
-  static void TearDownTestSuite() {
-    delete s_sample;
-    s_sample = nullptr;
-  }
   // A fresh copy of the sample tree.
   void Fresh() {
+    const TempDir* sample = SampleTree();
+    ASSERT_NE(sample, nullptr);
     for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
-    fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive);
+    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
   }
   RunResult Run(std::map<std::string, std::string> env) {
     return RunProgram(GAME_BINARY, {"--root", m_root.path()}, env);
   }
 
-  static TempDir* s_sample;
   TempDir m_root;
 };
-TempDir* StartupProgramTest::s_sample = nullptr;
 
 TEST_F(StartupProgramTest, RunsItsFramesAndClosesInEitherFormat) {
   for (bool is565 : {true, false}) {

@@ -54,20 +54,14 @@ NoFonts s_noFonts;
 
 class StartupTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    OpenGameWindow();
-    s_sample = new TempDir;
-    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
-  }
-  static void TearDownTestSuite() {
-    delete s_sample;
-    s_sample = nullptr;
-  }
+  static void SetUpTestSuite() { OpenGameWindow(); }
 
   void SetUp() override {
     // A fresh copy of the sample tree for every case.
+    const TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
     for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
-    fs::copy(s_sample->path(), m_root.path(), fs::copy_options::recursive);
+    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
     SetRootPath(m_root.path() + "\\game");
     gc_PackSet.Reset();
     SetScreenMode(0, 800, 600);
@@ -100,11 +94,9 @@ class StartupTest : public ::testing::Test {
   void Pack(const std::vector<writers::PackFile>& files) { m_root.WriteFile("Data/Main.dat", writers::BuildPack(files)); }
   void Remove(const std::string& rel) { ASSERT_TRUE(fs::remove(m_root.path() + "/" + rel)) << rel; }
 
-  static TempDir* s_sample;
   TempDir m_root;
   std::optional<testing_support::ScopedEnv> m_null, m_audioDriver;
 };
-TempDir* StartupTest::s_sample = nullptr;
 
 TEST_F(StartupTest, EachFailingStep) {
   struct Case {

@@ -8,23 +8,19 @@
 
 namespace {
 
-std::unique_ptr<testing_support::TempDir> g_sample;
-
 void Pitch28(int* w, int* h) { *w = *h = 28; }
 
 }  // namespace
 
 class SampleGoodsTest : public GoodsRootTest {
  protected:
-  static void SetUpTestSuite() {
-    g_sample = std::make_unique<testing_support::TempDir>();
-    ASSERT_TRUE(testing_support::MakeSampleData(g_sample->path()));
-  }
-  static void TearDownTestSuite() { g_sample.reset(); }
   void SetUp() override {
     GoodsRootTest::SetUp();
-    plat::SetRootDir(g_sample->path());
-    SetRootPath(g_sample->path() + "\\game");
+    // The sample tree itself is the root: nothing here writes to it.
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    plat::SetRootDir(sample->path());
+    SetRootPath(sample->path() + "\\game");
     gc_GamePath.Load();
     gc_GoodsHooks.GetCellPitch = Pitch28;
     ClearDebugLogForTest();

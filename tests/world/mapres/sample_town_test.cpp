@@ -20,16 +20,11 @@ namespace {
 
 class SampleTownTest : public BackgroundRootTest {
  protected:
-  static void SetUpTestSuite() {
-    s_sample = new testing_support::TempDir;
-    ASSERT_TRUE(testing_support::MakeSampleData(s_sample->path()));
-  }
-  static void TearDownTestSuite() {
-    delete s_sample;
-    s_sample = nullptr;
-  }
   void SetUp() override {
     BackgroundRootTest::SetUp();
+    // The sample tree itself is the root: nothing here writes to it.
+    s_sample = testing_support::SampleTree();
+    ASSERT_NE(s_sample, nullptr);
     plat::SetRootDir(s_sample->path());
     SetRootPath(s_sample->path() + "\\game");
     gc_GamePath.Load();
@@ -45,10 +40,9 @@ class SampleTownTest : public BackgroundRootTest {
     const uint32_t w = plat::Le32(reinterpret_cast<const uint8_t*>(m_picture.data()) + 4);
     return plat::Le16(reinterpret_cast<const uint8_t*>(m_picture.data()) + 32 + 2 * (size_t(y) * w + x));
   }
-  static testing_support::TempDir* s_sample;
+  const testing_support::TempDir* s_sample = nullptr;
   std::string m_picture;
 };
-testing_support::TempDir* SampleTownTest::s_sample = nullptr;
 
 TEST_F(SampleTownTest, PictureLayerAndASpriteBehindAHouse) {
   EXPECT_EQ(MapRes.Width(), Map.GetPixelWidth());
