@@ -11,6 +11,7 @@
 #include "engine/effects/weather.h"
 #include "engine/shell/option.h"
 #include "game/script/commandtable.h"
+#include "game/script/scriptnames.h"
 #include "game/script/scriptpace.h"
 #include "game/script/scriptrunner.h"
 #include "world/map/map.h"
@@ -52,6 +53,7 @@ void LoadMap() {
   char file[32] = "";
   R().ReadString(file, sizeof(file));
   const int save = Int(1);
+  if (!ScriptNameInRoot(file)) return;
   if (R().Trap() != -1 && save != 0) {
     SetDataDir(kSaveDir);
     // A copy: the set stores the name it is given over the one it holds.
@@ -129,7 +131,7 @@ void SetMapTrap() {
   const int trap = Int();
   char script[32] = "";
   R().ReadString(script, sizeof(script));
-  Map.SetTrapScript(trap, script);
+  if (ScriptNameInRoot(script)) Map.SetTrapScript(trap, script);
 }
 
 void SaveMapTrap() { Map.SaveTraps("\\save\\game\\Traps.ini", 1); }
@@ -158,6 +160,7 @@ void AddEffect() {
   const int level = Int();
   int tx = Int(), ty = Int();
   const int relation = Int(), attack = Int();
+  if (!ScriptNameInRoot(file)) return;
   if (x == -1 && y == -1) {
     x = R().PointX();
     y = R().PointY();
@@ -195,6 +198,7 @@ void ClearMapGoods() { Map.ClearGoods(); }
 void LoadObj() {
   char file[32] = "";
   R().ReadString(file, sizeof(file));
+  if (!ScriptNameInDir(file)) return;
   SetDataDir(kSaveDir);
   gc_ObjSet.Load(file, 1);
   R().SetOwnerObj(0);
@@ -203,6 +207,7 @@ void LoadObj() {
 void SaveObj() {
   char file[32] = "";
   R().ReadString(file, sizeof(file));
+  if (!ScriptNameInDir(file)) return;
   const std::string name = *file ? file : gc_ObjSet.GetFileName();
   SetDataDir(kSaveDir);
   gc_ObjSet.Save(name.c_str(), 1);
@@ -212,6 +217,7 @@ void AddObj() {
   char ini[32] = "";
   R().ReadString(ini, sizeof(ini));
   const int x = Int(), y = Int(), dir = Int();
+  if (!ScriptNameInRoot(ini)) return;
   gc_ObjSet.Template().LoadIni(ini);
   if (TObj* o = gc_ObjSet.GetLive(gc_ObjSet.AddObj(x, y))) o->SetDir(dir);
 }
@@ -238,7 +244,7 @@ void SetObjScript() {
   TObj* o = ReadObj(true);
   char script[32] = "";
   R().ReadString(script, sizeof(script));
-  if (o) o->SetScriptFile(script);
+  if (o && ScriptNameInRoot(script)) o->SetScriptFile(script);
 }
 
 void GetObjPos() {

@@ -11,6 +11,7 @@ struct TScriptLinks {
   void (*playerSetCanInput)(int on);  // m_bCanInput; empty: nothing
   int (*playerCountGoods)(int id);    // TPlayer::CountGoods; empty: 0
   int (*playerMoney)();               // m_nMoney; empty: 0
+  void (*playerSetLevel)(int level);  // TPlayer::SetLevel; empty: nothing
 
   // The play object (TGame).
   int (*drawDue)();                  // its 31 ms draw tick is due; empty: due on every call

@@ -3,22 +3,24 @@
 #include "characters/npc/npc.h"
 #include "world/map/map.h"
 
-namespace {
-
-TNpc* Walker(int index) {
+TNpc* ActiveWalker(int index) {
   if (index < 1 || index >= TNpc::kCount || !g_Npc[index].IsLive()) return nullptr;
-  return &g_Npc[index];
+  switch (g_Npc[index].m_byActState) {
+    case 12:
+    case 24:
+    case 27: return nullptr;
+    default: return &g_Npc[index];
+  }
 }
 
-}  // namespace
-
 void TWalkWait::Start() const {
-  if (TNpc* n = Walker(index)) n->SetCommand(order, x, y, 0);
+  if (TNpc* n = ActiveWalker(index)) n->SetCommand(order, x, y, 0);
 }
 
 int TWalkWait::Done() const {
-  TNpc* n = Walker(index);
+  TNpc* n = ActiveWalker(index);
   if (!n) return 1;
+  if (n->m_Order.nOrder != -1) return 0;
   const bool stopped = stopAnyButWalk ? n->m_byActState != 2 : n->m_byActState == 0;
   if (!stopped) return 0;
   if (n->m_MapX == x && n->m_MapY == y) return 1;

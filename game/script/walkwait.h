@@ -5,8 +5,15 @@
 // 2 when stopAnyButWalk is set, else action state 0, standing), the wait ends when it stands on
 // the goal, or else the order is given again; in both cases it also ends when any character
 // stands on the goal tile, so a goal another character holds ends it. A record that is no
-// longer live ends it too: nobody is left to arrive.
+// longer live, or a character dying or dead, ends it too: nobody is left to arrive. An order
+// not yet taken up (orders run at the character's next think) counts as moving.
 #pragma once
+
+class TNpc;
+
+// The record when it is live and neither dying nor dead (action states 12, 24 and 27), else
+// null: such a character never walks, stands up or ends an action again.
+TNpc* ActiveWalker(int index);
 
 struct TWalkWait {
   int index = 0;  // the walker's record

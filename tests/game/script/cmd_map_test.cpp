@@ -203,8 +203,10 @@ TEST_F(MapCmdTest, NamesThatLeaveTheRootReadAndWriteNothing) {
   EXPECT_FALSE(Exists("Save/escaped.obj"));
   EXPECT_FALSE(Exists("../escaped.obj"));
   EXPECT_EQ(gc_ObjSet.FindByName("thief"), 0);
-  EXPECT_TRUE(LogHas("Error Open Map file ..\\outside.map"));
-  EXPECT_STREQ(Map.GetName(), "");
+  // Refused before the command acts: the map stays.
+  EXPECT_TRUE(Logged("LoadMap: file name refused: ..\\outside.map"));
+  EXPECT_STREQ(Map.GetName(), "a.map");
+  EXPECT_NE(gc_ObjSet.FindByName("crate"), 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// A game root for the tests of the script commands with their real owners: the movement root's
-// 20 x 40 map with the character set, the body of eight directions and a clock the test moves,
-// the flying objects reached through the map, GamePath.ini with Map, Save, Set, Gfx (Character,
-// Effects, Object, Magic) and Sound, the runner idle with its links empty and the play state
-// current. Scripts are written to \script\common and run frame by frame: each frame the clock
-// moves a game tick, the characters update and the runner steps.
+// A game root for the tests of the script commands with their real owners, under the script
+// steps: the movement root's 20 x 40 map with the character set, the body of eight directions
+// and a clock the test moves, the flying objects reached through the map, GamePath.ini with Map,
+// Save, Set, Gfx (Character, Effects, Object, Magic) and Sound, and the runner's stored point and
+// camera speed as at start. Scripts are written to \script\common and run frame by frame: each
+// frame the clock moves a game tick, the characters update and the runner steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,21 +15,19 @@
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "engine/data/gamepath.h"
-#include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
 #include "tests/characters/move/move_root.h"
+#include "tests/game/script_root.h"
 #include "tools/writers/magic_writer.h"
 #include "tools/writers/map_writer.h"
 #include "tools/writers/object_writer.h"
 #include "tools/writers/script_writer.h"
 #include "world/objects/objset.h"
 
-class ScriptCmdTest : public MoveRootTest {
+class ScriptCmdTest : public ScriptSteps<MoveRootTest> {
  protected:
   void SetUp() override {
-    MoveRootTest::SetUp();
+    ScriptSteps<MoveRootTest>::SetUp();
     writers::IniText ini;
     ini.Section("Directory")
         .Key("Gfx", "\\Gfx")
@@ -37,35 +35,26 @@ class ScriptCmdTest : public MoveRootTest {
         .Key("Save", "\\Save")
         .Key("Sound", "\\Sound")
         .Key("Map", "\\Map");
-    ini.Section("Sort").Key("Character", "Character").Key("Effect", "Effects").Key("Object", "Object").Key("Magic",
-                                                                                                           "Magic");
+    ini.Section("Sort")
+        .Key("Character", "Character")
+        .Key("Effect", "Effects")
+        .Key("Object", "Object")
+        .Key("Magic", "Magic");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    m_root.Make("Save/Game/x");
     FillFlyMapHooks(m_hooks);
     SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
-    Reset();
-    GameState = GS_PLAY;
+    gc_ScriptRunner.SetPoint(0, 0);
+    gc_ScriptRunner.SetCameraSpeed(1);
   }
   void TearDown() override {
-    Reset();
-    GameState = GS_SCRIPT;
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
     gc_ObjSet.Clear();
     gc_ObjSet.Template().LoadIni("");
-    MoveRootTest::TearDown();
-  }
-  static void Reset() {
-    gc_ScriptRunner.End();
-    gc_ScriptRunner.ClearQueue();
-    gc_ScriptRunner.ResetTrap();
-    gc_ScriptRunner.SetPoint(0, 0);
-    gc_ScriptRunner.SetCameraSpeed(1);
-    g_ScriptLinks = TScriptLinks{};
-    g_GameLayers = TGameLayers{};
+    ScriptSteps<MoveRootTest>::TearDown();
   }
 
   // The lines as the file t.txt of \script\common, queued (which opens it).
