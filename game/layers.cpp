@@ -140,6 +140,8 @@ void InstallGameLayers() {
   SetObjHooks(&objHooks);
   gc_NpcLinks = TNpcLinks{};
   gc_NpcLinks.scriptSetOwnerNpc = [](int index) { gc_ScriptRunner.SetOwnerNpc(index); };
+  gc_NpcLinks.scriptOwnerNpc = [] { return gc_ScriptRunner.IsBusy() ? gc_ScriptRunner.OwnerNpc() : 0; };
+  gc_NpcLinks.scriptSetTrap = [](int trap, const char* script) { gc_ScriptRunner.SetTrap(trap, script); };
   gc_NpcLinks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
   g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
 }

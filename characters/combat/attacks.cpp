@@ -1,10 +1,14 @@
 // The start of an attack: the cooldown, the choice among the three attack slots and the attack
-// animation with its hit pending (the update releases the flight at two thirds of it).
+// animation with its hit pending (the update releases the flight at two thirds of it); the
+// attacks the AI aims at another character, the dash and the player's magic casts.
+#include <cmath>
 #include <cstring>
 
 #include "characters/npc/npc.h"
+#include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -74,4 +78,144 @@ void TNpc::SecondAttack() {
     m_dwHitPending = 1;
   }
   m_dwLastAttackTick = plat::TickMs();
+}
+
+void TNpc::AttackNpc(int index, int state) {
+  const TNpc* o = index >= 1 && index < kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
+  if (!o || CoolingDown(*this)) return;
+  m_nDestX = o->m_MapX;
+  m_nDestY = o->m_MapY;
+  FaceCellNow(m_nDestX, m_nDestY);
+  if (state != m_byActState && m_byActState != 5) {
+    if (state == 5 && m_Res.GetImage(NpcRes::kAttack)) {
+      TakeSlot(*this, 0);
+      Stop();
+      m_byActState = 5;
+      m_Res.SetAction(NpcRes::kAttack, 0);
+      m_dwHitPending = 1;
+    } else if (state == 23) {
+      TakeSlot(*this, 1);
+      DashTo(-1);
+    }
+  }
+  m_dwLastAttackTick = plat::TickMs();
+}
+
+void TNpc::AttackNpcWith(int index, int state) {
+  const TNpc* o = index >= 1 && index < kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
+  if (!o || state < 5 || state > 7 || CoolingDown(*this)) return;
+  m_nDestX = o->m_MapX;
+  m_nDestY = o->m_MapY;
+  FaceCell(m_nDestX, m_nDestY);
+  if (m_Res.GetImage(state)) {
+    m_byActState = static_cast<uint8_t>(state);
+    TakeSlot(*this, state - 5);
+    Stop();
+    m_Res.SetAction(state, 0);
+    m_dwHitPending = 1;
+  }
+  m_dwLastAttackTick = plat::TickMs();
+}
+
+void TNpc::AttackNpcEx(int index, int slotState) {
+  const TNpc* o = index >= 1 && index < kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
+  if (!o || slotState < 5 || CoolingDown(*this)) return;
+  m_nDestX = o->m_MapX;
+  m_nDestY = o->m_MapY;
+  FaceCell(m_nDestX, m_nDestY);
+  // The given slot's pictures, else the slot before it, else the first attack's.
+  int anim = slotState < NpcRes::kSlots ? slotState : NpcRes::kAttack;
+  if (!m_Res.GetImage(anim) && anim > NpcRes::kAttack) --anim;
+  if (!m_Res.GetImage(anim)) anim = NpcRes::kAttack;
+  if (m_Res.GetImage(anim)) {
+    m_byActState = 5;
+    TakeSlot(*this, slotState <= 7 ? slotState - 5 : 0);
+    Stop();
+    m_Res.SetAction(anim, 0);
+    m_dwHitPending = 1;
+  }
+  m_dwLastAttackTick = plat::TickMs();
+}
+
+// The dash's line from the character's tile to the destination, 6 pixels a step: a trap script
+// ends it there, a tile with block bit 0x10 one step before the last free step; other blocks
+// are passed. A destination on the dasher's own tile gives no dash at all.
+static void PlanDash(TNpc& n) {
+  int sx = n.m_MapX, sy = n.m_MapY, ex = n.m_nDestX, ey = n.m_nDestY;
+  Map::TileToPixel(sx, sy);
+  Map::TileToPixel(ex, ey);
+  const int64_t dx = ex - sx, dy = ey - sy;
+  const int d = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+  int count = 0, vx = 0, vy = 0;
+  if (d > 0) {
+    vx = static_cast<int>(dx * 6000 / d);
+    vy = static_cast<int>(dy * 6000 / d);
+    count = d / 6;
+  }
+  int lastFree = 0;
+  for (int s = 1; s <= count; ++s) {
+    int tx = sx + vx * s / 1000 + 32, ty = sy + vy * s / 1000 + 16;
+    Map::PixelToTile(tx, ty);
+    char trap[Map::kNameSize];
+    if (Map.GetTrapScriptAt(tx, ty, trap)) {
+      count = s;
+      break;
+    }
+    const int block = Map.GetBlock(tx, ty);
+    if (block == 0) {
+      lastFree = s;
+    } else if (block & 0x10) {
+      count = lastFree - 1;
+      break;
+    }
+  }
+  n.m_sStepCount = static_cast<int16_t>(count < 2 ? 0 : count);
+  n.m_sVelX = static_cast<int16_t>(vx);
+  n.m_sVelY = static_cast<int16_t>(vy);
+  n.m_sNextX = static_cast<int16_t>(n.m_MapX);
+  n.m_sNextY = static_cast<int16_t>(n.m_MapY);
+}
+
+void TNpc::DashTo(int slot) {
+  if (m_byActState == 23 || m_byActState == 5 || m_byActState == 24) {
+    m_dwThink = 0;
+    return;
+  }
+  if (CoolingDown(*this)) return;
+  PlanDash(*this);
+  const int anim = slot < 0 ? NpcRes::kAttack1 : slot;
+  if (anim < NpcRes::kSlots && m_Res.GetImage(anim)) {
+    Stop();
+    FaceCellNow(m_nDestX, m_nDestY);
+    m_byActState = 23;
+    m_Res.SetAction(anim, 0);
+    m_sStep = 1;
+    m_dwHitPending = 1;
+    m_sJumpPhase = 0;  // the last frame is not held yet
+    m_dwThink = 0;
+    m_dwLastAttackTick = plat::TickMs();
+  }
+  m_dwSlideStopped = 0;
+}
+
+void TNpc::CastMagic() {
+  SetFight(1);
+  if (!m_Res.GetImage(NpcRes::kMagic)) return;
+  Stop();
+  m_byActState = 26;
+  m_Res.SetAction(NpcRes::kMagic, 0);
+  m_dwHitPending = 1;
+}
+
+void TNpc::CastSpinMagic(int param) {
+  (void)param;
+  SetFight(1);
+  if (!m_Res.GetImage(NpcRes::kMagic)) return;
+  Stop();
+  if (!gc_Player.CanCastSelected()) return BeginAttack();
+  m_byActState = 9;
+  m_Res.SetAction(NpcRes::kMagic, 0);
+  m_dwHitPending = 1;
+  m_sStep = 1;  // the spin count
+  m_Res.SetTrail(1);
 }

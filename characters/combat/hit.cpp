@@ -1,8 +1,11 @@
 // Hits and damage: the hit chance, the attacker's kind against the victim's defences, the
 // elements, reflection, the mana shield, stealing, the reaction a hit draws and kill credit.
 #include <algorithm>
+#include <cstdio>
 
 #include "characters/combat/combatlinks.h"
+#include "characters/fly/flyset.h"
+#include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/playerlink.h"
 #include "engine/input/msgqueue.h"
@@ -72,8 +75,33 @@ void TNpc::Provoke(int attacker) {
   if (dist > m_byVisionRadius) m_byVisionRadius = static_cast<uint8_t>(std::min(dist, 255));
 }
 
+// A flying attack of the kinds that can be turned sent back at its launcher from this
+// character, which defends: true when it was.
+bool TNpc::Reflect(uint16_t fly, const TNpc* att, int dir) {
+  if (Random(10) >= 6 || fly < 1 || fly >= TFlySet::kCount || !att) return false;
+  const TFlyObj& o = gc_FlySet.Obj(fly);
+  const FlyDrs* drs = o.IsLive() ? o.Drs() : nullptr;
+  if (!drs) return false;
+  switch (o.MoveKind()) {
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 10:
+    case 16:
+    case 20: break;
+    default: return false;
+  }
+  char file[FlyDrs::kNameSize];
+  std::snprintf(file, sizeof(file), "%s", drs->File());
+  m_nDestX = att->m_MapX;
+  m_nDestY = att->m_MapY;
+  gc_FlySet.Launch(file, 1, m_sIndex, 0, 0, 0);
+  Defend(dir);
+  return true;
+}
+
 void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, uint16_t fly) {
-  (void)fly;
   if (d == 0) return;
   TNpc* att = Attacker(a);
   if (m_byKind == 4) {
@@ -92,8 +120,7 @@ void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, u
     if (m_byKind % 2 == 0) return;
     dodge = true;
   }
-  // Reflection of flying attacks needs the flying object's movement kind, which the flying
-  // objects hand over with the hit; without them a non-physical hit is taken.
+  if (!p && (m_wSpecialKind & kSpecialStiff) && (m_wSpecialKind & kSpecialReflect) && Reflect(fly, att, dir)) return;
   if (m_byKind == 3) {
     if (dodge && Random(100) > 40) dodge = false;
   } else if (att) {

@@ -1,10 +1,12 @@
-// The reactions to a hit (hurt, defend, hurt slide, stun, thrown back), death and its script,
-// and the end of a status effect.
+// The reactions to a hit (hurt, defend, hurt slide, stun), death and its script, and the end of
+// a status effect. The thrown-back flight is with the combat states' update.
 #include <cstring>
 
 #include "characters/combat/combatlinks.h"
+#include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/playerlink.h"
+#include "engine/effects/effectimage.h"
 #include "platform/system.h"
 
 uint32_t g_dwStunStart = 0, g_dwStunLength = 0;
@@ -37,6 +39,7 @@ void TNpc::Hurt(int forced) {
   Stop();
   m_byActState = 10;
   m_Res.SetAction(NpcRes::kHurt, 0);
+  PlayNpcSound(*this, 0);
   m_byIcon = 1;
   m_sIconFrame = 0;
   m_Res.SetTrail(0);
@@ -49,6 +52,7 @@ void TNpc::Defend(int dir) {
   m_byDir = kOpposite[HitDirToNpcDir(dir)];
   m_byActState = 11;
   m_Res.SetAction(NpcRes::kDefend, 0);
+  PlayNpcSound(*this, 0);
   m_dwHitPending = 0;
   m_dwThink = 0;
   m_byIcon = 2;
@@ -71,6 +75,7 @@ void TNpc::HurtSlide(int dir, int slot) {
   m_Res.SetAction(slot, 0);
   m_bySlideSpeed = 8;
   m_byTilesSlid = 0;
+  PlayNpcSound(*this, 0);
   m_dwThink = 0;
   m_byTurnMode = 0;
   m_Res.SetTrail(0);
@@ -88,6 +93,7 @@ void TNpc::Stun() {
   g_dwStunStart = plat::TickMs();
   m_dwThink = 0;
   m_sStunFrame = 0;
+  gc_SpecialImage.PlaySoundAt(0, m_MapX, m_MapY);
   m_Res.SetTrail(0);
 }
 
@@ -95,14 +101,6 @@ void TNpc::RunDeathScript() {
   if (!m_szDeathScript[0]) return;
   if (gc_CombatLinks.runDeathScript) gc_CombatLinks.runDeathScript(m_sIndex, m_szDeathScript);
   if (m_byKind != 3) m_szDeathScript[0] = 0;
-}
-
-void TNpc::ThrowBack(int dir) {
-  if (m_byActState == 24 || m_byActState == 12 || m_byActState == 27) return;
-  (void)dir;
-  // The thrown-back flight is the movement code's; until it plans one the character dies where
-  // it stands, as when no flight can be planned.
-  Die();
 }
 
 void TNpc::Die() {
@@ -122,6 +120,7 @@ void TNpc::Die() {
     Stop();
     m_byActState = 12;
     m_Res.SetAction(NpcRes::kDeath, 0);
+    PlayNpcSound(*this, 0);
     m_dwThink = 0;
   }
   m_dwHoldSpecial = 0;

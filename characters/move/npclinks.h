@@ -11,6 +11,12 @@ class TDetourWalker;
 struct TNpcLinks {
   // TScriptRunner::SetOwnerNpc: the character that starts the script. Empty: nothing.
   void (*scriptSetOwnerNpc)(int index);
+  // The character that owns the script running now (TScriptRunner's owner while it is busy).
+  // Empty: none (0).
+  int (*scriptOwnerNpc)();
+  // TScriptRunner::SetTrap: the trap (its number and script name) that starts the next script.
+  // Empty: nothing.
+  void (*scriptSetTrap)(int trap, const char* script);
 
   // The duel flag is 1 (every character thinks with the duel's AI and moves with the duel
   // step). Empty: 0.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "characters/move/movehelpers.h"
 #include "characters/move/moves.h"
 #include "characters/move/npclinks.h"
 #include "characters/npc/npcset.h"
@@ -43,6 +44,14 @@ void FollowFlight(int dx, int dy) {
 }
 
 }  // namespace
+
+void MoveNpcToTile(TNpc& n, int x, int y) { TNpcMoves::MoveToTile(n, x, y); }
+
+void PlayNpcSound(TNpc& n, int loop) { TNpcMoves::PlayHere(n, loop); }
+
+void FollowFlightCamera(const TNpc& n, int dx, int dy) {
+  if (gc_NpcSet.GetFollowed() == n.m_sIndex) FollowFlight(dx, dy);
+}
 
 // ---- Tiles, sounds and the end of a walk ----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The creature spawner (Kind 7): its own short update, and the spawning in its attack states,
 // which puts a creature from one of its three templates on a free tile in front of it.
 #include "characters/ai/npcai.h"
+#include "characters/move/movehelpers.h"
 #include "characters/move/moves.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/npctemplate.h"
@@ -17,9 +18,9 @@ constexpr int kSearchSteps = 10;
 // Nothing walks on the tile: no character, object or wall.
 bool Free(int x, int y) { return (Map.GetBlock(x, y) & kTileBarriers) == 0; }
 
-// The first free tile one step from a point in dir, dir + 1 or dir - 1, the point moving on in
-// dir from the spawner's tile; false when ten points give none.
-bool FindSpawnTile(int x, int y, int dir, int* outX, int* outY) {
+}  // namespace
+
+bool FindFreeTileAhead(int x, int y, int dir, int* outX, int* outY) {
   const int tries[3] = {dir, TurnDir(dir, 1), TurnDir(dir, -1)};
   for (int i = 0; i < kSearchSteps; ++i) {
     for (int d : tries) {
@@ -35,8 +36,6 @@ bool FindSpawnTile(int x, int y, int dir, int* outX, int* outY) {
   }
   return false;
 }
-
-}  // namespace
 
 void TNpcMoves::UpdateSpawner(TNpc& n) {
   const uint32_t now = plat::TickMs();
@@ -89,7 +88,7 @@ void TNpcMoves::Spawn(TNpc& n) {
   if (!n.m_Res.Advance()) return;
   if (n.m_dwHitPending && n.m_Res.GetFrame() >= n.m_Res.GetFrames() / 3 * 2) {
     int x = 0, y = 0;
-    if (FindSpawnTile(n.m_MapX, n.m_MapY, n.m_byDir & 7, &x, &y)) {
+    if (FindFreeTileAhead(n.m_MapX, n.m_MapY, n.m_byDir & 7, &x, &y)) {
       gc_NpcTemplate.Load(n.m_Attack[Random(3)].szFlyIni);
       // A creature that cannot be added (no template, the set full) is not counted.
       if (const int index = gc_NpcSet.Add(x, y)) {

@@ -206,6 +206,8 @@ class TNpc : public TNpcData {
   void LoadBody();
   // On restarts the stance timer; a change switches the fight and normal pictures.
   void SetFight(int on);
+  // 1 when at least ms passed since the stance timer last restarted (it restarts then).
+  int CheckFightTimer(uint32_t ms) { return m_FightTimer.Check(ms); }
   // Takes a live character out of the game: its effect look, its tile mark, its place in the
   // partner list and its pictures; the index becomes 0.
   void Remove();
@@ -336,6 +338,7 @@ class TNpc : public TNpcData {
   friend struct TNpcMoves;  // the movement code's own steps
 
   void ReadCombatKeys(const TIniFile& ini, const char* section);
+  bool Reflect(uint16_t fly, const TNpc* attacker, int dir);
   void CheckAttackSlots();
   void OrderAttacks();
   void TakeOffTile();

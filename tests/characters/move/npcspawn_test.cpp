@@ -15,11 +15,16 @@ class SpawnTest : public MoveRootTest {
   void SetUp() override {
     MoveRootTest::SetUp();
     Write("ini/npc/wolf.ini",
-          writers::NpcTemplateIni(writers::NpcRecord("wolf", 1, 0, 0).Key("NpcIni", "body.ini").Key("Life", 60)));
+          writers::NpcTemplateIni(
+              writers::NpcRecord("wolf", 1, 0, 0).Key("NpcIni", "body.ini").Key("Life", 60).Key("VisionRadius", 2)));
   }
-  // A den on (10, 10) facing down: count creatures at most, one each interval ticks.
+  // A den on (10, 10) facing down: count creatures at most, one each interval ticks. It watches a
+  // townsman ten rows below, too far for its short-sighted wolves to go after.
   TNpc& Den(int count, int always, const char* creature) {
+    TNpc& watched = Make(2, 0, 10, 20);
+    watched.m_byRelation = 0;
     TNpc& d = Make(1, 7, 10, 10);
+    d.m_sTarget = 2;
     d.m_byRelation = 1;
     d.m_Attack[0].byRadius = static_cast<uint8_t>(count);
     d.m_Attack[0].wLevel = 2;
@@ -28,13 +33,10 @@ class SpawnTest : public MoveRootTest {
     for (TAttackSlot& s : d.m_Attack) std::snprintf(s.szFlyIni, sizeof(s.szFlyIni), "%s", creature);
     return d;
   }
-  // Frames in which the den, whenever it stands ready, is told to make creatures (as its AI
-  // does while it sees an enemy).
-  void Run(TNpc& den, int frames) {
-    for (int f = 0; f < frames; ++f) {
-      if (den.m_byActState == 0 && den.m_dwThink) den.SetCommand(22, 10, 16, 0);
-      Frame();
-    }
+  // Frames in which the den, whenever it stands ready, makes creatures (its AI orders it while
+  // it sees its target).
+  void Run(TNpc&, int frames) {
+    for (int f = 0; f < frames; ++f) Frame();
   }
   static std::vector<int> Spawned() {
     std::vector<int> v;
@@ -77,7 +79,6 @@ TEST_F(SpawnTest, ADenMakesItsCountThenReplacesTheDeadWhenAlways) {
 // nothing is counted.
 TEST_F(SpawnTest, ACreatureThatCannotBeAddedIsNotCounted) {
   TNpc& den = Den(3, 0, "missing.ini");
-  den.m_sTarget = 5;
   Run(den, 200);
   EXPECT_TRUE(Spawned().empty());
   EXPECT_EQ(den.m_nManaMax, 0);

@@ -47,11 +47,6 @@ TEST_F(SampleTownTest, PeopleWalkRoundTheWallsForAMinute) {
   ASSERT_GE(wanderers, 4);
   const int frames = 60000 / static_cast<int>(kFrameMs);
   for (int f = 0; f < frames; ++f) {
-    for (int i = 1; i < TNpc::kCount; ++i) {
-      TNpc& n = g_Npc[i];
-      // The AI's wandering: a standing character about to think may set out.
-      if (n.IsLive() && n.m_dwThink && n.m_byAction && n.m_byKind != 7 && n.m_byActState <= 1) n.WanderStep();
-    }
     Frame();
     for (int i = 1; i < TNpc::kCount; ++i) {
       const TNpc& n = g_Npc[i];
