@@ -111,6 +111,7 @@ void TNpc::ThrowBack(int dir) {
   m_nDestX = x;
   m_nDestY = y;
   RunDeathScript();
+  if (gc_CombatLinks.clearSelected) gc_CombatLinks.clearSelected(m_sIndex);
   if (!m_Res.GetImage(NpcRes::kDeath)) return;
   Stop();
   m_byActState = 24;
