@@ -12,6 +12,7 @@
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "gui/controls/art.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/hud/hudlinks.h"
 #include "screens/messages/memo.h"
 #include "screens/panels/panels.h"
@@ -34,8 +35,8 @@ int MagicIcon(int slot) {
 int Weapon() { return gc_Player.m_sWeapon >= 1 && gc_Player.m_sWeapon <= 3 ? gc_Player.m_sWeapon : 0; }
 uint8_t* WeaponLink() { return Weapon() ? &gc_Player.m_byMagicLink[Weapon() - 1] : nullptr; }
 
-void Tip(const char* text, int x, int y) { HudTipText(text, x, y); }
-void TipMessage(int n, int x, int y) { HudTipText(gc_MessageList.Get(static_cast<int16_t>(n)), x, y); }
+void Tip(const char* text, int x, int y) { gc_GuiItemInfo.ShowText(text, x, y); }
+void TipMessage(int n, int x, int y) { gc_GuiItemInfo.ShowText(gc_MessageList.Get(static_cast<int16_t>(n)), x, y); }
 
 }  // namespace
 
@@ -294,17 +295,17 @@ void GuiBottom::OnTip(uint32_t target, int x, int y) {
     Tip(text, x, y);
   } else if (const int i = QuickSlotOf(target); i >= 0) {
     if (m_GoodsItem[i].m_nImage)
-      HudTipGoods(kQuickFirst + i, x, y);
+      gc_GuiItemInfo.ShowGoods(kQuickFirst + i, x, y, 1, 0);
     else
       TipMessage(59, x, y);
   } else if (const int j = MagicBoxOf(target); j == 0) {
     if (m_MagicBox[0].m_nImage)
-      HudTipMagic(gc_Player.m_nMagicSelect, x, y);
+      gc_GuiItemInfo.ShowMagic(gc_Player.m_nMagicSelect, x, y);
     else
       TipMessage(60, x, y);
   } else if (j > 0 && m_bListOpen) {
     if (m_MagicBox[j].m_nImage && Weapon())
-      HudTipMagic(4 * Weapon() - 4 + j, x, y);
+      gc_GuiItemInfo.ShowMagic(4 * Weapon() - 4 + j, x, y);
     else
       TipMessage(60, x, y);
   }

@@ -7,6 +7,7 @@
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "screens/boxes/selection.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
 #include "screens/hud/dialog.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t kShift = 1;
 
 GuiPanel* Partners() { return g_HudLinks.partnerColumn; }
-GuiPanel* ItemInfo() { return GuiPanels::Panel(GuiPanels::kItemInfo); }
 
 void ClearCarried() {
   gc_Mouse.m_nDragPic = 0;
@@ -86,7 +86,7 @@ void DrawAll() {
   gc_GuiMessageEx.Draw();
   gc_GuiBottom.Draw();
   gc_GuiWarnIcon.Draw();
-  if (GuiPanel* info = ItemInfo(); info && info->IsOpen()) info->Draw();
+  if (gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.Draw();
   gc_GuiSelection.Draw();
   gc_Timer.Draw();
   gc_Mouse.Draw();
@@ -99,7 +99,7 @@ void Dispatch(TMessage* msg) {
     if (GuiPanel* p = Partners()) p->Dispatch(msg);
     gc_GuiMessage.Dispatch(msg);
     gc_GuiMessageEx.Dispatch(msg);
-    if (GuiPanel* info = ItemInfo(); info && info->IsOpen()) info->Dispatch(msg);
+    if (gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.OnCommand(msg);
     gc_GuiMemo.Dispatch(msg);
     OnCodes(msg);
     OnInput(msg);

@@ -1,5 +1,5 @@
 // What the HUD windows reach in owners that are built apart from them: the duel, the title
-// screen, the item information pop-up, the goods screen's quick-slot links, the partners'
+// screen, the goods screen's quick-slot links, the partners'
 // column, and the player's goods operations still being built. Each owner puts its calls in at
 // start-up; an entry left empty (null) does what its comment says, so that the HUD works (and is
 // tested) without them.
@@ -14,12 +14,6 @@ struct THudLinks {
 
   // The title screen (TTitleScreen::Init), at start-up; empty: nothing.
   void (*titleInit)();
-
-  // The item information pop-up (GuiItemInfo), shown at a screen point: a text, the short form
-  // of a bag slot's goods, a magic slot of the player's list; empty: nothing.
-  void (*tipText)(const char* text, int x, int y);
-  void (*tipGoods)(int bagSlot, int x, int y);
-  void (*tipMagic)(int magicSlot, int x, int y);
 
   // The goods screen: its link box of quick slot index 0..7 emptied; empty: nothing.
   void (*goodsLinkCleared)(int index);
@@ -39,8 +33,5 @@ extern THudLinks g_HudLinks;
 // The entries with their empty meanings.
 int HudInDuel();
 void HudDuelNotice();
-void HudTipText(const char* text, int x, int y);
-void HudTipGoods(int bagSlot, int x, int y);
-void HudTipMagic(int magicSlot, int x, int y);
 int HudChangeWeapon(int w, int flag);
 void HudDropGoods(int bagSlot);

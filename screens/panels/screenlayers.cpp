@@ -5,6 +5,7 @@
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "gui/controls/hooks.h"
+#include "world/mapres/mapres.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
 #include "screens/messages/message.h"
@@ -55,6 +56,9 @@ void FillPlayerScreenHooks() {
   g_pfnShowMessageLine = [](const char* text) { gc_GuiMessage.ShowLine(text); };
 }
 
+// The map keeps the bar's rows free while the bar is shown.
+int BottomBarHeight() { return gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight() : 0; }
+
 }  // namespace
 
 void PanelFrame() {
@@ -83,6 +87,8 @@ void InstallScreenLayers(TGameLayers& layers) {
   layers.states[GS_SELECTION].frame = SelectionFrame;
   gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
   FillPlayerScreenHooks();
+  static const TMapResHooks mapRes{BottomBarHeight};
+  SetMapResHooks(&mapRes);
   gc_ProgressCaption = TProgressCaption{
       .start = [] { gc_GuiCaption.Start(); },
       .move = MoveCaption,
