@@ -10,6 +10,7 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
+#include "engine/shell/option.h"
 #include "platform/bytes.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -198,6 +199,38 @@ TEST_F(SamplePlayTest, APersonSentAwayWalksThereFrameByFrame) {
   EXPECT_GT(NotPicture(arrived, FigureBox(tx, ty)), 100);
   EXPECT_GT(NotPicture(standing, FigureBox(x0, y0)), 100);
   EXPECT_NE(standing, arrived);
+}
+
+TEST_F(SamplePlayTest, ANewGameFadesInFromBlackTwoLevelsADrawnFrame) {
+  Play(2);
+  const std::vector<uint16_t> bright = Presented();
+  ASSERT_EQ(bright.size(), 800u * 600u);
+  // As a new game leaves it: the fade level at 0 and the fade-in switched on.
+  TOption::SetFadeLum(0);
+  gc_Game.SetFadeIn(1);
+  const auto brightness = [](const std::vector<uint16_t>& frame) {
+    long long sum = 0;
+    for (uint16_t p : frame) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  std::vector<int> levels;
+  std::vector<long long> shown;
+  for (int i = 0; i < 20 && gc_Game.m_bFadeIn; ++i) {
+    Play(1);
+    levels.push_back(TOption::FadeLum);
+    shown.push_back(brightness(Presented()));
+  }
+  ASSERT_EQ(levels.size(), 16u);
+  for (size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_EQ(levels[i], 2 * int(i + 1));
+  EXPECT_EQ(levels.back(), 31);
+  EXPECT_EQ(TOption::Dimmed, 0);
+  // The scene brightens frame by frame from nearly black, and ends as bright as before.
+  EXPECT_LT(shown.front() * 8, brightness(bright));
+  for (size_t i = 0; i + 2 < shown.size(); ++i) EXPECT_LT(shown[i], shown[i + 1]) << i;
+  const std::vector<uint16_t> after = Presented();
+  const auto [same, pictured] = PictureShown(after);
+  EXPECT_GT(same, pictured * 6 / 10) << same << " of " << pictured;
+  EXPECT_NEAR(double(brightness(after)), double(brightness(bright)), brightness(bright) / 100.0);
 }
 
 TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {
