@@ -1,0 +1,152 @@
+// The sample maps' scripts in the program started in process on the sample town: the south
+// gate's trap script loads the field (keeping the town's people) and the field's leads back,
+// the inn's door plays its scene, and the chest opens once. The scripts are started as their
+// trap or object starts them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "characters/npc/npc.h"
+#include "characters/player/player.h"
+#include "engine/effects/weather.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/option.h"
+#include "game/script/scriptrunner.h"
+#include "platform/system.h"
+#include "tests/game/sample_play.h"
+#include "tests/support/test_support.h"
+#include "world/map/map.h"
+#include "world/objects/objset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kElder = "\xAA\xF8\xA6\xD1";  // 長老
+constexpr const char* kWolf = "\xB3\xA5\xAF\x54";   // 野狼
+
+class SampleMapScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ClearDebugLogForTest();
+    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+    // The new game's field people and town objects, as a new game copies them to the working
+    // directory.
+    for (const char* f : {"field.npc", "town.obj"})
+      fs::copy_file(m_root.path() + "/ini/GameInit/" + f, m_root.path() + "/Save/Game/" + f);
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    gc_ScriptRunner.ResetTrap();
+  }
+  void TearDown() override {
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    gc_ScriptRunner.ResetTrap();
+    sample_play::Stop();
+    plat::ClearTestTick();
+  }
+  // Frames of play 31 ms apart until the runner is idle, at most max; the frames.
+  int PlayScript(int max = 2000) {
+    int frames = 0;
+    for (; gc_ScriptRunner.IsBusy() && frames < max; ++frames) {
+      plat::SetTestTick(m_tick += 31);
+      RunStateFrame();
+    }
+    return frames;
+  }
+  // As the player's character stepping on a trap starts its script.
+  static void Trap(int trap, const char* script) {
+    gc_ScriptRunner.SetTrap(trap, script);
+    gc_ScriptRunner.SetMapScriptDir();
+    gc_ScriptRunner.Push(script);
+  }
+  static void ExpectCleanLog() {
+    EXPECT_EQ(DebugLogText().find("not built"), std::string::npos) << DebugLogText();
+    EXPECT_EQ(DebugLogText().find("Script File Open Failed"), std::string::npos) << DebugLogText();
+    EXPECT_EQ(DebugLogText().find("Error"), std::string::npos) << DebugLogText();
+  }
+  static bool PlayerAt(int x, int y) {
+    const TNpc* n = gc_Player.Npc();
+    return n && n->m_MapX == x && n->m_MapY == y;
+  }
+
+  testing_support::TempDir m_root;
+  uint32_t m_tick = 1000;
+};
+
+TEST_F(SampleMapScriptTest, TheSouthGateLeadsToTheSnowyFieldAndBack) {
+  ASSERT_FALSE(m_root.Exists("Save/Game/town.npc"));
+  Trap(1, "ToField.txt");
+  EXPECT_LT(PlayScript(), 2000);
+  ExpectCleanLog();
+  EXPECT_STREQ(Map.GetName(), "field.map");
+  EXPECT_TRUE(PlayerAt(11, 6));
+  EXPECT_NE(gc_NpcSet.FindByName(kWolf), 0);
+  EXPECT_EQ(gc_NpcSet.FindByName(kElder), 0);
+  EXPECT_EQ(gc_Weather.IsActive(), 1);
+  EXPECT_EQ(TOption::ShowFog, 0);
+  // The town's people were kept in the working directory for the way back.
+  EXPECT_TRUE(m_root.Exists("Save/Game/town.npc"));
+  EXPECT_EQ(gc_ScriptRunner.Trap(), -1);
+
+  Trap(1, "ToTown.txt");
+  EXPECT_LT(PlayScript(), 2000);
+  ExpectCleanLog();
+  EXPECT_STREQ(Map.GetName(), "town.map");
+  EXPECT_TRUE(PlayerAt(19, 75));
+  EXPECT_NE(gc_NpcSet.FindByName(kElder), 0);
+  EXPECT_EQ(gc_NpcSet.FindByName(kWolf), 0);
+  EXPECT_EQ(TOption::ShowFog, 2);
+  EXPECT_NE(gc_ObjSet.FindByName("chest"), 0);
+}
+
+TEST_F(SampleMapScriptTest, TheInnDoorsSceneMovesTheCameraAndTheElder) {
+  const int elder = gc_NpcSet.FindByName(kElder);
+  ASSERT_NE(elder, 0);
+  const int startX = Map.GetCameraX(), startY = Map.GetCameraY();
+  Trap(2, "Inn.txt");
+  bool moved = false, followedElder = false;
+  int frames = 0;
+  for (; gc_ScriptRunner.IsBusy() && frames < 2000; ++frames) {
+    plat::SetTestTick(m_tick += 31);
+    RunStateFrame();
+    moved |= Map.GetCameraX() != startX || Map.GetCameraY() != startY;
+    followedElder |= gc_NpcSet.GetFollowed() == elder;
+  }
+  EXPECT_LT(frames, 2000);
+  ExpectCleanLog();
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(followedElder);
+  EXPECT_EQ(g_Npc[elder].m_MapX, 9);
+  EXPECT_EQ(g_Npc[elder].m_MapY, 23);
+  // The camera is the player's again.
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(gc_NpcSet.GetFollowed(), gc_Player.Npc()->m_sIndex);
+}
+
+TEST_F(SampleMapScriptTest, TheChestOpensOnce) {
+  SetDataDir("\\ini\\GameInit");
+  gc_ObjSet.Load("town.obj", 1);
+  const int slot = gc_ObjSet.FindByName("chest");
+  ASSERT_NE(slot, 0);
+  TObj* chest = gc_ObjSet.GetLive(slot);
+  const int32_t money = gc_Player.m_nMoney;
+  chest->RunScript();
+  EXPECT_LT(PlayScript(), 2000);
+  ExpectCleanLog();
+  EXPECT_EQ(gc_Player.m_nMoney, money + 50);
+  EXPECT_STREQ(chest->GetScriptFile(), "");
+  // It plays its opening once and stays open on its last frame.
+  for (int i = 0; i < 100; ++i) {
+    plat::SetTestTick(m_tick += 31);
+    RunStateFrame();
+  }
+  EXPECT_EQ(chest->GetAnimCommand(), TObj::kAnimNone);
+  EXPECT_GT(chest->GetRes().GetFrame(), 0);
+}
+
+}  // namespace
