@@ -20,6 +20,7 @@
 #include "game/script/scriptrunner.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/dialog.h"
+#include "screens/hud/guisound.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/message.h"
@@ -73,6 +74,11 @@ void InstallPlayer() {
   gc_PlayerHooks.frameTime = [] { return gc_Game.m_dwNow; };
   gc_PlayerHooks.enemyBarHover = [](int index) { gc_Game.HoverEnemy(index); };
   gc_PlayerHooks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
+  gc_PlayerHooks.screenSound = [](int n) { gc_GuiSound.Play(n); };
+  gc_PlayerHooks.runGoodsScript = [](int slot, const char* file) {
+    gc_ScriptRunner.SetGoods(slot);
+    gc_ScriptRunner.Push(file);
+  };
   g_PlayLinks.playerRecover = [] { gc_Player.Recover(); };
   g_PlayLinks.playerOnEvent = [](const TMessage& m) { gc_Player.OnEvent(m); };
   g_PlayLinks.playerGuardSkills = [] { gc_Player.GuardSkills(); };

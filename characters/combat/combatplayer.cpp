@@ -11,4 +11,6 @@ void FillPlayerCombatLinks(TCombatLinks& links) {
   links.addLife = [](int32_t n) { gc_Player.AddLife(n); };
   links.addMana = [](int32_t n) { gc_Player.AddMana(n); };
   links.addExp = [](int32_t n) { gc_Player.AddExp(n); };
+  links.horseAbsorb = [](int32_t damage) { return gc_Player.HorseAbsorbDamage(damage); };
+  links.countWear = [](int kind, int32_t damage) { gc_Player.WearEquipment(kind, damage); };
 }

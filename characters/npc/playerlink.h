@@ -43,6 +43,9 @@ struct TPlayerLink {
   void (*clearInteraction)();
   int (*bagHasFreeSlot)();
   void (*pickUpGoods)(int slot);
+  // The use action (order 26) of thrown goods reaching its release: TPlayer::UseHeldGoods, 1
+  // when the goods flew (empty: 0).
+  int (*useHeldGoods)();
 };
 
 // Empty until the player fills it; tests fill the entries they watch and clear them after.

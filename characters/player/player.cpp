@@ -1,6 +1,4 @@
-// The player object: construction, the record it keeps, its body, horses, partners and skills.
-// Experience waits for the level code: until it is built, AddExp counts experience (with the
-// bonus of skill 8) and tells the screens, and levels are not gained.
+// The player object: construction, the record it keeps, its body, and its partners.
 #include "characters/player/player.h"
 
 #include <algorithm>
@@ -149,87 +147,6 @@ void TPlayer::RaiseSkills(int32_t n) {
   GuardSkills();
 }
 
-// ---- Stats --------------------------------------------------------------------------------------
-
-void TPlayer::AddLife(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nLife = std::min(r->m_nLife + n, r->m_nLifeMax);
-}
-
-void TPlayer::AddMana(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nMana = std::min(r->m_nMana + n, r->m_nManaMax);
-}
-
-void TPlayer::AddThew(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nThew = std::min(r->m_nThew + n, r->m_nThewMax);
-}
-
-void TPlayer::SetCanFight(uint32_t on) {
-  on = on ? 1 : 0;
-  if (on == (m_bCanFight ? 1u : 0u)) return;
-  m_bCanFight = on;
-  if (!on)
-    if (TNpc* n = Npc()) n->SetFight(0);
-}
-
-// ---- Horses -------------------------------------------------------------------------------------
-
-int TPlayer::GetCurrentHorse() const {
-  if (m_sHorseIdx < 0 || m_sHorseIdx >= kHorses || m_Horse[m_sHorseIdx].wId == 0) return -1;
-  return m_sHorseIdx;
-}
-
-THorse* TPlayer::CurrentHorse() {
-  const int h = GetCurrentHorse();
-  return h >= 0 ? &m_Horse[h] : nullptr;
-}
-
-void TPlayer::FreeHorseSlot(int slot) {
-  if (slot < 0 || slot >= kHorses) return;
-  // Only a horse that took a picture gives one back.
-  if (m_Horse[slot].wImage) gc_Rle16Lib.Release(m_Horse[slot].wImage);
-  m_Horse[slot].Zero();
-}
-
-void TPlayer::FreeAllHorses() {
-  for (int i = 0; i < kHorses; ++i) FreeHorseSlot(i);
-  m_sHorseIdx = -1;
-}
-
-int TPlayer::LevelUpHorse() {
-  THorse* h = CurrentHorse();
-  if (!h) return 0;
-  SetDataDir("\\Ini\\Horse");
-  TIniFile ini;
-  if (!ini.LoadPacked(h->szIniFile)) {
-    DebugLog("HorseList::Load() Failed !");
-    return 0;
-  }
-  const auto level = [](int n) {
-    char s[24];
-    std::snprintf(s, sizeof(s), "Level%d", n);
-    return std::string(s);
-  };
-  const auto get = [&ini](const std::string& sec, const char* key, int32_t def) {
-    int32_t v = def;
-    ini.GetInt(sec.c_str(), key, def, &v);
-    return v;
-  };
-  int32_t next = h->nExpNext;
-  int n = 0;
-  while (h->nExp >= next) {
-    if (++n >= h->sMaxLevel - h->sLevel) return 0;
-    next = get(level(h->sLevel + n), "EXPNext", 100);
-  }
-  h->sLevel = static_cast<int16_t>(h->sLevel + n);
-  const std::string sec = level(h->sLevel);
-  h->nLife = get(sec, "Life", 100);
-  h->nLifeMax = get(sec, "LifeMax", 100);
-  h->nCost = get(sec, "Cost", 100);
-  h->sDefend = static_cast<int16_t>(get(sec, "Defend", 1));
-  h->nExpNext = get(sec, "EXPNext", 100);
-  return 1;
-}
-
 // ---- Partners -----------------------------------------------------------------------------------
 
 namespace {
@@ -356,48 +273,4 @@ void TPlayer::TurnPartners() {
   if (!me) return;
   for (int32_t index : m_nPartner)
     if (TNpc* p = LiveNpc(index); p && p->m_byKind == 5) p->SetDir(me->m_byDir);
-}
-
-// ---- Skills -------------------------------------------------------------------------------------
-
-void TPlayer::SetSkill(int skill, int level) {
-  if (skill < 0 || skill >= kSkills || level < 0 || level > 5) return;
-  m_bySkill[skill] = static_cast<uint8_t>(level);
-  static constexpr int16_t kBonus[6] = {0, 0, 10, 15, 20, 30};
-  switch (skill) {
-    case 0:
-    case 1:
-    case 2:
-      if (level < 2) break;
-      (skill == 0 ? m_sSwordBonus : skill == 1 ? m_sSpearBonus : m_sBowBonus) = kBonus[level];
-      if (skill == 2) m_sMaxArrowNum = static_cast<int16_t>(25 * (level + 2));
-      break;
-    case 3:
-      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(1, level);
-      break;
-    case 6: m_sDefendBonus = static_cast<int16_t>(GetDefendWithoutEquip() * level * 5 / 100); break;
-    case 7:
-      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(0, level);
-      break;
-    case 10: m_sMaxPartners = static_cast<int16_t>(std::min(level + 2, 4)); break;
-    default: break;
-  }
-}
-
-void TPlayer::ApplySkills() {
-  for (int i = 0; i < kSkills; ++i) SetSkill(i, m_bySkill[i]);
-}
-
-void TPlayer::MagicLevelUp() {
-  if (m_nMagicSelect < 1 || !m_MagicList.LevelUp(m_nMagicSelect)) return;
-  const TMagicSlot* s = m_MagicList.Get(m_nMagicSelect);
-  const char* done = gc_MessageList.Get(5);
-  const std::string text = std::string(s->Name) + (done ? done : "");
-  PlayerMessage(text.c_str());
-  gc_MsgQueue.Post(0, 1001);
-}
-
-void TPlayer::AddExp(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nExp += n + m_bySkill[8] * n / 20;
-  gc_MsgQueue.Post(0, 1002);
 }

@@ -32,6 +32,14 @@
 
 class TNpc;
 struct TMessage;
+struct THorse;
+
+// Horse.ini's name list and the horse files of <Set>\Horse.
+struct HorseList {
+  // Fills a horse slot from its horse id (wId): 1, or 0 with "HorseList::Load() Failed !" and
+  // the id 0 when Horse.ini or the horse's file can't be read.
+  static int Load(THorse& horse, int slot);
+};
 
 // One horse slot (268 bytes in Goods.dat, offsets below).
 struct THorse {
@@ -141,11 +149,87 @@ class TPlayer {
   int IsInvincible() const { return m_pGodMode && *m_pGodMode; }
 
   // ---- Goods, equipment, money ----------------------------------------------------------------
+  // Every change below posts the game events with target 0: 1000 goods changed, 1001 magic
+  // changed, 1002 state changed, 1004 a bag item dropped (p1 its slot), 1005 goods arrived in the
+  // bag (p1 its slot).
+  static constexpr int kBagLast = 82;
+
+  // The equipment slot of a goods Kind 1..6 (90 + Kind), else 0.
+  static int EquipSlotOf(int kind) { return kind >= 1 && kind <= 6 ? 90 + kind : 0; }
+  // Uses the goods of a slot 1..99 by their Kind: 10 queues their script from \script\goods, 8
+  // starts the use action (order 26) that throws them, 9 and 15 give their Life, Thew and Mana
+  // (15 also raises the maximums and the fight values and may give skill points) and clear
+  // status effects. Used goods leave the bag; an emptied quick slot takes the next bag item of
+  // the same definition file. "TPlayer::UseGoods() Index Out of Range" outside 1..99.
   void UseGoods(int slot);
+  // The release of the use action: the goods of m_sUseingGoods fly (their ScriptFile, level
+  // skill 5 + 4) and leave the bag. 1, or 0 when no goods are being used.
+  int UseHeldGoods();
+  // Goods number id given to the player: into a free bag slot (consumables and thrown goods
+  // into a free quick slot first) and placed by the goods screen. A full bag puts them on the
+  // ground beside the player; a goods screen without room drops them there.
+  void PickUpGoods(int id);
+  // The goods of map slot mapSlot taken from the ground: money into the purse (what is over the
+  // cap stays lying), consumables and thrown goods into a free quick slot, the rest into a free
+  // bag slot placed by the goods screen. 1 when taken, else 0 (the goods stay on the map).
+  int PickUpMapGoods(int mapSlot);
+  // The goods of bag slot 1..99 on a free tile near the player toward the mouse. 1, or 0 with
+  // the goods still in the bag (no free tile, or the map's list full).
+  int DropGoods(int slot);
+  // Drops every bag item (1..82) of goods number id, stopping at the first item of Kind 12; 1000
+  // at the end. "TPlayer::ThrowGoods() Index Out of Range" for an id below 1.
+  void ThrowGoods(int id);
+  // Deletes every bag item (1..82) of the goods number of the item in slot 1..82; an item of
+  // Kind 12 ends it unless force is set; a charm (Kind 16) loses its bonuses first. "TPlayer::
+  // ThrowGoods() Index Out of Range" outside 1..82.
+  void ThrowGoods(int slot, int force);
+  // ThrowGoods (slot, force) for the first slot holding goods number id.
+  void DelGoods(int id, int force);
+  // Empties the whole bag (the carried charms' bonuses removed, the equipped items' kept).
+  void ClearGoods();
+  // Exchanges two slots 1..99, or moves from into an empty to.
+  void MoveGoods(int from, int to);
+  // The held item (slot 98) into the first free bag slot: that slot, or 0 when there is none
+  // (the item stays held).
+  int ReturnHeldGoods();
+  // The number of slots 1..99 holding goods number id (0 for an id below 1).
+  int CountGoods(int id) const;
+
+  // Equips the goods of slot from into equipment slot to (arrows always go to 97, merging
+  // with arrows of the same goods and Specail). 1 or 0.
+  int EquipGoods(int from, int to);
+  // The equipment of slot 91..97 into the empty slot to. 1 or 0.
+  int UnequipGoods(int slot, int to);
+  // Weapon mode 1 sword, 2 spear, 3 bow on (its weapon must be equipped) or off. 1 or 0.
+  int ChangeWeapon(int mode, int on);
+  void SetWeaponFlag(int mode, int on);
+  void ApplyWeaponLook(int on);
+  void AddEquipStats(const TGoodsItem* item);
+  void RemoveEquipStats(const TGoodsItem* item);
+  // Wear of the weapon (which 1, when the player attacks) or of the armour (which 2, when hit,
+  // with the damage); a worn-out item breaks and leaves the bag.
+  void WearEquipment(int which, int32_t amount);
+  // Arrows added up to the capacity: the arrows that did not fit.
+  int32_t AddArrows(int32_t n);
+  int HasArrows(int32_t n) const { return m_nArrowNum >= n; }
   void SetCanFight(uint32_t on);
+
+  // What combat reads of the weapon and the equipment.
+  int32_t GetAttackWithoutWeapon() const;
+  int32_t GetDefendWithoutEquip() const;
+  void ApplyWeaponSkillBonus(int32_t* damage) const;
+  int GetWeaponSpecial(uint32_t* flags, int32_t* special, int32_t* life, int32_t* interval) const;
+
+  // Life, Mana and Thew up to their maximums; the other stats without limit.
   void AddLife(int32_t n);
   void AddMana(int32_t n);
   void AddThew(int32_t n);
+  void AddLifeMax(int32_t n);
+  void AddManaMax(int32_t n);
+  void AddThewMax(int32_t n);
+  void AddAttack(int32_t n);
+  void AddDefend(int32_t n);
+  void AddEvade(int32_t n);
   // Adds money under the cap of skill 7; the excess is returned and, with drop, put on the map.
   int32_t AddMoney(int32_t n, int drop);
   static int32_t MoneyCap(int skillLevel);
@@ -153,16 +237,27 @@ class TPlayer {
   int DropMoney(int32_t amount);
   // The free tile near the player toward the mouse for dropped goods, or 0.
   int FindDropTile(int* x, int* y) const;
-  int32_t GetAttackWithoutWeapon() const;
-  int32_t GetDefendWithoutEquip() const;
-  int CountGoods(int id) const;
 
   // ---- Horses, partners, levels and skills ----------------------------------------------------
   // The current slot 0..2 holding a horse, or -1.
   int GetCurrentHorse() const;
   THorse* CurrentHorse();
+  // The first slot 0..2 without a horse, or -1.
+  int FindFreeHorseSlot() const;
+  // Horse id into a free slot, loaded, and current when no horse was. 1 or 0.
+  int AddHorse(int id);
+  void DelHorse(int id);
   void FreeHorseSlot(int slot);
   void FreeAllHorses();
+  void ClearHorses();
+  void SelectNextHorse();
+  void UnselectHorse();
+  // Mounts or dismounts the current horse. 1 or 0.
+  int ToggleMount();
+  void UpHorse();
+  void DownHorse();
+  // The current horse's share of a hit taken off: the damage the rider takes.
+  int32_t HorseAbsorbDamage(int32_t damage);
   // The current horse's levels from its experience, within MaxLevel. 1 or 0.
   int LevelUpHorse();
   int AddPartner(int index);
@@ -174,9 +269,17 @@ class TPlayer {
   void PartnersAddLife(int32_t n);
   void PlacePartners();
   void TurnPartners();
+  // Whether soldiers of the kind may be hired at the level of skill 10. 1 or 0.
+  int LoadSoldierLevels(const char* kind);
   void SetSkill(int skill, int level);
+  void AddSkillLevel(int skill, int n);
+  void ClearSkills();
   void ApplySkills();
+  // Experience (with the bonus of skill 8), the levels it reaches, and the ridden horse's share.
   void AddExp(int32_t n);
+  void LevelUp();
+  // The numbers of a level of the level file added to the record.
+  void SetLevel(int level);
   void MagicLevelUp();
 
   // ---- State (member names as the save files and screens know them) --------------------------
@@ -247,6 +350,15 @@ class TPlayer {
   void StandStill();
   // The weapon mode's magic link, 0 without a weapon.
   int CurrentMagicLink() const;
+  // Used goods leave slot: a quick slot takes the next bag item of the same definition file;
+  // 1002 and 1000 are posted and the use sound plays.
+  void RemoveUsedGoods(int slot);
+  // The record's body back to the undressed one when slot had changed it.
+  void RestoreBodyOf(int slot);
+  // The record's attack set file, loaded (bow: slot 0's attack kept in slot 1).
+  void LoadAttackFile(const char* file, int bow);
+  // The bow's shot values from the record's first attack slot (arrows were taken up).
+  void TakeBowAttack();
 
   int m_nPartnerTurn = 0;  // the slot the next replacement tries first
 };

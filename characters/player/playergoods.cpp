@@ -1,20 +1,393 @@
-// The player's goods and money: the money cap, money dropped beside the player, and the values of
-// the bag that combat and the screens read. Using goods waits for the goods code: until it is
-// built, UseGoods only checks its slot.
+// The player's goods: using them, taking them from the ground or from scripts, dropping,
+// throwing and deleting them, moving them between slots, and money with its cap.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
+#include "engine/data/messagelist.h"
+#include "engine/data/paths.h"
 #include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
+#include "platform/files.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
 
+namespace {
+
+// 您所攜帶的物品已達到最大數量！ (the goods carried have reached the greatest number)
+constexpr const char kBagFull[] =
+    "\xB1\x7A\xA9\xD2\xC4\xE2\xB1\x61\xAA\xBA\xAA\xAB\xAB\x7E\xA4\x77\xB9\x46\xA8\xEC\xB3\xCC\xA4\x6A\xBC\xC6\xB6\x71"
+    "\xA1\x49";
+
+const TGoodsKind* KindOf(const TGoodsItem* item) {
+  return item && !item->IsEmpty() ? gc_GoodsKindList.Get(item->KindSlot) : nullptr;
+}
+
+void Post(uint32_t code, uint32_t p1 = 0) { gc_MsgQueue.Post(0, code, p1); }
+
+void Sound(int n) {
+  if (gc_PlayerHooks.screenSound) gc_PlayerHooks.screenSound(n);
+}
+
+std::string Text(int n) {
+  const char* t = gc_MessageList.Get(static_cast<int16_t>(n));
+  return t ? t : "";
+}
+
+// Message text 2 ("got") and what was got.
+void ShowGot(const char* what) { PlayerMessage((Text(2) + what).c_str()); }
+
+int Placed(int slot) { return gc_PlayerHooks.goodsPutItem ? gc_PlayerHooks.goodsPutItem(slot) : 1; }
+
+// "<more or less><value> <label>" of a lasting boost.
+std::string BoostText(int32_t value, int label, bool trailingSpace) {
+  std::string s = Text(value > 0 ? 36 : 38) + std::to_string(value) + " " + Text(label);
+  return trailingSpace ? s + " " : s;
+}
+
+// A copy of item into slot of list, taking the slot as its own.
+void CopyInto(TGoodsList& list, int slot, const TGoodsItem& item) {
+  TGoodsItem* to = list.Item(slot);
+  *to = item;
+  to->Slot = static_cast<uint16_t>(slot);
+}
+
+}  // namespace
+
+// ---- Using --------------------------------------------------------------------------------------
+
+void TPlayer::RemoveUsedGoods(int slot) {
+  TGoodsItem* item = m_Goods.Item(slot);
+  const TGoodsKind* kind = KindOf(item);
+  const std::string file = kind ? kind->IniFile : "";
+  m_Goods.Remove(slot);
+  if (slot >= kQuickFirst && slot <= kQuickLast && !file.empty()) {
+    for (int s = 1; s <= kBagLast; ++s) {
+      const TGoodsKind* k = KindOf(m_Goods.Item(s));
+      if (!k || file != k->IniFile) continue;
+      // The item moves with its own reference to the definition.
+      m_Goods.Swap(s, slot);
+      if (gc_PlayerHooks.goodsRemoveItem) gc_PlayerHooks.goodsRemoveItem(s);
+      break;
+    }
+  }
+  Post(1002);
+  Post(1000);
+  Sound(3);
+}
+
 void TPlayer::UseGoods(int slot) {
-  if (slot < 1 || slot >= kBagSlots) DebugLog("TPlayer::UseGoods() Index Out of Range");
+  if (slot < 1 || slot >= kBagSlots) {
+    DebugLog("TPlayer::UseGoods() Index Out of Range");
+    return;
+  }
+  TGoodsItem* item = m_Goods.Item(slot);
+  const TGoodsKind* kind = KindOf(item);
+  if (!kind) return;
+  TNpc* n = Npc();
+  switch (kind->Kind) {
+    case 10: {
+      SetDataDir("\\script\\goods");
+      const std::string script(item->ScriptFile, strnlen(item->ScriptFile, sizeof(item->ScriptFile)));
+      // A script name that leaves the game's root is refused, and the goods stay.
+      if (!script.empty() && !plat::HostPath(ResolvePath(script))) {
+        DebugLog("TPlayer::UseGoods() Script %s Refused", script.c_str());
+        return;
+      }
+      if (gc_PlayerHooks.runGoodsScript) gc_PlayerHooks.runGoodsScript(slot, script.c_str());
+      m_Goods.Remove(slot);
+      Post(1002);
+      Post(1000);
+      Sound(3);
+      return;
+    }
+    case 8:
+      if (n && n->m_byActState != 26) {
+        m_sUseingGoods = static_cast<int16_t>(slot);
+        int32_t x = 0, y = 0;
+        gc_Mouse.GetPos(&x, &y);
+        int tx = x, ty = y;
+        Map.ScreenToTile(tx, ty);
+        n->SetCommand(26, tx, ty, 0);
+      }
+      return;
+    case 9:
+    case 15: break;
+    default: return;
+  }
+
+  AddBlood(kind->Life);
+  AddThew(kind->Thew);
+  AddMana(item->Mana);
+  if (kind->Kind == 15 && n) {
+    std::string text;
+    if (kind->LifeMax) {
+      n->m_nLifeMax += kind->LifeMax;
+      text = BoostText(kind->LifeMax, 39, true);
+    }
+    if (kind->ThewMax) {
+      n->m_nThewMax += kind->ThewMax;
+      text = BoostText(kind->ThewMax, 41, true);
+    }
+    if (kind->ManaMax) {
+      n->m_nManaMax += kind->ManaMax;
+      text = BoostText(kind->ManaMax, 42, false);
+    }
+    if (item->Attack) {
+      AddAttack(item->Attack);
+      text = BoostText(item->Attack, 27, false);
+    }
+    if (item->Defend) {
+      AddDefend(item->Defend);
+      text = BoostText(item->Defend, 49, false);
+    }
+    if (item->Evade) {
+      AddEvade(item->Evade);
+      text = BoostText(item->Evade, 50, false);
+    }
+    PlayerMessage(text.c_str());
+    if (item->SolidityMax) {
+      m_nSkillsBak = m_sSkills;
+      if (int32_t{m_sSkills} + item->SolidityMax < 32767)
+        m_sSkills = static_cast<int16_t>(m_sSkills + item->SolidityMax);
+      if (m_sSkills < 0) m_sSkills = 0;
+      if (m_sSkills > m_nSkillsBak + 1) {
+        m_sSkills = static_cast<int16_t>(m_nSkillsBak + 1);
+        DebugLog("TPlayer::m_sSkills Out Rang (Goods = %s)\n", item->Name);
+      }
+      text = BoostText(item->SolidityMax, 68, false);
+    }
+    PlayerMessage(text.c_str());
+  }
+  if (n) {
+    static constexpr struct {
+      uint32_t bit;
+      int effect;
+    } kCures[] = {{2, 1}, {4, 2}, {8, 3}, {16, 4}, {1, 5}};
+    for (const auto& c : kCures)
+      if (item->Specail & c.bit) n->ClearEffect(c.effect);
+  }
+  RemoveUsedGoods(slot);
+}
+
+int TPlayer::UseHeldGoods() {
+  const int slot = m_sUseingGoods;
+  TGoodsItem* item = slot >= 1 && slot < kBagSlots ? m_Goods.Item(slot) : nullptr;
+  if (!KindOf(item)) return 0;
+  const std::string flight(item->ScriptFile, strnlen(item->ScriptFile, sizeof(item->ScriptFile)));
+  if (gc_PlayerHooks.flyLaunch) gc_PlayerHooks.flyLaunch(flight.c_str(), m_bySkill[5] + 4, m_sIndex);
+  RemoveUsedGoods(slot);
+  m_sUseingGoods = 0;
+  return 1;
+}
+
+// ---- Gaining ------------------------------------------------------------------------------------
+
+void TPlayer::PickUpGoods(int id) {
+  int slot = m_Goods.GetFreeSlot();
+  if (slot) slot = m_Goods.Add(id, 0, 0);
+  TNpc* n = Npc();
+  if (!slot) {
+    PlayerMessage(kBagFull);
+    TGoodsList& lying = Map.GetGoods();
+    if (const int s = id > 0 && n ? lying.Add(id, 0, 0) : 0) {
+      // The map puts a copy on the tile it finds; the definition's reference goes with it.
+      TGoodsItem goods = *lying.Item(s);
+      lying.Item(s)->Zero();
+      if (!Map.DropGoodsNear(n->m_MapX, n->m_MapY, &goods, -1)) gc_GoodsKindList.Release(goods.KindSlot);
+    }
+    Sound(6);
+    return;
+  }
+  TGoodsItem* item = m_Goods.Item(slot);
+  const TGoodsKind* kind = KindOf(item);
+  if (kind && (kind->Kind == 9 || kind->Kind == 8)) {
+    for (int q = kQuickFirst; q <= kQuickLast; ++q) {
+      if (!m_Goods.Item(q)->IsEmpty()) continue;
+      CopyInto(m_Goods, q, *item);
+      item->Zero();
+      m_sGoodsIdx = 0;
+      if (n) n->m_wPickGoods = 0;
+      Post(1000);
+      return;
+    }
+  }
+  if (Placed(slot)) {
+    ShowGot(item->Name);
+    Post(1000);
+    Post(1005, static_cast<uint32_t>(slot));
+  } else {
+    PlayerMessageText(73);
+    DropGoods(slot);
+  }
+}
+
+int TPlayer::PickUpMapGoods(int mapSlot) {
+  TGoodsList& lying = Map.GetGoods();
+  TGoodsItem* item = mapSlot >= 1 ? lying.Item(mapSlot) : nullptr;
+  if (!item || item->IsEmpty()) return 0;
+  const int x = item->MapX, y = item->MapY;
+  const TMapTile* tile = Map.GetTile(x, y);
+  const TGoodsKind* kind = KindOf(item);
+  if (!tile || !tile->wGoods || !kind) return 0;
+  TNpc* n = Npc();
+  const auto taken = [&](int result) {
+    m_sGoodsIdx = 0;
+    if (n) n->m_wPickGoods = 0;
+    Post(1000);
+    return result;
+  };
+
+  if (kind->Kind == kGoodsKindMoney) {
+    int32_t amount = item->Defend ? Random(item->Attack) + item->Mana : item->Attack;
+    amount = std::max<int32_t>(amount, 1);
+    const int32_t excess = AddMoney(amount, 0);
+    if (!excess) {
+      gc_GoodsKindList.Release(item->KindSlot);
+      Map.RemoveGoodsAt(x, y, mapSlot);
+      PlayerMessage((Text(2) + std::to_string(amount) + " " + Text(10)).c_str());
+      return taken(1);
+    }
+    if (!item->Defend) item->Attack = excess;
+    return taken(0);
+  }
+  if (kind->Kind == 9 || kind->Kind == 8) {
+    for (int q = kQuickFirst; q <= kQuickLast; ++q) {
+      if (!m_Goods.Item(q)->IsEmpty()) continue;
+      CopyInto(m_Goods, q, *item);
+      ShowGot(item->Name);
+      Map.RemoveGoodsAt(x, y, mapSlot);
+      return taken(1);
+    }
+  }
+  const int slot = m_Goods.GetFreeSlot();
+  if (!slot) {
+    PlayerMessage(kBagFull);
+    return 0;
+  }
+  CopyInto(m_Goods, slot, *item);
+  if (!Placed(slot)) {
+    m_Goods.Item(slot)->Zero();  // the reference stays with the goods on the map
+    PlayerMessageText(73);
+    return 0;
+  }
+  if (kind->Kind == 16) AddEquipStats(m_Goods.Item(slot));
+  ShowGot(item->Name);
+  Map.RemoveGoodsAt(x, y, mapSlot);
+  return taken(1);
+}
+
+// ---- Dropping and deleting ----------------------------------------------------------------------
+
+int TPlayer::DropGoods(int slot) {
+  TGoodsItem* item = slot >= 1 && slot < kBagSlots ? m_Goods.Item(slot) : nullptr;
+  const TGoodsKind* kind = KindOf(item);
+  if (!kind) return 0;
+  int x, y;
+  if (!FindDropTile(&x, &y)) return 0;
+  TGoodsList& lying = Map.GetGoods();
+  const int mapSlot = lying.GetFreeSlot();
+  if (!mapSlot) return 0;  // the map's list is full: the goods stay in the bag
+  CopyInto(lying, mapSlot, *item);
+  item->Zero();
+  TGoodsItem* placed = lying.Item(mapSlot);
+  placed->MapX = x;
+  placed->MapY = y;
+  const int frames = gc_MpcLib.GetFrameCount(gc_GoodsKindList.GetGroundImage(placed->KindSlot));
+  placed->Frame = static_cast<int16_t>(frames > 1 ? Random(frames - 1) : 0);
+  Map.GetTile(x, y)->wGoods = static_cast<uint16_t>(mapSlot);
+  Post(1004, static_cast<uint32_t>(slot));
+  Post(1000);
+  return 1;
+}
+
+void TPlayer::ThrowGoods(int id) {
+  // A goods number, not a slot: any number from 1 up may be dropped.
+  if (id < 1) {
+    DebugLog("TPlayer::ThrowGoods() Index Out of Range");
+    return;
+  }
+  for (int slot = 1; slot <= kBagLast; ++slot) {
+    const TGoodsKind* kind = KindOf(m_Goods.Item(slot));
+    if (!kind) continue;
+    if (kind->Kind == kGoodsKindStays) return;
+    if (kind->Id == id) DropGoods(slot);
+  }
+  Post(1000);
+}
+
+void TPlayer::ThrowGoods(int slot, int force) {
+  if (slot < 1 || slot > kBagLast) {
+    DebugLog("TPlayer::ThrowGoods() Index Out of Range");
+    return;
+  }
+  const TGoodsKind* target = KindOf(m_Goods.Item(slot));
+  if (!target) return;
+  // Taken before the first deletion empties the slot it came from.
+  const int id = target->Id;
+  int deleted = 0;
+  for (int s = 1; s <= kBagLast; ++s) {
+    TGoodsItem* item = m_Goods.Item(s);
+    const TGoodsKind* kind = KindOf(item);
+    if (!kind || kind->Id != id) continue;
+    if (kind->Kind == kGoodsKindStays && !force) break;
+    if (kind->Kind == 16) RemoveEquipStats(item);
+    m_Goods.Remove(s);
+    ++deleted;
+  }
+  if (!deleted) return;
+  if (gc_PlayerHooks.goodsDropVanished) gc_PlayerHooks.goodsDropVanished();
+  Post(1000);
+}
+
+void TPlayer::DelGoods(int id, int force) {
+  if (const int slot = m_Goods.FindById(id)) ThrowGoods(slot, force);
+}
+
+void TPlayer::ClearGoods() {
+  if (gc_PlayerHooks.goodsRemoveCarriedBonuses) gc_PlayerHooks.goodsRemoveCarriedBonuses();
+  m_Goods.Clear();
+  // The screens let go of the emptied slots once they are empty.
+  if (gc_PlayerHooks.goodsDropVanished) gc_PlayerHooks.goodsDropVanished();
+  if (gc_PlayerHooks.equipDropVanished) gc_PlayerHooks.equipDropVanished();
+  if (gc_PlayerHooks.clearAllWarningIcons) gc_PlayerHooks.clearAllWarningIcons();
+  Post(1000);
+}
+
+// ---- Moving and counting ------------------------------------------------------------------------
+
+void TPlayer::MoveGoods(int from, int to) {
+  if (from < 1 || from >= kBagSlots || to < 1 || to >= kBagSlots || from == to) return;
+  if (!m_Goods.Item(to)->IsEmpty()) {
+    m_Goods.Swap(from, to);
+    return;
+  }
+  CopyInto(m_Goods, to, *m_Goods.Item(from));
+  m_Goods.Item(from)->Zero();
+}
+
+int TPlayer::ReturnHeldGoods() {
+  const int slot = m_Goods.GetFreeSlot();
+  if (slot <= 0) return slot;
+  CopyInto(m_Goods, slot, *m_Goods.Item(kHeldSlot));
+  m_Goods.Item(kHeldSlot)->Zero();
+  return slot;
+}
+
+int TPlayer::CountGoods(int id) const {
+  if (id < 1) return 0;
+  int count = 0;
+  for (int slot = 1; slot < kBagSlots; ++slot) {
+    const TGoodsKind* kind = KindOf(m_Goods.Item(slot));
+    if (kind && kind->Id == id) ++count;
+  }
+  return count;
 }
 
 // ---- Money --------------------------------------------------------------------------------------
@@ -102,35 +475,4 @@ int TPlayer::DropMoney(int32_t amount) {
   item->Frame = static_cast<int16_t>(frames > 0 ? Random(frames) : 0);
   Map.GetTile(x, y)->wGoods = static_cast<uint16_t>(slot);
   return 1;
-}
-
-// ---- What combat and the screens read -----------------------------------------------------------
-
-int32_t TPlayer::GetAttackWithoutWeapon() const {
-  const TNpc* n = Npc();
-  if (!n) return 0;
-  int32_t attack = n->m_Attack[0].nAttack;
-  if (m_sWeapon >= 1 && m_sWeapon <= 4)
-    if (const TGoodsItem* w = m_Goods.Item(90 + m_sWeapon); w && !w->IsEmpty()) attack -= w->Attack;
-  return attack;
-}
-
-int32_t TPlayer::GetDefendWithoutEquip() const {
-  const TNpc* n = Npc();
-  if (!n) return 0;
-  int32_t defend = n->m_nDefend;
-  for (int slot = 94; slot <= 96; ++slot)
-    if (const TGoodsItem* a = m_Goods.Item(slot); a && !a->IsEmpty()) defend -= a->Defend;
-  return defend;
-}
-
-int TPlayer::CountGoods(int id) const {
-  if (id < 1) return 0;
-  int count = 0;
-  for (int slot = 1; slot < kBagSlots; ++slot) {
-    const TGoodsItem* item = m_Goods.Item(slot);
-    const TGoodsKind* kind = item && !item->IsEmpty() ? gc_GoodsKindList.Get(item->KindSlot) : nullptr;
-    if (kind && kind->Id == id) ++count;
-  }
-  return count;
 }

@@ -64,6 +64,29 @@ struct TPlayerHooks {
   // The system screen's mount button follows the current horse; empty: nothing.
   void (*systemMountButton)();
 
+  // The goods screen's boxes (GuiGoods): a bag item placed in a box (PutItem), 1 when placed
+  // (empty: 1, as with both boxes hidden); a bag slot forgotten (RemoveItem); every item of box
+  // 0 (the character's) or 1 (the horse's) dropped on the ground (DropAllItems); the bonuses of
+  // the charms in the boxes removed before the bag is emptied (RemoveCarriedBonuses). Empty:
+  // nothing.
+  int (*goodsPutItem)(int slot);
+  void (*goodsRemoveItem)(int slot);
+  void (*goodsDropAllItems)(int box);
+  void (*goodsRemoveCarriedBonuses)();
+  // Every equipment warning icon cleared (GuiWarnIcon::ClearAll); empty: nothing.
+  void (*clearAllWarningIcons)();
+  // Interface sound n (GuiSound::Play: 3 goods used, 6 goods dropped); empty: nothing.
+  void (*screenSound)(int n);
+  // The horse screen shows the current horse again; empty: nothing.
+  void (*horseScreenRefresh)();
+  // The partner column's horse face n (0 frees it); empty: nothing.
+  void (*partnerHorseFace)(int face);
+
+  // The script runner: a goods script is queued from the current data directory with the bag
+  // slot it came from as the runner's goods (TScriptRunner::SetGoods, Push); empty: it does not
+  // run.
+  void (*runGoodsScript)(int slot, const char* file);
+
   // The flying objects (TFlySet): the aim point of the next launch, and a launch of a flight
   // definition (TFlySet::Launch (file, level, launcher, 0, 0, 0)): non-zero when it flew.
   // Empty: no aim, nothing flies (0).

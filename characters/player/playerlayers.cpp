@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/playerlink.h"
 #include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
 #include "engine/shell/layers.h"
 #include "world/goods/goodslist.h"
 #include "world/map/maphooks.h"
@@ -33,7 +35,23 @@ void InstallPlayerLinks() {
   gc_PlayerLink.clearPartners = [] { gc_Player.ClearPartners(); };
   gc_PlayerLink.useThew = [](int32_t amount) { return gc_Player.UseThew(amount); };
   gc_PlayerLink.setRunMode = [](int mode) { gc_Player.SetRunMode(static_cast<uint32_t>(mode)); };
+  gc_PlayerLink.bagHasFreeSlot = [] { return gc_Player.m_Goods.GetFreeSlot() > 0 ? 1 : 0; };
+  gc_PlayerLink.pickUpGoods = [](int slot) { gc_Player.PickUpMapGoods(slot); };
+  gc_PlayerLink.useHeldGoods = [] { return gc_Player.UseHeldGoods(); };
   gc_GoodsHooks.GetHoverGoods = [] { return static_cast<int>(gc_Player.m_sGoodsIdx); };
+
+  gc_FlyPlayerLink.index = [] { return gc_Player.Npc() ? static_cast<int>(gc_Player.m_sIndex) : 0; };
+  gc_FlyPlayerLink.magicAttack = [] { return gc_Player.GetMagicAttack(); };
+  gc_FlyPlayerLink.selectedLifeFrame = [] { return gc_Player.GetSelectedLifeFrame(); };
+  gc_FlyPlayerLink.applyWeaponSkillBonus = [](int32_t* damage) { gc_Player.ApplyWeaponSkillBonus(damage); };
+  gc_FlyPlayerLink.weaponSpecial = [](uint32_t* flags, int32_t* special, int32_t* life, int32_t* interval) {
+    return gc_Player.GetWeaponSpecial(flags, special, life, interval);
+  };
+  gc_FlyPlayerLink.setInput = [](int on) { gc_Player.m_bCanInput = on ? 1 : 0; };
+  gc_PlayerHooks.flyAim = [](int x, int y) { gc_FlySet.SetAimPoint(x, y); };
+  gc_PlayerHooks.flyLaunch = [](const char* file, int level, int launcher) {
+    return gc_FlySet.Launch(file, level, launcher, 0, 0, 0);
+  };
 }
 
 void FillPlayerMapHooks(TMapHooks& hooks) {

@@ -6,7 +6,8 @@ struct TGameLayers;
 struct TMapHooks;
 struct TObjHooks;
 
-// gc_PlayerLink (but tintLifeBar, the columns' own) and gc_GoodsHooks.GetHoverGoods.
+// gc_PlayerLink (but tintLifeBar, the columns' own), gc_GoodsHooks.GetHoverGoods, the flying
+// objects' gc_FlyPlayerLink and the player's own launches (gc_PlayerHooks.flyAim, flyLaunch).
 void InstallPlayerLinks();
 // The map's player members (playerEnableInput, playerLeaveFight, playerTileOffset,
 // playerDrawHoverLabel); the other members stay as they are.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
@@ -63,6 +64,7 @@ class PlayerRootTest : public CharactersRootTest {
     gc_GoodsKindList.ReleaseAll();
     gc_PlayerHooks = {};
     gc_GoodsHooks = {};
+    gc_FlyPlayerLink = {};
     gc_MsgQueue.Flush();
     SetMapHooks(nullptr);
     CharactersRootTest::TearDown();
@@ -111,11 +113,10 @@ class PlayerRootTest : public CharactersRootTest {
   }
   TNpc& Hero0() { return *gc_Player.Npc(); }
 
-  // Goods number id of a Kind: g<id>.ini, its icon and ground sprite; Goods.ini lists it (and the
-  // gold, goods 13, when gold is set).
-  void AddGoods(int id, int kind, const std::string& name = "goods") {
+  // Goods number id of a Kind: g<id>.ini (the definition d with that name and Kind), its icon and
+  // ground sprite; Goods.ini lists it (and the gold when the Kind is 13).
+  void AddGoods(int id, int kind, const std::string& name = "goods", writers::GoodsDefinition d = {}) {
     const std::string n = std::to_string(id);
-    writers::GoodsDefinition d;
     d.name = name;
     d.kind = kind;
     d.image = "icon" + n + ".rpc";

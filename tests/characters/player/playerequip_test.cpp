@@ -1,0 +1,303 @@
+// The player's equipment: weapons counting only in their mode, armour and its warning icons,
+// wear and breaking, arrows merging or changing places, and what combat reads of the weapon.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "engine/input/msgqueue.h"
+#include "tests/characters/player/player_root.h"
+
+namespace {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+class PlayerEquipTest : public PlayerRootTest {
+ protected:
+  void SetUp() override {
+    PlayerRootTest::SetUp();
+    Calls().clear();
+    gc_PlayerHooks.warningIcon = [](int icon, int32_t now, int32_t max) {
+      Calls().push_back("icon " + std::to_string(icon) + " " + std::to_string(now) + "/" + std::to_string(max));
+    };
+    gc_PlayerHooks.clearWarningIcon = [](int icon) { Calls().push_back("clear " + std::to_string(icon)); };
+    gc_PlayerHooks.equipDropVanished = [] { Calls().push_back("vanished"); };
+    writers::IniText texts;
+    texts.Section("Message").Key("MessageNumber", 1).Key("Message0001", " broke");
+    Write("ini/Message/Message.ini", texts.Text());
+    ASSERT_EQ(gc_MessageList.Load(), 1);
+    LoadPlayer(writers::NpcKeys().Key("DefImgFile", "hero.ini"));
+    ASSERT_NE(gc_Player.Npc(), nullptr);
+    std::strcpy(gc_Player.m_szDefAttackFile, "fists.ini");
+    gc_MsgQueue.Flush();
+    Calls().clear();
+  }
+  void TearDown() override {
+    gc_MessageList.Free();
+    PlayerRootTest::TearDown();
+  }
+
+  static TGoodsItem& At(int slot) { return *gc_Player.m_Goods.Item(slot); }
+  // Goods id into slot (empty before).
+  static TGoodsItem& Give(int id, int slot) {
+    const int s = gc_Player.m_Goods.Add(id, 0, 0);
+    if (s != slot) gc_Player.MoveGoods(s, slot);
+    return At(slot);
+  }
+  static std::vector<uint32_t> Posted() {
+    std::vector<uint32_t> out;
+    TMessage m;
+    while (gc_MsgQueue.Pop(&m)) out.push_back(m.message);
+    return out;
+  }
+  static writers::GoodsDefinition Def(std::vector<std::pair<std::string, long>> keys) {
+    writers::GoodsDefinition d;
+    for (auto& [k, v] : keys) d.Key(k, v);
+    return d;
+  }
+};
+
+TEST_F(PlayerEquipTest, AWeaponCountsOnlyInItsMode) {
+  writers::GoodsDefinition sword = Def({{"Attack", 30}, {"FretPercent", 100}});
+  sword.playerImage = "hero-sword.ini";
+  sword.attackFile = "sword-attack.ini";
+  AddGoods(1, 1, "sword", sword);
+  writers::IniText attack;
+  attack.Section("Default").Key("AttackRadius00", 2).Key("AttackFile00", "slash.ini");
+  Write("ini/Attack/sword-attack.ini", attack.Text());
+  TNpc& n = Hero0();
+  const int32_t base = n.m_nAttack, slot0 = n.m_Attack[0].nAttack;
+
+  // With the spear drawn the sword only moves in.
+  gc_Player.m_sWeapon = 2;
+  Give(1, 98);
+  EXPECT_EQ(gc_Player.EquipGoods(98, 92), 0);  // not a spear
+  EXPECT_EQ(gc_Player.EquipGoods(98, 91), 1);
+  EXPECT_EQ(At(91).Slot, 91);
+  EXPECT_TRUE(At(98).IsEmpty());
+  EXPECT_EQ(n.m_nAttack, base);
+  EXPECT_STREQ(n.m_szNpcIni, "hero.ini");
+  EXPECT_EQ(Posted(), (std::vector<uint32_t>{1000, 1002}));
+
+  // Drawn, it adds its attack and changes the look and the attack set.
+  EXPECT_EQ(gc_Player.ChangeWeapon(3, 1), 0);  // no bow
+  gc_MsgQueue.Flush();
+  gc_Player.m_sWeapon = 0;
+  EXPECT_EQ(gc_Player.ChangeWeapon(1, 1), 1);
+  EXPECT_EQ(Posted(), (std::vector<uint32_t>{1001, 1002}));
+  EXPECT_EQ(n.m_nAttack, base + 30);
+  EXPECT_EQ(n.m_Attack[0].nAttack, slot0 + 30);
+  EXPECT_EQ(gc_Player.GetAttackWithoutWeapon(), slot0);
+  EXPECT_EQ(n.m_byAttackType, 1);
+  EXPECT_STREQ(n.m_szNpcIni, "hero-sword.ini");
+  EXPECT_EQ(gc_Player.m_sPartChanged, 91);
+  EXPECT_STREQ(n.m_szAttackSetFile, "sword-attack.ini");
+  EXPECT_STREQ(n.m_szFlyIni, "slash.ini");
+  EXPECT_EQ(gc_Player.ChangeWeapon(1, 1), 1);  // already drawn: nothing more
+  EXPECT_EQ(n.m_nAttack, base + 30);
+  EXPECT_TRUE(Calls().empty());  // a lasting weapon shows no wear
+
+  // Taken off, everything is given back; the mode stays.
+  EXPECT_EQ(gc_Player.UnequipGoods(91, 98), 1);
+  EXPECT_EQ(n.m_nAttack, base);
+  EXPECT_EQ(n.m_byAttackType, 0);
+  EXPECT_STREQ(n.m_szNpcIni, "hero.ini");
+  EXPECT_EQ(gc_Player.m_sPartChanged, 0);
+  EXPECT_STREQ(n.m_szAttackSetFile, "fists.ini");
+  EXPECT_EQ(gc_Player.m_sWeapon, 1);
+  EXPECT_EQ(gc_Player.UnequipGoods(91, 98), 0);  // 98 is taken
+  // Equipped again in its own mode it counts at once; put away it stops counting.
+  EXPECT_EQ(gc_Player.EquipGoods(98, 91), 1);
+  EXPECT_EQ(n.m_nAttack, base + 30);
+  EXPECT_EQ(gc_Player.ChangeWeapon(1, 0), 1);
+  EXPECT_EQ(n.m_nAttack, base);
+  EXPECT_EQ(gc_Player.m_sWeapon, 0);
+  EXPECT_EQ(gc_Player.ChangeWeapon(1, 0), 0);
+}
+
+TEST_F(PlayerEquipTest, ABowKeepsTheFirstAttackInTheSecondSlot) {
+  AddGoods(3, 3, "bow", Def({{"Attack", 12}}));
+  TNpc& n = Hero0();
+  n.m_Attack[0].nAttack = 50;
+  n.m_Attack[1].nAttack = 7;
+  gc_Player.m_sWeapon = 3;
+  Give(3, 98);
+  ASSERT_EQ(gc_Player.EquipGoods(98, 93), 1);
+  EXPECT_EQ(n.m_Attack[1].nAttack, 50);
+  EXPECT_EQ(n.m_Attack[0].nAttack, 62);
+  EXPECT_EQ(n.m_byAttackType, 4);
+}
+
+TEST_F(PlayerEquipTest, ArmourWearsShowsItsWearAndBreaks) {
+  AddGoods(4, 4, "helmet", Def({{"Defend", 6}, {"SolidityMax", 10}, {"Solidity", 10}, {"FretPercent", 1}}));
+  AddGoods(5, 5, "mail", Def({{"Defend", 9}, {"SolidityMax", 20}, {"Solidity", 20}, {"FretPercent", 1}}));
+  AddGoods(6, 6, "boots", Def({{"Defend", 2}, {"SolidityMax", 5}, {"Solidity", 5}, {"FretPercent", 100}}));
+  TNpc& n = Hero0();
+  const int32_t defend = n.m_nDefend;
+  for (int id : {4, 5, 6}) {
+    Give(id, 98);
+    ASSERT_EQ(gc_Player.EquipGoods(98, 90 + id), 1);
+  }
+  EXPECT_EQ(n.m_nDefend, defend + 17);
+  EXPECT_EQ(gc_Player.GetDefendWithoutEquip(), defend);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"clear 3", "icon 3 10/10", "clear 4", "icon 4 20/20", "clear 5"}));
+
+  // A hit of no damage: the wear runs on from piece to piece.
+  Calls().clear();
+  gc_Player.WearEquipment(2, 0);
+  EXPECT_EQ(At(94).Solidity, 9);
+  EXPECT_EQ(At(95).Solidity, 18);
+  EXPECT_EQ(At(96).Solidity, 5);  // lasting boots never wear
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"icon 3 9/10", "icon 4 18/20"}));
+  // A real hit: (100 - FretPercent) / 10 held to 2, plus one, for each piece.
+  gc_Player.WearEquipment(2, 40);
+  EXPECT_EQ(At(94).Solidity, 6);
+  EXPECT_EQ(At(95).Solidity, 15);
+
+  // Worn out, the helmet breaks and takes its defence along.
+  At(94).Solidity = 2;
+  Calls().clear();
+  Messages().clear();
+  gc_Player.WearEquipment(2, 40);
+  EXPECT_TRUE(At(94).IsEmpty());
+  EXPECT_EQ(n.m_nDefend, defend + 11);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"helmet broke"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"vanished", "clear 3", "icon 4 12/20"}));
+  // The highest skill 4 still wears what wears at all.
+  gc_Player.m_bySkill[4] = 5;
+  gc_Player.WearEquipment(2, 40);
+  EXPECT_EQ(At(95).Solidity, 9);
+}
+
+TEST_F(PlayerEquipTest, ABrokenWeaponPutsTheWeaponAway) {
+  writers::GoodsDefinition spear = Def({{"Attack", 20}, {"SolidityMax", 4}, {"Solidity", 1}, {"FretPercent", 1}});
+  spear.playerImage = "hero-spear.ini";
+  AddGoods(2, 2, "spear", spear);
+  TNpc& n = Hero0();
+  const int32_t base = n.m_nAttack;
+  Give(2, 92);
+  ASSERT_EQ(gc_Player.ChangeWeapon(2, 1), 1);
+  EXPECT_STREQ(n.m_szNpcIni, "hero-spear.ini");
+  gc_Player.WearEquipment(1, 0);  // the attack that wears it out
+  EXPECT_TRUE(At(92).IsEmpty());
+  EXPECT_EQ(gc_Player.m_sWeapon, 0);
+  EXPECT_EQ(n.m_byAttackType, 0);
+  EXPECT_EQ(n.m_nAttack, base);
+  EXPECT_STREQ(n.m_szNpcIni, "hero.ini");
+  EXPECT_STREQ(n.m_szAttackSetFile, "fists.ini");
+  gc_Player.WearEquipment(1, 0);  // no weapon: nothing
+}
+
+TEST_F(PlayerEquipTest, ArrowsMergeByGoodsAndSpecailOrChangePlaces) {
+  AddGoods(7, 7, "arrows");
+  AddGoods(8, 7, "bolts");
+  struct Row {
+    const char* name;
+    int id;
+    uint32_t specail;
+    int32_t count, cost;
+    int32_t quiver, quiverCost;  // slot 97 after
+    int32_t left, leftCost;      // the source after (-1: emptied)
+  } rows[] = {
+      {"merged", 7, 0, 5, 100, 45, 900, -1, 0},
+      {"merged up to the capacity", 7, 0, 20, 100, 50, 250, 10, 50},
+      {"a bundle of no arrows", 7, 0, 0, 100, 40, 0, -1, 0},
+      {"other Specail: exchanged", 7, 4, 5, 100, 5, 100, 40, 400},
+      {"other goods: exchanged", 8, 0, 5, 100, 5, 100, 40, 400},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    gc_Player.m_Goods.Clear();
+    TGoodsItem& quiver = Give(7, 97);
+    quiver.Defend = 40;
+    quiver.Cost = 400;
+    gc_Player.m_nArrowNum = 40;
+    TGoodsItem& source = Give(r.id, 98);
+    source.Specail = r.specail;
+    source.Defend = r.count;
+    source.Cost = r.cost;
+    ASSERT_EQ(gc_Player.EquipGoods(98, 97), 1);
+    EXPECT_EQ(At(97).Defend, r.quiver);
+    EXPECT_EQ(At(97).Cost, r.quiverCost);
+    EXPECT_EQ(gc_Player.m_nArrowNum, r.quiver);
+    EXPECT_EQ(At(98).IsEmpty() ? -1 : At(98).Defend, r.left);
+    if (r.left >= 0) {
+      EXPECT_EQ(At(98).Cost, r.leftCost);
+    }
+  }
+  // The first arrows of a drawn bow take the shot from the first attack slot.
+  gc_Player.m_Goods.Clear();
+  gc_Player.m_nArrowNum = 0;
+  gc_Player.m_sWeapon = 3;
+  TNpc& n = Hero0();
+  n.m_Attack[0] = {5, 77, 3, 0, "arrow.ini"};
+  Give(7, 98).Defend = 30;
+  ASSERT_EQ(gc_Player.EquipGoods(98, 97), 1);
+  EXPECT_EQ(n.m_nAttack, 77);
+  EXPECT_EQ(n.m_byAttackRadius, 5);
+  EXPECT_EQ(n.m_sAttackLevel, 3);
+  EXPECT_STREQ(n.m_szFlyIni, "arrow.ini");
+  EXPECT_EQ(gc_Player.HasArrows(30), 1);
+  EXPECT_EQ(gc_Player.HasArrows(31), 0);
+  EXPECT_EQ(gc_Player.AddArrows(0), 0);
+  EXPECT_EQ(gc_Player.UnequipGoods(97, 5), 1);
+  EXPECT_EQ(gc_Player.m_nArrowNum, 0);
+  EXPECT_EQ(gc_Player.UnequipGoods(97, 6), 0);  // nothing left in the quiver
+}
+
+TEST_F(PlayerEquipTest, WhatCombatReadsOfTheWeapon) {
+  AddGoods(1, 1, "sword");
+  AddGoods(2, 2, "spear");
+  AddGoods(3, 3, "bow");
+  AddGoods(7, 7, "arrows");
+  gc_Player.m_sSwordBonus = 15;
+  gc_Player.m_sSpearBonus = 30;
+  gc_Player.m_sBowBonus = 10;
+  Give(1, 91).Specail = 0;
+  TGoodsItem& spear = Give(2, 92);
+  TGoodsItem& bow = Give(3, 93);
+  bow.Specail = 8;
+  bow.SpAttack = 2;
+  bow.SpLifeTime = 100;
+  bow.SpInterval = 5;
+  TGoodsItem& arrows = Give(7, 97);
+  arrows.Attack = 7;
+  arrows.Specail = 4;
+  arrows.SpAttack = 3;
+  arrows.SpLifeTime = 50;
+  arrows.SpInterval = 1;
+  spear.Specail = 0;
+  struct Row {
+    int weapon;
+    int32_t damage, boosted;
+    int special;
+    uint32_t flags;
+    int32_t sp, life, interval;
+  } rows[] = {
+      {0, 100, 100, 0, 1, 0, 0, 0},      // no weapon: nothing changes
+      {1, 100, 115, 0, 1, 0, 0, 0},      // a plain sword
+      {1, -55, -63, 0, 1, 0, 0, 0},      // divisions truncate toward zero
+      {2, 99, 128, 0, 1 | 32, 0, 0, 0},  // the spear always pierces
+      {3, 55, 67, 1, 1 | 4 | 8, 5, 150, 6},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.weapon * 1000 + r.damage);
+    gc_Player.m_sWeapon = static_cast<int16_t>(r.weapon);
+    int32_t d = r.damage;
+    gc_Player.ApplyWeaponSkillBonus(&d);
+    EXPECT_EQ(d, r.boosted);
+    uint32_t flags = 1;
+    int32_t sp = 0, life = 0, interval = 0;
+    EXPECT_EQ(gc_Player.GetWeaponSpecial(&flags, &sp, &life, &interval), r.special);
+    EXPECT_EQ(flags, r.flags);
+    EXPECT_EQ(std::vector<int32_t>({sp, life, interval}), std::vector<int32_t>({r.sp, r.life, r.interval}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,509 @@
+// The player's goods: using them, receiving and picking them up, dropping, throwing and deleting
+// them, moving them, and money with its cap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "engine/data/paths.h"
+#include "engine/input/msgqueue.h"
+#include "tests/characters/player/player_root.h"
+
+namespace {
+
+struct Recorded {
+  std::vector<std::string> calls;
+  int placed = 1;
+};
+Recorded& Rec() {
+  static Recorded r;
+  return r;
+}
+
+class PlayerGoodsTest : public PlayerRootTest {
+ protected:
+  void SetUp() override {
+    PlayerRootTest::SetUp();
+    Rec() = {};
+    gc_PlayerHooks.screenSound = [](int n) { Rec().calls.push_back("sound " + std::to_string(n)); };
+    gc_PlayerHooks.goodsPutItem = [](int slot) {
+      Rec().calls.push_back("put " + std::to_string(slot));
+      return Rec().placed;
+    };
+    gc_PlayerHooks.goodsRemoveItem = [](int slot) { Rec().calls.push_back("forget " + std::to_string(slot)); };
+    gc_PlayerHooks.goodsDropVanished = [] { Rec().calls.push_back("vanished"); };
+    gc_PlayerHooks.equipDropVanished = [] { Rec().calls.push_back("equip vanished"); };
+    gc_PlayerHooks.goodsRemoveCarriedBonuses = [] { Rec().calls.push_back("charms off"); };
+    gc_PlayerHooks.clearAllWarningIcons = [] { Rec().calls.push_back("icons off"); };
+    // Message text n reads "m<n>".
+    writers::IniText texts;
+    auto& m = texts.Section("Message").Key("MessageNumber", 80);
+    for (int i = 0; i < 80; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof(key), "Message%04d", i + 1);
+      m.Key(key, "m" + std::to_string(i));
+    }
+    Write("ini/Message/Message.ini", texts.Text());
+    ASSERT_EQ(gc_MessageList.Load(), 1);
+    LoadPlayer();
+    ASSERT_NE(gc_Player.Npc(), nullptr);
+    gc_MsgQueue.Flush();
+    Messages().clear();
+    Rec().calls.clear();
+  }
+  void TearDown() override {
+    gc_MessageList.Free();
+    PlayerRootTest::TearDown();
+  }
+
+  static TGoodsList& Bag() { return gc_Player.m_Goods; }
+  static TGoodsItem& At(int slot) { return *Bag().Item(slot); }
+  static int IdAt(int slot) {
+    const TGoodsKind* k = gc_GoodsKindList.Get(At(slot).KindSlot);
+    return k ? k->Id : 0;
+  }
+  // Goods id into the bag, moved to slot when given.
+  static int Give(int id, int slot = 0) {
+    const int s = Bag().Add(id, 0, 0);
+    if (slot && s && slot != s) gc_Player.MoveGoods(s, slot);
+    return slot ? slot : s;
+  }
+  // Goods id lying at tile (x, y): the map slot.
+  static int Lay(int id, int x, int y) {
+    const int slot = Map.GetGoods().Add(id, 0, 0);
+    TGoodsItem* item = Map.GetGoods().Item(slot);
+    item->MapX = x;
+    item->MapY = y;
+    Map.GetTile(x, y)->wGoods = static_cast<uint16_t>(slot);
+    return slot;
+  }
+  // The lying goods as (id, x, y) in slot order.
+  static std::vector<std::vector<int>> Lying() {
+    std::vector<std::vector<int>> out;
+    for (int s = 1; s < Map::kGoodsSlots; ++s) {
+      const TGoodsItem* item = Map.GetGoods().Item(s);
+      if (item->IsEmpty()) continue;
+      out.push_back({gc_GoodsKindList.Get(item->KindSlot)->Id, item->MapX, item->MapY});
+      EXPECT_EQ(Map.GetGoodsAt(item->MapX, item->MapY), s);
+    }
+    return out;
+  }
+  static std::vector<std::string> Posted() {
+    std::vector<std::string> out;
+    TMessage m;
+    while (gc_MsgQueue.Pop(&m)) out.push_back(std::to_string(m.message) + (m.p1 ? ":" + std::to_string(m.p1) : ""));
+    return out;
+  }
+  static int References(int id) {
+    const int slot = gc_GoodsKindList.FindById(id);
+    return slot ? gc_GoodsKindList.Get(slot)->RefCount : 0;
+  }
+  static writers::GoodsDefinition Def(std::vector<std::pair<std::string, long>> keys) {
+    writers::GoodsDefinition d;
+    for (auto& [k, v] : keys) d.Key(k, v);
+    return d;
+  }
+  // Every one of the 99 map slots taken.
+  void FillMapList() {
+    AddGoods(50, 1, "stone");
+    while (Map.GetGoods().GetFreeSlot()) Map.GetGoods().Add(50, 0, 0);
+  }
+};
+
+TEST_F(PlayerGoodsTest, ConsumablesHealAndTheQuickSlotRefills) {
+  writers::GoodsDefinition potion = Def({{"Mana", 15}, {"Specail", 4 | 1}});
+  potion.life = 30;
+  potion.thew = 20;
+  AddGoods(1, 9, "potion", potion);
+  AddGoods(2, 9, "herb");
+  TNpc& n = Hero0();
+  n.m_nLife = 100;
+  n.m_nThew = 100;
+  n.m_nMana = 60;
+  n.m_byState = kEffectPoison;
+  Give(1, 83);
+  Give(2, 4);
+  Give(1, 7);
+  Give(1, 9);
+  Rec().calls.clear();
+  gc_MsgQueue.Flush();
+
+  gc_Player.UseGoods(83);
+  EXPECT_EQ(gc_Player.m_nAddBlood, 30);  // Life comes back gradually
+  EXPECT_EQ(n.m_nThew, 120);
+  EXPECT_EQ(n.m_nMana, 75);
+  EXPECT_EQ(n.m_byState & kEffectPoison, 0);  // bit 4 cures the poison
+  // The next bag item of the same definition moves into the quick slot.
+  EXPECT_EQ(IdAt(83), 1);
+  EXPECT_EQ(At(83).Slot, 83);
+  EXPECT_TRUE(At(7).IsEmpty());
+  EXPECT_EQ(IdAt(4), 2);
+  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"forget 7", "sound 3"}));
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"1002", "1000"}));
+  // Used up, the definition is let go of: no reference is left behind.
+  EXPECT_EQ(References(1), 2);
+  gc_Player.UseGoods(83);
+  gc_Player.UseGoods(83);
+  EXPECT_TRUE(At(83).IsEmpty());
+  EXPECT_EQ(References(1), 0);
+  // An empty slot does nothing; a slot outside 1..99 is logged.
+  gc_Player.UseGoods(83);
+  gc_Player.UseGoods(100);
+  EXPECT_TRUE(LogHas("TPlayer::UseGoods() Index Out of Range"));
+  // Goods of other Kinds are not used up.
+  AddGoods(3, 4, "helmet");
+  const int helmet = Give(3);
+  gc_Player.UseGoods(helmet);
+  EXPECT_EQ(IdAt(helmet), 3);
+}
+
+TEST_F(PlayerGoodsTest, LastingBoostsTellTheLastStatAndGuardTheSkillPoints) {
+  AddGoods(1, 15, "elixir", Def({{"Attack", 5}, {"Evade", 2}, {"SolidityMax", 3}}));
+  writers::GoodsDefinition tonic = Def({{"Defend", -4}});
+  tonic.lifeMax = 50;
+  AddGoods(2, 15, "tonic", tonic);
+  TNpc& n = Hero0();
+  const int32_t attack = n.m_nAttack, slot0 = n.m_Attack[0].nAttack, evade = n.m_sEvade;
+  gc_Player.m_sSkills = 2;
+
+  gc_Player.UseGoods(Give(1));
+  EXPECT_EQ(n.m_nAttack, attack + 5);
+  EXPECT_EQ(n.m_Attack[0].nAttack, slot0 + 5);
+  EXPECT_EQ(n.m_sEvade, evade + 2);
+  // Only Evade's text, then the skill points: three are given as one.
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"m362 m50", "m363 m68"}));
+  EXPECT_EQ(gc_Player.m_sSkills, 3);
+  EXPECT_TRUE(LogHas("TPlayer::m_sSkills Out Rang (Goods = elixir)"));
+
+  // Without a gift of skill points the stats' text is shown twice.
+  Messages().clear();
+  const int32_t lifeMax = n.m_nLifeMax, defend = n.m_nDefend;
+  gc_Player.UseGoods(Give(2));
+  EXPECT_EQ(n.m_nLifeMax, lifeMax + 50);
+  EXPECT_EQ(n.m_nDefend, defend - 4);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"m38-4 m49", "m38-4 m49"}));
+  EXPECT_EQ(gc_Player.m_sSkills, 3);
+}
+
+TEST_F(PlayerGoodsTest, ScriptGoodsRunFromTheirDirectoryAndStayWhenTheNameLeavesTheRoot) {
+  static std::vector<std::string> runs;
+  runs.clear();
+  gc_PlayerHooks.runGoodsScript = [](int slot, const char* file) {
+    runs.push_back(std::to_string(slot) + " " + file + " " + GetDataDir());
+  };
+  writers::GoodsDefinition letter;
+  letter.Key("ScriptFile", "letter.txt");
+  AddGoods(1, 10, "letter", letter);
+  writers::GoodsDefinition forged;
+  forged.Key("ScriptFile", "..\\..\\escape.txt");
+  AddGoods(2, 10, "forged", forged);
+
+  const int a = Give(1);
+  gc_Player.UseGoods(a);
+  EXPECT_EQ(runs, (std::vector<std::string>{std::to_string(a) + " letter.txt \\script\\goods\\"}));
+  EXPECT_TRUE(At(a).IsEmpty());
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"1002", "1000"}));
+
+  const int b = Give(2);
+  gc_Player.UseGoods(b);
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_EQ(IdAt(b), 2);
+  EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(PlayerGoodsTest, ThrownGoodsWaitForTheUseActionThenFly) {
+  static std::vector<std::string> flown;
+  flown.clear();
+  gc_PlayerHooks.flyLaunch = [](const char* file, int level, int launcher) {
+    flown.push_back(std::string(file) + " " + std::to_string(level) + " " + std::to_string(launcher));
+    return 1;
+  };
+  writers::GoodsDefinition knife;
+  knife.Key("ScriptFile", "knife-fly.ini");
+  AddGoods(1, 8, "knife", knife);
+  gc_Player.m_bySkill[5] = 2;
+  Give(1, 85);
+  Give(1, 12);
+
+  gc_Player.UseGoods(85);
+  EXPECT_EQ(gc_Player.m_sUseingGoods, 85);
+  EXPECT_EQ(Hero0().m_Order.nOrder, 26);
+  EXPECT_EQ(IdAt(85), 1);  // nothing flies yet
+  EXPECT_EQ(gc_Player.UseHeldGoods(), 1);
+  EXPECT_EQ(flown, (std::vector<std::string>{"knife-fly.ini 6 " + std::to_string(gc_Player.m_sIndex)}));
+  EXPECT_EQ(gc_Player.m_sUseingGoods, 0);
+  EXPECT_EQ(IdAt(85), 1);  // refilled from slot 12
+  EXPECT_TRUE(At(12).IsEmpty());
+  EXPECT_EQ(gc_Player.UseHeldGoods(), 0);
+  // While the use action runs, another use waits.
+  Hero0().m_byActState = 26;
+  gc_Player.UseGoods(85);
+  EXPECT_EQ(gc_Player.m_sUseingGoods, 0);
+}
+
+TEST_F(PlayerGoodsTest, GoodsGivenGoToQuickSlotsTheBagOrTheGround) {
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 1, "sword");
+  // A consumable takes the first free quick slot.
+  gc_Player.PickUpGoods(1);
+  EXPECT_EQ(IdAt(83), 1);
+  EXPECT_EQ(At(83).Slot, 83);
+  EXPECT_TRUE(At(1).IsEmpty());
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"1000"}));
+  // Other goods go to the bag, placed by the goods screen.
+  gc_Player.PickUpGoods(2);
+  EXPECT_EQ(IdAt(1), 2);
+  EXPECT_EQ(Messages().back(), "m2sword");
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"1000", "1005:1"}));
+  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"put 1"}));
+  // A goods screen without room: message text 73 and the goods on the ground.
+  Rec().placed = 0;
+  gc_Player.PickUpGoods(2);
+  EXPECT_EQ(Messages().back(), "m73");
+  EXPECT_TRUE(At(2).IsEmpty());
+  ASSERT_EQ(Lying().size(), 1u);
+  EXPECT_EQ(Lying()[0][0], 2);
+  // A full bag: the message, and the goods beside the player.
+  Rec().placed = 1;
+  for (int s = 1; s <= 82; ++s)
+    if (At(s).IsEmpty()) Give(2, s);
+  Rec().calls.clear();
+  gc_Player.PickUpGoods(2);
+  EXPECT_EQ(Messages().back().substr(0, 4), "\xB1\x7A\xA9\xD2");  // 您所
+  EXPECT_EQ(Lying().size(), 2u);
+  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"sound 6"}));
+  for (const auto& g : Lying()) EXPECT_LE(Map::GetDistance(g[1], g[2], kHeroX, kHeroY), 2);
+  // ... and with the map's list full as well, nothing is held on to.
+  Map.GetGoods().Clear();
+  Map.ClearGoods();
+  FillMapList();
+  const int before = References(2);
+  gc_Player.PickUpGoods(2);
+  EXPECT_EQ(References(2), before);
+}
+
+TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
+  writers::GoodsDefinition purse = Def({{"Attack", 300}});
+  AddGoods(13, 13, "gold", purse);
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 16, "charm", Def({{"Defend", 7}}));
+  TNpc& n = Hero0();
+  const int32_t defend = n.m_nDefend;
+  gc_Player.m_sGoodsIdx = 5;
+  n.m_wPickGoods = 5;
+  gc_Player.m_nMoney = 0;
+
+  // Money into the purse.
+  int slot = Lay(13, 3, 3);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
+  EXPECT_EQ(gc_Player.m_nMoney, 300);
+  EXPECT_EQ(Map.GetGoodsAt(3, 3), 0);
+  EXPECT_EQ(References(13), 0);
+  EXPECT_EQ(Messages().back(), "m2300 m10");
+  EXPECT_EQ(gc_Player.m_sGoodsIdx + n.m_wPickGoods, 0);
+  // What goes over the cap stays lying, worth the excess.
+  gc_Player.m_nMoney = 4900;
+  slot = Lay(13, 3, 3);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 5000);
+  EXPECT_EQ(Map.GetGoods().Item(slot)->Attack, 200);
+  EXPECT_EQ(Map.GetGoodsAt(3, 3), slot);
+
+  // A consumable into a quick slot.
+  slot = Lay(1, 4, 4);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
+  EXPECT_EQ(IdAt(83), 1);
+  EXPECT_EQ(Map.GetGoodsAt(4, 4), 0);
+  EXPECT_EQ(References(1), 1);  // the reference went along
+  // A charm into the bag, placed, with its bonus.
+  slot = Lay(2, 5, 5);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
+  EXPECT_EQ(IdAt(1), 2);
+  EXPECT_EQ(n.m_nDefend, defend + 7);
+  // Not placed: the bag slot is emptied and the goods stay lying.
+  Rec().placed = 0;
+  slot = Lay(2, 6, 6);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
+  EXPECT_TRUE(At(2).IsEmpty());
+  EXPECT_EQ(Map.GetGoodsAt(6, 6), slot);
+  EXPECT_EQ(Messages().back(), "m73");
+  EXPECT_EQ(References(2), 2);
+  // A full bag refuses; so do an empty slot and a tile that lost its goods.
+  Rec().placed = 1;
+  for (int s = 1; s <= 82; ++s)
+    if (At(s).IsEmpty()) Give(1, s);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
+  EXPECT_EQ(Map.GetGoodsAt(6, 6), slot);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(98), 0);
+  Map.ClearGoodsAt(6, 6);
+  EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
+}
+
+TEST_F(PlayerGoodsTest, DroppedGoodsFindTilesRingByRingAroundBarriers) {
+  AddGoods(1, 1, "sword");
+  // Walls west of the hero and a blocked tile to its north-west.
+  for (int y = 16; y <= 24; ++y) Map.SetBarrier(4, y, 1);
+  Map.SetBarrier(5, 19, 0);
+  SetMouse(0, 0);  // up and to the left of the hero
+  std::vector<std::vector<int>> tiles;
+  for (int i = 0; i < 12; ++i) {
+    const int slot = Give(1);
+    gc_MsgQueue.Flush();
+    ASSERT_EQ(gc_Player.DropGoods(slot), 1);
+    EXPECT_TRUE(At(slot).IsEmpty());
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"1004:" + std::to_string(slot), "1000"}));
+    const auto lying = Lying();
+    tiles.push_back({lying.back()[1], lying.back()[2]});
+  }
+  // Left of the hero first, then round the ring; behind the wall nothing is in sight.
+  const std::vector<std::vector<int>> golden = {{5, 20}, {6, 18}, {6, 19}, {7, 20}, {6, 21}, {6, 22},
+                                                {5, 21}, {5, 18}, {5, 17}, {6, 16}, {6, 17}, {7, 18}};
+  EXPECT_EQ(tiles, golden);
+}
+
+TEST_F(PlayerGoodsTest, AFullMapListLosesNothing) {
+  AddGoods(1, 1, "sword");
+  AddGoods(13, 13, "gold");
+  FillMapList();
+  const int slot = Give(1);
+  EXPECT_EQ(gc_Player.DropGoods(slot), 0);
+  EXPECT_EQ(IdAt(slot), 1);
+  EXPECT_TRUE(Posted().empty());
+  // Money over the cap that can't be laid down stays in the purse.
+  gc_Player.m_nMoney = 4990;
+  EXPECT_EQ(gc_Player.DropMoney(100), 0);
+  EXPECT_EQ(gc_Player.AddMoney(100, 1), 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 5090);
+  // Throwing by id keeps what finds no room.
+  gc_Player.ThrowGoods(1);
+  EXPECT_EQ(IdAt(slot), 1);
+}
+
+TEST_F(PlayerGoodsTest, MoneyCapByTheSkill) {
+  AddGoods(13, 13, "gold");
+  struct Row {
+    int32_t money, add;
+    int skill7, drop;
+    int32_t kept, excess, lying;
+  } rows[] = {
+      {49990, 20, 1, 1, 50000, 10, 10},    {4000, 2000, 0, 1, 5000, 1000, 1000}, {4000, 2000, 0, 0, 5000, 1000, 0},
+      {999990, 20, 5, 1, 1000000, 10, 10}, {100, -500, 0, 1, 0, 0, 0},           {199000, 1000, 3, 1, 200000, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.money) + " + " + std::to_string(r.add));
+    gc_Player.m_bySkill[7] = static_cast<uint8_t>(r.skill7);
+    gc_Player.m_nMoney = r.money;
+    EXPECT_EQ(gc_Player.AddMoney(r.add, r.drop), r.excess);
+    EXPECT_EQ(gc_Player.m_nMoney, r.kept);
+    const auto lying = Lying();
+    EXPECT_EQ(lying.size(), r.lying ? 1u : 0u);
+    if (!lying.empty()) {
+      EXPECT_EQ(Map.GetGoods().Item(Map.GetGoodsAt(lying[0][1], lying[0][2]))->Attack, r.lying);
+      EXPECT_EQ(Map::GetDistance(lying[0][1], lying[0][2], kHeroX, kHeroY), 1);
+    }
+    Map.GetGoods().Clear();
+    Map.ClearGoods();
+  }
+}
+
+TEST_F(PlayerGoodsTest, ThrowingByIdStopsAtGoodsThatStay) {
+  AddGoods(1, 9, "potion");
+  AddGoods(3, 12, "seal");
+  AddGoods(90, 1, "banner");
+  Give(1, 1);
+  Give(3, 2);
+  Give(1, 3);
+  gc_MsgQueue.Flush();
+  gc_Player.ThrowGoods(1);
+  EXPECT_TRUE(At(1).IsEmpty());
+  EXPECT_EQ(IdAt(3), 1);  // behind the seal
+  EXPECT_EQ(IdAt(2), 3);
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"1004:1", "1000"}));
+  // A goods number past the bag's 82 slots is still a goods number.
+  gc_Player.m_Goods.Remove(2);
+  Give(90, 5);
+  gc_Player.ThrowGoods(90);
+  EXPECT_TRUE(At(5).IsEmpty());
+  EXPECT_EQ(Lying().back()[0], 90);
+  EXPECT_EQ(Posted().back(), "1000");
+  gc_Player.ThrowGoods(0);
+  EXPECT_TRUE(LogHas("TPlayer::ThrowGoods() Index Out of Range"));
+}
+
+TEST_F(PlayerGoodsTest, DeletingEveryItemOfTheGoods) {
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 16, "charm", Def({{"Evade", 3}}));
+  AddGoods(3, 12, "seal");
+  TNpc& n = Hero0();
+  for (int s : {1, 4, 7}) Give(1, s);
+  Give(1, 83);
+  // Every bag item of the first slot's goods goes, not only those before the slot emptied.
+  Rec().calls.clear();
+  gc_Player.ThrowGoods(1, 0);
+  for (int s : {1, 4, 7}) EXPECT_TRUE(At(s).IsEmpty()) << s;
+  EXPECT_EQ(IdAt(83), 1);  // the quick slots are not the bag's
+  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"vanished"}));
+  EXPECT_EQ(Posted().back(), "1000");
+  // A charm loses its bonus as it goes.
+  const int charm = Give(2, 10);
+  gc_Player.AddEquipStats(&At(charm));
+  const int16_t evade = n.m_sEvade;
+  gc_Player.DelGoods(2, 0);
+  EXPECT_TRUE(At(charm).IsEmpty());
+  EXPECT_EQ(n.m_sEvade, evade - 3);
+  // Goods that stay are deleted only by force.
+  Give(3, 20);
+  gc_Player.DelGoods(3, 0);
+  EXPECT_EQ(IdAt(20), 3);
+  gc_Player.DelGoods(3, 1);
+  EXPECT_TRUE(At(20).IsEmpty());
+  gc_Player.ThrowGoods(83, 0);
+  EXPECT_TRUE(LogHas("TPlayer::ThrowGoods() Index Out of Range"));
+  EXPECT_EQ(IdAt(83), 1);
+}
+
+TEST_F(PlayerGoodsTest, ClearingEmptiesEverySlotButKeepsTheRecord) {
+  AddGoods(1, 4, "helmet", Def({{"Defend", 6}}));
+  AddGoods(2, 9, "potion");
+  gc_Player.EquipGoods(Give(1, 98), 94);
+  const int32_t defend = Hero0().m_nDefend;
+  Give(2, 83);
+  Give(2, 3);
+  Rec().calls.clear();
+  gc_Player.ClearGoods();
+  for (int s = 1; s < 100; ++s) EXPECT_TRUE(At(s).IsEmpty()) << s;
+  EXPECT_EQ(Hero0().m_nDefend, defend);
+  EXPECT_EQ(References(1) + References(2), 0);
+  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"charms off", "vanished", "equip vanished", "icons off"}));
+  EXPECT_EQ(Posted().back(), "1000");
+}
+
+TEST_F(PlayerGoodsTest, MovingHoldingAndCounting) {
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 1, "sword");
+  Give(1, 3);
+  Give(2, 98);
+  gc_Player.MoveGoods(3, 84);  // into an empty slot
+  EXPECT_TRUE(At(3).IsEmpty());
+  EXPECT_EQ(At(84).Slot, 84);
+  gc_Player.MoveGoods(98, 84);  // exchanged
+  EXPECT_EQ(IdAt(84), 2);
+  EXPECT_EQ(IdAt(98), 1);
+  EXPECT_EQ(gc_Player.CountGoods(1), 1);
+  EXPECT_EQ(gc_Player.ReturnHeldGoods(), 1);
+  EXPECT_EQ(IdAt(1), 1);
+  EXPECT_EQ(At(1).Slot, 1);
+  EXPECT_TRUE(At(98).IsEmpty());
+  Give(2, 98);
+  for (int s = 1; s <= 82; ++s)
+    if (At(s).IsEmpty()) Give(1, s);
+  EXPECT_EQ(gc_Player.ReturnHeldGoods(), 0);
+  EXPECT_EQ(IdAt(98), 2);  // still held
+  EXPECT_EQ(gc_Player.CountGoods(1), 82);
+  EXPECT_EQ(gc_Player.CountGoods(2), 2);
+  EXPECT_EQ(gc_Player.CountGoods(0), 0);
+}
+
+}  // namespace
