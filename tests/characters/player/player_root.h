@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,11 +18,13 @@
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "characters/player/playerlayers.h"
+#include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
 #include "platform/input.h"
 #include "tests/characters/characters_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/player_writer.h"
 #include "world/goods/goodskind.h"
@@ -143,6 +146,25 @@ class PlayerRootTest : public CharactersRootTest {
     return r;
   }
   static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
+  // Message.ini of count texts, text n reading "m<n>", loaded into the message list (the test
+  // frees it).
+  void LoadMessageTexts(int count) {
+    writers::IniText texts;
+    auto& m = texts.Section("Message").Key("MessageNumber", count);
+    for (int i = 0; i < count; ++i) {
+      char key[24];
+      std::snprintf(key, sizeof(key), "Message%04d", i + 1);
+      m.Key(key, "m" + std::to_string(i));
+    }
+    Write("ini/Message/Message.ini", texts.Text());
+    ASSERT_EQ(gc_MessageList.Load(), 1);
+  }
+  // A file of the sample tree copied into this root (to another name when given).
+  void TakeSample(const std::string& from, const std::string& to = "") {
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    Write(to.empty() ? from : to, sample->ReadFile(from));
+  }
 
   TMapHooks m_hooks{};
   writers::GoodsNameList m_names;

@@ -37,16 +37,7 @@ class PlayerGoodsTest : public PlayerRootTest {
     gc_PlayerHooks.equipDropVanished = [] { Rec().calls.push_back("equip vanished"); };
     gc_PlayerHooks.goodsRemoveCarriedBonuses = [] { Rec().calls.push_back("charms off"); };
     gc_PlayerHooks.clearAllWarningIcons = [] { Rec().calls.push_back("icons off"); };
-    // Message text n reads "m<n>".
-    writers::IniText texts;
-    auto& m = texts.Section("Message").Key("MessageNumber", 80);
-    for (int i = 0; i < 80; ++i) {
-      char key[16];
-      std::snprintf(key, sizeof(key), "Message%04d", i + 1);
-      m.Key(key, "m" + std::to_string(i));
-    }
-    Write("ini/Message/Message.ini", texts.Text());
-    ASSERT_EQ(gc_MessageList.Load(), 1);
+    LoadMessageTexts(80);
     LoadPlayer();
     ASSERT_NE(gc_Player.Npc(), nullptr);
     gc_MsgQueue.Flush();
