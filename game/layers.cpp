@@ -86,6 +86,7 @@ void InstallPlayer() {
   g_ScriptLinks.playerSetCanInput = [](int on) { gc_Player.m_bCanInput = on ? 1 : 0; };
   g_ScriptLinks.playerCountGoods = [](int id) { return gc_Player.CountGoods(id); };
   g_ScriptLinks.playerMoney = [] { return static_cast<int>(gc_Player.m_nMoney); };
+  g_ScriptLinks.playerSetLevel = [](int level) { gc_Player.SetLevel(level); };
 }
 
 // What the screens reach above them, the play frame's calls into the screens, and the script
