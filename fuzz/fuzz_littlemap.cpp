@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzFile("Map/in.LM", data, size);
   FuzzFile(sen, data + split, size - split);
   SetDataDir("\\Map");
-  LittleMap.ForgetPositionForTest();
+  LittleMap.ForgetPosition();
   if (LittleMap.LoadPicture("in.LM")) {
     LittleMap.LoadSeen("in.LMap");
     for (int i = 0; i < 40; ++i) LittleMap.MarkSeen(i - 5, 3 * i - 10, i % 4);

@@ -8,9 +8,7 @@
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "characters/player/playerlayers.h"
-#include "engine/display/ddraw.h"
 #include "engine/input/msgqueue.h"
-#include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "game/play/playlinks.h"
@@ -18,6 +16,7 @@
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "game/title/title.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/dialog.h"
 #include "screens/hud/guisound.h"
@@ -34,16 +33,6 @@
 #include "world/objects/objhooks.h"
 
 namespace {
-
-// State 6 until the title-text screen is built: of its update only the input (the messages are
-// read and dropped), and the frame is shown as it stands.
-void TitleTextFrame() {
-  PollInput();
-  TMessage m;
-  while (gc_MsgQueue.Pop(&m)) {
-  }
-  DirectDraw::Present();
-}
 
 // The map's calls into the layers above it, each filled by its owner.
 TMapHooks MakeMapHooks() {
@@ -150,5 +139,6 @@ void InstallGameLayers() {
   gc_NpcLinks.scriptOwnerNpc = [] { return gc_ScriptRunner.IsBusy() ? gc_ScriptRunner.OwnerNpc() : 0; };
   gc_NpcLinks.scriptSetTrap = [](int trap, const char* script) { gc_ScriptRunner.SetTrap(trap, script); };
   gc_NpcLinks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
-  g_GameLayers.states[GS_TITLETEXT].frame = TitleTextFrame;
+  InstallTitleLayers(g_GameLayers);
+  g_ScriptLinks.loadGame = [](int slot) { return gc_Game.Load(slot); };
 }

@@ -93,6 +93,10 @@ bool RemoveDir(std::string_view gameDir);
 bool CopyFile(std::string_view fromPath, std::string_view toPath);
 // Renames a file, replacing one that is there already.
 bool RenameFile(std::string_view fromPath, std::string_view toPath);
+// A regular file's last-change time in nanoseconds since the epoch; false when there is none.
+bool FileTime(std::string_view gamePath, int64_t* ns);
+// Stamps a regular file with that time (a copy takes its source's). False when it cannot.
+bool SetFileTime(std::string_view gamePath, int64_t ns);
 
 // Read-only memory-mapped files: the whole of a regular file mapped into memory, shared with
 // other readers, for as long as the object lives.

@@ -66,6 +66,14 @@ class TGame {
   // Re-applies the light levels after a change of MainLum or FadeLum.
   void Relight();
 
+  // Saving and loading (game/play/gamesave.cpp; game/play/gamesave.h says more).
+  int NewGame();
+  int Load(int slot);
+  void Save(int slot);
+  int LoadState(const char* file);
+  void SaveState(const char* file);
+  void Clear();
+
   // Wide screen (letterbox).
   void OpenWideScreen();
   void SetWideScreenBars(int h);

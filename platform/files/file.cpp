@@ -189,4 +189,28 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   return from && to && !from->empty() && !to->empty() && std::rename(from->c_str(), to->c_str()) == 0;
 }
 
+bool FileTime(std::string_view gamePath, int64_t* ns) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  if (!ns || !host || host->empty() || stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool SetFileTime(std::string_view gamePath, int64_t ns) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  if (!host || host->empty() || stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+  times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+  times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+  if (times[1].tv_nsec < 0) {
+    times[1].tv_nsec += 1000000000;
+    --times[1].tv_sec;
+  }
+  return utimensat(AT_FDCWD, host->c_str(), times, 0) == 0;
+}
+
 }  // namespace plat

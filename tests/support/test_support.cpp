@@ -139,6 +139,35 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
+uint32_t BmpPixel(const std::string& bmp, int x, int y) {
+  auto le = [&bmp](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                 static_cast<uint8_t>(bmp[at + 2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24);
+  };
+  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0 || (le(28) & 0xFFFF) != 24) return 0;
+  const int w = static_cast<int>(le(18)), h = static_cast<int>(le(22));
+  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+  const size_t at = le(10) + static_cast<size_t>(h - 1 - y) * stride + static_cast<size_t>(x) * 3;
+  if (at + 3 > bmp.size()) return 0;
+  return static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 1])) << 8 | static_cast<uint8_t>(bmp[at]);
+}
+
+bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
+                  int level, int tolerance, int step) {
+  for (int y = top; y < bottom; y += step)
+    for (int x = left; x < right; x += step) {
+      const uint32_t a = BmpPixel(snap, x, y), b = BmpPixel(picture, x, y);
+      for (int shift : {16, 8, 0}) {
+        const int want = static_cast<int>(b >> shift & 255) * level / 32;
+        if (std::abs(static_cast<int>(a >> shift & 255) - want) > tolerance) return false;
+      }
+    }
+  return true;
+}
+
 bool MakeSampleData(const std::string& dir) {
   RunResult r = RunProgram(SAMPLE_BUILDER, {dir}, {});
   return r.exitCode == 0;

@@ -1,6 +1,7 @@
 // Shared helpers of the tests: temporary trees, captured message boxes, running the program.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +72,14 @@ struct RunResult {
 // holds SDL's dummy drivers), waiting at most timeoutSeconds.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, int timeoutSeconds = 120);
+
+// The pixel (x, y), counted from the top, of a 24-bit BMP file's bytes (a snapshot, or a
+// writer's picture) as 0xRRGGBB; 0 outside the picture or for bytes that are no such file.
+uint32_t BmpPixel(const std::string& bmp, int x, int y);
+// Whether every pixel of the rectangle, sampled every step pixels, is within tolerance of
+// picture's pixel scaled by level / 32 in each channel (a faded picture as the screen shows it).
+bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
+                  int level, int tolerance = 20, int step = 7);
 
 // Builds the sample tree into dir with the sample-data builder.
 bool MakeSampleData(const std::string& dir);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/data/paths.h"
+#include "tools/writers/ini_writer.h"
 
 namespace writers {
 namespace {
@@ -106,6 +107,13 @@ std::string BuildPack(const std::vector<PackFile>& files, const PackOptions& o) 
   }
   if (pack.size() > o.truncateTo) pack.resize(o.truncateTo);
   return pack;
+}
+
+std::string FileListIni(const std::vector<std::string>& names) {
+  IniText ini;
+  auto& s = ini.Section("Init").Key("Number", static_cast<long>(names.size()));
+  for (size_t i = 0; i < names.size(); ++i) s.Key(std::to_string(i), names[i]);
+  return ini.Text();
 }
 
 }  // namespace writers

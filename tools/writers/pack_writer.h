@@ -47,4 +47,7 @@ uint32_t PackKeyHash(std::string_view key);
 
 std::string BuildPack(const std::vector<PackFile>& files, const PackOptions& options = {});
 
+// A directory's file list FileList.ini: [Init] Number, then the names as keys "0", "1", ...
+std::string FileListIni(const std::vector<std::string>& names);
+
 }  // namespace writers

@@ -68,8 +68,8 @@ class LittleMap {
   int GetBlinkCounter() const { return m_sBlink; }
   uint16_t MarkerColour(int value) const;
 
-  // Tests: forget the window position of earlier ".Sen" files.
-  void ForgetPositionForTest() { m_bPositionLoaded = 0; }
+  // The next ".Sen" file read places the window again (a loaded game).
+  void ForgetPosition() { m_bPositionLoaded = 0; }
 
  private:
   void FreePicture();

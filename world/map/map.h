@@ -290,6 +290,8 @@ class Map {
   // The play state clears them after each drawn frame.
   void ClearScroll() { m_sScrollX = m_sScrollY = 0; }
   int GetLoadCount() const { return m_nLoadCount; }
+  // A restored game counts its loads from 0 again.
+  void ResetLoadCount() { m_nLoadCount = 0; }
   uint32_t GetTileDataSize() const { return m_dwTileDataSize; }
   const uint8_t* GetHeader() const { return m_Header; }
   int GetLight() const { return m_wLight; }

@@ -31,8 +31,8 @@ TEST(DisplayProgramTest, PresentsFramesAndSnapsTheLastOne) {
     EXPECT_EQ(U32(bmp, 18), 800u);
     EXPECT_EQ(U32(bmp, 22), 600u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // Nothing draws into the frame yet: the cleared back buffer reaches the screen.
-    EXPECT_EQ(bmp.find_first_not_of('\0', 54), std::string::npos);
+    // The title reached the screen (left of its buttons, below the cursor, at its fade level 31).
+    EXPECT_TRUE(ShowsPicture(bmp, root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31));
   }
 }
 

@@ -72,8 +72,9 @@ TEST_F(StartupProgramTest, RunsItsFramesAndClosesInEitherFormat) {
     for (const char* f : {"frame-00005.bmp", "frame-00012.bmp"}) {
       std::string bmp = ReadHostFile(snaps + "/" + f);
       ASSERT_EQ(bmp.size(), kSnapBytes) << f;
-      // The script-only state that follows the start draws nothing: the screen stays black.
-      EXPECT_EQ(bmp.find_first_not_of('\0', 54), std::string::npos) << f;
+      // The start hands over to the title (left of its buttons and apart from the cursor, at its
+      // fade level 31).
+      EXPECT_TRUE(ShowsPicture(bmp, m_root.ReadFile("Gfx/ui/title/title.bmp"), 130, 0, 390, 600, 31)) << f;
     }
     EXPECT_FALSE(m_root.Exists("Save/Game"));
     EXPECT_TRUE(fs::is_directory(m_root.path() + "/Save"));

@@ -34,11 +34,11 @@ class LittleMapTest : public BackgroundRootTest {
  protected:
   void SetUp() override {
     BackgroundRootTest::SetUp();
-    LittleMap.ForgetPositionForTest();
+    LittleMap.ForgetPosition();
     m_root.Make("save/game/.keep");
   }
   void TearDown() override {
-    LittleMap.ForgetPositionForTest();
+    LittleMap.ForgetPosition();
     BackgroundRootTest::TearDown();
   }
   void LoadLm(const writers::LmPicture& p) {
@@ -106,7 +106,7 @@ TEST_F(LittleMapTest, OnlyTheFirstMaskFileGivesTheWindowPosition) {
   EXPECT_EQ(LittleMap.GetLeft(), 50);
   EXPECT_EQ(LittleMap.GetTop(), 60);
   // A position off the screen is brought back.
-  LittleMap.ForgetPositionForTest();
+  LittleMap.ForgetPosition();
   Write(SenFile("c.LMap"), writers::BuildSenRuns(700, -5, {}));
   LittleMap.LoadSeen("c.LMap");
   EXPECT_EQ(LittleMap.GetLeft(), 800 - 201);

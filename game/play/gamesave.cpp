@@ -1,0 +1,276 @@
+// Saving and loading the game: TGame's save members, the slots and the working directory.
+#include "game/play/gamesave.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "characters/fly/flyset.h"
+#include "characters/magic/flydrs.h"
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
+#include "engine/data/inifile.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "engine/input/mouse.h"
+#include "engine/resources/mpclib.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "engine/sound/music.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/messages/memo.h"
+#include "screens/panels/panels.h"
+#include "world/littlemap/littlemap.h"
+#include "world/map/map.h"
+#include "world/objects/objset.h"
+
+TSaveLinks g_SaveLinks;
+
+namespace {
+
+constexpr const char* kGameIni = "\\save\\game\\game.ini";
+constexpr const char* kWorkDir = "\\Save\\Game";
+// Where a slot's package is unpacked and checked before it replaces the working directory.
+constexpr const char* kUnpackDir = "\\Save\\Load";
+
+TSaveTime HostClock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  TSaveTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  return t;
+}
+
+void Call(void (*f)()) {
+  if (f) f();
+}
+
+std::string SlotDir(int slot) { return "\\Save\\s" + std::to_string(slot); }
+std::string PackFile(int slot) { return "Save" + std::to_string(slot) + ".dat"; }
+std::string PackName(int slot) { return SlotDir(slot) + "\\" + PackFile(slot); }
+
+// A name read from [State], at most 79 characters as the owners keep them.
+std::string StateName(const TIniFile& ini, const char* key) {
+  char name[80] = {};
+  ini.GetString("State", key, "", name, sizeof name);
+  return name;
+}
+
+// Every file of a root-relative directory whose name is not keep.
+void RemoveFilesBut(const std::string& dir, const std::string& keep) {
+  std::vector<plat::DirEntry> entries;
+  const std::string full = GetRootPath() + dir;
+  if (!plat::ListDir(full, &entries)) return;
+  for (const plat::DirEntry& e : entries)
+    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != plat::LowerAscii(keep))
+      plat::RemoveFile(full + "\\" + e.name);
+}
+
+// Unpacks the slot's package into the unpacking directory: 1 when every listed file came out
+// and game.ini reads; else the directory is emptied again and 0.
+int UnpackSlot(int slot) {
+  const std::string dir = GetRootPath() + kUnpackDir;
+  DeleteDirFiles(kUnpackDir, "*", "*");
+  plat::MakeDir(dir);
+  int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
+  if (ok) {
+    TIniFile ini;
+    ok = ini.LoadPacked((std::string(kUnpackDir) + "\\game.ini").c_str());
+  }
+  if (!ok) {
+    DeleteDirFiles(kUnpackDir, "*", "*");
+    plat::RemoveDir(dir);
+  }
+  return ok;
+}
+
+// The checked files take the working directory's place.
+void MoveUnpacked() {
+  const std::string from = GetRootPath() + kUnpackDir, to = GetRootPath() + kWorkDir;
+  plat::MakeDir(to);
+  std::vector<plat::DirEntry> entries;
+  if (plat::ListDir(from, &entries))
+    for (const plat::DirEntry& e : entries)
+      if (e.kind == plat::PathKind::File) plat::RenameFile(from + "\\" + e.name, to + "\\" + e.name);
+  DeleteDirFiles(kUnpackDir, "*", "*");
+  plat::RemoveDir(from);
+}
+
+void WriteGameSaveIni(int slot) {
+  TIniFile ini;
+  if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
+    const TNpc* n = gc_Player.Npc();
+    const std::string stamp = SaveWriteTime(g_pfnSaveClock(), n ? n->m_sLevel : 0);
+    ini.SetString("State", "WriteTime", stamp.c_str());
+    ini.Save();
+    ini.Close();
+  }
+  ini.Clear();
+}
+
+}  // namespace
+
+TSaveTime (*g_pfnSaveClock)() = HostClock;
+
+std::string SaveWriteTime(const TSaveTime& t, int level) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%02d \xB5\xA5\xAF\xC5:%d",  // 等級:
+                t.hour, t.minute, t.second, t.month, t.day, ((t.year % 100) + 100) % 100, level);
+  return text;
+}
+
+int TGame::NewGame() {
+  GuiPanels::CloseAll();
+  TOption::ShowLittleMap = 0;
+  GuiHud::ShowBars();
+  TOption::SetFadeLum(0);
+  Clear();
+  Call(g_SaveLinks.duelReset);
+  gc_ScriptRunner.ClearQueue();
+  gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
+  SetGameState(GS_PLAY);
+  return 1;
+}
+
+int TGame::Load(int slot) {
+  if (slot < 0 || slot > 8) return 0;
+  if (slot > 0) {
+    SetDataDir(SlotDir(slot));
+    if (!FileExists(ResolvePath("Save" + std::to_string(slot) + ".Dat"))) return 0;
+    if (!UnpackSlot(slot)) {
+      DebugLog("TGame::Load(%d) Failed", slot);
+      return 0;
+    }
+    Clear();
+  }
+  gc_Mouse.CancelDrag();
+  DeleteDirFiles(kWorkDir, "*", "*");
+  gc_Player.ClearPartners();
+  if (slot > 0) {
+    MoveUnpacked();
+  } else if (!CopyListedFiles("\\Ini\\GameInit", kWorkDir)) {
+    TSaveDirs(0);
+    plat::RemoveFile(GetRootPath() + "\\Save\\Game\\Filelist.ini");
+  }
+  LittleMap.ForgetPosition();
+  TOption::Load(kGameIni);
+  if (!LoadState(kGameIni)) return 0;
+  Call(g_SaveLinks.enableNpcAI);
+  gc_Player.Load("\\save\\game\\player.ini");
+  Map.LoadGoods();
+  gc_FlySet.Load("\\save\\game\\proj.ini");
+  gc_GuiMemo.Load("\\save\\game\\Memo.txt");
+  Call(g_SaveLinks.duelLoadData);
+  GuiPanels::RefreshState();
+  m_sEnemy = 0;
+  gc_Timer.Resume();
+  return 1;
+}
+
+void TGame::Save(int slot) {
+  if (slot < 1 || slot > 8) return;
+  Map.SaveGoods();
+  LittleMap.SaveSeen();
+  SaveState(kGameIni);
+  TOption::Save(kGameIni);
+  gc_Player.Save("\\save\\game\\player.ini");
+  gc_FlySet.Save("\\save\\game\\proj.ini");
+  gc_GuiMemo.Save("\\save\\game\\Memo.txt");
+  Call(g_SaveLinks.duelSaveData);
+
+  plat::MakeDir(GetRootPath() + SlotDir(slot));
+  // The package replaces the old one only when whole, so a failed build keeps the last save.
+  if (!BuildPackFile("\\save\\Game", PackName(slot).c_str())) {
+    DebugLog("TGame::Save(%d) Failed", slot);
+    return;
+  }
+  RemoveFilesBut(SlotDir(slot), PackFile(slot));
+  WriteGameSaveIni(slot);
+}
+
+int TGame::LoadState(const char* file) {
+  TIniFile ini;
+  if (!file || !ini.LoadPacked(file)) {
+    DebugLog("TGame::LoadState(%s) Failed", file ? file : "");
+    return 0;
+  }
+  const std::string map = StateName(ini, "Map");
+  Map.ResetLoadCount();
+  Map.Load(map.c_str(), 0);
+  const std::string npc = StateName(ini, "Npc");
+  SetDataDir("\\save\\game");
+  gc_NpcSet.Load(npc.c_str());
+  const std::string obj = StateName(ini, "Obj");
+  SetDataDir("\\save\\game");
+  gc_ObjSet.Load(obj.c_str(), 1);
+  gc_Music.Play(StateName(ini, "Bgm").c_str());
+  gc_Timer.Load(ini, "State");
+  return 1;
+}
+
+void TGame::SaveState(const char* file) {
+  TIniFile ini;
+  if (!file || !ini.LoadPacked(file)) {
+    DebugLog("TGame::SaveState(%s) Failed", file ? file : "");
+    return;
+  }
+  ini.SetString("State", "Map", Map.GetName());
+  const std::string npc = gc_NpcSet.GetFileName();
+  ini.SetString("State", "Npc", npc.c_str());
+  SetDataDir("\\save\\game");
+  gc_NpcSet.Save(npc.c_str(), 1);
+  const std::string obj = gc_ObjSet.GetFileName();
+  ini.SetString("State", "Obj", obj.c_str());
+  SetDataDir("\\save\\game");
+  gc_ObjSet.Save(obj.c_str(), 1);
+  ini.SetString("State", "Bgm", gc_Music.GetName().c_str());
+  gc_Timer.Save(ini, "State");
+  ini.SavePacked();
+}
+
+void TGame::Clear() {
+  gc_NpcSet.Clear();
+  gc_Player.Clear();
+  gc_ObjSet.Clear();
+  gc_FlySet.Clear();
+  gc_FlyDrsLib.FreeAll();
+  gc_MpcLib.UnloadAll();
+  gc_ImgLib.PurgeAll();
+  Map.Clear();
+}
+
+void TSaveDirs(int slot) {
+  const std::string source = ResolvePath(slot > 0 ? "\\save\\S" + std::to_string(slot) + "\\" : std::string("\\ini\\GameInit\\"));
+  const std::string target = ResolvePath("\\save\\game\\");
+  plat::MakeDir(target);
+  plat::MakeDir(source);
+  CopyChangedFiles(source.c_str(), target.c_str());
+}
+
+void CopyChangedFiles(const char* source, const char* target) {
+  if (!source || !target) return;
+  std::vector<plat::DirEntry> entries;
+  // The listing holds neither "." nor ".."; every regular file is a candidate.
+  if (!plat::ListDir(source, &entries)) return;
+  for (const plat::DirEntry& e : entries) {
+    if (e.kind != plat::PathKind::File) continue;
+    const std::string from = std::string(source) + e.name, to = std::string(target) + e.name;
+    int64_t fromTime = 0, toTime = 0;
+    if (!plat::FileTime(from, &fromTime)) continue;
+    if (plat::FileTime(to, &toTime) && toTime == fromTime) continue;
+    if (plat::CopyFile(from, to)) plat::SetFileTime(to, fromTime);
+  }
+}

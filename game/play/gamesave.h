@@ -1,0 +1,65 @@
+// Saving and loading the game. Everything of a running game that must survive a save lives as
+// files in the working directory "\Save\Game"; each owner writes and reads its own files there,
+// and these operations decide when, in which order, and move the directory into and out of the
+// eight save slots. Slot n (1 to 8) is "\Save\s<n>" with the package "Save<n>.dat" (the whole
+// working directory) and the description "GameSave.ini" ([State] WriteTime); slot 0 is a new
+// game's initial state, "\Ini\GameInit" with its FileList.ini, copied file by file.
+//
+// The members of TGame (game/play/game.h):
+//   NewGame()   the frame of game state 0: panels closed, the little map off, the HUD's bars shown,
+//               fade level 0; the world cleared and the duel reset; the script queue holding only
+//               "\script\common\NewGame.txt"; state 1. Nothing fills the working directory: the
+//               script's LoadGame(0) does. 1.
+//   Load(slot)  0 for a slot outside 0 .. 8. A slot's package is unpacked into a directory of its
+//               own and checked (whole, with a readable game.ini) before anything of the running
+//               game changes: a missing or damaged package gives 0 and leaves the game as it was.
+//               Then the world is cleared, the working directory replaced, and every owner reads
+//               its part back: options, [State] (map, characters, objects, music, timer), the
+//               player, the map's goods, the flying objects, the memo, the duel; the enemy bar
+//               none, the timer resumed. Slot 0 (after a new game) copies "\Ini\GameInit" instead.
+//               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
+//               sets the game state.
+//   Save(slot)  only 1 .. 8. Every owner brings the working directory up to date, then it is
+//               packed into the slot. The old save of the slot stays until the new package is
+//               whole; only then are the slot's other files removed and GameSave.ini written. A
+//               failed build is logged ("TGame::Save(%d) Failed") and keeps the old save.
+//   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
+//               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
+//               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0, and nothing.
+//   Clear()     empties the world: characters, player, objects, flying objects and their
+//               definitions, sprites and images, the map.
+//
+// The names that [State] and FileList.ini give are file names below the working directory; a
+// name that would leave the game's root is refused by the file layer and loads as a missing file.
+#pragma once
+
+#include <string>
+
+// What the save and load reach in owners that are not built yet. An empty entry does nothing.
+struct TSaveLinks {
+  void (*duelReset)();     // TsDuel::Reset, at a new game
+  void (*duelSaveData)();  // TsDuel::SaveData, the duel's files of the working directory
+  void (*duelLoadData)();  // TsDuel::LoadData
+  void (*enableNpcAI)();   // the character-AI switch on, after a load
+};
+
+// Empty until the owners fill it; tests fill the entries they need and clear them after.
+extern TSaveLinks g_SaveLinks;
+
+// The local time a save is stamped with.
+struct TSaveTime {
+  int year = 0;  // e.g. 2003
+  int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+// The clock of the stamp: the host's local time unless a test puts its own in.
+extern TSaveTime (*g_pfnSaveClock)();
+// GameSave.ini's WriteTime: "HH:MM:SS MM/DD/YY " and the Big5 label "等級:" with the level.
+std::string SaveWriteTime(const TSaveTime& t, int level);
+
+// Copies slot n's directory ("\save\S<n>\", or "\ini\GameInit\" for 0 and below) into
+// "\save\game\" with CopyChangedFiles, both directories made first.
+void TSaveDirs(int slot);
+// Every file of the source directory (a full game path ending in a backslash) that the target
+// directory lacks or holds with another change time is copied over, stamped with the source's
+// time. Subdirectories are passed over.
+void CopyChangedFiles(const char* source, const char* target);
