@@ -1,0 +1,170 @@
+// The title, exit and start screens on a copy of the sample tree, the program started in
+// process: a button press and the fade-out it starts, the exit pictures' fades and the key that
+// waits for the fade-in, and the start's hand-over to title.txt.
+#include "game/title/title.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/input/msgqueue.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "engine/sound/music.h"
+#include "game/script/scriptrunner.h"
+#include "platform/app.h"
+#include "platform/system.h"
+#include "tests/game/sample_play.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool MusicPlays() { return gc_Music.GetWavStream().IsPlaying() || gc_Music.GetMp3Stream().IsPlaying(); }
+
+// Every quit message the frames posted, taken off the window's queue.
+int TakeQuits() {
+  int quits = 0;
+  plat::Message m;
+  while (plat::PeekMsg(m, true)) quits += m.id == plat::Msg::Quit ? 1 : 0;
+  return quits;
+}
+
+class TitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ClearDebugLogForTest();
+    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+    // The screens' timers keep on from the start's clock.
+    m_tick = plat::TickMs() + 1000;
+    plat::SetTestTick(m_tick);
+    TakeQuits();
+  }
+  void TearDown() override {
+    TakeQuits();
+    sample_play::Stop();
+    plat::ClearTestTick();
+  }
+  void Frame() {
+    plat::SetTestTick(m_tick += 31);
+    RunStateFrame();
+  }
+
+  testing_support::TempDir m_root;
+  uint32_t m_tick = 0;
+};
+
+TEST_F(TitleTest, APressFadesTheTitleOutOverSixteenFramesThenActs) {
+  struct Case {
+    int button;
+    int32_t state;  // the state the action leaves
+  };
+  const Case cases[] = {
+      {TTitleScreen::kNewGame, GS_NEWGAME},
+      {TTitleScreen::kQuit, GS_EXIT},
+      {TTitleScreen::kLoadGame, GS_PANEL},
+      {TTitleScreen::kOption, GS_PANEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    SetGameState(GS_TITLE);
+    Frame();
+    const bool music = MusicPlays();
+    ASSERT_EQ(TOption::Dimmed, 0);
+    gc_MsgQueue.Post(gc_TitleScreen.m_Btn[c.button].m_dwId, 201);
+    Frame();  // the press is read: the fade-out begins
+    EXPECT_EQ(TOption::Dimmed, 1);
+    EXPECT_EQ(gc_TitleScreen.m_nLevel, 31);
+    for (int i = 1; i <= 16; ++i) {
+      Frame();
+      ASSERT_EQ(GetGameState(), GS_TITLE) << "fade frame " << i;
+      EXPECT_EQ(gc_TitleScreen.m_nLevel, std::max(0, 31 - 2 * i));
+      EXPECT_EQ(gc_TitleScreen.m_Bitmap.m_Picture.GetAlpha(), gc_TitleScreen.m_nLevel);
+      // The New Game music fades with the picture and stops below level 5.
+      if (c.button == TTitleScreen::kNewGame && music) {
+        EXPECT_EQ(MusicPlays(), gc_TitleScreen.m_nLevel >= 5) << gc_TitleScreen.m_nLevel;
+      }
+    }
+    Frame();  // the frame after level 0: the action
+    EXPECT_EQ(GetGameState(), c.state);
+    EXPECT_EQ(gc_TitleScreen.m_dwPressed, 0u);
+    if (c.button == TTitleScreen::kQuit) {
+      EXPECT_FALSE(gc_ScriptRunner.IsBusy());
+    }
+  }
+  // A new game's frame clears the world and queues the new game's script: play.
+  SetGameState(GS_NEWGAME);
+  Frame();
+  EXPECT_EQ(GetGameState(), GS_PLAY);
+}
+
+TEST_F(TitleTest, WithNoButtonUnderTheCursorEveryButtonImageRests) {
+  SetGameState(GS_TITLE);
+  Frame();
+  ASSERT_EQ(gc_TitleScreen.m_sHover, -1);
+  for (TvImage& img : gc_TitleScreen.m_ButtonImg) img.m_sFrame = 3;
+  Frame();
+  // Each was drawn at its rest frame and has its own frame back.
+  for (TvImage& img : gc_TitleScreen.m_ButtonImg) EXPECT_EQ(img.m_sFrame, 3);
+}
+
+TEST_F(TitleTest, TheExitPicturesFadeInShowAndFadeOutToTheEnd) {
+  m_root.WriteFile("Save/Game/game.ini", "[State]\r\n");
+  SetGameState(GS_EXIT);
+  EXPECT_FALSE(fs::exists(m_root.path() + "/Save/Game"));
+  ASSERT_EQ(gc_ExitScreen.m_Picture.GetWidth(), 800);
+  // A key while the picture fades in waits for the fade-in's end.
+  gc_MsgQueue.Post(0, 12, 57);
+  for (int i = 1; i <= 15; ++i) {
+    Frame();
+    ASSERT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kFadingIn) << i;
+    EXPECT_EQ(gc_ExitScreen.m_Picture.GetAlpha(), 2 * i);
+  }
+  Frame();
+  EXPECT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kShowing);
+  EXPECT_EQ(gc_ExitScreen.m_sLevel, 31);
+  EXPECT_EQ(gc_ExitScreen.m_Picture.GetAlpha(), 30);
+  Frame();  // the key is read: the fade-out
+  EXPECT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kFadingOut);
+  EXPECT_EQ(gc_ExitScreen.m_sLevel, 29);
+  for (int i = 0; i < 14; ++i) Frame();
+  EXPECT_EQ(gc_ExitScreen.m_sLevel, 1);
+  EXPECT_EQ(TakeQuits(), 0);
+  Frame();
+  EXPECT_EQ(TakeQuits(), 1);
+  EXPECT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kShowing);
+
+  // Without a key the picture shows for 5000 ms after its fade-in.
+  SetGameState(GS_EXIT);
+  for (int i = 0; i < 16; ++i) Frame();
+  ASSERT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kShowing);
+  const uint32_t shown = m_tick;
+  while (gc_ExitScreen.m_dwMode == TFadeScreen::kShowing && m_tick - shown < 6000) Frame();
+  EXPECT_EQ(gc_ExitScreen.m_dwMode, TFadeScreen::kFadingOut);
+  EXPECT_GE(m_tick - shown, 5000u);
+  EXPECT_LT(m_tick - shown, 5000u + 31);
+}
+
+TEST_F(TitleTest, TheStartHandsOverToTitleTextRunningItOnceAndQueuingItAgain) {
+  SetGameState(GS_TITLETEXT);
+  // State 10 was entered, then 6 made current; the runner has the script open, not run.
+  EXPECT_EQ(GetGameState(), GS_TITLETEXT);
+  EXPECT_TRUE(gc_ScriptRunner.IsBusy());
+  Frame();
+  // Its first frame ran the opened copy (ReturnToTitle) and queued the second behind it.
+  EXPECT_EQ(GetGameState(), GS_TITLE);
+  EXPECT_TRUE(gc_ScriptRunner.IsBusy());
+  // The title's buttons empty the queue.
+  gc_MsgQueue.Post(gc_TitleScreen.m_Btn[TTitleScreen::kQuit].m_dwId, 201);
+  for (int i = 0; i < 18; ++i) Frame();
+  EXPECT_EQ(GetGameState(), GS_EXIT);
+  EXPECT_FALSE(gc_ScriptRunner.IsBusy());
+}
+
+}  // namespace
