@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/gamepath.h"
+#include "engine/data/paths.h"
 #include "engine/display/draw16.h"
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
@@ -13,13 +14,17 @@
 #include "engine/sound/wavlib.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
+#include "screens/hud/bottom.h"
 #include "screens/hud/caption.h"
+#include "screens/hud/column.h"
+#include "screens/hud/dialog.h"
 #include "screens/hud/guisound.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
 #include "screens/messages/message.h"
+#include "screens/panels/screenlinks.h"
 #include "tests/screens/screens_root.h"
 
 class SampleScreensTest : public ScreensRootTest {
@@ -88,4 +93,29 @@ TEST_F(SampleScreensTest, EveryLayoutReadsAndTheBoxesDrawTheirPictures) {
   GuiHud::DrawAll();
   EXPECT_EQ(Px(371, 41), MakeColor16(0, 128, 255));
   gc_Timer.Stop();
+}
+
+// The play screen's bars, the talk and the little faces from the sample tree.
+TEST_F(SampleScreensTest, TheBarTheColumnAndTheTalkShowTheirPictures) {
+  GuiHud::InitAll();
+  EXPECT_EQ(DebugLogText(), "");
+  GuiHud::MoveAll(plat::Rect{0, 0, W, H});
+  GuiHud::ShowBars();
+  EXPECT_EQ(gc_GuiBottom.GetBarHeight(), 80);
+  std::fill(m_screen.begin(), m_screen.end(), 0);
+  gc_GuiBottom.Draw();
+  EXPECT_EQ(Px(400, 520), MakeColor16(200, 150, 80));  // the bar's bronze edge
+  EXPECT_EQ(Px(400, 500), 0);
+
+  gc_GuiColumn.LoadFace(0);
+  EXPECT_STREQ(gc_GuiColumn.m_szFaceFile, "face00.mpc");
+  EXPECT_NE(gc_GuiColumn.m_PlayerFace.m_nImage, 0);
+
+  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+  gc_GuiDialog.Talk("ElderTalk");
+  ASSERT_FALSE(gc_GuiDialog.IsFinished());
+  EXPECT_NE(gc_GuiDialog.m_Head1.m_nImage, 0);
+  gc_GuiDialog.Abort();
+  GuiHud::HideBars();
+  EXPECT_EQ(DebugLogText(), "");
 }
