@@ -64,6 +64,10 @@ void LoadMap() {
   }
   gc_FlySet.Clear();
   Map.Load(file, 1);
+  // The map's characters and objects are gone with it: the records of the script's owners may
+  // hold others by its end, which must not be turned back.
+  R().SetOwnerNpc(0);
+  R().SetOwnerObj(0);
 }
 
 // ---- The camera ------------------------------------------------------------------------------

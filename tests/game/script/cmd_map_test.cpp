@@ -37,8 +37,8 @@ TEST_F(MapCmdTest, MoveScreenScrollsByTheSpeedOnEveryDueTickUntilTheDistanceIsUs
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " distance " << c.distance);
     Map.SetCamera(0, 0);
-    const int frames = RunLines({"SetMoveScrSpeed(" + std::to_string(c.speed) + ");",
-                                 "MoveScreen(6, " + std::to_string(c.distance) + ");"});
+    const int frames = RunLines(
+        {"SetMoveScrSpeed(" + std::to_string(c.speed) + ");", "MoveScreen(6, " + std::to_string(c.distance) + ");"});
     // Right: 2 pixels a unit of speed; a speed of 0 or less is 1.
     EXPECT_EQ(Map.GetCameraX(), c.scrolls * 2 * std::max(c.speed, 1));
     // One scroll a frame; a distance used up in the first call goes on in the same frame.
@@ -108,6 +108,22 @@ TEST_F(MapCmdTest, LoadMapFromATrapSavesTheCharactersAndObjectsWhereTheyCameFrom
     EXPECT_EQ(gc_ScriptRunner.Trap(), c.saved ? -1 : c.trap);
     EXPECT_EQ(gc_ScriptRunner.TrapScript(), c.saved ? "" : "gate.txt");
   }
+}
+
+TEST_F(MapCmdTest, TheOwnerCharacterOfAMapChangeIsNotTurnedBackAtTheEnd) {
+  // The owner leaves with its map; the record it held takes a character of the new map.
+  TNpc& owner = Named(5, "Keeper", 0, 6, 6);
+  owner.SetDir(2);
+  gc_ScriptRunner.SetOwnerNpc(5);
+  Queue({"LoadMap(\"b.map\"); Sleep(0);"});
+  Step();
+  ASSERT_FALSE(g_Npc[5].IsLive());
+  TNpc& newcomer = Named(5, "Newcomer", 0, 9, 9);
+  newcomer.SetDir(6);
+  Step();
+  Step();
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+  EXPECT_EQ(newcomer.m_byDir, 6);
 }
 
 TEST_F(MapCmdTest, ASetTrapIsLostOnReloadUnlessSaved) {

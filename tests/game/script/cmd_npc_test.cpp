@@ -200,6 +200,38 @@ TEST_F(NpcCmdTest, CharacterFilesLiveInTheSaveDirectoryAndStayInsideTheRoot) {
   EXPECT_STRNE(g_Npc[elder].m_szScriptFile, "..\\x.txt");
 }
 
+TEST_F(NpcCmdTest, AddNpcCopiesTheTemplateOntoAFreeTileAndClearNpcKeepsThePlayer) {
+  Write("ini/npc/guard.ini", writers::NpcTemplateIni(writers::NpcRecord("Guard", 1, 0, 0).Key("NpcIni", "body.ini")));
+  Named(1, "Hero", 3, 4, 4);
+  RunLines({"AddNpc(\"guard.ini\", 6, 10, 3); AddNpc(\"guard.ini\", 6, 10, 5); AddNpc(\"guard.ini\", 8, 12, 9);",
+            "AddNpc(\"missing.ini\", 9, 14, 0);"});
+  const int first = gc_NpcSet.FindByName("Guard");
+  ASSERT_NE(first, 0);
+  EXPECT_TRUE(At(g_Npc[first], 6, 10));
+  EXPECT_EQ(g_Npc[first].m_byDir, 3);
+  // The second onto the same tile is refused by the set; a direction above 7 is 0; a missing
+  // template adds nobody.
+  EXPECT_EQ(Map.GetNpcCount(6, 10), 1);
+  const int third = Map.GetNpcAt(8, 12, 0);
+  ASSERT_NE(third, 0);
+  EXPECT_EQ(g_Npc[third].m_byDir, 0);
+  EXPECT_EQ(Map.GetNpcCount(9, 14), 0);
+  EXPECT_EQ(Live(), 3);
+  RunLines({"ClearNpc;"});
+  EXPECT_EQ(Live(), 1);
+  EXPECT_TRUE(g_Npc[1].IsLive());
+}
+
+TEST_F(NpcCmdTest, SetNpcLevelGivesThePlayersCharacterToThePlayer) {
+  static int level = 0;
+  g_ScriptLinks.playerSetLevel = [](int l) { level = l; };
+  Named(1, "Hero", 3, 4, 4);
+  RunLines({"SetNpcLevel(\"Hero\", 4);"});
+  EXPECT_EQ(level, 4);
+  RunLines({"SetNpcLevel(\"Hero\");"});
+  EXPECT_EQ(level, 1);
+}
+
 TEST_F(NpcCmdTest, TheAISwitchIsWrittenByItsCommands) {
   SetNpcAISwitch(1);
   RunLines({"DisableNpcAI;"});
