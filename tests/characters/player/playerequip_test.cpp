@@ -2,6 +2,7 @@
 // wear and breaking, arrows merging or changing places, and what combat reads of the weapon.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -173,6 +174,32 @@ TEST_F(PlayerEquipTest, ArmourWearsShowsItsWearAndBreaks) {
   gc_Player.m_bySkill[4] = 5;
   gc_Player.WearEquipment(2, 40);
   EXPECT_EQ(At(95).Solidity, 9);
+}
+
+TEST_F(PlayerEquipTest, WearDrawsOneChanceForEachPieceThatWears) {
+  AddGoods(4, 4, "helmet", Def({{"SolidityMax", 900}, {"Solidity", 900}, {"FretPercent", 100}}));
+  AddGoods(5, 5, "mail", Def({{"SolidityMax", 900}, {"Solidity", 900}, {"FretPercent", 50}}));
+  AddGoods(6, 6, "boots", Def({{"SolidityMax", 900}, {"Solidity", 900}, {"FretPercent", 30}}));
+  for (int id : {4, 5, 6}) {
+    Give(id, 98);
+    ASSERT_EQ(gc_Player.EquipGoods(98, 90 + id), 1);
+  }
+  gc_Player.m_bySkill[4] = 2;  // a piece wears when its draw below FretPercent is under 4
+  // The same seed drawn by hand: the lasting helmet draws nothing, then mail and boots in
+  // order, each worn by 3 (its share of a hit, 2, plus one) when it wears.
+  std::srand(11);
+  int32_t mail = 900, boots = 900;
+  for (int hit = 0; hit < 60; ++hit) {
+    if (std::rand() % 50 < 4) mail -= 3;
+    if (std::rand() % 30 < 4) boots -= 3;
+  }
+  std::srand(11);
+  for (int hit = 0; hit < 60; ++hit) gc_Player.WearEquipment(2, 10);
+  EXPECT_EQ(At(94).Solidity, 900);
+  EXPECT_EQ(At(95).Solidity, mail);
+  EXPECT_EQ(At(96).Solidity, boots);
+  EXPECT_LT(mail, 900);
+  EXPECT_LT(boots, 900);
 }
 
 TEST_F(PlayerEquipTest, ABrokenWeaponPutsTheWeaponAway) {
