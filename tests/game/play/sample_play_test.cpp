@@ -171,6 +171,30 @@ TEST_F(SamplePlayTest, TheHeroWalksWhereTheKeysSendItAndTheCameraFollows) {
   EXPECT_NE(before, after);
 }
 
+TEST_F(SamplePlayTest, TheTownsAnimalsWanderByThemselves) {
+  struct Start {
+    int index, x, y;
+  };
+  std::vector<Start> animals;
+  for (int i = 1; i < TNpc::kCount; ++i)
+    if (g_Npc[i].IsLive() && (g_Npc[i].m_byKind == 2 || g_Npc[i].m_byKind == 6))
+      animals.push_back({i, g_Npc[i].m_MapX, g_Npc[i].m_MapY});
+  ASSERT_GE(animals.size(), 3u);  // two hens and a cat
+  Play(2);
+  const std::vector<uint16_t> first = Presented();
+  // Ten seconds of play: each of them has left its first tile at some time.
+  std::vector<bool> moved(animals.size());
+  for (int f = 0; f < 320; ++f) {
+    Play(1);
+    for (size_t a = 0; a < animals.size(); ++a) {
+      const TNpc& n = g_Npc[animals[a].index];
+      moved[a] = moved[a] || n.m_MapX != animals[a].x || n.m_MapY != animals[a].y;
+    }
+  }
+  for (size_t a = 0; a < animals.size(); ++a) EXPECT_TRUE(moved[a]) << g_Npc[animals[a].index].m_szNpcIni;
+  EXPECT_NE(Presented(), first);
+}
+
 TEST_F(SamplePlayTest, APersonSentAwayWalksThereFrameByFrame) {
   // A hen near the hero is sent three tiles on, as a script's order would send it.
   int hen = 0;
