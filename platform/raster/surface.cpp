@@ -6,12 +6,44 @@
 #include <set>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "platform/raster/surface-internal.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 
 namespace plat {
 namespace {
+
+namespace base {
+#include "platform/raster/keyrow-inl.h"
+}  // namespace base
+
+#if GAME_HAS_LEVELS
+GAME_LEVEL_REGION_AVX2
+namespace avx2 {
+#include "platform/raster/keyrow-inl.h"
+}  // namespace avx2
+GAME_LEVEL_REGION_END
+
+GAME_LEVEL_REGION_AVX512
+namespace avx512 {
+#include "platform/raster/keyrow-inl.h"
+}  // namespace avx512
+GAME_LEVEL_REGION_END
+#endif
+
+using KeyedRowFn = void (*)(uint16_t*, const uint16_t*, int, uint16_t);
+
+KeyedRowFn ChooseKeyedRow() {
+#if GAME_HAS_LEVELS
+  switch (cpu::Best()) {
+    case cpu::Level::Avx512: return avx512::KeyedRow;
+    case cpu::Level::Avx2: return avx2::KeyedRow;
+    default: break;
+  }
+#endif
+  return base::KeyedRow;
+}
 
 std::mutex g_registryMutex;
 // Every surface alive, for a display that loses them all. Never destroyed: surfaces held by static
@@ -32,14 +64,13 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// One row of n pixels, skipping the key colour when keyed.
-void CopyRow(uint16_t* d, const uint16_t* s, int n, bool keyed, uint16_t key) {
+// One row of n pixels, skipping the key colour when keyed (through the level's keyed row).
+void CopyRow(uint16_t* d, const uint16_t* s, int n, KeyedRowFn keyed, uint16_t key) {
   if (!keyed) {
     std::memmove(d, s, size_t(n) * 2);
     return;
   }
-  // Every pixel is written (the old one where the key is) so that the loop compiles to blends.
-  for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
+  keyed(d, s, n, key);
 }
 
 }  // namespace
@@ -101,7 +132,7 @@ bool CopyRect(Surface& dst, int x, int y, const Surface& src, const Rect& srcRec
   if (sr <= sl || sb <= st) return true;
   Rect s{int(sl), int(st), int(sr), int(sb)};
   const int w = s.right - s.left, h = s.bottom - s.top;
-  const bool keyed = useSrcKey && src.hasColorKey;
+  const KeyedRowFn keyed = useSrcKey && src.hasColorKey ? ChooseKeyedRow() : nullptr;
   // An unkeyed copy never reads the key: the map's loader sets the back buffer's on its own
   // thread while the loading window presents.
   const uint16_t key = keyed ? src.colorKey : 0;

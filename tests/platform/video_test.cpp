@@ -82,6 +82,33 @@ TEST(SurfaceTest, CopyMatchesAReferenceWhereverItIsPlaced) {
   }
 }
 
+TEST(SurfaceTest, KeyedCopiesOfAnyWidthAreTheSameAtEveryLevel) {
+  // Rows wide enough for the widest vectors, with key pixels in runs and alone, copied at every
+  // width and odd offsets: the key's pixels keep the destination's, the others are the source's.
+  auto src = plat::CreateSurface(150, 3, PixelFormat::Rgb565);
+  auto dst = plat::CreateSurface(160, 3, PixelFormat::Rgb565);
+  Pattern(*src, 1000);
+  src->hasColorKey = true;
+  src->colorKey = 0x0001;
+  for (int x = 0; x < 150; ++x)
+    if (x % 7 == 0 || (x >= 40 && x < 75) || x == 149) src->Row(1)[x] = 0x0001;
+  for (auto level : {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512}) {
+    plat::cpu::LimitForTest(level);
+    for (int w = 1; w <= 150; w += 1 + w / 16)
+      for (int off : {0, 3}) {
+        Pattern(*dst, 5);
+        std::vector<uint16_t> expect = Pixels(*dst);
+        for (int x = 0; x < w && off + x < 150; ++x) {
+          const uint16_t p = src->Row(1)[off + x];
+          if (p != 0x0001) expect[size_t(2) * 160 + 7 + x] = p;
+        }
+        ASSERT_TRUE(plat::CopyRect(*dst, 7, 2, *src, Rect{off, 1, off + w, 2}, true));
+        ASSERT_EQ(Pixels(*dst), expect) << "level " << int(level) << " width " << w << " offset " << off;
+      }
+  }
+  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+}
+
 TEST(SurfaceTest, OverlappingCopyWithinOneSurfaceReadsTheOldPixels) {
   auto s = plat::CreateSurface(6, 6, PixelFormat::Rgb565);
   Pattern(*s, 0);
