@@ -3,7 +3,9 @@
 // small map, after which nothing of the dead stays behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "characters/ai/npcai.h"
@@ -53,6 +55,26 @@ class FightStateTest : public MoveRootTest {
       if (n.m_byActState == 0) return ms + static_cast<int>(kFrameMs);
     }
     return -1;
+  }
+  // A map-object template in \ini\obj with a one-colour picture of eight directions.
+  void WriteTemplate(const std::string& file, long kind, long damage) {
+    const std::string stem = file.substr(0, file.find('.'));
+    Write("Gfx/Object/" + stem + ".mpc", EightWay());
+    Write("ini/objres/" + file, writers::ObjectResIni(stem + ".mpc"));
+    writers::MapObjectKeys keys;
+    keys.objName = stem;
+    keys.objFile = file;
+    keys.kind = kind;
+    if (damage) keys.damage = damage;
+    Write("ini/obj/" + file, writers::ObjectTemplateIni(keys));
+  }
+  static std::string EightWay() {
+    writers::MpcFile m;
+    m.width = m.height = 8;
+    m.directions = 8;
+    m.palette = {{120, 90, 60}};
+    for (int f = 0; f < 8; ++f) m.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
+    return writers::BuildMpc(m);
   }
   // A straight shot without pictures, 8 pixels a step.
   void WriteFlight() {
@@ -206,25 +228,14 @@ TEST_F(FightStateTest, AReflectorSendsFlightsBackAndDefends) {
 // A dead bandit leaves his body on his tile, turned his way, and the goods he carried on a free
 // tile beside it; then his record is free. Walled in, he drops nothing.
 TEST_F(FightStateTest, ADeathLeavesItsBodyAndDropsItsGoods) {
-  writers::MpcFile m;
-  m.width = m.height = 8;
-  m.directions = 8;
-  m.palette = {{120, 90, 60}};
-  for (int f = 0; f < 8; ++f) m.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
-  Write("Gfx/Object/corpse.mpc", writers::BuildMpc(m));
-  Write("ini/objres/corpse.ini", writers::ObjectResIni("corpse.mpc"));
-  writers::MapObjectKeys body;
-  body.objName = "corpse";
-  body.objFile = "corpse.ini";
-  body.kind = 5;
-  Write("ini/obj/corpse.ini", writers::ObjectTemplateIni(body));
+  WriteTemplate("corpse.ini", 5, 0);
   writers::GoodsDefinition herb;
   herb.name = "herb";
   herb.kind = 8;
   herb.image = "herb.rpc";
   herb.ground = "herb.mpc";
   Write("ini/Goods/g001.ini", writers::GoodsDefinitionIni(herb));
-  Write("Gfx/Goods/herb.mpc", writers::BuildMpc(m));
+  Write("Gfx/Goods/herb.mpc", EightWay());
   writers::RpcFile icon;
   icon.width = icon.height = 4;
   icon.frames.push_back(writers::RpcFrame(4, 4, std::vector<writers::RpcPixel>(16, {31, 0x07E0})));
@@ -272,18 +283,7 @@ TEST_F(FightStateTest, ADeathLeavesItsBodyAndDropsItsGoods) {
 // A fighter standing on a hazard takes its damage at every think; the hit that takes the last
 // of its Life kills it as any hit would.
 TEST_F(FightStateTest, AHazardThatTakesTheLastLifeKills) {
-  writers::MpcFile m;
-  m.width = m.height = 8;
-  m.palette = {{250, 120, 0}};
-  m.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
-  Write("Gfx/Object/fire.mpc", writers::BuildMpc(m));
-  Write("ini/objres/fire.ini", writers::ObjectResIni("fire.mpc"));
-  writers::MapObjectKeys fire;
-  fire.objName = "fire";
-  fire.objFile = "fire.ini";
-  fire.kind = 6;
-  fire.damage = 30;
-  Write("ini/obj/fire.ini", writers::ObjectTemplateIni(fire));
+  WriteTemplate("fire.ini", 6, 30);
   ASSERT_EQ(gc_ObjSet.Template().LoadIni("fire.ini"), 1);
   ASSERT_GT(gc_ObjSet.AddObj(8, 10), 0);
   TNpc& bandit = Make(1, 1, 8, 10);
@@ -294,6 +294,48 @@ TEST_F(FightStateTest, AHazardThatTakesTheLastLifeKills) {
   gc_NpcAI.Think(1);
   EXPECT_EQ(bandit.m_nLife, 0);
   EXPECT_EQ(bandit.m_byActState, 12) << "it dies";
+}
+
+// A killing blow that knocks back throws the body six tiles along the hit's direction, its
+// tile mark moving with it; where it lands it leaves its body and is gone. A wall on the way
+// brings it down before the wall; a wall where it would land makes it die where it stands.
+TEST_F(FightStateTest, AThrownBackBodyFliesAlongTheHitAndLandsBeforeWalls) {
+  WriteTemplate("corpse.ini", 5, 0);
+  struct Case {
+    const char* what;
+    int wallRow;  // 0 none
+    int firstRow, lastRow;  // where the body may land
+    int state;  // right after the hit
+  } cases[] = {{"open", 0, 22, 22, 24}, {"a wall on the way", 18, 16, 17, 24}, {"a wall at the end", 22, 10, 10, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map.CreateEmpty(kMapW, kMapH);
+    for (int x = 0; c.wallRow && x < kMapW; ++x) Map.SetTileFlags(x, c.wallRow, 0x80);
+    TNpc& victim = Make(1, 1, 8, 10);
+    std::snprintf(victim.m_szBodyIni, sizeof(victim.m_szBodyIni), "%s", "corpse.ini");
+    // A kill with 0x200 is thrown back whatever the draw.
+    victim.BeHit(100000, 0, 0, 0x100 | 0x20 | 0x200, 0, 0);
+    ASSERT_EQ(victim.m_byActState, c.state);
+    int highest = 0;
+    for (int f = 0; f < 300 && victim.IsLive(); ++f) {
+      Frame();
+      if (!victim.IsLive()) break;
+      highest = std::min(highest, static_cast<int>(victim.m_sLift));
+      ASSERT_EQ(MarkedTiles(), (std::vector<std::pair<int, int>>{{victim.m_MapX, victim.m_MapY}}));
+    }
+    ASSERT_FALSE(victim.IsLive());
+    EXPECT_TRUE(MarkedTiles().empty());
+    const TObj* corpse = gc_ObjSet.GetLive(gc_ObjSet.FindByName("corpse"));
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_GE(corpse->GetMapY(), c.firstRow);
+    EXPECT_LE(corpse->GetMapY(), c.lastRow);
+    EXPECT_LE(std::abs(corpse->GetMapX() - 8), 1);
+    // Starting at its eighth step, only a long throw rises before it falls.
+    if (c.wallRow == 0) {
+      EXPECT_LT(highest, 0) << "it flew";
+    }
+    gc_ObjSet.Clear();
+  }
 }
 
 }  // namespace
