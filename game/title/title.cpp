@@ -206,7 +206,11 @@ void TTitleScreen::Draw() {
     DirectDraw::Flip();
     return;
   }
-  m_Bitmap.Paint();
+  // Without its layout the background control is hidden; the picture shows all the same.
+  if (m_Bitmap.m_bVisible)
+    m_Bitmap.Paint();
+  else
+    m_Bitmap.m_Picture.Draw(m_rcScreen.left, m_rcScreen.top);
   m_Root.Paint();
   for (int i = 0; i < kButtons; ++i) {
     if (i == m_sHover) continue;

@@ -159,6 +159,29 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   EXPECT_FALSE(fs::exists(Host("Save/Load")));
 }
 
+// The window's close empties the working directory; a load in the next run brings the game back.
+TEST_F(GameSaveTest, AGameSavedBeforeTheWindowClosedLoadsInTheNextRun) {
+  TNpc* hero = gc_Player.Npc();
+  gc_Player.SetPos(hero->m_MapX + 3, hero->m_MapY + 2);
+  gc_Player.m_nMoney = 999;
+  const int people = gc_NpcSet.CountSaved();
+  gc_Game.Save(4);
+  const World saved = Now();
+  RemoveDataDir("\\Save\\Game");
+  sample_play::Stop();
+  ASSERT_FALSE(fs::exists(Host("Save/Game")));
+
+  ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+  ASSERT_EQ(gc_Game.Load(4), 1) << DebugLogText();
+  const World loaded = Now();
+  EXPECT_EQ(loaded.map, saved.map);
+  EXPECT_EQ(loaded.x, saved.x);
+  EXPECT_EQ(loaded.y, saved.y);
+  EXPECT_EQ(loaded.money, 999);
+  EXPECT_EQ(gc_NpcSet.CountSaved(), people);
+  EXPECT_EQ(loaded.work, saved.work);
+}
+
 TEST_F(GameSaveTest, ARefusedSlotOrABadPackageChangesNothing) {
   gc_Game.Save(2);
   ASSERT_TRUE(fs::exists(Host("Save/s2/Save2.dat")));

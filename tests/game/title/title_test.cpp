@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
@@ -16,6 +18,7 @@
 #include "game/script/scriptrunner.h"
 #include "platform/app.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
 
@@ -112,6 +115,30 @@ TEST_F(TitleTest, WithNoButtonUnderTheCursorEveryButtonImageRests) {
   Frame();
   // Each was drawn at its rest frame and has its own frame back.
   for (TvImage& img : gc_TitleScreen.m_ButtonImg) EXPECT_EQ(img.m_sFrame, 3);
+}
+
+TEST_F(TitleTest, WithoutItsWindowIniTheTitleShowsItsPictureAlone) {
+  fs::remove(m_root.path() + "/ini/ui/title/Window.ini");
+  TTitleScreen bare;
+  bare.Init();
+  EXPECT_EQ(bare.m_szMusic[0], 0);
+  EXPECT_EQ(bare.m_Root.m_pFrontChild, nullptr);
+  bare.Enter();
+  bare.Update();
+  bare.Draw();
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPresentedFrame(rgb, w, h));
+  ASSERT_EQ(w, 800);
+  const std::string title = m_root.ReadFile("Gfx/ui/title/title.bmp");
+  int wrong = 0;
+  for (int y = 40; y < 600; y += 9)
+    for (int x = 0; x < 800; x += 9) {
+      const uint32_t want = testing_support::BmpPixel(title, x, y);
+      for (int c = 0; c < 3; ++c)
+        wrong += std::abs(rgb[3 * (size_t(y) * w + x) + c] - int(want >> (16 - 8 * c) & 255) * 31 / 32) > 20 ? 1 : 0;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TitleTest, TheExitPicturesFadeInShowAndFadeOutToTheEnd) {
