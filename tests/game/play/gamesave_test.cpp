@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
@@ -119,6 +120,12 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   gc_GuiMemo.AddMemo("\xA8\xA3\xA7\xF8\xAA\xF8");  // 見村長
   gc_Timer.Start(90, "late.txt");
   TOption::SetFadeLum(12);
+  // A fireball on its way: the flying objects' file keeps where it is, not its pictures.
+  ASSERT_EQ(gc_FlySet.Launch("fireball.ini", 1, hero->m_sIndex, 0, 0, 0), 1) << DebugLogText();
+  std::vector<std::pair<int, int>> flights;
+  for (int i = 1; i < TFlySet::kCount; ++i)
+    if (gc_FlySet.Obj(i).IsLive()) flights.emplace_back(gc_FlySet.Obj(i).MapX, gc_FlySet.Obj(i).MapY);
+  ASSERT_FALSE(flights.empty());
   const World saved = Now();
 
   g_pfnSaveClock = March7;
@@ -156,6 +163,10 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   EXPECT_EQ(gc_Player.Npc()->m_sLevel, 12);
   EXPECT_EQ(gc_Player.Npc()->m_wAttackSpeed, 1500);
   EXPECT_EQ(gc_Player.m_sNpcIdx, 0);
+  std::vector<std::pair<int, int>> flown;
+  for (int i = 1; i < TFlySet::kCount; ++i)
+    if (gc_FlySet.Obj(i).IsLive()) flown.emplace_back(gc_FlySet.Obj(i).MapX, gc_FlySet.Obj(i).MapY);
+  EXPECT_EQ(flown, flights);
   EXPECT_FALSE(fs::exists(Host("Save/Load")));
 }
 
