@@ -202,7 +202,7 @@ void GuiBottom::ChooseWeapon(int w, TvCheckBox& box, bool flipped) {
     return;
   }
   box.m_bChecked = 1;
-  if (HudChangeWeapon(w, 1)) {
+  if (gc_Player.ChangeWeapon(w, 1)) {
     for (int other = 1; other <= 3; ++other)
       if (other != w) WeaponBox(other)->m_bChecked = 0;
   } else {

@@ -163,7 +163,7 @@ void HotKeys(uint32_t key, uint32_t modifiers) {
 
 void DropOnMap(int x, int y) {
   if (HitTest(x, y) || gc_Mouse.m_wDragItem == 0) return;
-  HudDropGoods(gc_Mouse.m_wDragItem);
+  gc_Player.DropGoods(gc_Mouse.m_wDragItem);
   ClearCarried();
 }
 

@@ -8,6 +8,7 @@
 #include "world/mapres/mapres.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
+#include "screens/hud/warnicon.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
 #include "screens/state/statescreen.h"
@@ -39,7 +40,8 @@ void PurgeScreenImages() {
   GuiHud::PurgeImages();
 }
 
-// What the player tells the bar, the column, the state screen and the message line.
+// What the player tells the bar, the column, the warning icons, the state screen and the message
+// line.
 void FillPlayerScreenHooks() {
   gc_PlayerHooks.hudHitTest = GuiHud::HitTest;
   gc_PlayerHooks.hudRunToggle = [](int on) { gc_GuiBottom.SetRunToggle(on ? 1 : 0); };
@@ -50,6 +52,11 @@ void FillPlayerScreenHooks() {
   gc_PlayerHooks.columnLoadFace = [](int face) { gc_GuiColumn.LoadFace(face); };
   gc_PlayerHooks.portraitFile = [] { return gc_GuiState.PortraitFile(); };
   gc_PlayerHooks.setPortrait = [](const char* file) { gc_GuiState.SetPortrait(file); };
+  gc_PlayerHooks.warningIcon = [](int icon, int32_t solidity, int32_t max) {
+    gc_GuiWarnIcon.SetValue(icon, solidity, max);
+  };
+  gc_PlayerHooks.clearWarningIcon = [](int icon) { gc_GuiWarnIcon.Clear(icon); };
+  gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
   gc_PlayerLink.tintLifeBar = [](int index, uint8_t r, uint8_t g, uint8_t b) {
     if (index == gc_Player.m_sNpcIdx) gc_GuiColumn.TintLifeBar(r, g, b);
   };

@@ -21,39 +21,30 @@ class BottomTest : public HudRootTest {
   GuiBottom& bar = gc_GuiBottom;
 };
 
-int s_changes = 0;
-int s_changeResult = 1;
-int ChangeWeapon(int w, int) {
-  ++s_changes;
-  if (s_changeResult) gc_Player.m_sWeapon = static_cast<int16_t>(w);
-  return s_changeResult;
-}
-
 TEST_F(BottomTest, AWeaponChoiceTakesPlaceOnlyWhenAllowedAndAccepted) {
   struct Case {
     const char* name;
     uint32_t canChange;
-    int result;
+    bool bowInBag;
     bool byKey;
     int weapon;  // the weapon afterwards
     uint32_t bow, sword;
   };
   const Case cases[] = {
-      {"forbidden, key A", 0, 1, true, 1, 0, 1},
-      {"forbidden, click on the bow", 0, 1, false, 1, 0, 1},
-      {"allowed, key A", 1, 1, true, 3, 1, 0},
-      {"allowed, click on the bow", 1, 1, false, 3, 1, 0},
-      {"refused, click on the bow", 1, 0, false, 1, 0, 1},
+      {"forbidden, key A", 0, true, true, 1, 0, 1},
+      {"forbidden, click on the bow", 0, true, false, 1, 0, 1},
+      {"allowed, key A", 1, true, true, 3, 1, 0},
+      {"allowed, click on the bow", 1, true, false, 3, 1, 0},
+      {"no bow to change to, click on the bow", 1, false, false, 1, 0, 1},
   };
-  g_HudLinks.changeWeapon = ChangeWeapon;
+  PutGoods(91, 5, 0);  // the sword
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gc_Player.m_sWeapon = 1;
     gc_Player.m_bCanChangeWeapon = c.canChange;
     bar.SetWeapon(0);
     bar.SetWeapon(1);
-    s_changes = 0;
-    s_changeResult = c.result;
+    gc_Player.m_Goods.Item(93)->KindSlot = c.bowInBag ? 6 : 0;
     if (c.byKey) {
       Feed(bar, 12, 30, 0);
     } else {
@@ -63,7 +54,6 @@ TEST_F(BottomTest, AWeaponChoiceTakesPlaceOnlyWhenAllowedAndAccepted) {
     EXPECT_EQ(gc_Player.m_sWeapon, c.weapon);
     EXPECT_EQ(bar.m_BtnBow.m_bChecked, c.bow);
     EXPECT_EQ(bar.m_BtnSword.m_bChecked, c.sword);
-    EXPECT_EQ(s_changes, c.canChange ? 1 : 0);
   }
 }
 

@@ -90,16 +90,21 @@ class DialogTest : public ScreensRootTest {
 };
 
 TEST_F(DialogTest, AnEnterTagStartsANewRow) {
-  dialog.Say("Hey<Enter>You");
+  dialog.m_sTextWidth = 200;
+  dialog.Say("Hello<Enter>World");
   Key();
-  EXPECT_EQ(Frame(), "HeyYou");
-  ASSERT_EQ(words.words.size(), 6u);
-  for (int i = 0; i < 3; ++i) {
+  EXPECT_EQ(Frame(), "HelloWorld");
+  ASSERT_EQ(words.words.size(), 10u);
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(words.words[i].x, 30 + 20 * i);
     EXPECT_EQ(words.words[i].y, 15);
-    EXPECT_EQ(words.words[3 + i].x, 30 + 20 * i);
-    EXPECT_EQ(words.words[3 + i].y, 35);
+    EXPECT_EQ(words.words[5 + i].x, 30 + 20 * i);
+    EXPECT_EQ(words.words[5 + i].y, 35);
   }
+  // A row that fills the area wraps by itself: an Enter then starts the row after the next.
+  dialog.m_sTextWidth = 100;
+  Frame();
+  EXPECT_EQ(words.words[5].y, 55);
 }
 
 TEST_F(DialogTest, ColourTagsChangeTheColourOnlyForNamesOfTheTable) {

@@ -1,5 +1,6 @@
 // The HUD: routing by the script and the player's input switch, the hot keys, the drop on the
-// map, and the duel's question box.
+// map (what the player does with the dropped item is the player's tests' concern: here the
+// release that drops lets go of the carried item), and the duel's question box.
 #include "screens/hud/hud.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ int s_busy = 0;
 
 TEST_F(HudTest, WhileAScriptRunsOrInputIsOffKeysReachOnlyTheDialog) {
   g_ScreenLinks.scriptBusy = [] { return s_busy; };
+  gc_Player.m_Goods.Item(93)->KindSlot = 6;  // a bow to change to
   struct Case {
     int busy;
     uint32_t canInput;
@@ -94,10 +96,7 @@ TEST_F(HudTest, SpaceClosesTheMemoAndHidesTheLittleMap) {
   EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 0u);
 }
 
-std::vector<int> s_dropped;
-
 TEST_F(HudTest, AReleaseOverTheWorldDropsTheCarriedItemButNotOverTheBar) {
-  g_HudLinks.dropGoods = [](int slot) { s_dropped.push_back(slot); };
   struct Case {
     int x, y;
     uint16_t kind;
@@ -111,14 +110,12 @@ TEST_F(HudTest, AReleaseOverTheWorldDropsTheCarriedItemButNotOverTheBar) {
   uint32_t held = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
-    s_dropped.clear();
     held = 1;
     gc_Mouse.m_nDragPic = 5;
     gc_Mouse.m_wDragItem = 85;
     gc_Mouse.m_wDragKind = c.kind;
     gc_Mouse.m_pDragHeld = &held;
     Send(21, static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y));
-    EXPECT_EQ(s_dropped, c.drops ? std::vector<int>{85} : std::vector<int>{});
     EXPECT_EQ(gc_Mouse.m_nDragPic, c.drops ? 0 : 5);
     EXPECT_EQ(held, c.drops ? 0u : 1u);
   }
@@ -127,7 +124,6 @@ TEST_F(HudTest, AReleaseOverTheWorldDropsTheCarriedItemButNotOverTheBar) {
   EXPECT_EQ(gc_Mouse.m_nDragPic, 0);
   EXPECT_EQ(gc_Mouse.m_wDragItem, 0);
   EXPECT_EQ(held, 0u);
-  EXPECT_TRUE(s_dropped.empty());
   gc_Mouse.m_pDragHeld = nullptr;
 }
 
