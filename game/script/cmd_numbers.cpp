@@ -35,6 +35,12 @@ const char* Text(int n) {
 void AddLife() { P().AddLife(Int()); }
 void AddThew() { P().AddThew(Int()); }
 void AddMana() { P().AddMana(Int()); }
+void AddLifeMax() { P().AddLifeMax(Int()); }
+void AddThewMax() { P().AddThewMax(Int()); }
+void AddManaMax() { P().AddManaMax(Int()); }
+void AddAttack() { P().AddAttack(Int()); }
+void AddDefend() { P().AddDefend(Int()); }
+void AddEvade() { P().AddEvade(Int()); }
 void AddExp() { P().AddExp(Int()); }
 
 // The value = its maximum; the screens show the player's state again (1002).
@@ -50,6 +56,8 @@ void UpdateState() { GuiPanels::RefreshState(); }
 
 // ---- Levels and skills -----------------------------------------------------------------------
 
+void SetPlayerLevel() { P().SetLevel(Int(1)); }
+
 void SetLevelFile() {
   char file[32] = "";
   R().ReadString(file, sizeof(file));
@@ -62,10 +70,17 @@ void AddSkillsPoint() {
   P().m_sSkills = static_cast<int16_t>(std::clamp<int64_t>(sum, INT16_MIN, INT16_MAX));
 }
 
+void AddSkillsLevel() {
+  const int skill = Int(), n = Int();
+  P().AddSkillLevel(skill, n);
+}
+
 void SetSkillsLevel() {
   const int skill = Int(), level = Int();
   P().SetSkill(skill, level);
 }
+
+void ClearSkills() { P().ClearSkills(); }
 
 // ---- Money -----------------------------------------------------------------------------------
 
@@ -92,7 +107,19 @@ void ClearMoney() { P().m_nMoney = 0; }
 
 // ---- Goods -----------------------------------------------------------------------------------
 
+// Goods number 407 is not goods: it stands for a level of the healing skill (9).
+void AddGoods() {
+  const int id = Int();
+  if (id == 407)
+    P().AddSkillLevel(9, 1);
+  else
+    P().PickUpGoods(id);
+}
+
 void AddRandGoods() {}
+void DelGoods() { P().DelGoods(Int(), 1); }
+void ThrowGoods() { P().ThrowGoods(Int()); }
+void ClearGoods() { P().ClearGoods(); }
 
 void SaveGoods() {
   char file[32] = "";
@@ -135,35 +162,35 @@ void ClearMagic() { Magic().ClearMagic(); }
 // clang-format off
 const TScriptCommand kCommands[] = {
     {"AddLife", AddLife},
-    {"AddLifeMax", ScriptCommand_NotBuilt},
+    {"AddLifeMax", AddLifeMax},
     {"AddThew", AddThew},
-    {"AddThewMax", ScriptCommand_NotBuilt},
+    {"AddThewMax", AddThewMax},
     {"AddMana", AddMana},
-    {"AddManaMax", ScriptCommand_NotBuilt},
-    {"AddAttack", ScriptCommand_NotBuilt},
-    {"AddDefend", ScriptCommand_NotBuilt},
-    {"AddEvade", ScriptCommand_NotBuilt},
+    {"AddManaMax", AddManaMax},
+    {"AddAttack", AddAttack},
+    {"AddDefend", AddDefend},
+    {"AddEvade", AddEvade},
     {"AddExp", AddExp},
     {"FullLife", FullLife},
     {"FullThew", FullThew},
     {"FullMana", FullMana},
     {"UpdateState", UpdateState},
-    {"SetPlayerLevel", ScriptCommand_NotBuilt},
+    {"SetPlayerLevel", SetPlayerLevel},
     {"SetLevelFile", SetLevelFile},
     {"AddSkillsPoint", AddSkillsPoint},
-    {"AddSkillsLevel", ScriptCommand_NotBuilt},
+    {"AddSkillsLevel", AddSkillsLevel},
     {"SetSkillsLevel", SetSkillsLevel},
-    {"ClearSkills", ScriptCommand_NotBuilt},
+    {"ClearSkills", ClearSkills},
     {"AddMoney", AddMoney},
     {"AddRandMoney", AddRandMoney},
     {"ClearMoney", ClearMoney},
-    {"AddGoods", ScriptCommand_NotBuilt},
+    {"AddGoods", AddGoods},
     {"AddRandGoods", AddRandGoods},
-    {"DelGoods", ScriptCommand_NotBuilt},
-    {"ThrowGoods", ScriptCommand_NotBuilt},
+    {"DelGoods", DelGoods},
+    {"ThrowGoods", ThrowGoods},
     {"SaveGoods", SaveGoods},
     {"LoadGoods", LoadGoods},
-    {"ClearGoods", ScriptCommand_NotBuilt},
+    {"ClearGoods", ClearGoods},
     {"AddMagic", AddMagic},
     {"DelMagic", DelMagic},
     {"SetMagicLevel", SetMagicLevel},

@@ -174,6 +174,21 @@ void PlayerJumpTo() { PlayerOrder(4); }
 void ClearPartner() { P().ClearPartners(); }
 void EnableUpHorse() { P().m_bCanUpDownHorse = 1; }
 
+void DisableUpHorse() {
+  P().DownHorse();
+  P().m_bCanUpDownHorse = 0;
+}
+
+void AddHorse() { P().AddHorse(Int()); }
+
+void DelHorse() {
+  if (const int id = Int()) P().DelHorse(id);
+}
+
+void UpHorse() { P().UpHorse(); }
+void DownHorse() { P().DownHorse(); }
+void ClearHorse() { P().ClearHorses(); }
+
 // clang-format off
 const TScriptCommand kCommands[] = {
     {"LoadPlayer", LoadPlayer},
@@ -205,12 +220,12 @@ const TScriptCommand kCommands[] = {
     {"PlayerJumpTo", PlayerJumpTo},
     {"ClearPartner", ClearPartner},
     {"EnableUpHorse", EnableUpHorse},
-    {"DisableUpHorse", ScriptCommand_NotBuilt},
-    {"AddHorse", ScriptCommand_NotBuilt},
-    {"DelHorse", ScriptCommand_NotBuilt},
-    {"UpHorse", ScriptCommand_NotBuilt},
-    {"DownHorse", ScriptCommand_NotBuilt},
-    {"ClearHorse", ScriptCommand_NotBuilt},
+    {"DisableUpHorse", DisableUpHorse},
+    {"AddHorse", AddHorse},
+    {"DelHorse", DelHorse},
+    {"UpHorse", UpHorse},
+    {"DownHorse", DownHorse},
+    {"ClearHorse", ClearHorse},
 };
 // clang-format on
 

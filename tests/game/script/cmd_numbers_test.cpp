@@ -8,6 +8,7 @@
 #include "engine/data/messagelist.h"
 #include "tests/game/script/player_script_root.h"
 #include "tools/writers/ini_writer.h"
+#include "tools/writers/level_writer.h"
 #include "tools/writers/magic_writer.h"
 #include "world/map/map.h"
 
@@ -35,8 +36,8 @@ class NumberCommandTest : public PlayerScriptTest {
     gc_MessageList.Free();
     PlayerScriptTest::TearDown();
   }
-  // The money items lying on the map, by amount.
-  static std::vector<int32_t> MoneyOnMap() {
+  // The goods lying on the map, by their Attack (a money item's amount).
+  static std::vector<int32_t> LyingGoods() {
     std::vector<int32_t> v;
     for (int slot = 1; slot < Map::kGoodsSlots; ++slot)
       if (const TGoodsItem* item = Map.GetGoods().Item(slot); item && !item->IsEmpty()) v.push_back(item->Attack);
@@ -82,7 +83,7 @@ TEST_F(NumberCommandTest, MoneyAboveTheCapIsDroppedAndTheLineShowsWhatWasKept) {
     } else {
       EXPECT_TRUE(Messages().empty());
     }
-    EXPECT_EQ(MoneyOnMap(), c.dropped);
+    EXPECT_EQ(LyingGoods(), c.dropped);
     Map.GetGoods().Clear();
     Map.ClearGoods();
   }
@@ -209,6 +210,76 @@ TEST_F(NumberCommandTest, MagicByName) {
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(gc_Player.m_nMagicSelect, -1);
   EXPECT_EQ(gc_Player.m_byMagicLink[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NumberCommandTest, StatAddersRaiseTheRecordsNumbers) {
+  TNpc& h = Hero0();
+  const int32_t lifeMax = h.m_nLifeMax, thewMax = h.m_nThewMax, manaMax = h.m_nManaMax;
+  const int32_t attack = h.m_nAttack, attack0 = h.m_Attack[0].nAttack, defend = h.m_nDefend;
+  const int evade = h.m_sEvade;
+  RunScript("AddLifeMax(10); AddThewMax(-20); AddManaMax(30); AddAttack(5); AddDefend(7); AddEvade(-3);");
+  EXPECT_EQ(h.m_nLifeMax, lifeMax + 10);
+  EXPECT_EQ(h.m_nThewMax, thewMax - 20);
+  EXPECT_EQ(h.m_nManaMax, manaMax + 30);
+  EXPECT_EQ(h.m_nAttack, attack + 5);
+  EXPECT_EQ(h.m_Attack[0].nAttack, attack0 + 5);
+  EXPECT_EQ(h.m_nDefend, defend + 7);
+  EXPECT_EQ(h.m_sEvade, evade - 3);
+}
+
+TEST_F(NumberCommandTest, Goods407IsALevelOfHealingAndOtherGoodsComeAndGo) {
+  for (auto [from, to] : {std::pair{0, 1}, std::pair{4, 5}, std::pair{5, 5}}) {
+    SCOPED_TRACE(from);
+    gc_Player.m_bySkill[9] = static_cast<uint8_t>(from);
+    RunScript("AddGoods(407);");
+    EXPECT_EQ(gc_Player.m_bySkill[9], to);
+    for (int s = 1; s < TPlayer::kBagSlots; ++s) EXPECT_TRUE(gc_Player.m_Goods.Item(s)->IsEmpty()) << s;
+  }
+
+  AddGoods(1, 1, "sword");
+  AddGoods(9, 9, "potion");
+  AddGoods(12, 12, "token");
+  RunScript("AddGoods(9); AddGoods(1); AddGoods(12); AddGoods(12);");
+  EXPECT_FALSE(gc_Player.m_Goods.Item(TPlayer::kQuickFirst)->IsEmpty());  // the potion on key 1
+  EXPECT_EQ(gc_Player.CountGoods(9), 1);
+  EXPECT_EQ(gc_Player.CountGoods(1), 1);
+  EXPECT_EQ(gc_Player.CountGoods(12), 2);
+  RunScript("DelGoods(12);");  // forced: a token goes too
+  EXPECT_EQ(gc_Player.CountGoods(12), 0);
+  RunScript("ThrowGoods(1);");
+  EXPECT_EQ(gc_Player.CountGoods(1), 0);
+  EXPECT_EQ(LyingGoods().size(), 1u);  // the sword lies beside the player
+  RunScript("ClearGoods;");
+  EXPECT_EQ(gc_Player.CountGoods(9), 0);
+}
+
+TEST_F(NumberCommandTest, LevelsAndSkillLevels) {
+  std::vector<writers::PlayerLevel> table;
+  for (int l = 1; l <= 3; ++l) {
+    writers::PlayerLevel row;
+    row.level = l;
+    row.levelUpExp = 100L * l;
+    row.lifeMax = 10L * l;
+    table.push_back(row);
+  }
+  Write("ini/level/level-hard.ini", writers::PlayerLevelIni(table, 3));
+  RunScript("SetPlayerLevel(3);");
+  EXPECT_EQ(Hero0().m_sLevel, 3);
+  RunScript("SetPlayerLevel;");
+  EXPECT_EQ(Hero0().m_sLevel, 1);
+
+  gc_Player.m_bySkill[2] = 1;
+  gc_Player.m_bySkill[4] = 4;
+  RunScript("AddSkillsLevel(2, 2); AddSkillsLevel(4, 3);");
+  EXPECT_EQ(gc_Player.m_bySkill[2], 3);
+  EXPECT_EQ(gc_Player.m_sBowBonus, 15);
+  EXPECT_EQ(gc_Player.m_bySkill[4], 5);  // at most 5
+  RunScript("ClearSkills;");
+  for (int s = 0; s < TPlayer::kSkills; ++s) EXPECT_EQ(gc_Player.m_bySkill[s], 0) << s;
 }
 
 }  // namespace

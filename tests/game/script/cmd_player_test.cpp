@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/script/player_script_root.h"
+#include "tools/writers/horse_writer.h"
 #include "world/map/map.h"
 
 namespace {
@@ -262,6 +263,42 @@ TEST_F(PlayerCommandTest, FileNamesFromScriptsStayInsideTheRoot) {
   // A name below the root is a picture's name like any other.
   RunScript("SetGuiPlayerFace(\"\\Gfx\\face.rpc\");");
   EXPECT_EQ(portrait, "\\Gfx\\face.rpc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerCommandTest, HorsesComeGoAndAreRiddenWhereRidingIsAllowed) {
+  Write("ini/Horse.ini", writers::HorseNameListIni({{3, "pony.ini"}}));
+  writers::HorseFile pony;
+  pony.name = "pony";
+  pony.level = 1;
+  pony.maxLevel = 3;
+  Write("ini/Horse/pony.ini", writers::HorseIni(pony));
+  LoadPlayer();
+  RunScript("AddHorse(3); UpHorse;");
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 3);
+  EXPECT_EQ(gc_Player.m_sHorseIdx, 0);
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+
+  RunScript("DisableUpHorse;");  // dismounts first
+  EXPECT_EQ(gc_Player.m_sPlayerState, 0);
+  EXPECT_EQ(gc_Player.m_bCanUpDownHorse, 0u);
+  RunScript("UpHorse;");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 0);
+  RunScript("EnableUpHorse; UpHorse;");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+  RunScript("DownHorse;");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 0);
+
+  RunScript("DelHorse(0);");  // no horse has number 0
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 3);
+  RunScript("DelHorse(3);");
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 0);
+  RunScript("AddHorse(3); AddHorse(3); UpHorse; ClearHorse;");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 0);
+  for (const THorse& h : gc_Player.m_Horse) EXPECT_EQ(h.szIniFile[0], 0);
 }
 
 }  // namespace
