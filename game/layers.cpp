@@ -11,7 +11,9 @@
 #include "engine/input/msgqueue.h"
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
+#include "game/play/gamesave.h"
 #include "game/play/playlinks.h"
+#include "game/script/cmd_npc.h"
 #include "game/script/deathscript.h"
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
@@ -127,6 +129,7 @@ void InstallGameLayers() {
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
   FillDeathScript(gc_CombatLinks);
+  g_SaveLinks.enableNpcAI = [] { SetNpcAISwitch(1); };
   FillPlayerCombatLinks(gc_CombatLinks);
   gc_CombatLinks.clearSelected = [](int index) { gc_Game.ClearEnemy(index); };
   InstallPlayLayers(g_GameLayers);
