@@ -4,17 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/playerhooks.h"
-#include "engine/data/inifile.h"
 #include "engine/data/messagelist.h"
-#include "engine/data/paths.h"
-#include "engine/input/msgqueue.h"
-#include "engine/resources/rle16.h"
-#include "engine/shell/debuglog.h"
 #include "platform/bytes.h"
 #include "platform/system.h"
 #include "world/map/map.h"

@@ -10,6 +10,7 @@
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "engine/data/file.h"
+#include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
@@ -253,6 +254,9 @@ int TPlayer::LoadGoodsFile(const char* file) {
   }
   const int16_t current = static_cast<int16_t>(plat::Le16(horses));
   m_sHorseIdx = current >= 0 && current < kHorses ? current : -1;
+  // The pictures are found where the horse files first loaded them.
+  const char* set = gc_GamePath.Get("Set");
+  SetDataDir(std::string(set ? set : "") + "\\Horse");
   for (int i = 0; i < kHorses; ++i) {
     THorse& h = m_Horse[i];
     h.ReadBytes(horses + 2 + i * THorse::kBytes);

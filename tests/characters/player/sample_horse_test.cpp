@@ -35,6 +35,11 @@ TEST_F(SampleHorseTest, TheHeroRidesThePonyAndClimbsTheLevels) {
   EXPECT_EQ(gc_Player.ToggleMount(), 1);
   EXPECT_EQ(gc_Player.m_sPlayerState, 1);
   EXPECT_EQ(gc_Player.HorseAbsorbDamage(100), 70);
+  // Saved and loaded again, the pony finds its picture.
+  ASSERT_EQ(gc_Player.SaveGoodsFile("Goods.dat"), 1);
+  ASSERT_EQ(gc_Player.LoadGoodsFile("Goods.dat"), 1);
+  ASSERT_GT(pony.wImage, 0);
+  EXPECT_EQ(gc_Rle16Lib.GetWidth(pony.wImage), 48);
 
   TNpc& hero = Hero0();
   ASSERT_EQ(hero.m_sLevel, 1);
