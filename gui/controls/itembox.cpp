@@ -303,11 +303,29 @@ void TvItemBox::IndexToCell(int index, int* x, int* y) const {
   if (y) *y = index / w;
 }
 
+void TvItemBox::SaveCellBytes(std::vector<uint8_t>& out) const {
+  const size_t at = out.size();
+  out.resize(at + 2 + size_t(m_sCellCount) * kCellBytes);
+  plat::PutLe16(&out[at], static_cast<uint16_t>(m_sCellCount));
+  for (int i = 0; i < m_sCellCount; ++i)
+    PutCell(&out[at + 2 + size_t(i) * kCellBytes], m_pCells[static_cast<size_t>(i)]);
+}
+
 int TvItemBox::SaveCells(TFile& file) const {
-  std::vector<uint8_t> bytes(2 + size_t(m_sCellCount) * kCellBytes);
-  plat::PutLe16(bytes.data(), static_cast<uint16_t>(m_sCellCount));
-  for (int i = 0; i < m_sCellCount; ++i) PutCell(&bytes[2 + size_t(i) * kCellBytes], m_pCells[static_cast<size_t>(i)]);
+  std::vector<uint8_t> bytes;
+  SaveCellBytes(bytes);
   return file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+}
+
+void TvItemBox::TakeCells(const std::vector<TItemCell>& read, const TGoodsList& goods) {
+  for (size_t i = 0; i < read.size() && i < size_t(m_sCellCount); ++i) {
+    TItemCell c = read[i];
+    // Only a slot of the list that holds goods keeps its place, with its kind's icon.
+    const TGoodsItem* item = c.slot > 0 && c.slot < goods.Count() ? goods.Item(c.slot) : nullptr;
+    c.icon = item && !item->IsEmpty() ? static_cast<int16_t>(gc_GoodsKindList.GetIcon(item->KindSlot)) : 0;
+    if (!c.icon) c.slot = c.covered = 0;
+    m_pCells[i] = c;
+  }
 }
 
 int TvItemBox::LoadCells(TFile& file, const TGoodsList& goods) {
@@ -321,13 +339,18 @@ int TvItemBox::LoadCells(TFile& file, const TGoodsList& goods) {
     if (file.Read(cell, kCellBytes) != kCellBytes) return 0;
     if (i < m_sCellCount) read.push_back(GetCellBytes(cell));
   }
-  for (size_t i = 0; i < read.size(); ++i) {
-    TItemCell c = read[i];
-    // Only a slot of the list that holds goods keeps its place, with its kind's icon.
-    const TGoodsItem* item = c.slot > 0 && c.slot < goods.Count() ? goods.Item(c.slot) : nullptr;
-    c.icon = item && !item->IsEmpty() ? static_cast<int16_t>(gc_GoodsKindList.GetIcon(item->KindSlot)) : 0;
-    if (!c.icon) c.slot = c.covered = 0;
-    m_pCells[i] = c;
-  }
+  TakeCells(read, goods);
   return 1;
+}
+
+uint32_t TvItemBox::LoadCellBytes(const uint8_t* bytes, uint32_t size, const TGoodsList& goods) {
+  if (!bytes || size < 2) return 0;
+  const uint32_t count = plat::Le16(bytes);
+  const uint32_t used = 2 + count * kCellBytes;
+  if (used > size) return 0;
+  std::vector<TItemCell> read;
+  for (uint32_t i = 0; i < count && i < uint32_t(m_sCellCount); ++i)
+    read.push_back(GetCellBytes(bytes + 2 + i * kCellBytes));
+  TakeCells(read, goods);
+  return used;
 }

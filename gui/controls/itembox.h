@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gui/controls/window.h"
 
@@ -79,6 +80,10 @@ class TvItemBox : public TvWindow {
   // whose kind has an icon, which it takes. 1 or 0.
   int SaveCells(TFile& file) const;
   int LoadCells(TFile& file, const TGoodsList& goods);
+  // The same cells appended to a block, and read from one: the bytes used, 0 when the block is
+  // shorter than its cells (the box then stays as it was).
+  void SaveCellBytes(std::vector<uint8_t>& out) const;
+  uint32_t LoadCellBytes(const uint8_t* bytes, uint32_t size, const TGoodsList& goods);
 
   int CellCount() const { return m_sCellCount; }
   // The cell index under a screen point, -1 for none.
@@ -107,6 +112,9 @@ class TvItemBox : public TvWindow {
   int FindRoom(int w, int h);
   void Pick(int x, int y);
   void Drop(int x, int y);
+  // Cells read (at most the box's count) into the array, each keeping its slot only for goods
+  // of the list whose kind has an icon.
+  void TakeCells(const std::vector<TItemCell>& read, const TGoodsList& goods);
 
   int16_t m_sCellCount = 0;
   std::unique_ptr<TItemCell[]> m_pCells;

@@ -1,10 +1,15 @@
 #include "screens/goods/goodsshared.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
+#include "characters/player/player.h"
+#include "engine/data/messagelist.h"
 #include "engine/input/mouse.h"
 #include "gui/controls/art.h"
+#include "screens/boxes/yesno.h"
+#include "screens/hud/guisound.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
@@ -54,4 +59,64 @@ void ClearCarried() {
   gc_Mouse.m_wDragItem = 0;
   gc_Mouse.m_wDragKind = 0;
   gc_Mouse.m_sHotX = gc_Mouse.m_sHotY = 0;
+}
+
+TShopLinks g_ShopLinks;
+
+int ShopOpen() { return g_ShopLinks.open ? g_ShopLinks.open() : 0; }
+int CarriedFromShop() {
+  const uint32_t id = g_ShopLinks.goodsBoxId ? g_ShopLinks.goodsBoxId() : 0;
+  return id != 0 && gc_Mouse.m_nDragPic != 0 && static_cast<uint32_t>(gc_Mouse.m_nDragSource) == id;
+}
+int32_t ShopBuyPercent() { return g_ShopLinks.buyPercent ? g_ShopLinks.buyPercent() : 100; }
+int ShopHeldIsCopy() { return g_ShopLinks.heldIsCopy ? g_ShopLinks.heldIsCopy() : 1; }
+void ShopShowMoney() {
+  if (g_ShopLinks.showMoney) g_ShopLinks.showMoney();
+}
+void ShopRefreshPlayerSide() {
+  if (g_ShopLinks.refreshPlayerSide) g_ShopLinks.refreshPlayerSide();
+}
+
+const char* MessageText(int n) {
+  const char* t = gc_MessageList.Get(static_cast<int16_t>(n));
+  return t ? t : "";
+}
+
+void AskAtCursor(uint32_t request, int32_t price, int text) {
+  char s[300];
+  std::snprintf(s, sizeof(s), "%d %s", price, MessageText(text));
+  int32_t x = 0, y = 0;
+  gc_Mouse.GetPos(&x, &y);
+  gc_GuiYesNo.Open(request, s);
+  gc_GuiYesNo.CenterAt(x, y);
+}
+
+void HoldBy(uint32_t* held) {
+  if (gc_Mouse.m_pDragHeld && gc_Mouse.m_pDragHeld != held) *gc_Mouse.m_pDragHeld = 0;
+  *held = 1;
+  gc_Mouse.m_pDragHeld = held;
+}
+
+TPendingRepair g_PendingRepair;
+
+void AskRepair(int slot, uint32_t request, int32_t price) {
+  g_PendingRepair = TPendingRepair{static_cast<uint16_t>(slot), request};
+  AskAtCursor(request, price, 21);
+}
+
+int ConfirmRepair(uint32_t request) {
+  if (!g_PendingRepair.slot || g_PendingRepair.request != request) return 0;
+  const int slot = g_PendingRepair.slot;
+  g_PendingRepair = TPendingRepair{};
+  TGoodsItem* item = gc_Player.m_Goods.Item(slot);
+  if (!item || item->Slot == 0) return 0;
+  gc_Player.m_nMoney -= GetRepairPrice(item);
+  item->Solidity = item->SolidityMax;
+  ShopShowMoney();
+  gc_GuiSound.Play(GuiSound::kRepairGoods);
+  return slot;
+}
+
+void CancelRepair(uint32_t request) {
+  if (g_PendingRepair.request == request) g_PendingRepair = TPendingRepair{};
 }

@@ -40,3 +40,48 @@ int IsRequest(uint32_t id, uint32_t kind, int* index);
 void SetCarriedPicture(int picture);
 // The carried fields cleared (picture, slot, Kind, source, hot spot); the held link stays.
 void ClearCarried();
+
+// The shop screen (BuySell) as the goods screens see it; the shop fills it when it is built. An
+// empty entry acts as described.
+struct TShopLinks {
+  int (*open)();             // the shop screen is open; empty: 0
+  uint32_t (*goodsBoxId)();  // the control id of its goods box, whose carried items are bought; empty: none
+  int32_t (*buyPercent)();   // its price in percent of Cost; empty: 100
+  // The carried stock item is a copy of a record the shop keeps (AlwaysCanBuy), which a purchase
+  // counts as a new reference of its goods; a record the shop gave away keeps its own. Empty: 1.
+  int (*heldIsCopy)();
+  void (*showMoney)();          // its money label shows the player's money; empty: nothing
+  void (*refreshPlayerSide)();  // its player side shown again; empty: nothing
+};
+extern TShopLinks g_ShopLinks;
+
+int ShopOpen();
+// The cursor carries an item from the shop's goods box.
+int CarriedFromShop();
+int32_t ShopBuyPercent();
+int ShopHeldIsCopy();
+void ShopShowMoney();
+void ShopRefreshPlayerSide();
+
+// Message text n, "" when there is none.
+const char* MessageText(int n);
+// The yes/no box asks with a request id and "<price> <message text>", centred at the cursor.
+void AskAtCursor(uint32_t request, int32_t price, int text);
+// The cursor's carried-item link moves to held (set); the flag it pointed at before is cleared.
+void HoldBy(uint32_t* held);
+
+// The one repair that waits for its yes/no answer: the bag slot (0 none) and the request that
+// asked for it; only that request's answer repairs or cancels it.
+struct TPendingRepair {
+  uint16_t slot = 0;
+  uint32_t request = 0;
+};
+extern TPendingRepair g_PendingRepair;
+// The repair of slot for price asked with the request id, at the cursor (message text 21).
+void AskRepair(int slot, uint32_t request, int32_t price);
+// Yes to request: when it asked for the pending repair and the slot still holds its item, the
+// money pays the price, the item is whole again, the shop shows the money and the repair sound
+// plays; the slot repaired, else 0 (nothing changes). Either way a matching repair ends.
+int ConfirmRepair(uint32_t request);
+// No to request: the pending repair it asked for ends.
+void CancelRepair(uint32_t request);

@@ -24,10 +24,7 @@ namespace {
 constexpr int kRow = 21;       // a line's height in the box
 constexpr int kMaxWidth = 30;  // an introduction's row is at most this many characters
 
-const char* Msg(int n) {
-  const char* t = gc_MessageList.Get(static_cast<int16_t>(n));
-  return t ? t : "";
-}
+const char* Msg(int n) { return MessageText(n); }
 
 // A Big5 lead byte starts a two-byte character.
 bool Lead(uint8_t c) { return c >= 0x81 && c <= 0xFE; }

@@ -3,6 +3,8 @@
 #include "screens/panels/panelslots.h"
 
 #include "screens/boxes/yesno.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   std::array<GuiPanel*, GuiPanels::kPanelCount> s{};
+  s[GuiPanels::kGoods] = &gc_GuiGoods;
+  s[GuiPanels::kEquip] = &gc_Equip;
   s[GuiPanels::kItemInfo] = &gc_GuiItemInfoPanel;
   s[GuiPanels::kYesNo] = &gc_GuiYesNo;
   s[GuiPanels::kMessage] = &gc_GuiMessage;
@@ -22,11 +26,17 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
 
 void StateValues() { gc_GuiState.RefreshValues(); }
 void OptionValues() { gc_GuiOption.Refresh(); }
+void GoodsShopMode(int on) { gc_GuiGoods.SetBesideShop(on); }
+void GoodsQuickSlots() { gc_GuiGoods.RefreshQuickSlots(); }
+void EquipValues() { gc_Equip.RefreshValues(); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
   c.stateValues = StateValues;
   c.optionValues = OptionValues;
+  c.goodsShopMode = GoodsShopMode;
+  c.goodsQuickSlots = GoodsQuickSlots;
+  c.equipValues = EquipValues;
   return c;
 }
 

@@ -15,6 +15,7 @@
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
 #include "engine/display/ddraw.h"
+#include "screens/goods/goods.h"
 #include "screens/hud/caption.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
@@ -96,6 +97,7 @@ void InstallScreenLayers(TGameLayers& layers) {
   FillPlayerScreenHooks();
   static const TMapResHooks mapRes{BottomBarHeight};
   SetMapResHooks(&mapRes);
+  InstallGoodsScreenHooks();
   gc_ProgressCaption = TProgressCaption{
       .start = [] { gc_GuiCaption.Start(); },
       .move = MoveCaption,
