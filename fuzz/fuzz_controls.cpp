@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Feed(box, p, 0);
   TFile in;
   if (in.Open("\\ctl.ini")) box.LoadCells(in, goods);
+  box.LoadCellBytes(data, static_cast<uint32_t>(size), goods);
   box.Paint();
   box.PurgeAll();
 

@@ -14,6 +14,8 @@
 #include "engine/sound/wavlib.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/caption.h"
 #include "screens/hud/column.h"
@@ -67,6 +69,14 @@ TEST_F(SampleScreensTest, EveryLayoutReadsAndTheBoxesDrawTheirPictures) {
   EXPECT_EQ(gc_GuiSelection.m_sTextLeft, 35);
   EXPECT_NE(gc_Timer.m_nSound, 0);
   for (int32_t slot : gc_GuiSound.m_nSlot) EXPECT_NE(slot, 0);
+  // The goods screen's bag of 48 cells, 30 open at its board level, 30 pixels a cell; the
+  // equipment's boxes of item styles 1 to 7.
+  EXPECT_EQ(gc_GuiGoods.m_Box[0].CellCount(), 48);
+  EXPECT_EQ(gc_GuiGoods.m_wUsableCells, 30);
+  int pitchW = 0, pitchH = 0;
+  gc_GuiGoods.GetCellPitch(&pitchW, &pitchH);
+  EXPECT_EQ(pitchW, 30);
+  for (int i = 0; i < Equip::kBoxes; ++i) EXPECT_EQ(gc_Equip.m_Box[i].m_sItemStyle, i + 1);
 
   // The yes/no box over a grey screen: the rim in gold, the face over the dimmed grey, the
   // buttons drawn.

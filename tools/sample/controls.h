@@ -34,5 +34,7 @@ std::string ItemGridPicture(int columns, int rows, int box, int border);
 std::string BoardPicture(int columns, int box, int border);
 // A drag box's slot: a sunken well.
 std::string SlotPicture(int size);
+// A screen's framed panel w x h: a gold rim and a deep blue face, three quarters opaque.
+std::string PanelPicture(int w, int h);
 
 }  // namespace sample

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/controls.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/layout_writer.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
+
+}  // namespace
+
+namespace sample {
 
 // A framed panel w x h: a gold rim of two pixels, a darker line inside it, and a deep blue face
 // three quarters opaque that darkens towards the bottom.
@@ -43,6 +46,12 @@ std::string PanelPicture(int w, int h) {
   f.frames = {writers::RpcFrame(w, h, px)};
   return writers::BuildRpc(f);
 }
+
+}  // namespace sample
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // The six equipment icons, 32 x 32 in greys (index 0 transparent, 1 to 3 dark to light) so that
 // the wear tint colours them: weapon, armour, helmet, boots, bracelet, necklace.
@@ -138,9 +147,9 @@ writers::TrackBtnIni Button(int left, int top, const char* caption) {
 }  // namespace
 
 SAMPLE_STEP(ScreenPictures, 42) {
-  if (!Write(ctx, "\\Gfx\\ui\\YesNo\\Back.rpc", PanelPicture(300, 110))) return false;
-  if (!Write(ctx, "\\Gfx\\ui\\Selection\\Back.rpc", PanelPicture(320, 220))) return false;
-  if (!Write(ctx, "\\Gfx\\ui\\Memo\\Back.rpc", PanelPicture(260, 240))) return false;
+  if (!Write(ctx, "\\Gfx\\ui\\YesNo\\Back.rpc", sample::PanelPicture(300, 110))) return false;
+  if (!Write(ctx, "\\Gfx\\ui\\Selection\\Back.rpc", sample::PanelPicture(320, 220))) return false;
+  if (!Write(ctx, "\\Gfx\\ui\\Memo\\Back.rpc", sample::PanelPicture(260, 240))) return false;
   for (int k = 0; k < 6; ++k) {
     const std::string name = "\\Gfx\\ui\\WarnIcon\\Icon0" + std::to_string(k) + ".mpc";
     if (!Write(ctx, name.c_str(), IconPicture(k))) return false;
