@@ -180,8 +180,10 @@ int Equip::EquipRecord(const TGoodsItem* record, int kind) {
   TvItemBox* box = nullptr;
   for (TvItemBox& b : m_Box)
     if (b.m_sItemStyle == kind) box = &b;
+  // The record's own box, empty, and its slot free: nothing worn is pushed into the held slot.
   const int e = EquipSlot(d->Kind);
-  if (!box || !e || box->TestArea(0, 0, d->Width, d->Height, 0) != 0 || Holds(kHeld)) return 0;
+  if (!box || !e || d->Kind != kind || box->TestArea(0, 0, d->Width, d->Height, 0) != 0 || Holds(e) || Holds(kHeld))
+    return 0;
   TGoodsItem* held = Bag(kHeld);
   *held = *record;
   held->Slot = kHeld;

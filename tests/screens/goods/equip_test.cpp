@@ -184,3 +184,26 @@ TEST_F(EquipTest, AThrowThatFindsNoTileKeepsTheItemCarried) {
   EXPECT_EQ(CarriedSlot(), 98);
   ExpectEachItemInOnePlace();
 }
+
+TEST_F(EquipTest, TheShopEquipsARecordOnlyIntoAnEmptyBox) {
+  TGoodsItem record;
+  record.Zero();
+  record.KindSlot = kArmour;
+  record.Slot = 5;
+  record.Defend = 6;
+  EXPECT_EQ(gc_Equip.EquipRecord(&record, 4), 1);
+  EXPECT_EQ(Bag(94).Defend, 6);
+  EXPECT_EQ(Bag(94).Slot, 94);
+  EXPECT_EQ(At(EquipBox(4), 0, 0), 94);
+  EXPECT_EQ(g_Npc[1].m_nDefend, 16);
+  EXPECT_TRUE(Bag(98).IsEmpty());
+  // The box is taken now; a box of another style, or a record without definition, neither.
+  record.Defend = 9;
+  EXPECT_EQ(gc_Equip.EquipRecord(&record, 4), 0);
+  EXPECT_EQ(gc_Equip.EquipRecord(&record, 5), 0);
+  record.KindSlot = 60;
+  EXPECT_EQ(gc_Equip.EquipRecord(&record, 4), 0);
+  EXPECT_EQ(Bag(94).Defend, 6);
+  EXPECT_EQ(g_Npc[1].m_nDefend, 16);
+  EXPECT_TRUE(Bag(98).IsEmpty());
+}

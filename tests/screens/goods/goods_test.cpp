@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/gamepath.h"
 #include "tests/screens/goods/goods_root.h"
+#include "tools/writers/goods_writer.h"
+#include "tools/writers/player_writer.h"
+#include "tools/writers/sprite_writer.h"
 
 class GoodsTest : public GoodsScreensTest {};
 
@@ -310,4 +314,64 @@ TEST_F(GoodsTest, TheCellPitchIsKnownBeforeTheScreenIsBuilt) {
   fresh.GetCellPitch(&w, &h);
   EXPECT_EQ(w, 32);
   EXPECT_EQ(h, 32);
+}
+
+// The goods file written and read by the player, its boxes block through the goods screen:
+// definitions from real goods files, so that the bag reads back.
+TEST_F(GoodsTest, TheGoodsFileKeepsWhereEachItemLies) {
+  ClearDefinitions();
+  writers::IniText paths;
+  paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Sound", "\\sound").Key("Set", "\\ini");
+  paths.Section("Sort").Key("Gui", "ui").Key("Goods", "Goods");
+  Write("ini/GamePath.ini", paths.Text());
+  gc_GamePath.Load();
+  writers::GoodsNameList names;
+  for (int id : {1, 2}) {
+    writers::GoodsDefinition d;
+    d.name = "g" + std::to_string(id);
+    d.kind = id == 1 ? 9 : 11;
+    d.image = "i" + std::to_string(id) + ".rpc";
+    Write("ini/Goods/g" + std::to_string(id) + ".ini", writers::GoodsDefinitionIni(d));
+    writers::RpcFile icon;
+    icon.width = id == 1 ? 30 : 60;  // 1 x 1 and 2 x 2 cells of 32 pixels
+    icon.height = icon.width;
+    icon.frames.push_back(writers::RpcFrame(int(icon.width), int(icon.height),
+                                            std::vector<writers::RpcPixel>(icon.width * icon.height, {31, 0x7BEF})));
+    Write("Gfx/Goods/" + d.image, writers::BuildRpc(icon));
+    names.files.emplace_back(id, "g" + std::to_string(id) + ".ini");
+  }
+  Write("ini/Goods.ini", writers::GoodsNameListIni(names));
+  Write("Save/Game/keep", "");  // the save directory
+  InstallGoodsScreenHooks();
+  gc_Player.m_Goods.ZeroAll();
+  gc_GuiGoods.ClearBoxes();
+  ASSERT_EQ(gc_Player.m_Goods.Add(2, 0, 0), 1);
+  ASSERT_EQ(gc_Player.m_Goods.Add(1, 0, 0), 2);
+  ASSERT_EQ(gc_GuiGoods.PutItem(1), 1);
+  ASSERT_EQ(gc_GuiGoods.PutItem(2), 1);
+  EXPECT_EQ(At(Box(0), 2, 0), 2);
+  ASSERT_EQ(gc_Player.SaveGoodsFile("Goods.dat"), 1);
+  gc_GuiGoods.ClearBoxes();
+  ASSERT_EQ(gc_Player.LoadGoodsFile("Goods.dat"), 1);
+  EXPECT_EQ(At(Box(0), 0, 0), 1);
+  EXPECT_EQ(At(Box(0), 1, 1), 1);
+  EXPECT_EQ(At(Box(0), 2, 0), 2);
+  ExpectEachItemInOnePlace();
+
+  // A file whose box names slot 250: that cell is refused, the rest of the file reads.
+  writers::GoodsDat dat;
+  writers::GoodsRecord potion;
+  potion.kindSlot = 1;
+  potion.slot = 1;
+  dat.bag = {{1, potion}};
+  dat.usableCells = 48;
+  dat.boxes[0].assign(48, writers::BoxCell{});
+  dat.boxes[0][0] = {0, 2, 2, 30, 30, 1, 1};
+  dat.boxes[0][1] = {0, 34, 2, 30, 30, 1, 250};
+  Write("Save/Game/Goods.dat", writers::GoodsDatBytes(dat));
+  ASSERT_EQ(gc_Player.LoadGoodsFile("Goods.dat"), 1);
+  EXPECT_EQ(At(Box(0), 0, 0), 1);
+  EXPECT_EQ(At(Box(0), 1, 0), 0);
+  ExpectEachItemInOnePlace();
+  gc_Player.m_Goods.Clear();
 }
