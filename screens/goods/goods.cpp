@@ -15,6 +15,7 @@
 #include "screens/goods/goodsshared.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/guisound.h"
+#include "screens/hud/warnicon.h"
 #include "screens/messages/message.h"
 #include "screens/panels/screendir.h"
 #include "world/goods/goodskind.h"
@@ -583,4 +584,9 @@ void InstallGoodsScreenHooks() {
   gc_PlayerHooks.goodsRemoveCarriedBonuses = [] { gc_GuiGoods.RemoveCarriedBonuses(); };
   gc_PlayerHooks.equipDropVanished = [] { gc_Equip.DropVanishedItems(); };
   gc_PlayerHooks.equipReload = [] { gc_Equip.LoadEquipment(); };
+  gc_PlayerHooks.warningIcon = [](int icon, int32_t solidity, int32_t solidityMax) {
+    gc_GuiWarnIcon.SetValue(icon, solidity, solidityMax);
+  };
+  gc_PlayerHooks.clearWarningIcon = [](int icon) { gc_GuiWarnIcon.Clear(icon); };
+  gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
 }

@@ -93,6 +93,6 @@ class GuiGoods : public GuiPanel {
 
 extern GuiGoods gc_GuiGoods;
 
-// The player's goods and equipment hooks that the goods and equipment screens answer, the goods'
-// cell pitch, and the hub's calls of these screens.
+// The player's goods, equipment and wear hooks that the goods and equipment screens and the
+// warning icons answer, and the goods' cell pitch.
 void InstallGoodsScreenHooks();
