@@ -1,6 +1,6 @@
 // The sample town's enemies and the hero: set down near the bandits by the south gate, the hero
-// is noticed, the enemies come for him and strike him with their flights, while the hens and
-// the cat keep out of the way.
+// is noticed, the enemies come for him and strike him with their flights; struck down, the
+// bandit leaves his body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/data/gamepath.h"
 #include "tests/characters/move/move_root.h"
 #include "tests/support/test_support.h"
+#include "world/objects/objset.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ class SampleFightTest : public MoveRootTest {
   }
   void TearDown() override {
     gc_Player.m_sIndex = 0;
+    gc_ObjSet.Clear();
+    gc_ObjSet.Template().LoadIni("");
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
     gc_NpcSet.FreeAll();
@@ -89,6 +92,20 @@ TEST_F(SampleFightTest, TheEnemiesNoticeChaseAndFightTheHero) {
   EXPECT_GE(closer, 1) << "an enemy came within reach";
   EXPECT_TRUE(flew);
   EXPECT_LT(h.m_nLife, h.m_nLifeMax) << "the hero was struck";
+  // The hero strikes the bandit down: he falls and leaves his body where he lay.
+  const int bandit = gc_NpcSet.FindByName("\xA4\x73\xB8\xE9");  // 山賊
+  ASSERT_GT(bandit, 0);
+  TNpc& b = g_Npc[bandit];
+  const int bx = b.m_MapX, by = b.m_MapY;
+  b.BeHit(100000, hero, 0, 0x100, 0, 0);
+  for (int f = 0; f < 200 && b.IsLive(); ++f) {
+    Frame();
+    gc_FlySet.Update();
+  }
+  EXPECT_FALSE(b.IsLive());
+  const TObj* body = gc_ObjSet.GetLive(gc_ObjSet.FindAt(bx, by));
+  ASSERT_NE(body, nullptr);
+  EXPECT_STREQ(body->GetName(), "body");
   // Nobody stands on a wall, and every live character's tile is marked.
   for (int i = 1; i < TNpc::kCount; ++i) {
     const TNpc& n = g_Npc[i];
