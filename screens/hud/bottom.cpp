@@ -96,7 +96,8 @@ void GuiBottom::ShowSelectedMagic() {
 
 void GuiBottom::RefreshMagic() {
   ShowSelectedMagic();
-  if (uint8_t* link = WeaponLink()) gc_Player.m_nMagicSelect = *link;
+  const uint8_t* link = WeaponLink();
+  gc_Player.m_nMagicSelect = link ? *link : 0;
   const int w = Weapon();
   for (int j = 1; j < 5; ++j) m_MagicBox[j].m_nImage = w ? MagicIcon(4 * w - 4 + j) : 0;
 }

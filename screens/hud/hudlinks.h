@@ -1,8 +1,7 @@
 // What the HUD windows reach in owners that are built apart from them: the duel, the title
-// screen, the goods screen's quick-slot links, the partners'
-// column. Each owner puts its calls in at
-// start-up; an entry left empty (null) does what its comment says, so that the HUD works (and is
-// tested) without them.
+// screen, the goods screen's quick-slot links and the partners' column. Each owner puts its calls
+// in at start-up; an entry left empty (null) does what its comment says, so that the HUD works
+// (and is tested) without them.
 #pragma once
 
 class GuiPanel;

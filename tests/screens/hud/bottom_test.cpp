@@ -115,6 +115,34 @@ TEST_F(BottomTest, CtrlWithANumberSelectsTheCurrentWeaponsMagic) {
   EXPECT_EQ(gc_Player.m_byMagicLink[1], 0);
 }
 
+TEST_F(BottomTest, TheListShowsTheCurrentWeaponsFourMagicsAndItsLinkIsSelected) {
+  PutMagic(5, 51);
+  PutMagic(8, 58);
+  PutMagic(9, 59);  // the bow's
+  gc_Player.m_sWeapon = 2;
+  gc_Player.m_byMagicLink[1] = 8;
+  gc_Player.m_nMagicSelect = 5;
+  bar.RefreshMagic();
+  EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 51);  // what was selected when the refresh began
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 8);
+  const int expected[5] = {51, 51, 0, 0, 58};
+  for (int j = 1; j < 5; ++j) EXPECT_EQ(bar.m_MagicBox[j].m_nImage, expected[j]) << j;
+
+  // A click on the fourth box of the open list selects slot 8 and closes the list.
+  bar.OpenList();
+  TMessage click{bar.m_MagicBox[4].m_dwId, 203, 0, 0, 0};
+  bar.Dispatch(&click);
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 8);
+  EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 58);
+  EXPECT_FALSE(bar.IsListOpen());
+
+  // Without a weapon nothing is selected.
+  gc_Player.m_sWeapon = 0;
+  bar.RefreshMagic();
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 0);
+  EXPECT_EQ(bar.m_MagicBox[1].m_nImage, 0);
+}
+
 TEST_F(BottomTest, TheListOpensFromTheMagicBoxAndCountsForTheHitTestOnlyWhileOpen) {
   const TPoint over3 = Centre(bar.m_MagicBox[3]);
   EXPECT_EQ(bar.HitTest(over3.x, over3.y), 0);
