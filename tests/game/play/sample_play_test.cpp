@@ -1,6 +1,7 @@
 // The program started in process on the sample town and run through the play state's frames:
 // the presented frame shows the town's picture at the camera, the town's people are drawn where
-// they stand and as they walk, and the hero walks where the keys send it, the camera with it.
+// they stand and as they walk, the hero walks where the keys send it, the camera with it, and
+// another map loads behind the loading window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -255,6 +256,43 @@ TEST_F(SamplePlayTest, ANewGameFadesInFromBlackTwoLevelsADrawnFrame) {
   const auto [same, pictured] = PictureShown(after);
   EXPECT_GT(same, pictured * 6 / 10) << same << " of " << pictured;
   EXPECT_NEAR(double(brightness(after)), double(brightness(bright)), brightness(bright) / 100.0);
+}
+
+TEST_F(SamplePlayTest, AnotherMapLoadsBehindTheLoadingWindowWhoseLastFrameShowsTheBarFull) {
+  Play(2);
+  ASSERT_EQ(Map.Load("field.map", 0), 1) << DebugLogText();
+  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()).second, 200);
+  // What the screen shows once the load is over is the window's last frame: one of its six
+  // pictures, with the bar (400 x 40 at (200, 530), its steps 8 pixels inside) full over it.
+  const std::vector<uint16_t> shown = Presented();
+  ASSERT_EQ(shown.size(), 800u * 600u);
+  int picture = 0;
+  std::string bytes;
+  for (int k = 1; k <= 6 && !picture; ++k) {
+    bytes = m_root.ReadFile("Gfx/ui/Progress/Loading" + std::to_string(k) + ".bm16");
+    ASSERT_EQ(bytes.size(), 16u + 800 * 600 * 2);  // "BM16", width, height, mask, the pixels
+    const auto* px = reinterpret_cast<const uint8_t*>(bytes.data()) + 16;
+    int wrong = 0;
+    for (int y = 0; y < 600; y += 3)
+      for (int x = 0; x < 800; x += 3)
+        if (!(x >= 200 && x < 600 && y >= 530 && y < 570))
+          wrong += shown[size_t(y) * 800 + x] != plat::Le16(px + 2 * (size_t(y) * 800 + x));
+    if (wrong == 0) picture = k;
+  }
+  ASSERT_NE(picture, 0) << "the frame is none of the loading pictures";
+  // The steps are warm yellow over the dark well of the bar's back, from one end to the other.
+  const auto warm = [&](int x0) {
+    int n = 0;
+    for (int y = 540; y < 560; ++y)
+      for (int x = x0; x < x0 + 30; ++x) {
+        const uint16_t p = shown[size_t(y) * 800 + x];
+        n += (p >> 11) >= 20 && (p & 31) <= 12;
+      }
+    return n;
+  };
+  EXPECT_GT(warm(212), 500);  // of 600
+  EXPECT_GT(warm(545), 500);  // the full bar is 368 pixels long, to x = 576
+  EXPECT_LT(warm(100), 100);  // beside the bar: the picture's dusk
 }
 
 TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {
