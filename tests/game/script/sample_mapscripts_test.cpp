@@ -104,6 +104,25 @@ TEST_F(SampleMapScriptTest, TheSouthGateLeadsToTheSnowyFieldAndBack) {
   EXPECT_NE(gc_ObjSet.FindByName("chest"), 0);
 }
 
+TEST_F(SampleMapScriptTest, TheHeroWalkingOntoTheSouthGateGoesToTheField) {
+  // The new game's traps, as a new game copies them; the town reads them again.
+  fs::copy_file(m_root.path() + "/ini/GameInit/Traps.ini", m_root.path() + "/Save/Game/Traps.ini",
+                fs::copy_options::overwrite_existing);
+  Map.LoadTraps("\\Save\\game\\Traps.ini");
+  ASSERT_STREQ(Map.TrapScript(1), "ToField.txt");
+  gc_Player.SetPos(19, 74);
+  gc_Player.Npc()->SetCommand(2, 19, 78, 0);
+  int frames = 0;
+  for (; (std::string(Map.GetName()) != "field.map" || gc_ScriptRunner.IsBusy()) && frames < 3000; ++frames) {
+    plat::SetTestTick(m_tick += 31);
+    RunStateFrame();
+  }
+  EXPECT_LT(frames, 3000);
+  ExpectCleanLog();
+  EXPECT_STREQ(Map.GetName(), "field.map");
+  EXPECT_TRUE(PlayerAt(11, 6));
+}
+
 TEST_F(SampleMapScriptTest, TheInnDoorsSceneMovesTheCameraAndTheElder) {
   const int elder = gc_NpcSet.FindByName(kElder);
   ASSERT_NE(elder, 0);
