@@ -277,7 +277,7 @@ int TPlayer::PickUpMapGoods(int mapSlot) {
     PlayerMessageText(73);
     return 0;
   }
-  if (kind->Kind == 16) AddEquipStats(m_Goods.Item(slot));
+  // A charm's bonuses count from its placing: the goods screen adds them as it places it.
   ShowGot(item->Name);
   Map.RemoveGoodsAt(x, y, mapSlot);
   return taken(1);

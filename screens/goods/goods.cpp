@@ -152,11 +152,7 @@ void GuiGoods::OnCommand(TMessage* msg) {
       break;
     case 103: Tip(*msg); break;
     case 107:
-      if (box >= 0) {
-        const int slot = static_cast<int>(msg->p1 & 0xFFFF);
-        // An item that finds no place on the ground stays where it lay.
-        if (gc_Player.DropGoods(slot)) m_Box[box].RemoveItem(slot);
-      }
+      if (box >= 0) DropFromBox(box, static_cast<int>(msg->p1 & 0xFFFF));
       break;
     case 701: SwitchTab(msg->target); break;
     case 800: Confirm(msg->p1); break;
@@ -170,7 +166,13 @@ void GuiGoods::OnCommand(TMessage* msg) {
 
 void GuiGoods::Pick(int box, int slot) {
   TGoodsItem* item = Bag(slot);
-  if (!item || item->IsEmpty()) return;
+  if (!item || item->IsEmpty()) {
+    // A cell left by goods that went elsewhere: forgotten, and nothing is carried.
+    m_Box[box].RemoveItem(slot);
+    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
+    ClearCarried();
+    return;
+  }
   if (gc_Mouse.m_wShape == 3) {
     if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
     gc_Mouse.m_nDragPic = 0;
@@ -477,8 +479,21 @@ void GuiGoods::DropAllItems(int box) {
   TvItemBox& b = m_Box[box];
   std::vector<int> slots;
   ForEachItem(b, [&](int slot) { slots.push_back(slot); });
-  for (int slot : slots)
-    if (gc_Player.DropGoods(slot)) b.RemoveItem(slot);
+  for (int slot : slots) DropFromBox(box, slot);
+}
+
+void GuiGoods::DropFromBox(int box, int slot) {
+  TGoodsItem* item = Bag(slot);
+  if (!item) return;
+  const TGoodsItem dropped = *item;
+  // An item that finds no place on the ground stays where it lay.
+  if (!gc_Player.DropGoods(slot)) return;
+  m_Box[box].RemoveItem(slot);
+  // A charm on the ground no longer counts.
+  if (DefinitionOf(&dropped) && DefinitionOf(&dropped)->Kind == kCharm) {
+    gc_Player.RemoveEquipStats(&dropped);
+    Post(0, 1002);
+  }
 }
 
 void GuiGoods::DropVanishedItems() {

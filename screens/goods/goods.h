@@ -43,8 +43,8 @@ class GuiGoods : public GuiPanel {
   int PutItem(int slot);
   // The slot's cells cleared in the character box, and in the horse box with a current horse.
   void RemoveItem(int slot);
-  // Box 0 (character) or 1 (horse): every item dropped on the ground; an item that finds no
-  // place stays in its box.
+  // Box 0 (character) or 1 (horse): every item dropped on the ground, charms losing their
+  // bonuses; an item that finds no place stays in its box.
   void DropAllItems(int box);
   // Cells whose bag record became empty are cleared in both boxes.
   void DropVanishedItems();
@@ -82,6 +82,9 @@ class GuiGoods : public GuiPanel {
   void DropOnLink(int link, uint32_t kind);
   void Exchange(int box, int x, int y, int other);
   void Use(int box, int slot);
+  // The item dropped on the ground and forgotten by the box (a charm's bonuses removed); it
+  // stays when no tile takes it.
+  void DropFromBox(int box, int slot);
   void Tip(const TMessage& msg);
   void SwitchTab(uint32_t id);
   void Confirm(uint32_t request);

@@ -30,6 +30,9 @@ class PlayerGoodsTest : public PlayerRootTest {
     gc_PlayerHooks.screenSound = [](int n) { Rec().calls.push_back("sound " + std::to_string(n)); };
     gc_PlayerHooks.goodsPutItem = [](int slot) {
       Rec().calls.push_back("put " + std::to_string(slot));
+      // As the goods screen: a charm placed counts its bonuses.
+      const TGoodsItem* item = gc_Player.m_Goods.Item(slot);
+      if (Rec().placed && item && gc_GoodsKindList.GetKind(item->KindSlot) == 16) gc_Player.AddEquipStats(item);
       return Rec().placed;
     };
     gc_PlayerHooks.goodsRemoveItem = [](int slot) { Rec().calls.push_back("forget " + std::to_string(slot)); };

@@ -13,6 +13,7 @@
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/player_writer.h"
 #include "tools/writers/sprite_writer.h"
+#include "world/map/map.h"
 
 class GoodsTest : public GoodsScreensTest {};
 
@@ -374,4 +375,35 @@ TEST_F(GoodsTest, TheGoodsFileKeepsWhereEachItemLies) {
   EXPECT_EQ(At(Box(0), 1, 0), 0);
   ExpectEachItemInOnePlace();
   gc_Player.m_Goods.Clear();
+}
+
+TEST_F(GoodsTest, ACharmDroppedFromItsBoxNoLongerCounts) {
+  ASSERT_EQ(Map.Init(), 1);
+  ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
+  Map.SetViewRect({0, 0, 800, 600});
+  Map.SetCamera(0, 0);
+  g_Npc[1].m_MapX = 6;
+  g_Npc[1].m_MapY = 20;
+  Put(1, kCharm);
+  Put(2, kCharm);
+  gc_GuiGoods.PutItem(1);
+  gc_GuiGoods.PutItem(2);
+  ASSERT_EQ(g_Npc[1].m_nLifeMax, 120);
+  gc_MsgQueue.Post(Box(0).m_dwId, 107, 1);  // no longer fits
+  Pump();
+  EXPECT_TRUE(Bag(1).IsEmpty());
+  EXPECT_EQ(g_Npc[1].m_nLifeMax, 110);
+  gc_GuiGoods.DropAllItems(0);
+  EXPECT_TRUE(Bag(2).IsEmpty());
+  EXPECT_EQ(g_Npc[1].m_nLifeMax, 100);
+  ExpectEachItemInOnePlace();
+  // A cell left by goods that went elsewhere is forgotten when picked, and nothing is carried.
+  Lay(3, kPotion, 4, 4);
+  Bag(3).Zero();
+  PressCell(Box(0), 4, 4);
+  EXPECT_EQ(At(Box(0), 4, 4), 0);
+  EXPECT_EQ(gc_Mouse.m_nDragPic, 0);
+  EXPECT_EQ(Box(0).m_bHeld, 0u);
+  Map.GetGoods().ZeroAll();
+  Map.Free();
 }
