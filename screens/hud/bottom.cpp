@@ -12,6 +12,7 @@
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "gui/controls/art.h"
+#include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/hudlinks.h"
 #include "screens/messages/memo.h"
@@ -376,7 +377,8 @@ void GuiBottom::OnCommand(TMessage* msg) {
         if (m_GoodsItem[i].m_sItem != static_cast<int16_t>(msg->p1)) continue;
         m_GoodsItem[i].m_sItem = 0;
         m_GoodsItem[i].m_nImage = 0;
-        if (g_HudLinks.goodsLinkCleared) g_HudLinks.goodsLinkCleared(i);
+        gc_GuiGoods.m_Link[i].m_sItem = 0;
+        gc_GuiGoods.m_Link[i].m_nImage = 0;
       }
       break;
     default: break;

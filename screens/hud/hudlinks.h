@@ -1,7 +1,6 @@
 // What the HUD windows reach in owners that are built apart from them: the duel, the title
-// screen, the goods screen's quick-slot links and the partners' column. Each owner puts its calls
-// in at start-up; an entry left empty (null) does what its comment says, so that the HUD works
-// (and is tested) without them.
+// screen and the partners' column. Each owner puts its calls in at start-up; an entry left empty
+// (null) does what its comment says, so that the HUD works (and is tested) without them.
 #pragma once
 
 class GuiPanel;
@@ -13,9 +12,6 @@ struct THudLinks {
 
   // The title screen (TTitleScreen::Init), at start-up; empty: nothing.
   void (*titleInit)();
-
-  // The goods screen: its link box of quick slot index 0..7 emptied; empty: nothing.
-  void (*goodsLinkCleared)(int index);
 
   // The partners' column (GuiPartnerColumn), a panel of the HUD; null: none.
   GuiPanel* partnerColumn;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
 #include "tests/screens/hud/hud_root.h"
 
@@ -78,10 +79,15 @@ TEST_F(BottomTest, DraggingQuickSlotTwoOntoFiveSwapsTheirBagSlots) {
   EXPECT_EQ(bar.m_GoodsItem[2].m_sItem, 85);
   EXPECT_EQ(bar.m_GoodsItem[2].m_bHeld, 0u);
 
-  // A bag slot emptied elsewhere leaves the quick slot that showed it.
+  // A bag slot emptied elsewhere leaves the quick slot that showed it, and the goods screen's
+  // link of the same quick slot.
+  gc_GuiGoods.m_Link[5].m_sItem = 88;
+  gc_GuiGoods.m_Link[5].m_nImage = 11;
   Feed(bar, 1004, 88);
   EXPECT_EQ(bar.m_GoodsItem[5].m_sItem, 0);
   EXPECT_EQ(bar.m_GoodsItem[5].m_nImage, 0);
+  EXPECT_EQ(gc_GuiGoods.m_Link[5].m_sItem, 0);
+  EXPECT_EQ(gc_GuiGoods.m_Link[5].m_nImage, 0);
   EXPECT_EQ(bar.m_GoodsItem[2].m_sItem, 85);
 }
 
