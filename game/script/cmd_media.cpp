@@ -1,32 +1,210 @@
 // The commands of dialogs, messages, selections, shops, sound, music, movies and duels.
+#include <string>
+
+#include "engine/data/paths.h"
+#include "engine/display/movie.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
+#include "engine/sound/music.h"
+#include "engine/sound/wavlib.h"
 #include "game/script/commandtable.h"
+#include "game/script/scriptrunner.h"
+#include "game/script/scriptvars.h"
+#include "screens/boxes/selection.h"
+#include "screens/hud/caption.h"
+#include "screens/hud/dialog.h"
+#include "screens/messages/memo.h"
+#include "screens/messages/message.h"
+#include "screens/panels/panels.h"
+#include "screens/progress/progress.h"
 
 namespace {
 
+TScriptRunner& R() { return gc_ScriptRunner; }
+
+// A waiting command is first called in state 1; it then waits (2) until it is done (1).
+bool FirstCall() { return R().GetState() == 1; }
+void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
+
+std::string ReadText(int n) {
+  std::string text(static_cast<size_t>(n), '\0');
+  R().ReadString(text.data(), n);
+  text.resize(text.find('\0'));
+  return text;
+}
+
+// ---- The dialog, messages, captions and the memo ---------------------------------------------
+
+void Say() {
+  if (FirstCall()) {
+    gc_GuiDialog.Say(ReadText(256).c_str());
+    WaitUntil(false);
+    return;
+  }
+  WaitUntil(gc_GuiDialog.IsFinished());
+}
+
+void Talk() {
+  if (FirstCall()) {
+    gc_GuiDialog.Talk(ReadText(32).c_str());
+    WaitUntil(false);
+    return;
+  }
+  WaitUntil(gc_GuiDialog.IsFinished());
+}
+
+void ShowMessage() { gc_GuiMessage.ShowLine(ReadText(80).c_str()); }
+void ShowMessage2() { gc_GuiMessageEx.Show(ReadText(80).c_str()); }
+void ShowMessageEx() { gc_GuiMessage.ShowTalk(ReadText(80).c_str()); }
+
+void ShowCaption() {
+  const std::string section = ReadText(32);
+  gc_GuiProgress.SetCaptionMode(1);
+  gc_GuiCaption.SetSection(section.c_str());
+}
+
+void AddMemo() { gc_GuiMemo.AddMemo(ReadText(256).c_str()); }
+void ClearMemo() { gc_GuiMemo.ClearMemo(); }
+
+// ---- The selection box -----------------------------------------------------------------------
+
+char g_SelectVar[32] = {};  // the variable of the open selection
+
+void SetSelectText() {
+  int index = 0;
+  R().ReadInt(&index);
+  const std::string text = ReadText(32);
+  if (index == 0) gc_GuiSelection.Clear();
+  gc_GuiSelection.SetOption(index, text.c_str());
+}
+
+void SetSelectMessage() { gc_GuiSelection.LoadTalk(ReadText(32).c_str()); }
+
+void EnableSelectCancel() {
+  int on = 0, value = 0;
+  R().ReadInt(&on);
+  R().ReadInt(&value);
+  gc_GuiSelection.EnableCancel(on < 0 ? 0 : on > 1 ? 1 : on, value);
+}
+
+void ShowSelectDlg() {
+  if (FirstCall()) {
+    g_SelectVar[0] = '\0';
+    R().ReadVarName(g_SelectVar, sizeof(g_SelectVar));
+    gc_GuiSelection.FitToView();
+    gc_GuiSelection.Run(0);
+    WaitUntil(false);
+    return;
+  }
+  if (gc_GuiSelection.m_bRunning) return;
+  SetScriptVar(g_SelectVar, gc_GuiSelection.m_sResult);
+  WaitUntil(true);
+}
+
+// ---- The shops -------------------------------------------------------------------------------
+
+// The first call loads the shop and opens its panel over the frozen world (game state 5); the
+// panel state steps the runner every frame, so the second call ends the wait in the next frame.
+void OpenPanelShop(void (*load)(const std::string& file), void (*openPanel)()) {
+  if (!FirstCall()) {
+    WaitUntil(true);
+    return;
+  }
+  WaitUntil(false);
+  load(ReadText(32));
+  gc_MsgQueue.Post(0, 104);
+  plat::Rect full{}, view{};
+  if (g_GameLayers.scene.playRects) g_GameLayers.scene.playRects(&full, &view);
+  GuiPanels::MoveAll(view);
+  SetGameState(GS_PANEL);
+  openPanel();
+}
+
+void LoadShop(const std::string& file, int canSell) {
+  if (g_PanelCalls.shopLoad) g_PanelCalls.shopLoad(file.c_str(), canSell);
+}
+
+void BuyGoods() {
+  OpenPanelShop([](const std::string& f) { LoadShop(f, 0); }, GuiPanels::OpenShop);
+}
+void SellGoods() {
+  OpenPanelShop([](const std::string& f) { LoadShop(f, 1); }, GuiPanels::OpenShop);
+}
+void BuyHorse() {
+  OpenPanelShop(
+      [](const std::string& f) {
+        if (g_PanelCalls.horseShopLoad) g_PanelCalls.horseShopLoad(f.c_str());
+      },
+      GuiPanels::OpenHorseShop);
+}
+void BuySoldier() {
+  OpenPanelShop(
+      [](const std::string& f) {
+        if (g_PanelCalls.soldierShopLoad) g_PanelCalls.soldierShopLoad(f.c_str());
+      },
+      GuiPanels::OpenSoldierShop);
+}
+void Smelt() {
+  OpenPanelShop([](const std::string&) {}, GuiPanels::OpenSmelt);
+}
+
+// ---- Music, sound and movies -----------------------------------------------------------------
+
+int g_ScriptSound = 0;  // the sound PlaySound holds
+
+void PlayMusic() { gc_Music.Play(ReadText(32).c_str()); }
+
+void StopMusic() {
+  gc_Music.Stop();
+  gc_Music.Close();
+}
+
+void PlaySound() {
+  const std::string file = ReadText(32);
+  gc_WavLib.Release(g_ScriptSound);
+  SetDataDir("\\sound");
+  g_ScriptSound = gc_WavLib.Load(file.c_str());
+  gc_WavLib.Play(g_ScriptSound, 0, 0, 0);
+}
+
+// A movie that starts takes game state 4; the runner is called again only once it has ended.
+void PlayMovie() {
+  if (!FirstCall()) {
+    WaitUntil(true);
+    return;
+  }
+  const std::string file = ReadText(32);
+  SetDataDir("\\Movies");
+  WaitUntil(!gc_CGPlayer.Play(file.c_str()));
+}
+
+void StopMovie() { gc_CGPlayer.End(); }
+
 // clang-format off
 const TScriptCommand kCommands[] = {
-    {"Say", ScriptCommand_NotBuilt},
-    {"Talk", ScriptCommand_NotBuilt},
-    {"ShowMessage", ScriptCommand_NotBuilt},
-    {"ShowMessage2", ScriptCommand_NotBuilt},
-    {"ShowMessageEx", ScriptCommand_NotBuilt},
-    {"ShowCaption", ScriptCommand_NotBuilt},
-    {"AddMemo", ScriptCommand_NotBuilt},
-    {"ClearMemo", ScriptCommand_NotBuilt},
-    {"SetSelectText", ScriptCommand_NotBuilt},
-    {"SetSelectMessage", ScriptCommand_NotBuilt},
-    {"EnableSelectCancel", ScriptCommand_NotBuilt},
-    {"ShowSelectDlg", ScriptCommand_NotBuilt},
-    {"BuyGoods", ScriptCommand_NotBuilt},
-    {"SellGoods", ScriptCommand_NotBuilt},
-    {"BuyHorse", ScriptCommand_NotBuilt},
-    {"BuySoldier", ScriptCommand_NotBuilt},
-    {"Smelt", ScriptCommand_NotBuilt},
-    {"PlayMusic", ScriptCommand_NotBuilt},
-    {"StopMusic", ScriptCommand_NotBuilt},
-    {"PlaySound", ScriptCommand_NotBuilt},
-    {"PlayMovie", ScriptCommand_NotBuilt},
-    {"StopMovie", ScriptCommand_NotBuilt},
+    {"Say", Say},
+    {"Talk", Talk},
+    {"ShowMessage", ShowMessage},
+    {"ShowMessage2", ShowMessage2},
+    {"ShowMessageEx", ShowMessageEx},
+    {"ShowCaption", ShowCaption},
+    {"AddMemo", AddMemo},
+    {"ClearMemo", ClearMemo},
+    {"SetSelectText", SetSelectText},
+    {"SetSelectMessage", SetSelectMessage},
+    {"EnableSelectCancel", EnableSelectCancel},
+    {"ShowSelectDlg", ShowSelectDlg},
+    {"BuyGoods", BuyGoods},
+    {"SellGoods", SellGoods},
+    {"BuyHorse", BuyHorse},
+    {"BuySoldier", BuySoldier},
+    {"Smelt", Smelt},
+    {"PlayMusic", PlayMusic},
+    {"StopMusic", StopMusic},
+    {"PlaySound", PlaySound},
+    {"PlayMovie", PlayMovie},
+    {"StopMovie", StopMovie},
     {"DuelLoad", ScriptCommand_NotBuilt},
     {"DuelSetKnight", ScriptCommand_NotBuilt},
     {"DuelSetKnightAI", ScriptCommand_NotBuilt},

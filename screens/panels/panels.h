@@ -111,6 +111,10 @@ struct TPanelCalls {
   void (*saveLoadReleaseSlots)();      // GuiSaveLoad: the slot pictures released
   void (*saveLoadLoadMode)();          // GuiSaveLoad: switched to load mode
   void (*saveLoadReadSlots)();         // GuiSaveLoad: the slots read
+  // The shops' files, loaded by the script commands before they open a shop panel.
+  void (*shopLoad)(const char* file, int canSell);  // BuySell: CanSell = canSell, then Load (file)
+  void (*horseShopLoad)(const char* file);          // GuiHorseBuySell::Load
+  void (*soldierShopLoad)(const char* file);        // SoldierBuySell::LoadSoldier
 };
 
 extern TPanelCalls g_PanelCalls;

@@ -31,7 +31,7 @@ TEST(CommandTableTest, NamesOutsideTheTableGetTheDefault) {
     EXPECT_EQ(FindScriptCommand(name), ScriptCommand_Default) << name;
   }
   EXPECT_NE(FindScriptCommand("Assign"), ScriptCommand_Default);
-  EXPECT_EQ(FindScriptCommand("PlayMovie"), ScriptCommand_NotBuilt);
+  EXPECT_EQ(FindScriptCommand("DuelFree"), ScriptCommand_NotBuilt);
 }
 
 TEST(CommandTableTest, TheExchangeSortOrdersByBytes) {

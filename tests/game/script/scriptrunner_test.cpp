@@ -200,12 +200,12 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
 }
 
 TEST_F(ScriptRunnerTest, CommandsOfLaterFamiliesLogAndTheScriptGoesOn) {
-  Script("script/common/n.txt", writers::ScriptText().Line("PlayMovie(\"a.avi\"); Say(\"hi\"); LoadGame(1);"));
+  Script("script/common/n.txt", writers::ScriptText().Line("DuelSetMode(\"a\"); DuelFree(\"hi\"); LoadGame(1);"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("n.txt");
   gc_ScriptRunner.Run();
-  EXPECT_TRUE(Logged("PlayMovie: not built"));
-  EXPECT_TRUE(Logged("Say: not built"));
+  EXPECT_TRUE(Logged("DuelSetMode: not built"));
+  EXPECT_TRUE(Logged("DuelFree: not built"));
   EXPECT_EQ(g_slots, (std::vector<int>{1}));
 }
 
