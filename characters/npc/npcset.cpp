@@ -58,7 +58,11 @@ void WriteRecords(TIniFile& ini, int count, Pass&& pass) {
 
 }  // namespace
 
-void TNpcSet::StoreName(const char* file) { std::snprintf(m_szFileName, sizeof(m_szFileName), "%s", file); }
+void TNpcSet::StoreName(const char* file) {
+  // Saving a set under its own name hands back this very buffer: nothing to copy then.
+  if (file == m_szFileName) return;
+  std::snprintf(m_szFileName, sizeof(m_szFileName), "%s", file);
+}
 
 void TNpcSet::Load(const char* file) {
   Clear();

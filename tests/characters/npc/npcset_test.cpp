@@ -75,6 +75,12 @@ TEST_F(NpcSetTest, ThePlayerAndThePartnersStayOutOfTheFileAndThroughClear) {
     EXPECT_EQ(Value(saved, section, "Name"), expected[i]) << section;
   }
   EXPECT_EQ(Value(saved, "NPC007", "Name"), "(missing)");
+  // Saved again under the name it already holds (as a map change does): the name survives.
+  gc_NpcSet.Save(gc_NpcSet.GetFileName(), 0);
+  EXPECT_STREQ(gc_NpcSet.GetFileName(), "out.npc");
+  TIniFile again;
+  EXPECT_EQ(again.LoadPacked("\\Save\\Game\\out.npc"), 1);
+  EXPECT_EQ(Value(again, "Head", "Count"), "7");
 
   gc_NpcSet.Clear();
   EXPECT_EQ(Live(), 3);
