@@ -11,7 +11,7 @@ class EquipTest : public GoodsScreensTest {
  protected:
   // An item in bag slot 1 at (0, 0) of the character box, lifted by the cursor.
   TGoodsItem& Carry(int kindSlot) {
-    TGoodsItem& it = Lay(1, kindSlot, 0, 0);
+    Lay(1, kindSlot, 0, 0);
     PressCell(Box(0), 0, 0);
     EXPECT_EQ(CarriedSlot(), 98);
     return Bag(98);
