@@ -54,6 +54,9 @@ bool SnapPresentedFrame(const std::string& hostPath);
 std::string SnapDirectory();
 std::string SnapFramePath(uint32_t frame);
 void SnapFrameIfAsked(uint32_t frame);
+// Writes the last presented frame as DIR/name (a plain file name, no '/'); nothing when unset.
+// The loading window names its frames by the loading message they show (loading-LL-NNN.bmp).
+void SnapNamedIfAsked(const std::string& name);
 
 // Writes width x height 24-bit RGB pixels (rows top to bottom) as a bottom-up 24-bit BMP.
 bool WriteBmp24(const std::string& hostPath, const uint8_t* rgb, int width, int height);

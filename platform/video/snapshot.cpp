@@ -45,11 +45,18 @@ std::string SnapFramePath(uint32_t frame) {
 }
 
 void SnapFrameIfAsked(uint32_t frame) {
-  std::string path = SnapFramePath(frame);
-  if (path.empty()) return;
+  char name[32];
+  std::snprintf(name, sizeof(name), "frame-%05u.bmp", frame);
+  SnapNamedIfAsked(name);
+}
+
+void SnapNamedIfAsked(const std::string& name) {
+  const std::string dir = SnapDirectory();
+  if (dir.empty() || name.empty() || name.find('/') != std::string::npos) return;
+  const std::string path = dir + "/" + name;
   std::error_code ec;
-  std::filesystem::create_directories(SnapDirectory(), ec);
-  if (!SnapPresentedFrame(path)) std::fprintf(stderr, "snapshot of frame %u not written: %s\n", frame, path.c_str());
+  std::filesystem::create_directories(dir, ec);
+  if (!SnapPresentedFrame(path)) std::fprintf(stderr, "snapshot not written: %s\n", path.c_str());
 }
 
 bool WriteBmp24(const std::string& hostPath, const uint8_t* rgb, int width, int height) {

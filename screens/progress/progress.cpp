@@ -12,6 +12,7 @@
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "world/map/maphooks.h"
 
 GuiProgress gc_GuiProgress;
@@ -93,6 +94,9 @@ void GuiProgress::PrepareImages() {
 }
 
 int GuiProgress::Start() {
+  m_bSnap = !plat::SnapDirectory().empty();
+  ++m_nLoads;
+  m_nLoadMessages = 0;
   PrepareImages();
   // The caption reads its text before the worker starts using the data files.
   if (m_bCaptionMode && gc_ProgressCaption.start) gc_ProgressCaption.start();
@@ -145,12 +149,29 @@ void GuiProgress::DrawFrame() {
   DirectDraw::Present();
 }
 
+int GuiProgress::TakeMessages() {
+  int taken = 0;
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) {
+    ++taken;
+    const bool loading = m_bOpen && m.message >= 1101 && m.message <= 1109;
+    HandleMessage(&m);
+    if (m_bSnap && loading) {
+      // The frame that shows this message and none after it.
+      DrawFrame();
+      char name[40];
+      std::snprintf(name, sizeof(name), "loading-%02u-%03u.bmp", m_nLoads, ++m_nLoadMessages);
+      plat::SnapNamedIfAsked(name);
+    }
+  }
+  return taken;
+}
+
 void GuiProgress::Frame() {
   Lock();
   // The window's events are this thread's to pump; input messages act on nothing here.
   PollInput();
-  TMessage m;
-  while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
+  TakeMessages();
   Unlock();
   if (m_bCaptionMode && gc_ProgressCaption.advance) gc_ProgressCaption.advance();
   DrawFrame();
@@ -209,20 +230,23 @@ void GuiProgress::Stop() {
     return;
   }
   g_hProgressStop.reset();
+  // What the load posted after the loop's last frame acts first, so that the fill below starts
+  // from the loader's own last word (and a snapshot of it shows that word alone). Once closed,
+  // the messages are only dropped.
+  bool unseen = TakeMessages() > 0;
   if (!m_bCaptionMode) {
     while (m_Bar.m_nPosition < m_Bar.m_nTotal) {
       const int32_t before = m_Bar.m_nPosition;
       m_Bar.Step();
       // A step size of 0 or less would never get there.
       if (m_Bar.m_nPosition <= before) m_Bar.Finish();
-      TMessage m;
-      while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
+      TakeMessages();
       DrawFrame();
+      unseen = false;
     }
+    // The last frame shown holds every message the load posted.
+    if (unseen && m_bOpen) DrawFrame();
   }
-  // What the load posted and nobody took is dropped (the window is closing).
-  TMessage m;
-  while (gc_MsgQueue.Pop(&m)) HandleMessage(&m);
   g_hProgressMutex.reset();
   m_bOpen = 0;
   m_Picture.Free();

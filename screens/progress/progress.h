@@ -73,6 +73,11 @@ class GuiProgress {
   int Run(int (*load)(void* arg), void* arg);
   // One pass of the loop: input polled and the messages popped under the mutex, the caption
   // advanced, the frame drawn and presented, the bar advanced by itself when asked.
+  //
+  // With GAME_SNAP set, every loading message (1101 to 1109) the window acts on is drawn and
+  // presented at once, and that frame written as loading-LL-NNN.bmp: LL counts the run's loads
+  // (Start) from 1, NNN the load's loading messages from 1. The files are named by the loader's
+  // messages, not by time, so a fixed run writes the same files however fast its loader is.
   void Frame();
 
   // Caption mode for the next load (the script command ShowCaption); Stop clears it.
@@ -93,11 +98,17 @@ class GuiProgress {
   static void WorkerEntry(void* job);
   void PrepareImages();
   void DrawFrame();
+  // Every queued message handed to HandleMessage (snapshots as above); how many there were.
+  int TakeMessages();
   int CaptionRunning() const;
   // The loop on this thread until the worker has asked it to end (and the caption has ended).
   void Loop();
 
   plat::ThreadHandle m_Thread;
+  // GAME_SNAP's loading frames: asked for (read by Start), the run's loads, this load's messages.
+  bool m_bSnap = false;
+  uint32_t m_nLoads = 0;
+  uint32_t m_nLoadMessages = 0;
 };
 
 extern GuiProgress gc_GuiProgress;

@@ -1,6 +1,7 @@
 // The real program on the sample tree, driven by an input file from the title's New Game on:
-// the town loads behind the loading window within one frame, and in the town the hero walks down
-// the map while keypad 2 is held, the camera following it.
+// the town loads behind the loading window within one frame, whose snapshots (one per loading
+// message) show one of its pictures with the bar as far as the messages have moved it, and in
+// the town the hero walks down the map while keypad 2 is held, the camera following it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "tests/game/play/loading_frame.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -58,6 +60,32 @@ std::optional<std::pair<int, int>> MapScroll(const std::vector<uint16_t>& snap, 
   return std::nullopt;
 }
 
+// The first frame of an MPC picture of opaque byte runs as 5-6-5 pixels, rows top first (the
+// palette's 8-bit channels cut to 5-6-5, as the screen takes them); no pixels for other bytes.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint16_t> px;
+};
+Picture OpaqueMpc(const std::string& file) {
+  const auto* p = reinterpret_cast<const uint8_t*>(file.data());
+  if (file.size() < 128) return {};
+  const uint32_t w = plat::Le32(p + 68), h = plat::Le32(p + 72), frames = plat::Le32(p + 76);
+  const uint32_t colours = plat::Le32(p + 84);
+  const size_t table = 128 + 4 * size_t{colours}, first = table + 4 * size_t{frames};
+  if (w == 0 || h == 0 || w > 1024 || h > 1024 || frames == 0 || colours > 256 || first > file.size()) return {};
+  size_t at = first + plat::Le32(p + table) + 20;  // past the frame's header
+  Picture pic{int(w), int(h), {}};
+  while (pic.px.size() < size_t{w} * h) {
+    if (at >= file.size() || p[at] >= 128 || at + 1 + p[at] > file.size()) return {};
+    for (int n = p[at++]; n > 0; --n, ++at) {
+      if (p[at] >= colours) return {};
+      const uint8_t* c = p + 128 + 4 * size_t{p[at]};  // blue, green, red, 0
+      pic.px.push_back(static_cast<uint16_t>((c[2] & 0xF8) << 8 | (c[1] & 0xFC) << 3 | c[0] >> 3));
+    }
+  }
+  return pic.px.size() == size_t{w} * h ? pic : Picture{};
+}
+
 class PlayProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +107,20 @@ class PlayProgramTest : public ::testing::Test {
     char name[32];
     std::snprintf(name, sizeof name, "snaps/frame-%05d.bmp", frame);
     return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
+  }
+  std::string LoadingSnap(int load, int message) const {
+    char name[40];
+    std::snprintf(name, sizeof name, "snaps/loading-%02d-%03d.bmp", load, message);
+    return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
+  }
+  // The loading messages (1101 to 1109) the queue took, in order: code and p1.
+  std::vector<std::pair<uint32_t, int32_t>> LoadingMessages() const {
+    std::vector<std::pair<uint32_t, int32_t>> out;
+    std::istringstream in(m_root.ReadFile("trace.txt"));
+    uint32_t frame, target, c, p1, p2, p3;
+    while (in >> frame >> target >> c >> p1 >> p2 >> p3)
+      if (c >= 1101 && c <= 1109) out.emplace_back(c, static_cast<int32_t>(p1));
+    return out;
   }
   // The frames in which the queue took a message of this code.
   std::vector<int> TraceFrames(uint32_t code) const {
@@ -107,6 +149,52 @@ TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {
   const int loadFrame = full.front();
   EXPECT_GT(loadFrame, 14);  // after the click
   EXPECT_LT(loadFrame, 70);
+
+  // The loading window wrote the frame it drew after each of the load's loading messages, and no
+  // more. After the 1109 (before which the bar only moves on the messages) the bar's step picture
+  // covers exactly as many columns as the messages say, after the last the whole bar; the rest
+  // of the screen is one of the six pictures.
+  const auto messages = LoadingMessages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_FALSE(LoadingSnap(1, int(messages.size())).empty());
+  EXPECT_TRUE(LoadingSnap(1, int(messages.size()) + 1).empty());
+  EXPECT_TRUE(LoadingSnap(2, 1).empty());
+  const size_t cap =
+      std::find_if(messages.begin(), messages.end(), [](auto& m) { return m.first == 1109; }) - messages.begin();
+  ASSERT_LT(cap, messages.size());
+  const Picture back = OpaqueMpc(m_root.ReadFile("Gfx/ui/Progress/Back.mpc"));
+  const Picture step = OpaqueMpc(m_root.ReadFile("Gfx/ui/Progress/Step.mpc"));
+  ASSERT_EQ(std::make_pair(back.w, back.h), std::make_pair(400, 40));
+  ASSERT_EQ(std::make_pair(step.w, step.h), std::make_pair(384, 24));
+  const int total = step.w - 2 * 8;  // the bar at (200, 530), its steps 8 pixels inside
+  int position = 0, stepSize = 10;
+  for (size_t i = 0; i <= cap; ++i) {
+    const auto [code, p1] = messages[i];
+    if (code == 1101) position += stepSize;
+    if (code == 1103) position += total * p1 / 100;
+    if (code == 1104) stepSize = p1;
+    if (code == 1108) position = total * p1 / 100;
+    if (code == 1105) position = total;
+    position = std::min(position, total);
+  }
+  ASSERT_GT(position, 0);
+  ASSERT_LT(position, total);
+  for (const auto& [n, filled] :
+       {std::make_pair(int(cap) + 1, position), std::make_pair(int(messages.size()), total)}) {
+    SCOPED_TRACE("loading message " + std::to_string(n));
+    const std::string snap = LoadingSnap(1, n);
+    ASSERT_FALSE(snap.empty());
+    const std::vector<uint16_t> shown = Snap565(snap);
+    int wrongBar = 0;
+    for (int y = 0; y < back.h; ++y)
+      for (int x = 0; x < back.w; ++x) {
+        const bool onStep = x >= 8 && x < 8 + filled && y >= 8 && y < 8 + step.h;
+        const uint16_t want = onStep ? step.px[size_t(y - 8) * step.w + x - 8] : back.px[size_t(y) * back.w + x];
+        wrongBar += shown[size_t(530 + y) * 800 + 200 + x] != want;
+      }
+    EXPECT_EQ(wrongBar, 0);
+    EXPECT_NE(loading_frame::PictureShown(shown, m_root), 0) << "the frame is none of the loading pictures";
+  }
 
   // In the town, keypad 2 held from frame 72 to 110 took the hero down the map, and the camera
   // followed it: the town's picture is seen lower down, at the same column.

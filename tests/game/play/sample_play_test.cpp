@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "tests/game/play/loading_frame.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
 
@@ -266,20 +267,7 @@ TEST_F(SamplePlayTest, AnotherMapLoadsBehindTheLoadingWindowWhoseLastFrameShowsT
   // pictures, with the bar (400 x 40 at (200, 530), its steps 8 pixels inside) full over it.
   const std::vector<uint16_t> shown = Presented();
   ASSERT_EQ(shown.size(), 800u * 600u);
-  int picture = 0;
-  std::string bytes;
-  for (int k = 1; k <= 6 && !picture; ++k) {
-    bytes = m_root.ReadFile("Gfx/ui/Progress/Loading" + std::to_string(k) + ".bm16");
-    ASSERT_EQ(bytes.size(), 16u + 800 * 600 * 2);  // "BM16", width, height, mask, the pixels
-    const auto* px = reinterpret_cast<const uint8_t*>(bytes.data()) + 16;
-    int wrong = 0;
-    for (int y = 0; y < 600; y += 3)
-      for (int x = 0; x < 800; x += 3)
-        if (!(x >= 200 && x < 600 && y >= 530 && y < 570))
-          wrong += shown[size_t(y) * 800 + x] != plat::Le16(px + 2 * (size_t(y) * 800 + x));
-    if (wrong == 0) picture = k;
-  }
-  ASSERT_NE(picture, 0) << "the frame is none of the loading pictures";
+  ASSERT_NE(loading_frame::PictureShown(shown, m_root), 0) << "the frame is none of the loading pictures";
   // The steps are warm yellow over the dark well of the bar's back, from one end to the other.
   const auto warm = [&](int x0) {
     int n = 0;
