@@ -93,6 +93,12 @@ void LinkScreens() {
   g_ScreenLinks.scriptSetMapDir = [] { gc_ScriptRunner.SetMapScriptDir(); };
   g_ScreenLinks.scriptPush = [](const char* name) { gc_ScriptRunner.Push(name); };
   g_ScreenLinks.scriptBusy = [] { return gc_ScriptRunner.IsBusy(); };
+  g_ScreenLinks.scriptClearQueue = [] { gc_ScriptRunner.ClearQueue(); };
+  g_ScreenLinks.gameLoad = [](int slot) { return gc_Game.Load(slot); };
+  g_ScreenLinks.gameSave = [](int slot) { gc_Game.Save(slot); };
+  g_ScreenLinks.gameClear = [] { gc_Game.Clear(); };
+  g_ScreenLinks.gameFadeIn = [] { gc_Game.SetFadeIn(1); };
+  g_ScreenLinks.gameView = [] { return gc_Game.m_rcView; };
 
   g_PlayLinks.timerTick = [] { gc_Timer.Tick(); };
   g_PlayLinks.timerResume = [] { gc_Timer.Resume(); };

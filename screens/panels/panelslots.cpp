@@ -9,6 +9,8 @@
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
 #include "screens/state/statescreen.h"
+#include "screens/system/saveload.h"
+#include "screens/system/systemscreens.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   s[GuiPanels::kMessage] = &gc_GuiMessage;
   s[GuiPanels::kState] = &gc_GuiState;
   s[GuiPanels::kOption] = &gc_GuiOption;
+  s[GuiPanels::kSystem] = &gc_GuiSystem;
+  s[GuiPanels::kSys] = &gc_GuiSys;
+  s[GuiPanels::kSaveLoad] = &gc_GuiSaveLoad;
   return s;
 }
 
@@ -29,6 +34,11 @@ void OptionValues() { gc_GuiOption.Refresh(); }
 void GoodsShopMode(int on) { gc_GuiGoods.SetBesideShop(on); }
 void GoodsQuickSlots() { gc_GuiGoods.RefreshQuickSlots(); }
 void EquipValues() { gc_Equip.RefreshValues(); }
+void SystemButtons(int enabled) { gc_GuiSystem.SetFull(enabled); }
+void SystemStatePage() { gc_GuiSystem.MarkStatePage(); }
+void SaveLoadRelease() { gc_GuiSaveLoad.PurgeImages(); }
+void SaveLoadLoadMode() { gc_GuiSaveLoad.SetMode(0); }
+void SaveLoadReload() { gc_GuiSaveLoad.ReloadPreview(); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
@@ -37,6 +47,11 @@ constexpr TPanelCalls DefaultCalls() {
   c.goodsShopMode = GoodsShopMode;
   c.goodsQuickSlots = GoodsQuickSlots;
   c.equipValues = EquipValues;
+  c.systemButtons = SystemButtons;
+  c.systemStatePage = SystemStatePage;
+  c.saveLoadReleaseSlots = SaveLoadRelease;
+  c.saveLoadLoadMode = SaveLoadLoadMode;
+  c.saveLoadReadSlots = SaveLoadReload;
   return c;
 }
 

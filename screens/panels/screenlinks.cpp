@@ -1,5 +1,7 @@
 #include "screens/panels/screenlinks.h"
 
+#include "engine/display/ddraw.h"
+
 TScreenLinks g_ScreenLinks;
 
 void ScreenGameTick() {
@@ -26,3 +28,20 @@ void ScreenScriptPush(const char* name) {
   if (g_ScreenLinks.scriptPush) g_ScreenLinks.scriptPush(name);
 }
 int ScreenScriptBusy() { return g_ScreenLinks.scriptBusy ? g_ScreenLinks.scriptBusy() : 0; }
+int ScreenGameLoad(int slot) { return g_ScreenLinks.gameLoad ? g_ScreenLinks.gameLoad(slot) : 0; }
+void ScreenGameSave(int slot) {
+  if (g_ScreenLinks.gameSave) g_ScreenLinks.gameSave(slot);
+}
+void ScreenGameClear() {
+  if (g_ScreenLinks.gameClear) g_ScreenLinks.gameClear();
+}
+void ScreenGameFadeIn() {
+  if (g_ScreenLinks.gameFadeIn) g_ScreenLinks.gameFadeIn();
+}
+plat::Rect ScreenGameView() {
+  if (g_ScreenLinks.gameView) return g_ScreenLinks.gameView();
+  return plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
+}
+void ScreenScriptClearQueue() {
+  if (g_ScreenLinks.scriptClearQueue) g_ScreenLinks.scriptClearQueue();
+}

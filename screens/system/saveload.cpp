@@ -1,0 +1,272 @@
+#include "screens/system/saveload.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/data/inifile.h"
+#include "engine/data/messagelist.h"
+#include "engine/data/paths.h"
+#include "engine/display/ddraw.h"
+#include "engine/input/mouse.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "platform/files.h"
+#include "screens/goods/iteminfo.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/hud.h"
+#include "screens/panels/panels.h"
+#include "screens/panels/screendir.h"
+#include "screens/panels/screenlinks.h"
+#include "world/map/map.h"
+#include "world/mapres/mapres.h"
+
+GuiSaveLoad gc_GuiSaveLoad;
+
+namespace {
+
+constexpr uint32_t kKeyEscape = 1, kKeyS = 0x1F, kKeyL = 0x26;
+constexpr int kWriteTimeChars = 32;
+
+bool ValidRow(int row) { return row >= 0 && row < GuiSaveLoad::kRows; }
+
+// "\save\shot\S<row>.bmp"; the folder is the one "\Save\Shot" makes (names match in any case).
+std::string ShotName(int row) { return "\\save\\shot\\S" + std::to_string(row) + ".bmp"; }
+
+// The length of text that fits in limit bytes without splitting a two-byte character.
+size_t WholeLength(const char* text, size_t limit) {
+  size_t i = 0;
+  while (text[i] && i < limit) {
+    const size_t step = static_cast<unsigned char>(text[i]) >= 0x81 && text[i + 1] ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return i;
+}
+
+// "<text 24><row>\n<write time>" into a row's description, cut on a whole character.
+void BuildDescription(char* out, int row, const char* writeTime) {
+  const char* label = gc_MessageList.Get(24);
+  std::string full = std::string(label ? label : "") + std::to_string(row) + "\n" +
+                     std::string(writeTime, WholeLength(writeTime, kWriteTimeChars));
+  const size_t n = WholeLength(full.c_str(), GuiSaveLoad::kDescSize - 1);
+  std::memcpy(out, full.data(), n);
+  out[n] = '\0';
+}
+
+// The preview shows the file: its picture when it exists, else none (an unused slot is no error).
+void ShowShot(TvBitmap& preview, const std::string& name) {
+  preview.m_Picture.Free();
+  if (!name.empty() && FileExists(ResolvePath(name))) {
+    preview.SetBitmap(name.c_str(), 0);
+  } else {
+    std::snprintf(preview.m_szFile, sizeof(preview.m_szFile), "%s", name.c_str());
+    preview.m_bGrey = 0;
+    preview.Show();
+  }
+}
+
+void TipAtCursor(const char* text) {
+  int32_t x = 0, y = 0;
+  gc_Mouse.GetPos(&x, &y);
+  gc_GuiItemInfo.ShowText(text, x, y);
+}
+
+}  // namespace
+
+void GuiSaveLoad::Init() {
+  GuiPanel::Init();
+  m_sSelected = 0;
+  SetScreenDir("SaveLoad");
+  m_Window.Init("Window.ini");
+  auto add = [&](TvWindow& c, const char* file) {
+    c.Init(file);
+    m_Window.AddFrontChild(&c);
+  };
+  add(m_ListBox, "ListBox.ini");
+  add(m_LoadBtn, "LoadBtn.ini");
+  add(m_SaveBtn, "SaveBtn.ini");
+  add(m_ExitBtn, "ExitBtn.ini");
+  m_ImageDlg.Init("ImageDlg.ini");
+  m_Window.AddBackChild(&m_ImageDlg);
+  add(m_Intro, "Intro.ini");
+  add(m_TitleImgS, "TitleImgS.ini");
+  add(m_TitleImgL, "TitleImgL.ini");
+  SetMode(0);
+  SetDataDir("\\");
+  for (int r = 0; r < kRows; ++r) ReadDescription(r);
+
+  // The first line shows the second one's text ending in '0' (the rows count from 0); a list
+  // with fewer lines, or an empty second line, stays as it is.
+  TMemoList& lines = m_ListBox.m_Lines;
+  if (lines.Count() >= 2 && lines.Get(1)[0]) {
+    std::vector<std::string> kept;
+    for (int i = 0; i < lines.Count(); ++i) kept.emplace_back(lines.Get(i));
+    kept[0] = kept[1];
+    kept[0].back() = '0';
+    lines.Clear();
+    for (const std::string& s : kept) lines.Add(s.c_str());
+  }
+  ShowPreview(0);
+}
+
+int GuiSaveLoad::ReadDescription(int row) {
+  if (!ValidRow(row)) return 0;
+  TIniFile ini;
+  if (!ini.LoadPacked(("\\Save\\S" + std::to_string(row + 1) + "\\GameSave.ini").c_str())) return 0;
+  BuildDescription(m_szDesc[row], row, ini.GetString("State", "WriteTime", "").c_str());
+  return 1;
+}
+
+void GuiSaveLoad::SetMode(int mode) {
+  m_sMode = static_cast<int16_t>(mode);
+  if (mode != 0 && mode != 1) return;
+  TvTrackBtn& off = mode == 0 ? m_SaveBtn : m_LoadBtn;
+  TvTrackBtn& on = mode == 0 ? m_LoadBtn : m_SaveBtn;
+  off.m_bEnabled = 0;
+  off.m_bDown = off.m_bPressed = 0;
+  off.m_bHover = off.m_bTracking = 0;
+  on.m_bEnabled = 1;
+  (mode == 0 ? m_TitleImgS : m_TitleImgL).Hide();
+  (mode == 0 ? m_TitleImgL : m_TitleImgS).Show();
+}
+
+void GuiSaveLoad::ShowPreview(int row) {
+  if (!ValidRow(row)) return;
+  ShowShot(m_ImageDlg, "\\Save\\shot\\S" + std::to_string(row) + ".bmp");
+  m_Intro.SetText(m_szDesc[row]);
+  m_bPreviewLoaded = 1;
+}
+
+void GuiSaveLoad::ReloadPreview() {
+  if (m_bPreviewLoaded) return;
+  ShowShot(m_ImageDlg, m_ImageDlg.m_szFile);
+  m_bPreviewLoaded = 1;
+}
+
+void GuiSaveLoad::PurgeImages() {
+  GuiPanel::PurgeImages();
+  m_ImageDlg.ReleaseImage();
+  m_bPreviewLoaded = 0;
+}
+
+int GuiSaveLoad::ShotExists(int row) const {
+  return ValidRow(row) && FileExists(ResolvePath(ShotName(row))) ? 1 : 0;
+}
+
+void GuiSaveLoad::Leave() {
+  Close();
+  ReturnToPreviousState();
+}
+
+void GuiSaveLoad::OnCommand(TMessage* msg) {
+  if (!m_bOpen) return;
+  const uint32_t t = msg->target;
+  switch (msg->message) {
+    case 12:
+      if (msg->p1 == kKeyEscape) {
+        GuiPanels::PurgeImages();
+        Leave();
+      } else if (msg->p1 == kKeyS && m_sMode == 1) {
+        Save();
+      } else if (msg->p1 == kKeyL && m_sMode == 0) {
+        Load();
+      }
+      break;
+    case 103:
+      if (t == m_LoadBtn.m_dwId) TipAtCursor("\xC5\xAA\xA8\xFA\xA6\x73\xC0\xC9");  // 讀取存檔
+      if (t == m_SaveBtn.m_dwId) TipAtCursor("\xA6\x73\xC0\xC9");                  // 存檔
+      if (t == m_ExitBtn.m_dwId) TipAtCursor("\xAA\xF0\xA6\x5E");                  // 返回
+      break;
+    case 203:
+      if (t == m_LoadBtn.m_dwId && m_sMode == 0) Load();
+      if (t == m_SaveBtn.m_dwId && m_sMode == 1) Save();
+      if (t == m_ExitBtn.m_dwId) Leave();
+      break;
+    case 401: {
+      // The list reports the line under the cursor, which may lie past the slots.
+      const int row = static_cast<int32_t>(msg->p1);
+      if (t != m_ListBox.m_dwId || !ValidRow(row) || row == m_sSelected) break;
+      m_sSelected = static_cast<int16_t>(row);
+      ShowShot(m_ImageDlg, ShotName(row));
+      m_Intro.SetText(m_szDesc[row]);
+      break;
+    }
+    default: break;
+  }
+}
+
+void GuiSaveLoad::Load() {
+  const int r = m_sSelected;
+  // A missing shot or a failed load leaves the screen and the running game as they were.
+  if (!ShotExists(r) || !ScreenGameLoad(r + 1)) return;
+  Close();
+  ScreenScriptClearQueue();
+  SetGameState(GS_PLAY);
+  GuiPanels::CloseAll();
+  GuiHud::ShowBars();
+  TOption::SetFadeLum(0);
+  ScreenGameFadeIn();
+}
+
+void GuiSaveLoad::Save() {
+  const int r = m_sSelected;
+  Close();
+  ScreenGameSave(r + 1);
+  SaveShot(r);
+  GuiPanels::CloseAll();
+  GuiHud::ShowBars();
+  SetGameState(GS_PLAY);
+}
+
+void GuiSaveLoad::SaveShot(int row) {
+  if (!ValidRow(row)) return;
+  plat::MakeDir(GetRootPath() + "\\Save");
+  plat::MakeDir(GetRootPath() + "\\Save\\Shot");
+
+  // The map alone: no little map, no bottom bar.
+  const plat::Rect view = ScreenGameView();
+  const int littleMap = TOption::ShowLittleMap;
+  const uint32_t bar = gc_GuiBottom.m_bOpen;
+  TOption::ShowLittleMap = 0;
+  gc_GuiBottom.m_bOpen = 0;
+  DirectDraw::SetClipRect(plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()});
+  DirectDraw::Clear(0);
+  const int locked = DirectDraw::Lock(&view);
+  if (locked) {
+    MapRes.DrawPicture(Map.GetCameraX(), Map.GetCameraY());
+    MapRes.DrawLayerObjects();
+    Map.Draw();
+    DirectDraw::Unlock();
+  }
+  TOption::ShowLittleMap = littleMap;
+  gc_GuiBottom.m_bOpen = bar;
+  gc_GuiBottom.SetMapToggle(static_cast<uint32_t>(littleMap));
+  if (!locked) return;
+
+  const plat::Rect shot{view.left, view.top, view.left + kShotWidth, view.top + kShotHeight};
+  DirectDraw::CopyRect(shot, view);
+
+  TsBmp16 temporary;
+  TsBmp16& picture = row == m_sSelected ? m_ImageDlg.m_Picture : temporary;
+  if (!picture.New(kShotWidth, kShotHeight)) return;
+  if (!DirectDraw::Lock(nullptr)) return;
+  const int width = DirectDraw::GetScreenWidth(), height = DirectDraw::GetScreenHeight();
+  const int stride = DirectDraw::g_lPitch / 2;
+  uint16_t* out = picture.GetPixels();
+  for (int y = 0; y < kShotHeight; ++y)
+    for (int x = 0; x < kShotWidth; ++x) {
+      const int sx = view.left + x, sy = view.top + y;
+      // A view near the screen's edge leaves the rest of the picture black.
+      out[y * kShotWidth + x] =
+          sx >= 0 && sx < width && sy >= 0 && sy < height ? DirectDraw::g_pPixels[sy * stride + sx] : 0;
+    }
+  DirectDraw::Unlock();
+  if (row == m_sSelected) {
+    m_ImageDlg.m_nWidth = kShotWidth;
+    m_ImageDlg.m_nHeight = kShotHeight;
+  }
+  picture.Save(ShotName(row).c_str());
+  if (ReadDescription(row)) m_Intro.SetText(m_szDesc[row]);
+}

@@ -1,0 +1,63 @@
+// GuiSaveLoad: the eight save slots, each with its screenshot and write time; in load mode only
+// the load button (and the L key) works, in save mode only the save button (and the S key). Row r
+// (0 to 7) is save slot r + 1 and the screenshot "\save\shot\S<r>.bmp"; a slot is used when its
+// screenshot exists. Saving also writes the screenshot: the play view without any screen on it,
+// reduced to 467 x 348 and stored as a BM16 file.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/controls/button.h"
+#include "gui/controls/listbox.h"
+#include "gui/controls/simple.h"
+#include "screens/panels/panel.h"
+
+class GuiSaveLoad : public GuiPanel {
+ public:
+  static constexpr int kRows = 8;
+  static constexpr int kDescSize = 40;
+  static constexpr int kShotWidth = 467, kShotHeight = 348;
+
+  // <Set>\<Gui>\SaveLoad: Window.ini; ListBox, LoadBtn, SaveBtn, ExitBtn as front children,
+  // ImageDlg behind, Intro, TitleImgS, TitleImgL in front; load mode; every row's description;
+  // the list's first line becomes its second one ending in '0'; row 0's preview shown.
+  void Init() override;
+  // Ignored while closed. Esc and ExitBtn go back; the S key and SaveBtn save (save mode), the L
+  // key and LoadBtn load (load mode); a chosen row (0 to 7) other than the selected one is shown.
+  void OnCommand(TMessage* msg) override;
+  // The window tree's cached frames and the preview picture dropped.
+  void PurgeImages() override;
+
+  // 0 load, 1 save (the buttons and the titles follow); other values are only kept.
+  void SetMode(int mode);
+  // The preview of a row: its screenshot (none when missing) and its description.
+  void ShowPreview(int row);
+  // The preview picture loaded again when it was dropped.
+  void ReloadPreview();
+  // 1 when the row's screenshot exists.
+  int ShotExists(int row) const;
+  // The row's screenshot written (the selected row's preview becomes it) and its description
+  // read again.
+  void SaveShot(int row);
+  // The row's description from "\Save\S<r + 1>\GameSave.ini" ([State] WriteTime); a file that
+  // cannot be read leaves it as it was. 1 when read.
+  int ReadDescription(int row);
+  // The load and the save of the selected row.
+  void Load();
+  void Save();
+
+  TvTextList m_ListBox;
+  TvTrackBtn m_LoadBtn, m_SaveBtn, m_ExitBtn;
+  TvBitmap m_ImageDlg;
+  TvLabel m_Intro;
+  TvImage m_TitleImgS, m_TitleImgL;
+  char m_szDesc[kRows][kDescSize] = {};
+  int16_t m_sSelected = 0;
+  int16_t m_sMode = 0;
+  uint32_t m_bPreviewLoaded = 0;
+
+ private:
+  void Leave();
+};
+
+extern GuiSaveLoad gc_GuiSaveLoad;

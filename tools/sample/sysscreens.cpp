@@ -1,0 +1,87 @@
+// The panel tab bar along the top of the panels, the game menu, and the save and load screen with
+// its eight slot rows and the screenshot preview, in \ini\ui; the mount button's two pictures.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/sample/controls.h"
+#include "tools/sample/sample.h"
+#include "tools/writers/layout_writer.h"
+
+namespace {
+
+writers::TrackBtnIni Button(int left, int top, const char* caption) {
+  return {.caption = caption,
+          .rect = {left, top, 96, 28},
+          .color = "240,230,200",
+          .image = "\\Gfx\\ui\\common\\TrackBtn.rpc"};
+}
+
+writers::CheckBtnIni Tab(int left) {
+  return {.rect = {left, 4, 72, 24}, .image = "\\Gfx\\ui\\common\\CheckBtn.rpc", .ctrlStyle = 1};
+}
+
+}  // namespace
+
+SAMPLE_STEP(SystemPictures, 47) {
+  const std::pair<const char*, std::string> files[] = {
+      {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28)},
+      {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::PushButtonPicture(56, 28)},
+  };
+  for (const auto& [name, bytes] : files)
+    if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
+  return true;
+}
+
+SAMPLE_STEP(SystemLayouts, 48) {
+  using writers::LayoutIni;
+  std::vector<std::pair<std::string, std::string>> files;
+  auto add = [&](const std::string& name, const std::string& text) { files.push_back({name, text}); };
+
+  // The tab bar: Equip, Attrib and System at the left, the mount button, Restore at the right.
+  const std::string bar = "\\ini\\ui\\system\\";
+  add(bar + "Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 0, 800, 36}}));
+  add(bar + "Equip.ini", LayoutIni(Tab(200)));
+  add(bar + "Attrib.ini", LayoutIni(Tab(280)));
+  add(bar + "System.ini", LayoutIni(Tab(360)));
+  add(bar + "HorseUp.ini", LayoutIni(writers::TrackBtnIni{.rect = {460, 2, 56, 28},
+                                                          .image = "\\Gfx\\ui\\system\\HorseUp.rpc"}));
+  add(bar + "HorseDown.ini", LayoutIni(writers::TrackBtnIni{.rect = {460, 2, 56, 28},
+                                                            .image = "\\Gfx\\ui\\system\\HorseDown.rpc"}));
+  add(bar + "Restore.ini", LayoutIni(Button(600, 2, "\xAA\xF0\xA6\x5E")));  // 返回
+
+  // The game menu: five buttons down the middle of the panel.
+  const std::string sys = "\\ini\\ui\\sys\\";
+  add(sys + "Window.ini",
+      LayoutIni(writers::WindowIni{.rect = {220, 120, 360, 300}, .image = "\\Gfx\\ui\\Option\\Back.rpc"}));
+  const std::pair<const char*, const char*> menu[] = {
+      {"NewGame.ini", "\xB7\x73\xB9\x43\xC0\xB8"},  // 新遊戲
+      {"Load.ini", "\xC5\xAA\xC0\xC9"},             // 讀檔
+      {"Save.ini", "\xA6\x73\xC0\xC9"},             // 存檔
+      {"Option.ini", "\xBF\xEF\xB6\xB5"},           // 選項
+      {"Quit.ini", "\xC2\xF7\xB6\x7D"},             // 離開
+  };
+  for (int k = 0; k < 5; ++k) add(sys + menu[k].first, LayoutIni(Button(132, 40 + 48 * k, menu[k].second)));
+  add(sys + "TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {0, 0, 0, 0}}));
+
+  // The save and load screen: the slot rows at the left, the preview at the right with the
+  // slot's time below it, the buttons under the rows.
+  const std::string sl = "\\ini\\ui\\SaveLoad\\";
+  add(sl + "Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 0, 800, 600}}));
+  writers::TextListIni list{
+      .rect = {40, 80, 200, 8 * 28}, .color = "230,230,230", .selColor = "255,220,90", .itemHeight = 28};
+  for (int r = 0; r < 8; ++r)
+    list.items.push_back(std::string("\xA6\x73\xC0\xC9 ") + static_cast<char>('0' + r));  // 存檔 n
+  add(sl + "ListBox.ini", writers::LayoutIni(list));
+  add(sl + "LoadBtn.ini", LayoutIni(Button(40, 340, "\xC5\xAA\xC0\xC9")));  // 讀檔
+  add(sl + "SaveBtn.ini", LayoutIni(Button(40, 380, "\xA6\x73\xC0\xC9")));  // 存檔
+  add(sl + "ExitBtn.ini", LayoutIni(Button(40, 420, "\xAA\xF0\xA6\x5E")));  // 返回
+  add(sl + "ImageDlg.ini", LayoutIni(writers::BitmapIni{.rect = {300, 80, 467, 348}}));
+  add(sl + "Intro.ini", LayoutIni(writers::LabelIni{.rect = {300, 444, 467, 40}, .font = 16, .color = "240,240,220"}));
+  add(sl + "TitleImgS.ini", LayoutIni(writers::ImageIni{.rect = {40, 40, 200, 24}}));
+  add(sl + "TitleImgL.ini", LayoutIni(writers::ImageIni{.rect = {40, 40, 200, 24}}));
+
+  for (const auto& [name, t] : files)
+    if (!ctx.WriteText(name, t)) return false;
+  return true;
+}
