@@ -1,0 +1,228 @@
+// The save and load screen: rows and slots, the mode gating the buttons and keys, loading and
+// saving through the play object, the screenshot, and what the list and the files may not break.
+#include "screens/system/saveload.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "engine/shell/option.h"
+#include "tests/screens/screens_root.h"
+#include "tools/writers/bmp_writer.h"
+
+namespace {
+
+struct Calls {
+  std::vector<int> loads, saves;
+  int loadResult = 0, fadeIns = 0, queueClears = 0;
+};
+Calls g_calls;
+
+class SaveLoadTest : public ScreensRootTest {
+ protected:
+  void SetUp() override {
+    ScreensRootTest::SetUp();
+    writers::IniText texts;
+    texts.Section("Message").Key("MessageNumber", 25);
+    for (int i = 0; i < 25; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof(key), "Message%04d", i + 1);
+      texts.Key(key, i == 24 ? "Slot " : "m");
+    }
+    Write("ini/Message/Message.ini", texts.Text());
+    ASSERT_EQ(gc_MessageList.Load(), 1);
+    ScreenLayout("SaveLoad", "ListBox.ini",
+                 writers::TextListIni{.rect = {0, 0, 100, 160}, .items = {"row ?", "row 1", "row 2", "row 3"}});
+    for (const char* b : {"LoadBtn.ini", "SaveBtn.ini", "ExitBtn.ini"})
+      ScreenLayout("SaveLoad", b, writers::TrackBtnIni{.rect = {0, 0, 16, 16}});
+    ScreenLayout("SaveLoad", "ImageDlg.ini", writers::BitmapIni{.rect = {120, 0, 467, 348}});
+    ScreenLayout("SaveLoad", "Intro.ini", writers::LabelIni{.rect = {120, 360, 300, 20}});
+    Stamp(1, "12:00:00 01/02/03 one");
+    Stamp(3, "13:00:00 01/02/03 three");
+    Shot(0, 2, 2, 0x1234);
+    g_calls = Calls{};
+    g_ScreenLinks.gameLoad = [](int slot) {
+      g_calls.loads.push_back(slot);
+      return g_calls.loadResult;
+    };
+    g_ScreenLinks.gameSave = [](int slot) { g_calls.saves.push_back(slot); };
+    g_ScreenLinks.gameFadeIn = [] { ++g_calls.fadeIns; };
+    g_ScreenLinks.scriptClearQueue = [] { ++g_calls.queueClears; };
+    GameState = GS_PANEL;
+    PrevGameState = GS_PLAY;
+  }
+  void TearDown() override {
+    screen.Close();
+    screen.m_ImageDlg.m_Picture.Free();
+    gc_MessageList.Free();
+    ScreensRootTest::TearDown();
+  }
+  // Slot n's GameSave.ini.
+  void Stamp(int slot, const std::string& time) {
+    writers::IniText ini;
+    ini.Section("State").Key("WriteTime", time);
+    Write("Save/S" + std::to_string(slot) + "/GameSave.ini", ini.Text());
+  }
+  // Row r's screenshot, w x h of one colour.
+  void Shot(int row, int w, int h, uint16_t colour) {
+    Write("Save/Shot/S" + std::to_string(row) + ".bmp",
+          writers::Bm16File(w, h, 0xFFFF, std::vector<uint16_t>(static_cast<size_t>(w * h), colour)));
+  }
+  void Start(int mode) {
+    if (!m_inited) {
+      screen.Init();
+      screen.Move(TPoint{});
+      m_inited = true;
+    }
+    screen.SetMode(mode);
+    screen.Open();
+  }
+  void Feed(uint32_t target, uint32_t code, int p1 = 0) {
+    TMessage m{target, code, static_cast<uint32_t>(p1), 0, 0};
+    screen.OnCommand(&m);
+  }
+
+  GuiSaveLoad& screen = gc_GuiSaveLoad;
+  bool m_inited = false;
+};
+
+TEST_F(SaveLoadTest, RowZeroIsSlotOneAndShotZero) {
+  Start(0);
+  EXPECT_STREQ(screen.m_szDesc[0], "Slot 0\n12:00:00 01/02/03 one");
+  EXPECT_STREQ(screen.m_szDesc[2], "Slot 2\n13:00:00 01/02/03 three");
+  EXPECT_STREQ(screen.m_szDesc[1], "");
+  EXPECT_STREQ(screen.m_Intro.m_szText, screen.m_szDesc[0]);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 2);
+  EXPECT_EQ(screen.ShotExists(0), 1);
+  EXPECT_EQ(screen.ShotExists(1), 0);
+  EXPECT_STREQ(screen.m_ListBox.m_Lines.Get(0), "row 0");
+  g_calls.loadResult = 1;
+  Feed(screen.m_LoadBtn.m_dwId, 203);
+  EXPECT_EQ(g_calls.loads, std::vector<int>{1});
+}
+
+TEST_F(SaveLoadTest, TheModeDecidesWhichInputActs) {
+  struct Case {
+    int mode;
+    bool key;  // the S or L key instead of the button
+    bool save;
+    bool acts;
+  };
+  const Case cases[] = {
+      {0, false, false, true}, {0, true, false, true}, {0, false, true, false}, {0, true, true, false},
+      {1, false, true, true},  {1, true, true, true},  {1, false, false, false}, {1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.key ? " key " : " button ") << (c.save ? "S" : "L"));
+    g_calls = Calls{};
+    Start(c.mode);
+    EXPECT_EQ(screen.m_LoadBtn.m_bEnabled, c.mode == 0 ? 1u : 0u);
+    EXPECT_EQ(screen.m_SaveBtn.m_bEnabled, c.mode == 1 ? 1u : 0u);
+    if (c.key)
+      Feed(0, 12, c.save ? 0x1F : 0x26);
+    else
+      Feed((c.save ? screen.m_SaveBtn : screen.m_LoadBtn).m_dwId, 203);
+    EXPECT_EQ(g_calls.saves.size(), c.acts && c.save ? 1u : 0u);
+    EXPECT_EQ(g_calls.loads.size(), c.acts && !c.save ? 1u : 0u);
+    screen.Close();
+  }
+}
+
+TEST_F(SaveLoadTest, AFailedLoadLeavesTheScreenOpenAndAGoodOneReturnsToTheGame) {
+  Start(0);
+  TOption::FadeLum = 31;
+  Feed(screen.m_LoadBtn.m_dwId, 203);
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_EQ(GameState, GS_PANEL);
+  EXPECT_EQ(TOption::FadeLum, 31);
+  // A slot without a shot is not tried at all.
+  Feed(screen.m_ListBox.m_dwId, 401, 1);
+  Feed(screen.m_LoadBtn.m_dwId, 203);
+  EXPECT_EQ(g_calls.loads, std::vector<int>{1});
+
+  Feed(screen.m_ListBox.m_dwId, 401, 0);
+  g_calls.loadResult = 1;
+  Feed(screen.m_LoadBtn.m_dwId, 203);
+  EXPECT_FALSE(screen.IsOpen());
+  EXPECT_EQ(GameState, GS_PLAY);
+  EXPECT_EQ(TOption::FadeLum, 0);
+  EXPECT_EQ(g_calls.fadeIns, 1);
+  EXPECT_EQ(g_calls.queueClears, 1);
+}
+
+TEST_F(SaveLoadTest, TheListChoosesOnlyRowsOfTheSlots) {
+  Shot(2, 3, 3, 0x0F0F);
+  Start(0);
+  for (int bad : {9, 8, -1}) {
+    Feed(screen.m_ListBox.m_dwId, 401, bad);
+    EXPECT_EQ(screen.m_sSelected, 0);
+    EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 2);
+  }
+  Feed(screen.m_ListBox.m_dwId, 401, 2);
+  EXPECT_EQ(screen.m_sSelected, 2);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 3);
+  EXPECT_STREQ(screen.m_Intro.m_szText, screen.m_szDesc[2]);
+  // The chosen row again: the preview is not read again.
+  Shot(2, 5, 5, 0);
+  Feed(screen.m_ListBox.m_dwId, 401, 2);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 3);
+  // A row without a shot shows none.
+  Feed(screen.m_ListBox.m_dwId, 401, 1);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
+}
+
+TEST_F(SaveLoadTest, ABadListOrStampOrShotBreaksNothing) {
+  // A long write time is cut to the description's size on a whole character; an empty second
+  // line is left alone; a shot whose header claims more pixels than it holds shows nothing.
+  std::string longTime(21, 'x');
+  for (int i = 0; i < 20; ++i) longTime += "\xA6\x73";  // 存
+  Stamp(1, longTime);
+  ScreenLayout("SaveLoad", "ListBox.ini", writers::TextListIni{.rect = {0, 0, 100, 160}, .items = {"a", ""}});
+  std::string shot = writers::Bm16File(467, 348, 0xFFFF, std::vector<uint16_t>(467 * 348, 1));
+  shot.resize(shot.size() / 2);
+  Write("Save/Shot/S0.bmp", shot);
+  Start(0);
+  const size_t n = std::strlen(screen.m_szDesc[0]);
+  EXPECT_LT(n, static_cast<size_t>(GuiSaveLoad::kDescSize));
+  EXPECT_EQ(std::string(screen.m_szDesc[0]).substr(0, 28), "Slot 0\n" + std::string(21, 'x'));
+  EXPECT_EQ((n - 28) % 2, 0u);  // whole two-byte characters only
+  EXPECT_STREQ(screen.m_ListBox.m_Lines.Get(0), "a");
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
+  // A row whose GameSave.ini cannot be read keeps its description.
+  std::strcpy(screen.m_szDesc[5], "kept");
+  EXPECT_EQ(screen.ReadDescription(5), 0);
+  EXPECT_STREQ(screen.m_szDesc[5], "kept");
+}
+
+TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
+  OpenDisplay();
+  g_ScreenLinks.gameView = [] { return plat::Rect{10, 20, 10 + 600, 20 + 450}; };
+  Start(1);
+  Feed(screen.m_ListBox.m_dwId, 401, 1);  // row 1: no shot yet
+  ASSERT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
+
+  screen.SaveShot(4);  // another row: its file only
+  EXPECT_TRUE(Exists("Save/Shot/S4.bmp"));
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
+
+  Stamp(2, "after");
+  Feed(0, 12, 0x1F);  // save into the selected row 1, slot 2
+  EXPECT_EQ(g_calls.saves, std::vector<int>{2});
+  EXPECT_EQ(GameState, GS_PLAY);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), GuiSaveLoad::kShotWidth);
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetHeight(), GuiSaveLoad::kShotHeight);
+  EXPECT_STREQ(screen.m_szDesc[1], "Slot 1\nafter");
+  const std::string file = ReadBack("Save/Shot/S1.bmp");
+  ASSERT_EQ(file.size(), 16u + 467u * 348u * 2u);
+  EXPECT_EQ(file.substr(0, 4), "BM16");
+  uint32_t w = 0, h = 0;
+  std::memcpy(&w, file.data() + 4, 4);
+  std::memcpy(&h, file.data() + 8, 4);
+  EXPECT_EQ(w, 467u);
+  EXPECT_EQ(h, 348u);
+}
+
+}  // namespace
