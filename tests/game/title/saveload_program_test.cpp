@@ -1,0 +1,121 @@
+// The real program on the sample tree, driven by input files: a new game, the hero walked away
+// away from where the town starts him, the panels, the game menu and the save screen saving slot 1;
+// then a second start that loads slot 1 from the title and finds the hero where he was saved.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+// The scroll of the map picture (BM16-like: 32 header bytes, the width at 4 and the height at 8,
+// then 5-6-5 pixels) that the snapshot shows: the offset at which most of a grid of points over
+// the upper screen (above the bar) hold the picture's pixels.
+std::optional<std::pair<int, int>> MapScroll(const std::string& snap, const std::string& picture) {
+  if (snap.empty() || picture.size() < 32) return std::nullopt;
+  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
+  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
+  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 600) return std::nullopt;
+  auto at = [p, w](int x, int y) { return plat::Le16(p + 32 + 2 * (size_t(y) * w + x)); };
+  std::vector<std::pair<int, int>> points;
+  for (int y = 41; y < 500; y += 53)
+    for (int x = 29; x < 800; x += 71) points.emplace_back(x, y);
+  std::vector<uint16_t> seen;
+  for (auto [x, y] : points) {
+    const uint32_t c = BmpPixel(snap, x, y);
+    seen.push_back(static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31)));
+  }
+  std::optional<std::pair<int, int>> best;
+  size_t bestHits = points.size() * 2 / 3;
+  for (int oy = 0; oy + 600 <= h; ++oy)
+    for (int ox = 0; ox + 800 <= w; ++ox) {
+      size_t hits = 0;
+      for (size_t i = 0; i < points.size(); ++i) hits += at(ox + points[i].first, oy + points[i].second) == seen[i];
+      if (hits > bestHits) {
+        bestHits = hits;
+        best = std::make_pair(ox, oy);
+      }
+    }
+  return best;
+}
+
+class SaveLoadProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const TempDir* sample = SampleTree();
+    ASSERT_NE(sample, nullptr);
+    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
+  }
+  RunResult Run(const std::string& input, int frames) {
+    m_root.WriteFile("input.txt", input);
+    std::filesystem::remove_all(m_root.path() + "/snaps");
+    return RunProgram(GAME_BINARY, {"--root", m_root.path()},
+                      {{"GAME_EXIT_AFTER", std::to_string(frames)},
+                       {"GAME_FIXED_TICK", "20"},
+                       {"GAME_NULL", "audio"},
+                       {"GAME_SNAP", m_root.path() + "/snaps"},
+                       {"GAME_INPUT", m_root.path() + "/input.txt"}});
+  }
+  std::string Snap(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "snaps/frame-%05d.bmp", frame);
+    return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
+  }
+
+  TempDir m_root;
+};
+
+TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {
+  // New Game; the hero walks to a place clicked on the right; Esc opens the panels, the System tab the game menu,
+  // Save the save screen, S saves the selected row 0 (slot 1).
+  RunResult r = Run(
+      "10 move 648 268\n12 button down left\n13 button up left\n"
+      "120 snap\n"
+      "130 move 600 400\n132 button down left\n133 button up left\n"
+      "300 snap\n"
+      "310 key down Escape\n311 key up Escape\n320 snap\n"
+      "330 move 396 16\n332 button down left\n333 button up left\n340 snap\n"
+      "350 move 400 270\n352 button down left\n353 button up left\n360 snap\n"
+      "370 key down S\n371 key up S\n390 snap\n",
+      400);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(m_root.Exists("Save/s1/GameSave.ini")) << m_root.ReadFile("debug.txt");
+  ASSERT_TRUE(m_root.Exists("Save/Shot/S0.bmp"));
+  const std::string shot = m_root.ReadFile("Save/Shot/S0.bmp");
+  ASSERT_EQ(shot.size(), 16u + 467u * 348u * 2u);
+  const auto* s = reinterpret_cast<const uint8_t*>(shot.data());
+  EXPECT_EQ(plat::Le32(s + 4), 467u);
+  EXPECT_EQ(plat::Le32(s + 8), 348u);
+  const std::string town = m_root.ReadFile("Map/town");
+  const auto start = MapScroll(Snap(120), town), saved = MapScroll(Snap(300), town);
+  ASSERT_TRUE(start && saved);
+  EXPECT_GT(std::abs(start->first - saved->first) + std::abs(start->second - saved->second), 100);
+  EXPECT_EQ(MapScroll(Snap(390), town), saved) << "back in the game after the save";
+
+  // A second start: Load on the title opens the load screen on row 0; L loads it.
+  r = Run("10 move 648 324\n12 button down left\n13 button up left\n40 snap\n"
+          "50 key down L\n51 key up L\n150 snap\n",
+          160);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // The view comes back around the hero where he was saved (the camera settles on him within a
+  // tile), far from where a new game starts him.
+  const auto loaded = MapScroll(Snap(150), town);
+  ASSERT_TRUE(loaded) << m_root.ReadFile("debug.txt");
+  auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
+    return std::abs(a.first - b.first) <= 32 && std::abs(a.second - b.second) <= 48;
+  };
+  EXPECT_TRUE(near(*loaded, *saved)) << loaded->first << "," << loaded->second;
+  EXPECT_FALSE(near(*loaded, *start));
+}
+
+}  // namespace
