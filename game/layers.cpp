@@ -10,6 +10,7 @@
 #include "characters/player/playerlayers.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/layers.h"
+#include "game/duel/duel.h"
 #include "game/play/game.h"
 #include "game/play/gamesave.h"
 #include "game/play/playlinks.h"
@@ -149,5 +150,6 @@ void InstallGameLayers() {
   gc_NpcLinks.scriptSetTrap = [](int trap, const char* script) { gc_ScriptRunner.SetTrap(trap, script); };
   gc_NpcLinks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
   InstallTitleLayers(g_GameLayers);
+  InstallDuelLinks();
   g_ScriptLinks.loadGame = [](int slot) { return gc_Game.Load(slot); };
 }

@@ -8,6 +8,8 @@
 #include "engine/shell/layers.h"
 #include "engine/sound/music.h"
 #include "engine/sound/wavlib.h"
+#include "engine/shell/debuglog.h"
+#include "game/duel/duel.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
@@ -181,6 +183,53 @@ void PlayMovie() {
 
 void StopMovie() { gc_CGPlayer.End(); }
 
+// ---- Duels -----------------------------------------------------------------------------------
+
+void DuelLoad() {
+  SetGameState(GS_DUEL);
+  gc_Duel.Start();
+}
+
+void DuelSetKnight() {
+  g_dwDuelMode = 1;
+  SetGameState(GS_DUEL);
+  gc_Duel.SetKnight();
+}
+
+void DuelSetKnightAI() {
+  const std::string style = ReadText(32);
+  if (style.empty())
+    DebugLog("\n\xB5\xA5\xCC\xF4\xD6\xD0\xC3\xBB\xD3\xD0\xC9\xE8\xD6\xC3\xCE\xE4\xBD\xAB\xB5\xC4" "AI\xC0\xE0\xD0\xCD!\n");  // 单挑中没有设置武将的AI类型! (GB2312)
+  else
+    gc_Duel.SetKnightAI(style.c_str());
+}
+
+void DuelSetMode() { gc_Duel.SetMode(ReadText(32).c_str()); }
+
+void DuelLoadAttackFile() {
+  const std::string file = ReadText(32);
+  if (file.empty())
+    DebugLog("\n\xB5\xA5\xCC\xF4\xD6\xD0\xC3\xBB\xD3\xD0\xC9\xE8\xD6\xC3\xCE\xE4\xBD\xAB\xB5\xC4 AttackFile!\n");  // 单挑中没有设置武将的 AttackFile! (GB2312)
+  else
+    gc_Duel.LoadAttackFile(file.c_str());
+}
+
+void DuelRestore() {
+  const std::string text = ReadText(260);
+  if (text.empty())
+    DebugLog("FuncDuelRestore \xC3\xBB\xD3\xD0\xB2\xCE\xCA\xFD!\n");  // 没有参数! (GB2312)
+  else
+    gc_Duel.RestoreLife(text.c_str());
+}
+
+void DuelFree() {
+  const std::string file = ReadText(260);
+  if (file.empty())
+    DebugLog("FuncDuelFree \xC3\xBB\xD3\xD0\xB2\xCE\xCA\xFD!\n");  // 没有参数! (GB2312)
+  else
+    gc_Duel.Free(file.c_str());
+}
+
 // clang-format off
 const TScriptCommand kCommands[] = {
     {"Say", Say},
@@ -205,13 +254,13 @@ const TScriptCommand kCommands[] = {
     {"PlaySound", PlaySound},
     {"PlayMovie", PlayMovie},
     {"StopMovie", StopMovie},
-    {"DuelLoad", ScriptCommand_NotBuilt},
-    {"DuelSetKnight", ScriptCommand_NotBuilt},
-    {"DuelSetKnightAI", ScriptCommand_NotBuilt},
-    {"DuelSetMode", ScriptCommand_NotBuilt},
-    {"DuelLoadAttackFile", ScriptCommand_NotBuilt},
-    {"DuelRestore", ScriptCommand_NotBuilt},
-    {"DuelFree", ScriptCommand_NotBuilt},
+    {"DuelLoad", DuelLoad},
+    {"DuelSetKnight", DuelSetKnight},
+    {"DuelSetKnightAI", DuelSetKnightAI},
+    {"DuelSetMode", DuelSetMode},
+    {"DuelLoadAttackFile", DuelLoadAttackFile},
+    {"DuelRestore", DuelRestore},
+    {"DuelFree", DuelFree},
 };
 // clang-format on
 

@@ -88,7 +88,7 @@ void GuiDuelWord::HandleMessage(const TMessage& msg) {
     if (msg.p1 != 1) return;
     m_bShown = 0;
     gc_Mouse.ResumeDrag();
-    gc_MsgQueue.Post(0, 801);
+    gc_MsgQueue.Post(0, 801, kRequestId);
     return;
   }
   if (msg.message != 21) return;
@@ -97,10 +97,10 @@ void GuiDuelWord::HandleMessage(const TMessage& msg) {
   const int rx = x - m_nLeft, ry = y - m_nTop;
   if (Inside(m_Ok, rx, ry)) {
     gc_Mouse.ResumeDrag();
-    gc_MsgQueue.Post(0, 800);
+    gc_MsgQueue.Post(0, 800, kRequestId);
   } else if (Inside(m_Cancel, rx, ry)) {
     gc_Mouse.ResumeDrag();
-    gc_MsgQueue.Post(0, 801);
+    gc_MsgQueue.Post(0, 801, kRequestId);
   }
   m_bShown = 0;
 }

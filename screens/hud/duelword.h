@@ -8,6 +8,10 @@
 
 class GuiDuelWord {
  public:
+  // What the box's 800 and 801 carry in p1, so that the duel tells its own answers from another
+  // box's (a script's selection answers with its request id, 0).
+  static constexpr uint32_t kRequestId = 0x4455;
+
   struct Area {
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // relative to the box's corner
     int32_t image = 0;                                  // run-length image slot

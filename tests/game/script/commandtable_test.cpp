@@ -23,6 +23,7 @@ TEST(CommandTableTest, HoldsTheLanguagesCommandsOnceEachInOrder) {
       EXPECT_LT(CompareCommandNames(table[i - 1].name, table[i].name), 0);
     }
     EXPECT_EQ(FindScriptCommand(table[i].name), table[i].handler);
+    EXPECT_NE(table[i].handler, ScriptCommand_NotBuilt) << table[i].name;
   }
 }
 
@@ -31,7 +32,6 @@ TEST(CommandTableTest, NamesOutsideTheTableGetTheDefault) {
     EXPECT_EQ(FindScriptCommand(name), ScriptCommand_Default) << name;
   }
   EXPECT_NE(FindScriptCommand("Assign"), ScriptCommand_Default);
-  EXPECT_EQ(FindScriptCommand("DuelFree"), ScriptCommand_NotBuilt);
 }
 
 TEST(CommandTableTest, TheExchangeSortOrdersByBytes) {

@@ -199,14 +199,16 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-TEST_F(ScriptRunnerTest, CommandsOfLaterFamiliesLogAndTheScriptGoesOn) {
-  Script("script/common/n.txt", writers::ScriptText().Line("DuelSetMode(\"a\"); DuelFree(\"hi\"); LoadGame(1);"));
+TEST_F(ScriptRunnerTest, TheNotBuiltHandlerLogsItsCommandAndEndsAWait) {
+  Script("script/common/n.txt", writers::ScriptText().Line("LoadGame(1);"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("n.txt");
   gc_ScriptRunner.Run();
-  EXPECT_TRUE(Logged("DuelSetMode: not built"));
-  EXPECT_TRUE(Logged("DuelFree: not built"));
   EXPECT_EQ(g_slots, (std::vector<int>{1}));
+  gc_ScriptRunner.SetState(2);
+  ScriptCommand_NotBuilt();
+  EXPECT_TRUE(Logged("LoadGame: not built"));
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
 }
 
 TEST_F(ScriptRunnerTest, OpeningReopensTheLittleMapATrapsScriptClosed) {

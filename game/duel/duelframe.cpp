@@ -1,0 +1,159 @@
+// The duel's game state: its entry, its frame, its messages and keys, and its links.
+#include "characters/combat/combatlinks.h"
+#include "characters/fly/flyset.h"
+#include "characters/move/npclinks.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
+#include "engine/display/ddraw.h"
+#include "engine/display/dirtygrid.h"
+#include "engine/display/snap.h"
+#include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
+#include "engine/shell/option.h"
+#include "engine/sound/music.h"
+#include "game/duel/duel.h"
+#include "game/play/game.h"
+#include "game/play/gamesave.h"
+#include "game/script/scriptrunner.h"
+#include "screens/hud/duelword.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/hudlinks.h"
+#include "screens/panels/panels.h"
+#include "world/map/map.h"
+#include "world/mapres/mapres.h"
+#include "world/objects/objset.h"
+#include "world/zbuffer/zbuffer.h"
+
+namespace {
+
+constexpr uint32_t kKeyPress = 12;
+constexpr uint32_t kEnter = 28, kF9 = 67, kF11 = 87, kF12 = 88;
+constexpr uint32_t kShift = 1, kCtrl = 2;
+
+}  // namespace
+
+void TsDuel::Enter() {
+  m_rcScreen = plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
+  m_rcView = m_rcScreen;
+  Map.SetViewRect(m_rcView);
+  MapRes.SetViewRect(m_rcView);
+  GuiHud::MoveAll(m_rcView);
+  GuiPanels::MoveAll(m_rcView);
+}
+
+void TsDuel::Update() {
+  gc_Game.Tick();
+  gc_Music.Update();
+  if (gc_GuiDuelWord.m_bShown) {
+    gc_GuiDuelWord.Update();
+  } else {
+    if (m_dwResult == 0) {
+      PollInput();
+      PumpMessages();
+      gc_ObjSet.Update();
+      RunPhases();
+      gc_NpcSet.Update();
+      gc_FlySet.Update();
+    }
+    gc_ScriptRunner.Run();
+    if (m_sSkipCount >= m_sSkipTarget) {
+      TTileRange tiles;
+      Map.GetVisibleTiles(&tiles);
+      gc_ZBuffer.Build(tiles.firstX, tiles.firstY, tiles.lastX, tiles.lastY);
+    }
+  }
+  // The movement moves on the 31 ms tick: what this frame was due for is spent.
+  gc_Game.m_bUpdateDue = 0;
+}
+
+void TsDuel::Draw() {
+  if (m_sSkipCount < m_sSkipTarget) {
+    ++m_sSkipCount;
+    gc_ZBuffer.EndFrame();
+    return;
+  }
+  uint32_t rate = 0;
+  if (m_Fps.Count(&rate)) {
+    m_dwFps = rate;
+    if (TOption::AutoSkipFrm) m_sSkipTarget = static_cast<int16_t>(3 - static_cast<int>(rate) / 10);
+  }
+  m_sSkipCount = 0;
+  MapRes.BltLayerObjects();
+  if (DirectDraw::Lock(&m_rcScreen)) {
+    Map.Draw();
+    GuiHud::DrawAll();
+    gc_GuiDuelWord.Draw();
+    gc_Mouse.Draw();
+    if (TOption::Dimmed && DirectDraw::g_pPixels)
+      DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
+    DirectDraw::Unlock();
+  }
+  DirectDraw::BltToTarget(MapRes.LayerCount() > 0);
+  if (GetSmoothDisplay() == 5) DirectDraw::WaitVBlank();
+  DirectDraw::SetClipRect(m_rcView);
+  DirectDraw::Flip();
+  gc_ZBuffer.EndFrame();
+  Map.ClearScroll();
+  gc_Game.m_bDrawDue = 0;
+}
+
+void TsDuel::PumpMessages() {
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) {
+    OnMessage(m);
+    TMessage copy = m;
+    GuiHud::Dispatch(&copy);
+    gc_Player.OnEvent(m);
+  }
+}
+
+void TsDuel::OnMessage(const TMessage& msg) {
+  if (msg.message == kKeyPress) OnKey(static_cast<int>(msg.p1), msg.p2);
+  if (msg.message == 800 && msg.p1 == kRequestId && m_dwResult == 0) {
+    m_dwResult = 3;
+    Finish();
+  }
+}
+
+void TsDuel::OnKey(int key, uint32_t mods) {
+  if (mods & kCtrl) {
+    gc_DuelAI.PlayerDefend();
+    mods &= ~kCtrl;
+  }
+  const uint32_t k = static_cast<uint32_t>(key);
+  if (k == kF11 && (mods & kShift)) WriteDebugLog();
+  if (k == kF12 && (mods & kShift)) gc_Game.SetDeveloperSwitch(gc_Game.GetDeveloperSwitch() ? 0 : 1);
+  if (k == kF9 && gc_Game.GetDeveloperSwitch()) gc_SnapShot.Snap();
+  (void)kEnter;
+}
+
+void TsDuel::ShowDuelNotice() {
+  gc_GuiDuelWord.SetText("\xA4\x6A\xBD\xBC\xA1\x41\xB3\xD3\xB1\xD1\xA4\x44\xA7\x4C\xAE\x61\xB1\x60\xA8\xC6\xB9\xC0\xA1\x49\xA1\x5E");  // 大蝦，勝敗乃兵家常事嘛！）
+  gc_GuiDuelWord.CenterAt(DirectDraw::GetScreenWidth() / 2, DirectDraw::GetScreenHeight() / 2);
+}
+
+void InstallDuelLinks() {
+  g_GameLayers.states[GS_DUEL].enter = [] { gc_Duel.Enter(); };
+  g_GameLayers.states[GS_DUEL].frame = [] {
+    gc_Duel.Update();
+    if (GetGameState() == GS_DUEL) gc_Duel.Draw();
+  };
+  gc_NpcLinks.duelMode = [] { return static_cast<int>(g_dwDuelMode); };
+  gc_NpcLinks.duelThink = [](int index) { gc_DuelAI.Think(index); };
+  gc_NpcLinks.duelStrength = TDuelAI::Strength;
+  gc_NpcLinks.duelKnightAccepts = TDuelAI::KnightAccepts;
+  gc_NpcLinks.duelWalker = [](int index) { return gc_Duel.WalkerOf(index); };
+  gc_CombatLinks.duelMode = [] { return static_cast<int>(g_dwDuelMode); };
+  gc_CombatLinks.duelKill = [](int, int victim) { gc_Duel.AddKillExp(victim); };
+  gc_CombatLinks.duelGoods = [](int goods) { gc_Duel.SetPrize(goods); };
+  gc_PlayerHooks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
+  g_HudLinks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
+  g_HudLinks.duelNotice = [] { gc_Duel.ShowDuelNotice(); };
+  g_SaveLinks.duelReset = [] { gc_Duel.Reset(); };
+  g_SaveLinks.duelSaveData = [] { gc_Duel.SaveData(); };
+  g_SaveLinks.duelLoadData = [] { gc_Duel.LoadData(); };
+}
