@@ -236,8 +236,11 @@ class GoodsScreensTest : public GoodsScreenRootTest {
         EXPECT_FALSE(Bag(c->slot).IsEmpty()) << "a cell of an empty slot " << c->slot;
         if (!c->covered) ++origins[c->slot];
       }
-    for (int slot = 1; slot <= 82; ++slot)
-      if (!Bag(slot).IsEmpty()) EXPECT_EQ(origins[slot], 1) << "bag slot " << slot;
+    for (int slot = 1; slot <= 82; ++slot) {
+      if (!Bag(slot).IsEmpty()) {
+        EXPECT_EQ(origins[slot], 1) << "bag slot " << slot;
+      }
+    }
     EXPECT_EQ(!Bag(98).IsEmpty(), CarriedSlot() == 98) << "the held slot and the cursor";
   }
 };
