@@ -7,6 +7,7 @@
 #include "characters/fly/flyset.h"
 #include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
+#include "characters/npc/playerlink.h"
 #include "characters/player/player.h"
 #include "engine/effects/effectimage.h"
 #include "platform/system.h"
@@ -166,7 +167,9 @@ void UpdateMagic(TNpc& n, bool spin) {
   NpcRes& r = n.Res();
   if (n.m_byTurnMode || !r.Advance()) return;
   if (n.m_dwHitPending && r.GetFrame() >= r.GetFrames() / 3 * 2) {
-    if (gc_Player.LaunchSelectedMagic()) PlayNpcSound(n, 0);
+    // The use action releases the goods the player holds to throw; without any, the magic.
+    const bool threw = !spin && gc_PlayerLink.useHeldGoods && gc_PlayerLink.useHeldGoods();
+    if (!threw && gc_Player.LaunchSelectedMagic()) PlayNpcSound(n, 0);
     n.m_dwHitPending = 0;
   }
   if (r.GetFrame() != 0) return;

@@ -1,17 +1,19 @@
 // The combat states as the update runs them: the defence's hold, the dash (also toward the
 // dasher's own tile), reflected flights, a death's body and goods, and a fight to the end on a
-// small map, after which nothing of the dead stays behind.
+// small map, after which nothing of the dead stays behind; the use action's one release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "characters/ai/npcai.h"
 #include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
+#include "characters/npc/playerlink.h"
 #include "tests/characters/move/move_root.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/magic_writer.h"
@@ -336,6 +338,35 @@ TEST_F(FightStateTest, AThrownBackBodyFliesAlongTheHitAndLandsBeforeWalls) {
     }
     gc_ObjSet.Clear();
   }
+}
+
+// The use action (state 26) releases once, two thirds through its animation: the goods the
+// player holds to throw fly then, and with nothing held the selected magic is cast instead.
+TEST_F(FightStateTest, TheUseActionReleasesTheHeldGoodsOnce) {
+  const char* actions[] = {"Stand", "Stand1", "Walk", "Run", "Attack", "Attack1", "Hurt", "Defend", "Death", "Magic"};
+  std::vector<writers::NpcResAction> res;
+  for (const char* a : actions) res.push_back({a, "body8.mpc", "", "", ""});
+  Write("ini/NpcRes/caster.ini", writers::NpcResIni(res));
+  static int calls = 0, held = 0;
+  gc_PlayerLink.useHeldGoods = [] {
+    ++calls;
+    return held;
+  };
+  for (int goods : {1, 0}) {
+    calls = 0;
+    held = goods;
+    TNpc& hero = Make(1, 3, 8, 10);
+    std::snprintf(hero.m_szNpcIni, sizeof(hero.m_szNpcIni), "%s", "caster.ini");
+    hero.LoadBody();
+    hero.CastMagic();
+    ASSERT_EQ(hero.m_byActState, 26);
+    for (int i = 0; i < 200 && hero.m_dwHitPending; ++i) Frame();
+    EXPECT_EQ(calls, 1) << "held " << goods;
+    EXPECT_GE(hero.Res().GetFrame(), 2) << "the release comes two thirds through";
+    EXPECT_GT(MsUntilStanding(hero), 0);
+    EXPECT_EQ(calls, 1) << "held " << goods;
+  }
+  gc_PlayerLink.useHeldGoods = nullptr;
 }
 
 }  // namespace
