@@ -1,7 +1,8 @@
 // The real program on the sample tree, driven by an input file from the title's New Game on:
 // the town loads behind the loading window within one frame, whose snapshots (one per loading
 // message) show one of its pictures with the bar as far as the messages have moved it, and in
-// the town the hero walks down the map while keypad 2 is held, the camera following it.
+// the town the hero walks down the map while keypad 2 is held, the camera following it, and down
+// through the south gate to the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,6 +204,26 @@ TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {
   ASSERT_TRUE(before && after);
   EXPECT_NEAR(after->first, before->first, 2);
   EXPECT_GE(after->second, before->second + 32);
+}
+
+// Keypad 2 held takes the hero from the town's middle down the road to the south gate, whose
+// trap runs its script: the field loads, the hero is set down at its north end, and the frame
+// shows the field's picture (through the snow) where the town's was.
+TEST_F(PlayProgramTest, TheHeroWalksDownThroughTheSouthGateToTheField) {
+  std::string input = "10 move 648 268\n12 button down left\n13 button up left\n";  // New Game
+  input += "70 snap\n72 key down Keypad_2\n400 key up Keypad_2\n";
+  RunResult r = Run(input, 560);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string log = m_root.ReadFile("debug.txt");
+  const size_t town = log.find("Map::Load(\"town.map\",0)"), field = log.find("Map::Load(\"field.map\"");
+  ASSERT_NE(town, std::string::npos) << log;
+  ASSERT_NE(field, std::string::npos) << log;
+  EXPECT_LT(town, field);
+  EXPECT_TRUE(MapScroll(Snap565(Snap(70)), m_root.ReadFile("Map/town")));
+  const auto out = MapScroll(Snap565(Snap(560)), m_root.ReadFile("Map/field"));
+  ASSERT_TRUE(out);
+  // The hero stands at the field's north end (tile row 6): the camera is at the map's top.
+  EXPECT_LT(out->second, 200);
 }
 
 }  // namespace
