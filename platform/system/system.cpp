@@ -103,7 +103,26 @@ void SleepMs(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+namespace {
+
+// GAME_FRAME_TIMES=FILE: one line a frame, the host microseconds since the frame before (the
+// first: since the start); written through the C library's buffer, flushed at the exit.
+void LogFrameTime() {
+  static std::FILE* const file = [] {
+    const char* path = std::getenv("GAME_FRAME_TIMES");
+    return path && *path ? std::fopen(path, "w") : nullptr;
+  }();
+  if (!file) return;
+  static Clock::time_point last = g_start;
+  const Clock::time_point now = Clock::now();
+  std::fprintf(file, "%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()));
+  last = now;
+}
+
+}  // namespace
+
 void FrameDone() {
+  LogFrameTime();
   uint32_t n = ++g_frames;
   if (Switches().fixedTick) g_fakeTick += Switches().fixedTick;
   std::vector<FrameHook> hooks;
