@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/fly/flyset.h"
@@ -24,6 +25,7 @@
 #include "platform/system.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/memo.h"
+#include "screens/system/saveload.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/ini_writer.h"
@@ -111,6 +113,11 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
 
   // The game as it was played.
   gc_Player.SetPos(hero->m_MapX + 2, hero->m_MapY + 4);
+  const std::pair<int, int> centred{Map.GetCameraX(), Map.GetCameraY()};
+  // Following him while he walked leaves the view off the tile grid.
+  Map.MoveCamera(7, 5);
+  const std::pair<int, int> followed{Map.GetCameraX(), Map.GetCameraY()};
+  ASSERT_NE(followed, centred);
   gc_Player.m_nMoney = 4321;
   gc_Player.m_sNpcIdx = 3;
   hero->m_sLevel = 12;
@@ -136,6 +143,10 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
   EXPECT_EQ(m_root.ReadFile("Save/s1/GameSave.ini"),
             "[State]\r\nWriteTime=13:05:09 03/07/03 \xB5\xA5\xAF\xC5:12\r\n\r\n");  // 等級
+  // The save and load screen's row 0 shows it under the sample's label.
+  ASSERT_EQ(gc_GuiSaveLoad.ReadDescription(0), 1);
+  EXPECT_STREQ(gc_GuiSaveLoad.m_szDesc[0],
+               "\xAC\xF6\xBF\xFD" "0\n13:05:09 03/07/03 \xB5\xA5\xAF\xC5:12");  // 紀錄0, 等級
 
   // Played on, then loaded.
   gc_Player.SetPos(hero->m_MapX + 5, hero->m_MapY);
@@ -150,6 +161,9 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   EXPECT_EQ(loaded.x, saved.x);
   EXPECT_EQ(loaded.y, saved.y);
   EXPECT_EQ(loaded.money, 4321);
+  // The game keeps no view: the load centres it on the hero's tile, on the 32 x 16 grid, where
+  // SetPos put it before the save, not where following him had left it.
+  EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), centred);
   EXPECT_EQ(loaded.people, people);
   int chapter = 0;
   GetScriptVar("Chapter", &chapter);

@@ -107,8 +107,9 @@ TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {
           "50 key down L\n51 key up L\n150 snap\n",
           160);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  // The view comes back around the hero where he was saved (the camera settles on him within a
-  // tile), far from where a new game starts him.
+  // The view comes back around the hero where he was saved, far from where a new game starts
+  // him. The game keeps no view: the load centres it on his tile on the 32 x 16 grid, while in
+  // play it followed him by the pixel once he passed the middle, so the two differ by up to a tile.
   const auto loaded = MapScroll(Snap(150), town);
   ASSERT_TRUE(loaded) << m_root.ReadFile("debug.txt");
   auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
