@@ -8,6 +8,8 @@
 #include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
+#include "screens/shops/horseequip.h"
+#include "screens/shops/horseshop.h"
 #include "screens/state/statescreen.h"
 #include "screens/system/saveload.h"
 #include "screens/system/systemscreens.h"
@@ -26,6 +28,8 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   s[GuiPanels::kSystem] = &gc_GuiSystem;
   s[GuiPanels::kSys] = &gc_GuiSys;
   s[GuiPanels::kSaveLoad] = &gc_GuiSaveLoad;
+  s[GuiPanels::kHorseEquip] = &gc_GuiHorseEquip;
+  s[GuiPanels::kHorseBuySell] = &gc_GuiHorseBuySell;
   return s;
 }
 
@@ -39,6 +43,8 @@ void SystemStatePage() { gc_GuiSystem.MarkStatePage(); }
 void SaveLoadRelease() { gc_GuiSaveLoad.PurgeImages(); }
 void SaveLoadLoadMode() { gc_GuiSaveLoad.SetMode(0); }
 void SaveLoadReload() { gc_GuiSaveLoad.ReloadPreview(); }
+void HorseEquipValues() { gc_GuiHorseEquip.Refresh(); }
+void HorseEquipOpenShop() { gc_GuiHorseEquip.OpenBeside(); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
@@ -52,6 +58,8 @@ constexpr TPanelCalls DefaultCalls() {
   c.saveLoadReleaseSlots = SaveLoadRelease;
   c.saveLoadLoadMode = SaveLoadLoadMode;
   c.saveLoadReadSlots = SaveLoadReload;
+  c.horseEquipValues = HorseEquipValues;
+  c.horseEquipOpenShop = HorseEquipOpenShop;
   return c;
 }
 

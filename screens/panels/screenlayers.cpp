@@ -8,9 +8,12 @@
 #include "world/mapres/mapres.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
+#include "screens/hud/hudlinks.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/hud/warnicon.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
+#include "screens/shops/horseequip.h"
 #include "screens/state/statescreen.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
@@ -60,7 +63,15 @@ void FillPlayerScreenHooks() {
   gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
   gc_PlayerLink.tintLifeBar = [](int index, uint8_t r, uint8_t g, uint8_t b) {
     if (index == gc_Player.m_sNpcIdx) gc_GuiColumn.TintLifeBar(r, g, b);
+    const int slot = index > 0 ? gc_Player.FindPartnerSlot(index) : -1;
+    if (slot >= 0) gc_GuiPartnerColumn.TintLifeBar(slot, r, g, b);
   };
+  gc_PlayerHooks.partnerFace = [](int slot, int face) { gc_GuiPartnerColumn.SetFace(slot, face); };
+  gc_PlayerHooks.partnerLifeRow = [](int slot) { gc_GuiPartnerColumn.UpdatePartnerLife(slot); };
+  gc_PlayerHooks.partnerHorseLife = [] { gc_GuiPartnerColumn.UpdateHorseLife(); };
+  gc_PlayerHooks.partnerHorseFace = [](int face) { gc_GuiPartnerColumn.SetHorseFace(face); };
+  gc_PlayerHooks.horseScreenRefresh = [] { gc_GuiHorseEquip.Refresh(); };
+  g_HudLinks.partnerColumn = &gc_GuiPartnerColumn;
   g_pfnShowMessageLine = [](const char* text) { gc_GuiMessage.ShowLine(text); };
 }
 

@@ -1,0 +1,173 @@
+#include "screens/shops/horseequip.h"
+
+#include <cstdio>
+
+#include "characters/player/player.h"
+#include "engine/data/inifile.h"
+#include "engine/shell/debuglog.h"
+#include "gui/controls/art.h"
+#include "screens/goods/iteminfo.h"
+#include "screens/panels/panels.h"
+#include "screens/panels/screendir.h"
+#include "screens/shops/horseshop.h"
+
+GuiHorseEquip gc_GuiHorseEquip;
+
+namespace {
+
+constexpr const char* kNoHorse = "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6";        // 沒有裝備
+constexpr const char* kHumanTip = "\xA4\x48\xAA\xAB\xB8\xCB\xB3\xC6\xC4\xE6";  // 人物裝備欄
+constexpr const char* kHorseTip = "\xB0\xA8\xA4\xC7\xB8\xCB\xB3\xC6\xC4\xE6";  // 馬匹裝備欄
+
+int HorseShopOpen() { return gc_GuiHorseBuySell.IsOpen(); }
+
+const THorse* HorseAt(int slot) {
+  return slot >= 0 && slot < TPlayer::kHorses && gc_Player.m_Horse[slot].wId ? &gc_Player.m_Horse[slot] : nullptr;
+}
+
+}  // namespace
+
+void GuiHorseEquip::Init() {
+  SetScreenDir("HorseEquip");
+  TIniFile ini;
+  if (!ini.Load("Window.ini")) {
+    DebugLog("GuiHorseEquip::Init Error");
+    return;
+  }
+  char frame[51];
+  ini.GetString("Init", "SelectBox", "", frame, sizeof(frame));
+  int32_t left1 = 0, top1 = 0;
+  ini.GetInt("Init", "Left1", 0, &left1);
+  ini.GetInt("Init", "Top1", 0, &top1);
+  m_Beside = TPoint{left1, top1};
+  m_Window.Init("Window.ini");
+  m_Normal = TPoint{m_Window.m_nLeft, m_Window.m_nTop};
+  m_Human.Init("Human.ini");
+  m_Window.AddFrontChild(&m_Human);
+  m_Horse.Init("Horse.ini");
+  m_Window.AddFrontChild(&m_Horse);
+  char name[32];
+  for (int i = 0; i < kFaces; ++i) {
+    std::snprintf(name, sizeof(name), "HorseFace%d.ini", i);
+    m_Face[i].Init(name);
+    m_Window.AddBackChild(&m_Face[i]);
+  }
+  for (int i = 0; i < kLabels; ++i) {
+    std::snprintf(name, sizeof(name), "Info%d.ini", i);
+    m_Info[i].Init(name);
+    m_Window.AddFrontChild(&m_Info[i]);
+  }
+  m_nSelectBox = frame[0] && PlainDataName(frame) ? GuiArt().RleLoad(frame, 2) : 0;
+  m_sSelected = -1;
+}
+
+int GuiHorseEquip::OpenAt(const TPoint& place, int humanEnabled) {
+  if (m_bOpen) return 0;
+  m_Window.m_nLeft = place.x;
+  m_Window.m_nTop = place.y;
+  const plat::Rect o = GuiPanels::Origin();
+  m_Window.Move(TPoint{o.left, o.top});
+  m_Human.m_bEnabled = humanEnabled ? 1 : 0;
+  m_Human.m_bChecked = 0;
+  m_Horse.m_bChecked = 1;
+  m_sSelected = -1;
+  Refresh();
+  m_bOpen = 1;
+  return 1;
+}
+
+int GuiHorseEquip::Open() { return OpenAt(m_Normal, 1); }
+int GuiHorseEquip::OpenBeside() { return OpenAt(m_Beside, 0); }
+
+void GuiHorseEquip::ShowHorse(const THorse* h, const char* none) {
+  m_Info[0].SetText(h ? h->szName : none);
+  m_Info[1].SetNumber(h ? h->sLevel : 0);
+  m_Info[2].SetNumber(h ? h->nExp : 0);
+  m_Info[3].SetNumber(h ? h->nLife : 0);
+  m_Info[4].SetNumber(h ? h->sDefend : 0);
+  m_Info[5].SetNumber(h ? h->nCost : 0);
+}
+
+void GuiHorseEquip::Refresh() {
+  ShowHorse(HorseAt(gc_Player.GetCurrentHorse()), kNoHorse);
+  for (int i = 0; i < kFaces; ++i) {
+    const THorse* h = HorseAt(i);
+    m_Face[i].m_nImage = h ? h->wImage : 0;
+  }
+}
+
+void GuiHorseEquip::Draw() {
+  if (!m_bOpen) return;
+  m_Window.Paint();
+  // Only a selection of a face that exists is framed.
+  const int framed = HorseShopOpen() ? m_sSelected : gc_Player.GetCurrentHorse();
+  if (framed < 0 || framed >= kFaces || !m_nSelectBox) return;
+  const plat::Rect& r = m_Face[framed].m_rcScreen;
+  GuiArt().RleDraw(m_nSelectBox, r.left - 3, r.top - 3, 0);
+}
+
+int GuiHorseEquip::FaceOf(uint32_t target) const {
+  for (int i = 0; i < kFaces; ++i)
+    if (m_Face[i].m_dwId == target) return i;
+  return -1;
+}
+
+void GuiHorseEquip::OnCommand(TMessage* msg) {
+  if (!m_bOpen) return;
+  const int face = FaceOf(msg->target);
+  const int x = static_cast<int>(msg->p1), y = static_cast<int>(msg->p2);
+  switch (msg->message) {
+    case 27: {
+      if (HorseShopOpen())
+        ShowHorse(HorseAt(m_sSelected), "");
+      else
+        ShowHorse(HorseAt(gc_Player.GetCurrentHorse()), kNoHorse);
+      for (int i = 0; i < kFaces; ++i)
+        if (m_Face[i].HitTest(x, y)) ShowHorse(HorseAt(i), HorseShopOpen() ? "" : kNoHorse);
+      break;
+    }
+    case 102:
+      if (face < 0) break;
+      if (HorseShopOpen()) {
+        m_sSelected = -1;
+      } else {
+        gc_Player.UnselectHorse();
+        Refresh();
+      }
+      break;
+    case 103:
+      if (msg->target == m_Human.m_dwId) {
+        gc_GuiItemInfo.ShowText(kHumanTip, x, y);
+      } else if (msg->target == m_Horse.m_dwId) {
+        gc_GuiItemInfo.ShowText(kHorseTip, x, y);
+      } else if (const THorse* h = face >= 0 ? HorseAt(face) : nullptr) {
+        gc_GuiItemInfo.ShowText(h->szInfo, x, y);
+      }
+      break;
+    case 203:
+      if (face < 0) break;
+      if (HorseShopOpen()) {
+        m_sSelected = static_cast<int16_t>(HorseAt(face) ? face : -1);
+      } else if (HorseAt(face)) {
+        gc_Player.m_sHorseIdx = static_cast<int16_t>(face);
+        Refresh();
+      }
+      break;
+    case 701:
+      if (msg->target == m_Human.m_dwId) {
+        if (GuiPanel* equip = GuiPanels::Panel(GuiPanels::kEquip)) equip->Open();
+        Close();
+      } else if (msg->target == m_Horse.m_dwId) {
+        Open();
+        if (GuiPanel* equip = GuiPanels::Panel(GuiPanels::kEquip)) equip->Close();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GuiHorseEquip::PurgeImages() {
+  GuiPanel::PurgeImages();
+  if (m_nSelectBox) GuiArt().RlePurge(m_nSelectBox);
+}

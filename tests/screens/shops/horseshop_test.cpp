@@ -1,0 +1,183 @@
+// The horse shop and the horse screen beside it: the shop file's limits, buying into a free
+// horse slot, selling back into the shop, and the selection the horse screen frames.
+#include "screens/shops/horseshop.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/shell/debuglog.h"
+#include "screens/messages/message.h"
+#include "screens/shops/horseequip.h"
+#include "tests/screens/hud/hud_root.h"
+#include "tools/writers/horse_writer.h"
+
+namespace {
+
+class HorseShopTest : public HudRootTest {
+ protected:
+  void SetUp() override {
+    HudRootTest::SetUp();
+    using namespace writers;
+    ScreenLayout("HorseBuySell", "Window.ini", WindowIni{.rect = {0, 0, 400, 300}});
+    ScreenFile("HorseEquip", "Window.ini",
+               IniText().Section("Init").Key("Left", 10).Key("Top", 20).Key("SelectBox", "frame.rpc")
+                   .Key("Left1", 500).Key("Top1", 40).Text());
+    for (int i = 0; i < 3; ++i)
+      ScreenLayout("HorseEquip", "HorseFace" + std::to_string(i) + ".ini", ButtonIni{.rect = {10 + 50 * i, 10, 40, 40}});
+    m_frame = art.AddRle("frame.rpc", 46, 46);
+    Write("ini/Horse.ini", HorseNameListIni({{1, "pony.ini"}, {2, "mare.ini"}}));
+    Write("ini/Horse/pony.ini", HorseIni({.image = "", .name = "pony", .info = "a pony", .cost = 1000}));
+    Write("ini/Horse/mare.ini", HorseIni({.image = "", .name = "mare", .info = "a mare", .cost = 3000}));
+    WriteMessages(20);
+    gc_GuiHorseBuySell.Init();
+    gc_GuiHorseEquip.Init();
+    gc_GuiHorseEquip.OpenBeside();
+    gc_GuiHorseBuySell.Open();
+  }
+  void TearDown() override {
+    gc_GuiHorseBuySell.PurgeImages();
+    gc_GuiHorseBuySell.Close();
+    gc_GuiHorseEquip.Close();
+    gc_GuiMessage.Close();
+    HudRootTest::TearDown();
+  }
+  // A shop file of <Set>\HorseBuySell.
+  void Shop(const std::string& name, const std::string& percents, int number, const std::string& ids) {
+    Write("ini/HorseBuySell/" + name,
+          "[Init]\r\n" + percents + "[NameList]\r\nNumber=" + std::to_string(number) + "\r\n" + ids);
+  }
+  static void Command(GuiPanel& p, uint32_t target, uint32_t code, uint32_t p1 = 0, uint32_t p2 = 0) {
+    TMessage m{target, code, p1, p2, 0};
+    p.OnCommand(&m);
+  }
+  GuiHorseBuySell& shop = gc_GuiHorseBuySell;
+  GuiHorseEquip& screen = gc_GuiHorseEquip;
+  int m_frame = 0;
+};
+
+TEST_F(HorseShopTest, TheFileGivesThreeFreeRecordsAndItsLimits) {
+  Shop("five.ini", "SellPercent=95\r\nBuyPercent=-5\r\n", 5, "0001=1\r\n0002=9\r\n0003=2\r\n0005=70000\r\n");
+  ASSERT_EQ(shop.Load("five.ini"), 1);
+  EXPECT_EQ(shop.m_sCount, 8);
+  EXPECT_EQ(shop.m_ScrollBar.m_nMin, 0);
+  EXPECT_EQ(shop.m_ScrollBar.m_nMax, 4);
+  EXPECT_EQ(shop.m_sScroll, 0);
+  EXPECT_EQ(shop.m_sSellPercent, 90);
+  EXPECT_EQ(shop.m_sBuyPercent, 0);
+  // Horse 9 is not in Horse.ini, 4 is not listed and 70000 is no horse id: empty records.
+  const int ids[8] = {1, 0, 2, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(shop.m_pHorses[i].wId, ids[i]) << i;
+  EXPECT_STREQ(shop.m_pHorses[2].szName, "mare");
+  EXPECT_NE(DebugLogText().find("HorseList::Load() Failed !"), std::string::npos);
+
+  // Counts that do not fit are refused; the shop stays as it was.
+  for (int number : {40000, -1}) {
+    SCOPED_TRACE(number);
+    ClearDebugLogForTest();
+    Shop("bad.ini", "", number, "");
+    EXPECT_EQ(shop.Load("bad.ini"), 0);
+    EXPECT_NE(DebugLogText().find("GuiHorseBuySell::Load() Failed !"), std::string::npos);
+    EXPECT_EQ(shop.m_sCount, 8);
+    EXPECT_EQ(shop.m_pHorses[0].wId, 1);
+  }
+  EXPECT_EQ(shop.Load("missing.ini"), 0);
+  EXPECT_EQ(shop.m_sCount, 8);
+}
+
+TEST_F(HorseShopTest, BuyingNeedsTheMoneyAndAFreeSlot) {
+  Shop("two.ini", "BuyPercent=150\r\n", 2, "0001=1\r\n0002=2\r\n");
+  ASSERT_EQ(shop.Load("two.ini"), 1);
+  gc_Player.m_nMoney = 1499;
+  Command(shop, shop.m_Link[0].m_dwId, 203);
+  EXPECT_EQ(shop.m_sSelected, 0);
+  Command(shop, shop.m_Link[3].m_dwId, 203);  // record 3 is empty: the selection stays
+  EXPECT_EQ(shop.m_sSelected, 0);
+  Command(shop, shop.m_BuyBtn.m_dwId, 203);  // 1000 x 150 %: too dear
+  EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, "text15");
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 0);
+
+  gc_Player.m_nMoney = 1500;
+  Command(shop, shop.m_BuyBtn.m_dwId, 203);
+  EXPECT_EQ(gc_Player.m_nMoney, 0);
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 1);
+  EXPECT_EQ(gc_Player.m_Horse[0].wSlot, 0);
+  EXPECT_EQ(shop.m_pHorses[0].wId, 0);
+  EXPECT_EQ(shop.m_sSelected, -1);
+
+  // With three horses nothing is bought and the money stays.
+  gc_Player.m_Horse[1].wId = gc_Player.m_Horse[2].wId = 7;
+  gc_Player.m_nMoney = 100000;
+  Command(shop, shop.m_Link[1].m_dwId, 203);
+  Command(shop, shop.m_BuyBtn.m_dwId, 203);
+  EXPECT_EQ(gc_Player.m_nMoney, 100000);
+  EXPECT_EQ(shop.m_pHorses[1].wId, 2);
+}
+
+TEST_F(HorseShopTest, SellingTheRiddenHorseDismountsAndFillsTheFirstFreeRecord) {
+  Shop("one.ini", "SellPercent=50\r\n", 1, "0001=1\r\n");
+  ASSERT_EQ(shop.Load("one.ini"), 1);
+  THorse& h = gc_Player.m_Horse[1];
+  h.wId = 2;
+  h.nCost = 3001;
+  std::snprintf(h.szName, sizeof(h.szName), "mare");
+  gc_Player.m_sHorseIdx = 1;
+  gc_Player.m_sPlayerState = 1;
+  gc_Player.m_nMoney = 10;
+  Command(screen, screen.m_Face[1].m_dwId, 203);  // beside the shop: selects, does not mount
+  ASSERT_EQ(screen.m_sSelected, 1);
+  Command(shop, shop.m_SellBtn.m_dwId, 203);
+  EXPECT_EQ(gc_Player.m_nMoney, 10 + 1500);
+  EXPECT_NE(gc_Player.m_sPlayerState, 1);
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
+  EXPECT_EQ(h.wId, 0);
+  EXPECT_EQ(screen.m_sSelected, -1);
+  EXPECT_EQ(shop.m_pHorses[1].wId, 2);
+  EXPECT_STREQ(shop.m_pHorses[1].szName, "mare");
+  // Nothing selected: nothing sold.
+  Command(shop, shop.m_SellBtn.m_dwId, 203);
+  EXPECT_EQ(gc_Player.m_nMoney, 1510);
+}
+
+TEST_F(HorseShopTest, TheHorseScreenFramesOnlyAFaceThatExists) {
+  gc_Player.m_Horse[0].wId = 1;
+  Command(screen, screen.m_Face[2].m_dwId, 203);  // an empty slot beside the shop: no selection
+  EXPECT_EQ(screen.m_sSelected, -1);
+  art.Clear();
+  screen.Draw();
+  for (const auto& d : art.drawn) EXPECT_NE(d.slot, m_frame);
+  Command(screen, screen.m_Face[0].m_dwId, 203);
+  art.Clear();
+  screen.Draw();
+  ASSERT_FALSE(art.drawn.empty());
+  EXPECT_EQ(art.drawn.back().slot, m_frame);
+  EXPECT_EQ(art.drawn.back().x, screen.m_Face[0].m_rcScreen.left - 3);
+  // A selection outside 0..2 (the shop's clearing or a damaged value) draws no frame.
+  for (int bad : {-1, 3, 200}) {
+    screen.m_sSelected = static_cast<int16_t>(bad);
+    art.Clear();
+    screen.Draw();
+    for (const auto& d : art.drawn) EXPECT_NE(d.slot, m_frame) << bad;
+  }
+  EXPECT_EQ(screen.m_Human.m_bEnabled, 0u);
+}
+
+TEST_F(HorseShopTest, OnItsOwnTheHorseScreenChoosesAndLeavesTheHorse) {
+  shop.Close();
+  screen.Close();
+  ASSERT_EQ(screen.Open(), 1);
+  EXPECT_EQ(screen.m_Window.m_rcScreen.left, 10);
+  EXPECT_EQ(screen.m_Human.m_bEnabled, 1u);
+  gc_Player.m_Horse[2].wId = 1;
+  std::snprintf(gc_Player.m_Horse[2].szName, 32, "pony");
+  Command(screen, screen.m_Face[1].m_dwId, 203);  // no horse there: nothing changes
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
+  Command(screen, screen.m_Face[2].m_dwId, 203);
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), 2);
+  EXPECT_STREQ(screen.m_Info[0].m_szText, "pony");
+  gc_Player.m_sPlayerState = 1;
+  Command(screen, screen.m_Face[0].m_dwId, 102);
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
+  EXPECT_NE(gc_Player.m_sPlayerState, 1);
+  EXPECT_STREQ(screen.m_Info[0].m_szText, "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6");  // 沒有裝備
+}
+
+}  // namespace
