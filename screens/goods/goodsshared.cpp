@@ -34,7 +34,8 @@ const TGoodsKind* DefinitionOf(const TGoodsItem* item) {
 int32_t GetRepairPrice(const TGoodsItem* item) {
   if (!item || item->KindSlot == 0 || item->Solidity == 0 || item->SolidityMax == 0) return 0;
   const int64_t worn = (int64_t{item->SolidityMax} - item->Solidity) * item->Cost / item->SolidityMax;
-  return Clamp32(worn / 2);
+  // A repair never pays the player.
+  return worn < 0 ? 0 : Clamp32(worn / 2);
 }
 
 int32_t PurchasePrice(const TGoodsItem* item, int32_t buyPercent) {

@@ -14,7 +14,8 @@ const TGoodsKind* DefinitionAt(int kindSlot);
 
 // The repair price: ((SolidityMax - Solidity) x Cost) / SolidityMax, halved, each division
 // truncating toward zero; 0 without an item or a definition slot, or with Solidity or SolidityMax
-// 0. Worked out wide: a result that does not fit 32 bits is held at its limit.
+// 0, and never below 0 (more Solidity than its maximum needs no repair). Worked out wide: a
+// result that does not fit 32 bits is held at its limit.
 int32_t GetRepairPrice(const TGoodsItem* item);
 // A shop's price of an item: Cost x buyPercent / 100, truncating, held within 32 bits.
 int32_t PurchasePrice(const TGoodsItem* item, int32_t buyPercent);
@@ -27,6 +28,7 @@ enum : uint32_t {
   kRequestGoodsBuy = kRequestBase | 0x0200u,
   kRequestEquipRepair = kRequestBase | 0x0300u,
   kRequestEquipBuy = kRequestBase | 0x0400u,
+  kRequestShopSell = kRequestBase | 0x0500u,
   kRequestIndexMask = 0x00FFu,
 };
 // The request id of a kind and an index (0 to 255).

@@ -8,8 +8,10 @@
 #include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
+#include "screens/shops/buysell.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/horseshop.h"
+#include "screens/shops/soldiershop.h"
 #include "screens/state/statescreen.h"
 #include "screens/system/saveload.h"
 #include "screens/system/systemscreens.h"
@@ -30,6 +32,8 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   s[GuiPanels::kSaveLoad] = &gc_GuiSaveLoad;
   s[GuiPanels::kHorseEquip] = &gc_GuiHorseEquip;
   s[GuiPanels::kHorseBuySell] = &gc_GuiHorseBuySell;
+  s[GuiPanels::kBuySell] = &gc_BuySell;
+  s[GuiPanels::kSoldierBuySell] = &gc_SoldierBuySell;
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include "screens/hud/warnicon.h"
 #include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
+#include "screens/shops/buysell.h"
 #include "screens/shops/horseequip.h"
 #include "screens/state/statescreen.h"
 #include "screens/boxes/selection.h"
@@ -106,6 +107,7 @@ void InstallScreenLayers(TGameLayers& layers) {
   layers.states[GS_SELECTION].frame = SelectionFrame;
   gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
   FillPlayerScreenHooks();
+  InstallShopLinks();
   static const TMapResHooks mapRes{BottomBarHeight};
   SetMapResHooks(&mapRes);
   InstallGoodsScreenHooks();

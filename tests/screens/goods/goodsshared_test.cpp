@@ -22,6 +22,7 @@ TEST(GoodsPricesTest, RepairPrices) {
       {1, 50, 0, 500, 0},                           // no maximum
       {0, 30, 100, 200, 0},                         // no definition slot
       {1, -20, 100, 100, 60},                       // below 0: 120 x 100 / 100 / 2
+      {1, 150, 100, 1000, 0},                       // above its maximum: never pays the player
       {1, 1, INT32_MAX, INT32_MAX, INT32_MAX / 2},  // wide arithmetic, no overflow
   };
   for (const Case& c : cases) {
