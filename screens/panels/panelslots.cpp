@@ -11,6 +11,7 @@
 #include "screens/shops/buysell.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/horseshop.h"
+#include "screens/shops/smelt.h"
 #include "screens/shops/soldiershop.h"
 #include "screens/state/statescreen.h"
 #include "screens/system/saveload.h"
@@ -34,6 +35,7 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   s[GuiPanels::kHorseBuySell] = &gc_GuiHorseBuySell;
   s[GuiPanels::kBuySell] = &gc_BuySell;
   s[GuiPanels::kSoldierBuySell] = &gc_SoldierBuySell;
+  s[GuiPanels::kSmelt] = &gc_GuiSmelt;
   return s;
 }
 
@@ -49,6 +51,7 @@ void SaveLoadLoadMode() { gc_GuiSaveLoad.SetMode(0); }
 void SaveLoadReload() { gc_GuiSaveLoad.ReloadPreview(); }
 void HorseEquipValues() { gc_GuiHorseEquip.Refresh(); }
 void HorseEquipOpenShop() { gc_GuiHorseEquip.OpenBeside(); }
+void SmeltRefresh() { gc_GuiSmelt.RefreshMoney(); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
@@ -64,6 +67,7 @@ constexpr TPanelCalls DefaultCalls() {
   c.saveLoadReadSlots = SaveLoadReload;
   c.horseEquipValues = HorseEquipValues;
   c.horseEquipOpenShop = HorseEquipOpenShop;
+  c.smeltRefresh = SmeltRefresh;
   return c;
 }
 

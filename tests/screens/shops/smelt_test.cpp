@@ -1,0 +1,156 @@
+// Smelting: what the contents cost as an upgrade or a recipe, too little money, the preview's
+// references, and the contents put on the ground when the screen closes.
+#include "screens/shops/smelt.h"
+
+#include <gtest/gtest.h>
+
+#include "characters/npc/npclayers.h"
+#include "characters/npc/npcset.h"
+#include "tests/screens/goods/goods_root.h"
+#include "tools/writers/goods_writer.h"
+#include "world/map/map.h"
+#include "world/map/maphooks.h"
+
+namespace {
+
+class SmeltTest : public GoodsScreensTest {
+ protected:
+  void SetUp() override {
+    GoodsScreensTest::SetUp();
+    m_hooks = DefaultMapHooks();
+    FillNpcMapHooks(m_hooks);
+    SetMapHooks(&m_hooks);
+    ASSERT_EQ(Map.Init(), 1);
+    ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
+    g_Npc[1].Init(1);  // the map's start cleared the records
+    g_Npc[1].m_MapX = 6, g_Npc[1].m_MapY = 10;
+    ScreenLayout("Smelt", "Window.ini", writers::WindowIni{.rect = {0, 0, 400, 600}});
+    ScreenLayout("Smelt", "GoodsBox.ini", Grid(20, 40, 8, 6));
+    ScreenLayout("Smelt", "MixTip.ini", writers::ImageIni{.rect = {300, 300, 40, 40}, .style = 1});
+    ScreenLayout("Smelt", "MixGold.ini", writers::LabelIni{.rect = {300, 350, 80, 16}});
+    ScreenLayout("Smelt", "SmeltBtn.ini", writers::TrackBtnIni{.rect = {300, 400, 80, 20}});
+    // Recipes: the sword and three stones make a potion; a sword and an armour one too.
+    Write("ini/Mix/Prescription.ini", writers::PrescriptionIni({{{kSword, kStone, kStone, kStone}, kPotion},
+                                                                 {{kSword, kArmour}, kPotion}}));
+    writers::GoodsDefinition potion;
+    potion.name = "potion";
+    potion.kind = 9;
+    // <Set>\<Goods>, the fixture's game paths naming no Goods folder.
+    Write("ini/g6.ini", writers::GoodsDefinitionIni(potion));
+    gc_GuiSmelt.Init();
+    gc_GuiSmelt.Open();
+    GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+    gc_Player.m_nMoney = 1000;
+  }
+  void TearDown() override {
+    gc_GuiSmelt.PurgeImages();
+    gc_GuiSmelt.m_bOpen = 0;
+    Map.GetGoods().ZeroAll();
+    gc_NpcSet.FreeAll();
+    Map.Free();
+    SetMapHooks(nullptr);
+    GoodsScreensTest::TearDown();
+  }
+  // An item of a definition in smelt-list slot, placed at (x, y) of the box, with its reference.
+  TGoodsItem& Lay(int slot, int kindSlot, int x, int y, uint32_t specail = 0) {
+    TGoodsItem& it = *gc_GuiSmelt.m_List.Item(slot);
+    it.Zero();
+    it.KindSlot = static_cast<uint16_t>(kindSlot);
+    it.Slot = static_cast<uint16_t>(slot);
+    it.FretPercent = 10;
+    it.Specail = specail;
+    gc_GoodsKindList.AddRef(kindSlot);
+    EXPECT_EQ(gc_GuiSmelt.m_GoodsBox.PlaceItem(x, y, &it), 1);
+    return it;
+  }
+  // A sword with an ice stone and two fire stones.
+  void SwordAndStones(uint32_t swordElement) {
+    Lay(1, kSword, 0, 0, swordElement);
+    Lay(2, kStone, 1, 0, kSpecailIce);
+    Lay(3, kStone, 3, 0, kSpecailFire);
+    Lay(4, kStone, 5, 0, kSpecailFire);
+  }
+  static int Refs(int kindSlot) { return gc_GoodsKindList.Edit(kindSlot)->RefCount - 100; }
+  static int Items() {
+    int n = 0;
+    for (int s = 1; s < gc_GuiSmelt.m_List.Count(); ++s) n += !gc_GuiSmelt.m_List.Item(s)->IsEmpty();
+    return n;
+  }
+  const char* MixGold() const { return gc_GuiSmelt.m_MixGold.m_szText; }
+
+  TMapHooks m_hooks{};
+};
+
+TEST_F(SmeltTest, AnUpgradeCostsAHundredAStoneAndOneMore) {
+  SwordAndStones(0);
+  gc_GuiSmelt.Preview();
+  EXPECT_STREQ(MixGold(), "400");
+  EXPECT_EQ(gc_GuiSmelt.m_Preview.KindSlot, kSword);
+  EXPECT_EQ(Items(), 4);  // the preview consumes nothing
+
+  // Too little money: message text 14, nothing consumed, and no recipe is tried.
+  gc_Player.m_nMoney = 399;
+  EXPECT_EQ(gc_GuiSmelt.Smelt(), 0);
+  EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, "m14");
+  EXPECT_EQ(Items(), 4);
+  EXPECT_EQ(gc_Player.m_nMoney, 399);
+
+  gc_Player.m_nMoney = 400;
+  EXPECT_EQ(gc_GuiSmelt.Smelt(), 1);
+  EXPECT_EQ(gc_Player.m_nMoney, 0);
+  EXPECT_EQ(Items(), 1);
+  EXPECT_NE(gc_GuiSmelt.m_List.Item(1)->Specail & kSpecailPoison, 0u);
+  EXPECT_EQ(Refs(kStone), 0);
+  EXPECT_STREQ(MixGold(), "0");
+}
+
+TEST_F(SmeltTest, WithoutAnUpgradeTheContentsTryARecipe) {
+  struct Case {
+    const char* name;
+    bool armour;  // a second piece of equipment: the upgrade is skipped
+    const char* price;
+  };
+  for (const Case& c : {Case{"the sword's ice bars the poison", false, "400"}, Case{"two pieces", true, "200"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.armour) {
+      Lay(1, kSword, 0, 0);
+      Lay(2, kArmour, 1, 0);
+    } else {
+      SwordAndStones(kSpecailIce);
+    }
+    const int before = Refs(kPotion);
+    gc_GuiSmelt.Preview();
+    EXPECT_STREQ(MixGold(), c.price);
+    EXPECT_EQ(gc_GuiSmelt.m_Preview.KindSlot, kPotion);
+    // The preview's result holds one reference while shown, and gives it back.
+    EXPECT_EQ(Refs(kPotion), before + 1);
+    EXPECT_EQ(gc_GuiSmelt.Smelt(), 1);
+    EXPECT_EQ(Refs(kPotion), before + 1);  // the made potion's own
+    EXPECT_EQ(Items(), 1);
+    EXPECT_EQ(gc_GuiSmelt.m_List.Item(1)->KindSlot, kPotion);
+    EXPECT_EQ(Refs(kSword), 0);
+    gc_GuiSmelt.m_List.Clear();
+    gc_GuiSmelt.RebuildBox();
+    EXPECT_EQ(Refs(kPotion), before);
+  }
+  EXPECT_EQ(gc_Player.m_nMoney, 1000 - 400 - 200);
+}
+
+TEST_F(SmeltTest, ClosingPutsEveryItemOnTheGround) {
+  SwordAndStones(0);
+  // An item of the list that the box does not show goes to the ground too.
+  TGoodsItem& loose = *gc_GuiSmelt.m_List.Item(9);
+  loose.Zero();
+  loose.KindSlot = kArmour, loose.Slot = 9;
+  gc_GoodsKindList.AddRef(kArmour);
+  gc_GuiSmelt.Preview();
+  EXPECT_EQ(gc_GuiSmelt.Close(), 1);
+  EXPECT_EQ(Items(), 0);
+  int onMap = 0;
+  for (int s = 1; s < Map.GetGoods().Count(); ++s) onMap += !Map.GetGoods().Item(s)->IsEmpty();
+  EXPECT_EQ(onMap, 5);
+  EXPECT_EQ(Refs(kStone), 3);  // their references went with them
+  EXPECT_EQ(gc_GuiSmelt.Close(), 0);
+}
+
+}  // namespace

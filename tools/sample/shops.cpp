@@ -1,0 +1,194 @@
+// The shops' layouts in \ini\ui, their pictures drawn by code, and the files the town's shops
+// open: the grocer's goods (\ini\Buy\grocer.ini), the stable's horses
+// (\ini\HorseBuySell\stable.ini), the barracks' soldiers (\ini\SoldierBuySell\barracks.ini, with
+// Level.ini, whom the player may hire, and the soldier's template \ini\npc\spearman.ini), and
+// the partner column of the play screen.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/sample/controls.h"
+#include "tools/sample/sample.h"
+#include "tools/writers/ini_writer.h"
+#include "tools/writers/layout_writer.h"
+#include "tools/writers/npc_writer.h"
+
+namespace {
+
+constexpr int kBox = 28, kBorder = 2, kPitch = kBox + kBorder;
+const std::string kCommon = "\\Gfx\\ui\\common\\";
+
+writers::ItemBoxIni Grid(int left, int top, int columns, int rows) {
+  return writers::ItemBoxIni{.rect = {left, top, columns * kPitch + kBorder, rows * kPitch + kBorder},
+                             .widthNum = columns,
+                             .heightNum = rows,
+                             .borderWidth = kBorder,
+                             .boxWidth = kBox,
+                             .boxHeight = kBox,
+                             .boardLevel = 5,
+                             .image = kCommon + "ItemGrid.rpc"};
+}
+
+writers::TrackBtnIni Button(int left, int top, const std::string& caption) {
+  return {.caption = caption, .rect = {left, top, 96, 28}, .color = "255,240,200", .image = kCommon + "TrackBtn.rpc"};
+}
+
+writers::LabelIni Label(int left, int top, int width = 120) {
+  return {.rect = {left, top, width, 16}, .font = 16, .color = "255,240,200"};
+}
+
+std::string Window(const std::string& picture, int left, int top, int w, int h, const std::string& extra = "") {
+  writers::IniText ini;
+  ini.Section("Init");
+  writers::LayoutKeys(ini, writers::WindowIni{.rect = {left, top, w, h}, .image = picture});
+  return ini.Text() + extra;
+}
+
+}  // namespace
+
+SAMPLE_STEP(ShopPictures, 44) {
+  const std::pair<const char*, std::string> files[] = {
+      {"\\Gfx\\ui\\BuySell\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\HorseBuySell\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\Employ\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\common\\Frame.rpc", sample::SlotPicture(70)},
+      {"\\Gfx\\ui\\common\\HorseSlot.rpc", sample::SlotPicture(64)},
+      {"\\Gfx\\ui\\PartnerColumn\\Row.rpc", sample::PanelPicture(120, 44)},
+  };
+  for (const auto& [name, bytes] : files)
+    if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
+  return true;
+}
+
+SAMPLE_STEP(ShopLayouts, 45) {
+  using writers::LayoutIni;
+  const std::string frame = "SelectBox=\\Gfx\\ui\\common\\Frame.rpc\r\n";
+  std::vector<std::pair<std::string, std::string>> files = {
+      // The goods shop on the left half; the goods screen stands on the right beside it.
+      {"\\ini\\ui\\BuySell\\Window.ini", Window("\\Gfx\\ui\\BuySell\\Back.rpc", 0, 0, 400, 600)},
+      {"\\ini\\ui\\BuySell\\RepairBtn.ini", LayoutIni(Button(24, 540, "\xAD\xD7\xB2\x7A"))},  // 修理
+      {"\\ini\\ui\\BuySell\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {140, 544, 24, 24}})},
+      {"\\ini\\ui\\BuySell\\Gold.ini", LayoutIni(Label(170, 548))},
+      {"\\ini\\ui\\BuySell\\GoodsBox.ini", LayoutIni(Grid(24, 52, 6, 8))},
+      {"\\ini\\ui\\BuySell\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
+      // The horse shop on the left, the horse screen beside it on the right.
+      {"\\ini\\ui\\HorseBuySell\\Window.ini", Window("\\Gfx\\ui\\HorseBuySell\\Back.rpc", 0, 0, 400, 600, frame)},
+      {"\\ini\\ui\\HorseBuySell\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 544, 24, 24}})},
+      {"\\ini\\ui\\HorseBuySell\\Gold.ini", LayoutIni(Label(54, 548))},
+      {"\\ini\\ui\\HorseBuySell\\BuyBtn.ini", LayoutIni(Button(180, 540, "\xB6\x52"))},   // 買
+      {"\\ini\\ui\\HorseBuySell\\SellBtn.ini", LayoutIni(Button(284, 540, "\xBD\xE6"))},  // 賣
+      {"\\ini\\ui\\HorseBuySell\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
+      {"\\ini\\ui\\HorseBuySell\\ScrollBar.ini",
+       LayoutIni(writers::ScrollBarIni{.rect = {340, 60, 16, 160},
+                                       .style = 1,
+                                       .slideBtn = "\\ini\\ui\\HorseBuySell\\Slide.ini",
+                                       .image = kCommon + "ScrollTrack.rpc"})},
+      {"\\ini\\ui\\HorseBuySell\\Slide.ini",
+       LayoutIni(writers::ButtonIni{.rect = {0, 0, 16, 24}, .image = kCommon + "ScrollSlide.rpc"})},
+      {"\\ini\\ui\\HorseEquip\\Window.ini",
+       Window("\\Gfx\\ui\\HorseEquip\\Back.rpc", 0, 0, 400, 600, frame + "Left1=400\r\nTop1=0\r\n")},
+      {"\\ini\\ui\\HorseEquip\\Human.ini",
+       LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+      {"\\ini\\ui\\HorseEquip\\Horse.ini",
+       LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+      // The soldier shop: the list of soldiers and its two buttons.
+      {"\\ini\\ui\\Employ\\Window.ini", Window("\\Gfx\\ui\\Employ\\Back.rpc", 200, 0, 400, 600)},
+      {"\\ini\\ui\\Employ\\ListBox.ini",
+       LayoutIni(writers::ListBoxIni{.rect = {24, 52, 340, 400},
+                                     .style = 1,
+                                     .lineNumber = 4,
+                                     .imageDlg = {"\\ini\\ui\\Employ\\Face.ini", "\\ini\\ui\\Employ\\Face.ini",
+                                                  "\\ini\\ui\\Employ\\Face.ini", "\\ini\\ui\\Employ\\Face.ini"},
+                                     .textDlg = {"\\ini\\ui\\Employ\\Text0.ini", "\\ini\\ui\\Employ\\Text1.ini",
+                                                 "\\ini\\ui\\Employ\\Text2.ini", "\\ini\\ui\\Employ\\Text3.ini"},
+                                     .scrollBarDlg = "\\ini\\ui\\Employ\\ScrollBar.ini"})},
+      {"\\ini\\ui\\Employ\\ScrollBar.ini",
+       LayoutIni(writers::ScrollBarIni{.rect = {348, 0, 16, 400},
+                                       .style = 1,
+                                       .slideBtn = "\\ini\\ui\\HorseBuySell\\Slide.ini",
+                                       .image = kCommon + "ScrollTrack.rpc"})},
+      {"\\ini\\ui\\Employ\\Face.ini", LayoutIni(writers::ImageIni{.rect = {0, 0, 64, 64}})},
+      {"\\ini\\ui\\Employ\\SoldierBuyBtn.ini", LayoutIni(Button(60, 540, "\xB6\xB1\xA5\xCE"))},  // 雇用
+      {"\\ini\\ui\\Employ\\ExitBtn.ini", LayoutIni(Button(244, 540, "\xC2\xF7\xB6\x7D"))},       // 離開
+      {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
+      {"\\ini\\ui\\Employ\\Gold.ini", LayoutIni(Label(24, 500))},
+      // The smithy: the smelt box, the result's icon and its price.
+      {"\\ini\\ui\\Smelt\\Window.ini", Window("\\Gfx\\ui\\BuySell\\Back.rpc", 0, 0, 400, 600)},
+      {"\\ini\\ui\\Smelt\\SmeltBtn.ini", LayoutIni(Button(24, 540, "\xBA\xB2\xB7\xD2"))},  // 熔煉
+      {"\\ini\\ui\\Smelt\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {140, 544, 24, 24}})},
+      {"\\ini\\ui\\Smelt\\MixTip.ini",
+       LayoutIni(writers::ImageIni{.rect = {260, 380, 60, 90}, .image = kCommon + "Slot.rpc", .style = 1, .center = 1})},
+      {"\\ini\\ui\\Smelt\\MixGold.ini", LayoutIni(Label(260, 480))},
+      {"\\ini\\ui\\Smelt\\Gold.ini", LayoutIni(Label(170, 548))},
+      {"\\ini\\ui\\Smelt\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
+      {"\\ini\\ui\\Smelt\\GoodsBox.ini", LayoutIni(Grid(24, 52, 6, 4))},
+      // The partner column down the screen's left edge; every row is drawn at row 0's place.
+      {"\\ini\\ui\\PartnerColumn\\Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 120, 120, 300}})},
+      {"\\ini\\ui\\PartnerColumn\\PartnerBackImg.ini",
+       LayoutIni(writers::ImageIni{.rect = {0, 0, 120, 44}, .image = "\\Gfx\\ui\\PartnerColumn\\Row.rpc", .style = 1})},
+      {"\\ini\\ui\\PartnerColumn\\HorseBackImg.ini",
+       LayoutIni(writers::ImageIni{.rect = {0, 0, 120, 44}, .image = "\\Gfx\\ui\\PartnerColumn\\Row.rpc", .style = 1})},
+      {"\\ini\\ui\\PartnerColumn\\HorseFace.ini", LayoutIni(writers::ImageIni{.rect = {4, 4, 36, 36}})},
+      {"\\ini\\ui\\PartnerColumn\\HorseColLife.ini",
+       LayoutIni(writers::MeterIni{.rect = {44, 18, 70, 10}, .image = kCommon + "Meter.mpc"})},
+  };
+  for (int i = 0; i < 4; ++i) {
+    files.emplace_back("\\ini\\ui\\HorseBuySell\\LinkItem" + std::to_string(i) + ".ini",
+                       LayoutIni(writers::ButtonIni{.rect = {24 + 150 * (i % 2), 60 + 110 * (i / 2), 64, 64},
+                                                    .image = kCommon + "HorseSlot.rpc"}));
+    files.emplace_back("\\ini\\ui\\Employ\\Text" + std::to_string(i) + ".ini",
+                       LayoutIni(writers::IntroIni{.rect = {72, 20, 260, 20}, .color = "255,240,200"}));
+    char two[3] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), 0};
+    files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\PartnerFace") + two + ".ini",
+                       LayoutIni(writers::ImageIni{.rect = {4, 4, 36, 36}}));
+    files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\ColLife") + two + ".ini",
+                       LayoutIni(writers::MeterIni{.rect = {44, 18, 70, 10}, .image = kCommon + "Meter.mpc"}));
+  }
+  for (int i = 0; i < 3; ++i)
+    files.emplace_back("\\ini\\ui\\HorseEquip\\HorseFace" + std::to_string(i) + ".ini",
+                       LayoutIni(writers::ButtonIni{.rect = {24 + 90 * i, 60, 64, 64},
+                                                    .image = kCommon + "HorseSlot.rpc"}));
+  for (int i = 0; i < 6; ++i) {
+    files.emplace_back("\\ini\\ui\\HorseBuySell\\Info" + std::to_string(i) + ".ini",
+                       LayoutIni(Label(24, 300 + 28 * i, 200)));
+    files.emplace_back("\\ini\\ui\\HorseEquip\\Info" + std::to_string(i) + ".ini",
+                       LayoutIni(Label(24, 160 + 28 * i, 200)));
+  }
+  for (const auto& [name, text] : files)
+    if (!ctx.WriteText(name, text)) return false;
+  return true;
+}
+
+SAMPLE_STEP(ShopFiles, 53) {
+  // The grocer sells potions, scrolls, a sword and boots for ever, buys and repairs.
+  writers::IniText grocer;
+  grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 50)
+      .Key("BuyPercent", 100);
+  grocer.Section("NameList").Key("Number", 4).Key("0001", 9).Key("0002", 10).Key("0003", 1).Key("0004", 5);
+  // The stable has the pony; the barracks a spearman whom a beginner may hire.
+  writers::IniText stable;
+  stable.Section("Init").Key("SellPercent", 60).Key("BuyPercent", 100);
+  stable.Section("NameList").Key("Number", 1).Key("0001", 1);
+  writers::IniText barracks;
+  barracks.Section("Init").Key("Num", 1);
+  barracks.Section("Name000")
+      .Key("Name", "\xBA\x6A\xA7\x4C")  // 槍兵
+      .Key("Cost", 300)
+      .Key("Ini", "spearman.ini")
+      .Key("Intro", "\xAB\x69\xB4\xB1\xAA\xBA\xBA\x6A\xA7\x4C")  // 勇敢的槍兵
+      .Key("Face", "");
+  writers::IniText levels;
+  levels.Section("Level00").Key("Kind00", "\xBA\x6A\xA7\x4C");  // 槍兵
+  const std::string spearman = writers::NpcTemplateIni(writers::NpcRecord("\xBA\x6A\xA7\x4C", 1, 0, 0)  // 槍兵
+                                                           .Key("NpcIni", "bandit.ini")
+                                                           .Key("Life", 150)
+                                                           .Key("LifeMax", 150)
+                                                           .Key("Attack", 15)
+                                                           .Key("Defend", 8));
+  return ctx.WriteText("\\ini\\Buy\\grocer.ini", grocer.Text()) &&
+         ctx.WriteText("\\ini\\HorseBuySell\\stable.ini", stable.Text()) &&
+         ctx.WriteText("\\ini\\SoldierBuySell\\barracks.ini", barracks.Text()) &&
+         ctx.WriteText("\\ini\\SoldierBuySell\\Level.ini", levels.Text()) &&
+         ctx.WriteText("\\ini\\npc\\spearman.ini", spearman);
+}
