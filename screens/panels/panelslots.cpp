@@ -52,6 +52,12 @@ void SaveLoadReload() { gc_GuiSaveLoad.ReloadPreview(); }
 void HorseEquipValues() { gc_GuiHorseEquip.Refresh(); }
 void HorseEquipOpenShop() { gc_GuiHorseEquip.OpenBeside(); }
 void SmeltRefresh() { gc_GuiSmelt.RefreshMoney(); }
+void ShopLoad(const char* file, int canSell) {
+  gc_BuySell.m_bCanSell = canSell ? 1 : 0;
+  gc_BuySell.Load(file);
+}
+void HorseShopLoad(const char* file) { gc_GuiHorseBuySell.Load(file); }
+void SoldierShopLoad(const char* file) { gc_SoldierBuySell.LoadSoldier(file); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
@@ -68,6 +74,9 @@ constexpr TPanelCalls DefaultCalls() {
   c.horseEquipValues = HorseEquipValues;
   c.horseEquipOpenShop = HorseEquipOpenShop;
   c.smeltRefresh = SmeltRefresh;
+  c.shopLoad = ShopLoad;
+  c.horseShopLoad = HorseShopLoad;
+  c.soldierShopLoad = SoldierShopLoad;
   return c;
 }
 
