@@ -18,6 +18,7 @@
 
 #include "platform/bytes.h"
 #include "tests/game/play/loading_frame.h"
+#include "tests/game/sample_program.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -87,27 +88,11 @@ Picture OpaqueMpc(const std::string& file) {
   return pic.px.size() == size_t{w} * h ? pic : Picture{};
 }
 
-class PlayProgramTest : public ::testing::Test {
+class PlayProgramTest : public SampleProgramTest {
  protected:
-  void SetUp() override {
-    const TempDir* sample = SampleTree();
-    ASSERT_NE(sample, nullptr);
-    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
-  }
+  // A run with the queue's messages traced to trace.txt.
   RunResult Run(const std::string& input, int frames) {
-    m_root.WriteFile("input.txt", input);
-    return RunProgram(GAME_BINARY, {"--root", m_root.path()},
-                      {{"GAME_EXIT_AFTER", std::to_string(frames)},
-                       {"GAME_FIXED_TICK", "20"},
-                       {"GAME_NULL", "audio"},
-                       {"GAME_SNAP", m_root.path() + "/snaps"},
-                       {"GAME_TRACE", m_root.path() + "/trace.txt"},
-                       {"GAME_INPUT", m_root.path() + "/input.txt"}});
-  }
-  std::string Snap(int frame) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "snaps/frame-%05d.bmp", frame);
-    return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
+    return SampleProgramTest::Run(input, frames, {{"GAME_TRACE", m_root.path() + "/trace.txt"}});
   }
   std::string LoadingSnap(int load, int message) const {
     char name[40];
@@ -133,7 +118,6 @@ class PlayProgramTest : public ::testing::Test {
     return frames;
   }
 
-  TempDir m_root;
 };
 
 TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "tests/game/sample_program.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -49,30 +50,13 @@ std::optional<std::pair<int, int>> MapScroll(const std::string& snap, const std:
   return best;
 }
 
-class SaveLoadProgramTest : public ::testing::Test {
+class SaveLoadProgramTest : public SampleProgramTest {
  protected:
-  void SetUp() override {
-    const TempDir* sample = SampleTree();
-    ASSERT_NE(sample, nullptr);
-    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
-  }
+  // Each run's snapshots on their own: those of the run before go first.
   RunResult Run(const std::string& input, int frames) {
-    m_root.WriteFile("input.txt", input);
     std::filesystem::remove_all(m_root.path() + "/snaps");
-    return RunProgram(GAME_BINARY, {"--root", m_root.path()},
-                      {{"GAME_EXIT_AFTER", std::to_string(frames)},
-                       {"GAME_FIXED_TICK", "20"},
-                       {"GAME_NULL", "audio"},
-                       {"GAME_SNAP", m_root.path() + "/snaps"},
-                       {"GAME_INPUT", m_root.path() + "/input.txt"}});
+    return SampleProgramTest::Run(input, frames);
   }
-  std::string Snap(int frame) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "snaps/frame-%05d.bmp", frame);
-    return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
-  }
-
-  TempDir m_root;
 };
 
 TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {

@@ -1,0 +1,42 @@
+// The real program run over a copy of the sample tree: input from a file, snapshots and a fixed
+// clock, for the tests that play the game from outside.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+class SampleProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
+  }
+  // FRAMES frames of the program fed INPUT, 20 ms a frame, silent, its snapshots in snaps/;
+  // EXTRA adds to the environment.
+  testing_support::RunResult Run(const std::string& input, int frames,
+                                 const std::map<std::string, std::string>& extra = {}) {
+    m_root.WriteFile("input.txt", input);
+    std::map<std::string, std::string> env = {{"GAME_EXIT_AFTER", std::to_string(frames)},
+                                              {"GAME_FIXED_TICK", "20"},
+                                              {"GAME_NULL", "audio"},
+                                              {"GAME_SNAP", m_root.path() + "/snaps"},
+                                              {"GAME_INPUT", m_root.path() + "/input.txt"}};
+    env.insert(extra.begin(), extra.end());
+    return testing_support::RunProgram(GAME_BINARY, {"--root", m_root.path()}, env);
+  }
+  // The snapshot of frame FRAME, empty when none was written.
+  std::string Snap(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "snaps/frame-%05d.bmp", frame);
+    return m_root.Exists(name) ? m_root.ReadFile(name) : std::string();
+  }
+
+  testing_support::TempDir m_root;
+};
