@@ -87,7 +87,14 @@ class TsDuel {
   int CheckArrivals();
   int RecoverThew();
   void OnMessage(const TMessage& msg);
+  // Ctrl (with any key): the player's defence; Alt+Enter: full screen or window; Shift+F11: the
+  // debug log; Shift+F12: the developer switch; F9 with the switch on: a snapshot.
   void OnKey(int key, uint32_t mods);
+  // The screen re-made full screen (1) or windowed (0), the input after it, the depth buffer
+  // sized again.
+  void SetFullScreen(int full);
+  // With the developer switch on: "FPS=<rate>" in white at the screen's top right.
+  void DrawFps();
   void PumpMessages();
 
   // The detour walker of a fighter (the player's character or a knight), null for anyone else.

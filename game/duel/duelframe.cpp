@@ -1,4 +1,6 @@
 // The duel's game state: its entry, its frame, its messages and keys, and its links.
+#include <cstdio>
+
 #include "characters/combat/combatlinks.h"
 #include "characters/fly/flyset.h"
 #include "characters/move/npclinks.h"
@@ -14,7 +16,9 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "engine/shell/startup.h"
 #include "engine/sound/music.h"
+#include "engine/text/bmpfonts.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
 #include "game/play/gamesave.h"
@@ -32,7 +36,7 @@ namespace {
 
 constexpr uint32_t kKeyPress = 12;
 constexpr uint32_t kEnter = 28, kF9 = 67, kF11 = 87, kF12 = 88;
-constexpr uint32_t kShift = 1, kCtrl = 2;
+constexpr uint32_t kShift = 1, kCtrl = 2, kAlt = 4;
 
 }  // namespace
 
@@ -85,6 +89,7 @@ void TsDuel::Draw() {
   MapRes.BltLayerObjects();
   if (DirectDraw::Lock(&m_rcScreen)) {
     Map.Draw();
+    if (gc_Game.GetDeveloperSwitch()) DrawFps();
     GuiHud::DrawAll();
     gc_GuiDuelWord.Draw();
     gc_Mouse.Draw();
@@ -125,10 +130,25 @@ void TsDuel::OnKey(int key, uint32_t mods) {
     mods &= ~kCtrl;
   }
   const uint32_t k = static_cast<uint32_t>(key);
+  if (k == kEnter && (mods & kAlt)) SetFullScreen(DirectDraw::IsFullScreen() ? 0 : 1);
   if (k == kF11 && (mods & kShift)) WriteDebugLog();
   if (k == kF12 && (mods & kShift)) gc_Game.SetDeveloperSwitch(gc_Game.GetDeveloperSwitch() ? 0 : 1);
   if (k == kF9 && gc_Game.GetDeveloperSwitch()) gc_SnapShot.Snap();
-  (void)kEnter;
+}
+
+void TsDuel::SetFullScreen(int full) {
+  SetScreenMode(full, 800, 600);
+  if (!InitDirectDraw()) DebugLog("DirectDraw Init fail !");
+  if (!InitDirectInput()) DebugLog("DirectInput Init fail !");
+  gc_ZBuffer.Realloc();
+}
+
+void TsDuel::DrawFps() {
+  char text[32];
+  std::snprintf(text, sizeof(text), "FPS=%u", static_cast<unsigned>(m_dwFps));
+  gc_BmpFont16.SetColor(255, 255, 255);
+  gc_BmpFont16.SetLine(150, 16);
+  gc_BmpFont16.TextOutA(m_rcScreen.right - 100, m_rcScreen.top, text);
 }
 
 void TsDuel::ShowDuelNotice() {

@@ -12,18 +12,24 @@
 #include "characters/player/playerhooks.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/display/ddraw.h"
 #include "engine/shell/layers.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
+#include "engine/text/bmpfonts.h"
+#include "game/play/game.h"
 #include "game/duel/duel.h"
 #include "game/play/gamesave.h"
 #include "screens/hud/hudlinks.h"
 #include "tests/characters/move/move_root.h"
+#include "tests/engine/game_window.h"
 #include "tests/game/script_root.h"
+#include "tools/writers/font_writer.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/script_writer.h"
 #include "world/map/map.h"
+#include "world/zbuffer/zbuffer.h"
 
 namespace {
 
@@ -313,6 +319,60 @@ TEST_F(DuelTest, DuelCommandsWithoutTextLogAndChangeNothing) {
   EXPECT_EQ(GameState, GS_DUEL);
   EXPECT_EQ(g_dwDuelMode, 1u);
   EXPECT_NE(DebugLogText().find("FuncDuelFree \xC3\xBB\xD3\xD0\xB2\xCE\xCA\xFD!"), std::string::npos);
+}
+
+// The duel's developer keys over an open display: Alt+Enter (whatever else is held) makes the
+// screen full or windowed again with the depth buffer sized to it, Enter alone does not; with the
+// developer switch on the frame shows the rate in white at the top right, off it does not.
+TEST_F(DuelTest, AltEnterSwitchesTheScreenAndTheSwitchShowsTheRate) {
+  OpenGameWindow();
+  SetScreenMode(0, 800, 600);
+  ASSERT_EQ(DirectDraw::Create(), 1);
+  gc_Duel.Enter();
+  struct Key {
+    uint32_t mods;
+    int full;
+  };
+  for (const Key k : {Key{0, 0}, Key{4, 1}, Key{1, 1}, Key{4 | 2, 0}, Key{4, 1}, Key{4, 0}}) {
+    SCOPED_TRACE(k.mods);
+    gc_Duel.OnKey(28, k.mods);
+    EXPECT_EQ(DirectDraw::IsFullScreen(), k.full);
+    ASSERT_NE(DirectDraw::GetBackBuffer(), nullptr);
+    if (k.mods & 4) EXPECT_EQ(gc_ZBuffer.Width(), 800);
+  }
+
+  writers::FontFileWriter w(16, 16, kFontGlyphMax);
+  for (char c : std::string("FPS=0123456789"))
+    w.SetGlyphLevels(writers::FontGlyphOfAscii(c), std::vector<uint8_t>(16 * 16, 7));
+  const std::vector<uint8_t> bytes = w.Bytes();
+  Write("f16.fnt", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(gc_BmpFont16.LoadFont((Root() + "/f16.fnt").c_str()), 1);
+  Font_SetScreenPitch(1600);
+  Font_SetRGBMask(0xFFFF, 0x07E0F81F);
+  const plat::Surface* bb = DirectDraw::GetBackBuffer();
+  auto lit = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += bb->Row(y)[x] != 0;
+    return n;
+  };
+  int rest[2] = {};
+  for (uint32_t on : {0u, 1u}) {
+    SCOPED_TRACE(on);
+    gc_Game.SetDeveloperSwitch(on);
+    gc_Duel.m_dwFps = 30;
+    gc_Duel.m_sSkipTarget = gc_Duel.m_sSkipCount = 0;
+    DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});
+    DirectDraw::Clear(0);
+    gc_Duel.Draw();
+    // "FPS=30": five advances of 8 pixels and the last 16-pixel cell, from x 700.
+    EXPECT_EQ(lit(700, 0, 800, 16), on ? (5 * 8 + 16) * 16 : 0);
+    rest[on] = lit(0, 16, 800, 600) + lit(0, 0, 700, 16);
+  }
+  EXPECT_EQ(rest[0], rest[1]);  // nothing else changes
+  gc_Game.SetDeveloperSwitch(0);
+  gc_BmpFont16.Free();
+  DirectDraw::Release();
 }
 
 }  // namespace
