@@ -251,6 +251,9 @@ class TPlayer {
   void FreeAllHorses();
   void ClearHorses();
   void SelectNextHorse();
+  // A slot holding a horse becomes the current one (the one ridden, while riding): the partner
+  // column shows its face and life. 1, or 0 with nothing changed for a slot without a horse.
+  int SelectHorse(int slot);
   void UnselectHorse();
   // Mounts or dismounts the current horse. 1 or 0.
   int ToggleMount();

@@ -164,6 +164,14 @@ void TPlayer::SelectNextHorse() {
   HorseFace(m_Horse[next].byFace);
 }
 
+int TPlayer::SelectHorse(int slot) {
+  if (slot < 0 || slot >= kHorses || !m_Horse[slot].wId) return 0;
+  m_sHorseIdx = static_cast<int16_t>(slot);
+  HorseFace(m_Horse[slot].byFace);
+  Hook(gc_PlayerHooks.partnerHorseLife);
+  return 1;
+}
+
 void TPlayer::UnselectHorse() {
   DownHorse();
   m_sHorseIdx = -1;

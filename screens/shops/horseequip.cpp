@@ -15,9 +15,7 @@ GuiHorseEquip gc_GuiHorseEquip;
 
 namespace {
 
-constexpr const char* kNoHorse = "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6";        // 沒有裝備
-constexpr const char* kHumanTip = "\xA4\x48\xAA\xAB\xB8\xCB\xB3\xC6\xC4\xE6";  // 人物裝備欄
-constexpr const char* kHorseTip = "\xB0\xA8\xA4\xC7\xB8\xCB\xB3\xC6\xC4\xE6";  // 馬匹裝備欄
+constexpr const char* kNoHorse = "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6";  // 沒有裝備
 
 int HorseShopOpen() { return gc_GuiHorseBuySell.IsOpen(); }
 
@@ -42,10 +40,7 @@ void GuiHorseEquip::Init() {
   m_Beside = TPoint{left1, top1};
   m_Window.Init("Window.ini");
   m_Normal = TPoint{m_Window.m_nLeft, m_Window.m_nTop};
-  m_Human.Init("Human.ini");
-  m_Window.AddFrontChild(&m_Human);
-  m_Horse.Init("Horse.ini");
-  m_Window.AddFrontChild(&m_Horse);
+  m_Tabs.Init(m_Window);
   char name[32];
   for (int i = 0; i < kFaces; ++i) {
     std::snprintf(name, sizeof(name), "HorseFace%d.ini", i);
@@ -67,9 +62,8 @@ int GuiHorseEquip::OpenAt(const TPoint& place, int humanEnabled) {
   m_Window.m_nTop = place.y;
   const plat::Rect o = GuiPanels::Origin();
   m_Window.Move(TPoint{o.left, o.top});
-  m_Human.m_bEnabled = humanEnabled ? 1 : 0;
-  m_Human.m_bChecked = 0;
-  m_Horse.m_bChecked = 1;
+  m_Tabs.m_Human.m_bEnabled = humanEnabled ? 1 : 0;
+  m_Tabs.Check(TEquipTabs::kHorse);
   m_sSelected = -1;
   Refresh();
   m_bOpen = 1;
@@ -136,34 +130,37 @@ void GuiHorseEquip::OnCommand(TMessage* msg) {
       }
       break;
     case 103:
-      if (msg->target == m_Human.m_dwId) {
-        gc_GuiItemInfo.ShowText(kHumanTip, x, y);
-      } else if (msg->target == m_Horse.m_dwId) {
-        gc_GuiItemInfo.ShowText(kHorseTip, x, y);
-      } else if (const THorse* h = face >= 0 ? HorseAt(face) : nullptr) {
-        gc_GuiItemInfo.ShowText(h->szInfo, x, y);
-      }
+      if (m_Tabs.Tip(msg->target)) break;
+      if (const THorse* h = face >= 0 ? HorseAt(face) : nullptr) gc_GuiItemInfo.ShowText(h->szInfo, x, y);
       break;
     case 203:
       if (face < 0) break;
       if (HorseShopOpen()) {
         m_sSelected = static_cast<int16_t>(HorseAt(face) ? face : -1);
-      } else if (HorseAt(face)) {
-        gc_Player.m_sHorseIdx = static_cast<int16_t>(face);
+      } else if (gc_Player.SelectHorse(face)) {
         Refresh();
       }
       break;
     case 701:
-      if (msg->target == m_Human.m_dwId) {
-        if (GuiPanel* equip = GuiPanels::Panel(GuiPanels::kEquip)) equip->Open();
-        Close();
-      } else if (msg->target == m_Horse.m_dwId) {
-        Open();
-        if (GuiPanel* equip = GuiPanels::Panel(GuiPanels::kEquip)) equip->Close();
-      }
+      SwitchTab(msg->target);
       break;
     default:
       break;
+  }
+}
+
+void GuiHorseEquip::SwitchTab(uint32_t id) {
+  const TEquipTabs::Which side = m_Tabs.Of(id);
+  if (side == TEquipTabs::kNone) return;
+  GuiPanel* equip = GuiPanels::Panel(GuiPanels::kEquip);
+  if (side == TEquipTabs::kHuman) {
+    if (equip) equip->Open();
+    Close();
+  } else {
+    // A click on the checked tab leaves it checked: this screen stays as it is.
+    m_Tabs.Check(TEquipTabs::kHorse);
+    Open();
+    if (equip) equip->Close();
   }
 }
 

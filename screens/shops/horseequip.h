@@ -8,6 +8,7 @@
 
 #include "gui/controls/button.h"
 #include "gui/controls/simple.h"
+#include "screens/goods/equip.h"
 #include "screens/panels/panel.h"
 
 struct THorse;
@@ -40,7 +41,7 @@ class GuiHorseEquip : public GuiPanel {
   void ShowHorse(const THorse* horse, const char* none);
 
   TvLabel m_Info[kLabels];
-  TvCheckBtn m_Human, m_Horse;
+  TEquipTabs m_Tabs;
   TvButton m_Face[kFaces];
   int32_t m_nSelectBox = 0;
   TPoint m_Normal{}, m_Beside{};
@@ -49,6 +50,8 @@ class GuiHorseEquip : public GuiPanel {
  private:
   int OpenAt(const TPoint& place, int humanEnabled);
   int FaceOf(uint32_t target) const;
+  // Human: the equipment screen opens and this one closes; Horse: this one opens (or stays).
+  void SwitchTab(uint32_t id);
 };
 
 extern GuiHorseEquip gc_GuiHorseEquip;

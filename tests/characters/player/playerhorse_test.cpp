@@ -226,6 +226,28 @@ TEST_F(PlayerHorseTest, ChoosingAndRemovingHorses) {
   EXPECT_TRUE(CountsAtBaseline());
 }
 
+TEST_F(PlayerHorseTest, ChoosingAnotherHorseWhileRidingRidesIt) {
+  WriteHorses({Pony(30), Pony(80)});
+  ASSERT_EQ(gc_Player.AddHorse(1), 1);
+  ASSERT_EQ(gc_Player.AddHorse(2), 1);
+  gc_PlayerHooks.partnerHorseLife = [] { Calls().push_back("life"); };
+  gc_Player.UpHorse();
+  ASSERT_EQ(gc_Player.m_sPlayerState, 1);
+  EXPECT_EQ(gc_Player.HorseAbsorbDamage(100), 70);
+  Calls().clear();
+  // The rider stays up; the chosen horse takes the hits and shows in the column.
+  EXPECT_EQ(gc_Player.SelectHorse(1), 1);
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), 1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"face 0", "life"}));
+  EXPECT_EQ(gc_Player.HorseAbsorbDamage(100), 20);
+  // A slot without a horse, or none at all, changes nothing.
+  Calls().clear();
+  for (int slot : {2, -1, 3}) EXPECT_EQ(gc_Player.SelectHorse(slot), 0) << slot;
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), 1);
+  EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(PlayerHorseTest, HorseLevelsStopBelowMaxLevel) {
   writers::HorseFile old = Pony();
   old.level = 4;

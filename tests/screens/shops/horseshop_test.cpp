@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/player/playerhooks.h"
 #include "engine/shell/debuglog.h"
+#include "screens/goods/equip.h"
 #include "screens/messages/message.h"
 #include "screens/shops/horseequip.h"
 #include "tests/screens/hud/hud_root.h"
@@ -157,7 +159,7 @@ TEST_F(HorseShopTest, TheHorseScreenFramesOnlyAFaceThatExists) {
     screen.Draw();
     for (const auto& d : art.drawn) EXPECT_NE(d.slot, m_frame) << bad;
   }
-  EXPECT_EQ(screen.m_Human.m_bEnabled, 0u);
+  EXPECT_EQ(screen.m_Tabs.m_Human.m_bEnabled, 0u);
 }
 
 TEST_F(HorseShopTest, OnItsOwnTheHorseScreenChoosesAndLeavesTheHorse) {
@@ -165,7 +167,7 @@ TEST_F(HorseShopTest, OnItsOwnTheHorseScreenChoosesAndLeavesTheHorse) {
   screen.Close();
   ASSERT_EQ(screen.Open(), 1);
   EXPECT_EQ(screen.m_Window.m_rcScreen.left, 10);
-  EXPECT_EQ(screen.m_Human.m_bEnabled, 1u);
+  EXPECT_EQ(screen.m_Tabs.m_Human.m_bEnabled, 1u);
   gc_Player.m_Horse[2].wId = 1;
   std::snprintf(gc_Player.m_Horse[2].szName, 32, "pony");
   Command(screen, screen.m_Face[1].m_dwId, 203);  // no horse there: nothing changes
@@ -173,11 +175,51 @@ TEST_F(HorseShopTest, OnItsOwnTheHorseScreenChoosesAndLeavesTheHorse) {
   Command(screen, screen.m_Face[2].m_dwId, 203);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), 2);
   EXPECT_STREQ(screen.m_Info[0].m_szText, "pony");
+  // Choosing another horse while riding: the rider stays up, on the chosen one, whose face and
+  // life the partner column shows.
+  static int faces, lives;
+  faces = lives = 0;
+  gc_PlayerHooks.partnerHorseFace = [](int face) { faces += face == 9; };
+  gc_PlayerHooks.partnerHorseLife = [] { lives += gc_Player.GetCurrentHorse() == 0; };
   gc_Player.m_sPlayerState = 1;
+  gc_Player.m_Horse[0].wId = 2;
+  gc_Player.m_Horse[0].byFace = 9;
+  std::snprintf(gc_Player.m_Horse[0].szName, 32, "mare");
+  Command(screen, screen.m_Face[0].m_dwId, 203);
+  EXPECT_EQ(gc_Player.GetCurrentHorse(), 0);
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+  EXPECT_STREQ(screen.m_Info[0].m_szText, "mare");
+  EXPECT_EQ(faces, 1);
+  EXPECT_EQ(lives, 1);
+  gc_PlayerHooks = TPlayerHooks{};
   Command(screen, screen.m_Face[0].m_dwId, 102);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
   EXPECT_NE(gc_Player.m_sPlayerState, 1);
   EXPECT_STREQ(screen.m_Info[0].m_szText, "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6");  // 沒有裝備
+}
+
+TEST_F(HorseShopTest, TheTabsSwitchBetweenTheHorseAndEquipmentScreens) {
+  shop.Close();
+  screen.Close();
+  ASSERT_EQ(screen.Open(), 1);
+  TEquipTabs& tabs = screen.m_Tabs;
+  EXPECT_EQ(tabs.m_Horse.m_bChecked, 1u);
+  EXPECT_EQ(tabs.m_Human.m_bChecked, 0u);
+  // The tab of this screen leaves it open and checked.
+  tabs.m_Horse.m_bChecked = 0;
+  Command(screen, tabs.m_Horse.m_dwId, 701);
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_EQ(tabs.m_Horse.m_bChecked, 1u);
+  Command(screen, tabs.m_Human.m_dwId, 701);
+  EXPECT_FALSE(screen.IsOpen());
+  EXPECT_TRUE(gc_Equip.IsOpen());
+  // The equipment screen's Horse tab comes back here.
+  gc_MsgQueue.Post(gc_Equip.m_Tabs.m_Horse.m_dwId, 701);
+  TMessage m;
+  while (gc_MsgQueue.Pop(&m)) gc_Equip.OnCommand(&m);
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_FALSE(gc_Equip.IsOpen());
+  EXPECT_EQ(tabs.m_Horse.m_bChecked, 1u);
 }
 
 }  // namespace
