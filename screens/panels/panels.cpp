@@ -121,6 +121,7 @@ void OnItemPicked() {
 
 void CancelDrag() {
   if (!gc_Mouse.m_nDragPic) return;
+  Call(g_PanelCalls.dragCancelled);
   gc_Mouse.m_nDragPic = 0;
   gc_Mouse.m_nDragSource = 0;
   gc_Mouse.m_dwDragData = 0;

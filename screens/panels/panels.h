@@ -115,6 +115,9 @@ struct TPanelCalls {
   void (*shopLoad)(const char* file, int canSell);  // BuySell: CanSell = canSell, then Load (file)
   void (*horseShopLoad)(const char* file);          // GuiHorseBuySell::Load
   void (*soldierShopLoad)(const char* file);        // SoldierBuySell::LoadSoldier
+  // A drag the hub cancels, before the cursor lets go: the screen the item came from takes it
+  // back (BuySell: a stock item returns to the stock).
+  void (*dragCancelled)();
 };
 
 extern TPanelCalls g_PanelCalls;

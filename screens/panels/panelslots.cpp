@@ -58,6 +58,7 @@ void ShopLoad(const char* file, int canSell) {
 }
 void HorseShopLoad(const char* file) { gc_GuiHorseBuySell.Load(file); }
 void SoldierShopLoad(const char* file) { gc_SoldierBuySell.LoadSoldier(file); }
+void DragCancelled() { gc_BuySell.TakeBackCarried(); }
 
 constexpr TPanelCalls DefaultCalls() {
   TPanelCalls c{};
@@ -77,6 +78,7 @@ constexpr TPanelCalls DefaultCalls() {
   c.shopLoad = ShopLoad;
   c.horseShopLoad = HorseShopLoad;
   c.soldierShopLoad = SoldierShopLoad;
+  c.dragCancelled = DragCancelled;
   return c;
 }
 

@@ -72,8 +72,10 @@ int BuySell::Load(const char* file) {
     DebugLog("BuySell::Load() Failed !");
     return 0;
   }
+  // A file without a CanSell of its own keeps what the opening command set (SellGoods 1,
+  // BuyGoods 0).
   int32_t v = 0;
-  ini.GetInt("Init", "CanSell", 0, &v);
+  ini.GetInt("Init", "CanSell", static_cast<int32_t>(m_bCanSell), &v);
   m_bCanSell = v ? 1 : 0;
   ini.GetInt("Init", "CanRepair", 0, &v);
   m_bCanRepair = v ? 1 : 0;
@@ -149,6 +151,23 @@ void BuySell::Pick(int slot) {
   gc_Mouse.m_wDragKind = static_cast<uint16_t>(KindOf(held));
   gc_Mouse.m_nDragSource = static_cast<int32_t>(m_GoodsBox.m_dwId);
   SetCarriedPicture(gc_Mouse.m_nDragPic);
+}
+
+void BuySell::TakeBackCarried() {
+  if (!m_bOpen || static_cast<uint32_t>(gc_Mouse.m_nDragSource) != m_GoodsBox.m_dwId || gc_Mouse.m_wDragItem != kHeld)
+    return;
+  TGoodsItem* held = Bag(kHeld);
+  if (!held || held->IsEmpty()) return;
+  if (m_wKeptSlot) {
+    held->Zero();
+  } else if (const int s = m_Stock.AddItem(held); s > 0) {
+    m_Sold[s] = m_byCarriedSold;
+  } else {
+    gc_Player.m_Goods.Remove(kHeld);  // no room: its reference goes with it
+  }
+  m_wKeptSlot = 0;
+  m_byCarriedSold = 0;
+  RebuildBox();
 }
 
 void BuySell::DropPlayerItem() {

@@ -4,9 +4,10 @@
 // player's goods are sold by dragging them onto the stock box; the repair button gives the cursor
 // the repair shape, with which an item of the goods or equipment screen is repaired there.
 //
-// <Set>\Buy\<file> (LZPK or plain): [Init] CanSell, CanRepair, AlwaysCanBuy (0), SellPercent
-// (50, at most 90), BuyPercent (100, at least 0), SpecialPercent (0, within 0..100, the stock's
-// quality bonus); [NameList] the stock's goods as the goods lists read them.
+// <Set>\Buy\<file> (LZPK or plain): [Init] CanSell (default: what the opening command set),
+// CanRepair, AlwaysCanBuy (0), SellPercent (50, at most 90), BuyPercent (100, at least 0),
+// SpecialPercent (0, within 0..100, the stock's quality bonus); [NameList] the stock's goods as
+// the goods lists read them.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,10 @@ class BuySell : public GuiPanel {
   int32_t BuyPrice(const TGoodsItem* item) const;
   // The carried item is a copy of a stock record that stays in the stock.
   int HeldIsCopy() const { return m_wKeptSlot != 0; }
+  // The stock item the cursor carries, when its drag is cancelled, returns: a kept copy, which
+  // holds no reference of its own, just vanishes; a record the stock gave up goes back into it
+  // with its reference and sold flag. Nothing for any other drag.
+  void TakeBackCarried();
   void ShowMoney();
 
   // The stock's item of a slot, null outside the stock.

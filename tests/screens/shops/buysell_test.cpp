@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/debuglog.h"
+#include "screens/panels/panels.h"
 #include "tests/screens/goods/goods_root.h"
 
 namespace {
@@ -209,6 +210,53 @@ TEST_F(BuySellTest, RefusedSales) {
   PressCell(ShopBox(), 1, 1);
   EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, "m12");
   EXPECT_FALSE(gc_GuiYesNo.IsOpen());
+}
+
+TEST_F(BuySellTest, CanSellIsTheFilesElseTheOpeningCommands) {
+  // shopLoad is what BuyGoods (0) and SellGoods (1) call before the shop opens.
+  ASSERT_NE(g_PanelCalls.shopLoad, nullptr);
+  struct Case {
+    const char* keys;
+    int command, canSell;
+  };
+  for (const Case& c : {Case{"", 1, 1}, Case{"", 0, 0}, Case{"CanSell=0\r\n", 1, 0}, Case{"CanSell=1\r\n", 0, 1}}) {
+    SCOPED_TRACE(std::string(c.keys) + std::to_string(c.command));
+    Write("ini/Buy/shop.ini", std::string("[Init]\r\n") + c.keys + "[NameList]\r\nNumber=0\r\n");
+    g_PanelCalls.shopLoad("shop.ini", c.command);
+    EXPECT_EQ(gc_BuySell.m_bCanSell, static_cast<uint32_t>(c.canSell));
+  }
+  // A file that can't be read leaves the command's value.
+  g_PanelCalls.shopLoad("none.ini", 1);
+  EXPECT_EQ(gc_BuySell.m_bCanSell, 1u);
+}
+
+TEST_F(BuySellTest, ACancelledDragGivesTheStockItemBack) {
+  // Kept (AlwaysCanBuy: the carried one is a copy without a reference) or given up by the stock;
+  // cancelled by the panels closing or by the hub's end of a drag.
+  for (int kept : {1, 0})
+    for (int closing : {1, 0}) {
+      SCOPED_TRACE(std::to_string(kept) + " " + std::to_string(closing));
+      gc_BuySell.Open();
+      Shop(kept ? "AlwaysCanBuy=1\r\n" : "");
+      Stock(1, kPotion, 100);
+      const int base = Refs(kPotion);
+      PressCell(ShopBox(), 0, 0);
+      ASSERT_EQ(CarriedSlot(), 98);
+      if (closing) {
+        GuiPanels::CloseAll();
+      } else {
+        gc_MsgQueue.Post(0, 105);
+        Pump();
+      }
+      EXPECT_EQ(CarriedSlot(), 0);
+      EXPECT_TRUE(Bag(98).IsEmpty());
+      EXPECT_EQ(Records(kPotion), 1);
+      EXPECT_EQ(Refs(kPotion), base);
+      EXPECT_EQ(Shown(), 1);
+      gc_BuySell.Open();
+      gc_BuySell.PurgeImages();
+      EXPECT_EQ(Refs(kPotion), base - 1);
+    }
 }
 
 }  // namespace
