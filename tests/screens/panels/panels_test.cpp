@@ -56,7 +56,7 @@ class LogPanel : public GuiPanel {
 
 // The hub's calls on particular panels, logged.
 TPanelCalls LoggingCalls() {
-  TPanelCalls c;
+  TPanelCalls c{};
   c.goodsShopMode = [](int on) { Log("goods shop " + std::to_string(on)); };
   c.goodsQuickSlots = [] { Log("goods quick slots"); };
   c.smeltRefresh = [] { Log("smelt refresh"); };
