@@ -92,6 +92,20 @@ std::vector<NpcKeys> TownPeople() {
                        .Key("CreatureCount", 3)
                        .Key("CreatureInterval", 64)
                        .Key("CreateAlways", 0));
+  // The keepers of the town's services west of the road, facing it: the groom's stable, the
+  // officer's barracks and the smith's forge (their scripts: services.cpp).
+  people.push_back(NpcRecord("\xB0\xA8\xA4\xD2", 0, 16, 46)  // 馬夫, the groom
+                       .Key("NpcIni", "grocer.ini")
+                       .Key("Dir", 6)
+                       .Key("ScriptFile", "Stable.txt"));
+  people.push_back(NpcRecord("\xAE\xD5\xB1\x4C", 0, 17, 51)  // 校尉, the officer
+                       .Key("NpcIni", "bandit.ini")
+                       .Key("Dir", 6)
+                       .Key("ScriptFile", "Barracks.txt"));
+  people.push_back(NpcRecord("\xC5\x4B\xA6\x4B", 0, 16, 56)  // 鐵匠, the smith
+                       .Key("NpcIni", "doctor.ini")
+                       .Key("Dir", 6)
+                       .Key("ScriptFile", "Smithy.txt"));
   return people;
 }
 

@@ -166,9 +166,10 @@ SAMPLE_STEP(ShopFiles, 53) {
   grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 50)
       .Key("BuyPercent", 100);
   grocer.Section("NameList").Key("Number", 4).Key("0001", 9).Key("0002", 10).Key("0003", 1).Key("0004", 5);
-  // The stable has the pony; the barracks a spearman whom a beginner may hire.
+  // The stable has the pony at half its worth (a new hero has 500); the barracks a spearman whom
+  // a beginner may hire.
   writers::IniText stable;
-  stable.Section("Init").Key("SellPercent", 60).Key("BuyPercent", 100);
+  stable.Section("Init").Key("SellPercent", 60).Key("BuyPercent", 50);
   stable.Section("NameList").Key("Number", 1).Key("0001", 1);
   writers::IniText barracks;
   barracks.Section("Init").Key("Num", 1);

@@ -37,7 +37,7 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   SetDataDir("\\Save\\Game");
   gc_NpcSet.Load("town.npc");
   EXPECT_FALSE(LogHas("TNpcSet::Load")) << DebugLogText();
-  ASSERT_EQ(Live(), 9);
+  ASSERT_EQ(Live(), 12);
   struct Row {
     const char* name;
     int kind, relation, x, y;
@@ -50,8 +50,11 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
       {"\xA4\x73\xB8\xE9", 1, 1, 15, 70},                                             // 山賊
       {"\xA4\x7D\xA4\xE2", 9, 1, 25, 72},                                             // 弓手
       {"\xAF\x54\xA5\xDE", 7, 1, 30, 68},                                             // 狼穴
+      {"\xB0\xA8\xA4\xD2", 0, 0, 16, 46},                                             // 馬夫
+      {"\xAE\xD5\xB1\x4C", 0, 0, 17, 51},                                             // 校尉
+      {"\xC5\x4B\xA6\x4B", 0, 0, 16, 56},                                             // 鐵匠
   };
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 12; ++i) {
     const TNpc& n = g_Npc[i + 1];
     SCOPED_TRACE(i);
     EXPECT_STREQ(n.m_szName, rows[i].name);
@@ -62,6 +65,9 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
     EXPECT_EQ(Map.GetBarrier(rows[i].x, rows[i].y), 0);
   }
   EXPECT_STREQ(g_Npc[1].m_szScriptFile, "Elder.txt");
+  EXPECT_STREQ(g_Npc[10].m_szScriptFile, "Stable.txt");
+  EXPECT_STREQ(g_Npc[11].m_szScriptFile, "Barracks.txt");
+  EXPECT_STREQ(g_Npc[12].m_szScriptFile, "Smithy.txt");
   // The wanderers' points stay on the town; the bandit patrols his four.
   for (int i : {4, 5, 6})
     for (const TMapPoint& p : g_Npc[i].m_FixedPos) EXPECT_EQ(Map.GetBarrier(p.x, p.y), 0);
@@ -82,8 +88,8 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   SetDataDir("\\Save\\Game");
   gc_NpcSet.Save("town.npc", 1);
   gc_NpcSet.Load("town.npc");
-  ASSERT_EQ(Live(), 9);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(Map.GetNpcAt(rows[i].x, rows[i].y, 0), i + 1) << i;
+  ASSERT_EQ(Live(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Map.GetNpcAt(rows[i].x, rows[i].y, 0), i + 1) << i;
   EXPECT_EQ(g_Npc[7].m_Attack[1].nAttack, 140);
 }
 

@@ -1,10 +1,11 @@
 // The sample maps' scripts in the program started in process on the sample town: the south
 // gate's trap script loads the field (keeping the town's people) and the field's leads back,
-// the inn's door plays its scene, and the chest opens once. The scripts are started as their
-// trap or object starts them.
+// the inn's door plays its scene, the chest opens once, and the keepers' talks open the stable,
+// the barracks and the forge. The scripts are started as their trap, object or person starts them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "characters/npc/npc.h"
@@ -12,8 +13,13 @@
 #include "engine/effects/weather.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "engine/shell/gamestate.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "screens/panels/panel.h"
+#include "screens/panels/panels.h"
+#include "screens/shops/horseshop.h"
+#include "screens/shops/soldiershop.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
 #include "world/map/map.h"
@@ -166,6 +172,42 @@ TEST_F(SampleMapScriptTest, TheChestOpensOnce) {
   }
   EXPECT_EQ(chest->GetAnimCommand(), TObj::kAnimNone);
   EXPECT_GT(chest->GetRes().GetFrame(), 0);
+}
+
+// Each keeper's talk opens his screen over the frozen town, the script ending while it is open:
+// the stable with the pony (its one horse and the three free records), the barracks with its
+// spearman, and the forge, which on the first visit gives a spear and an ice stone and on the
+// next gives nothing more.
+TEST_F(SampleMapScriptTest, TheKeepersTalksOpenTheStableTheBarracksAndTheForge) {
+  const auto horses = [] { return int(gc_GuiHorseBuySell.m_sCount); };
+  const auto soldiers = [] { return int(gc_SoldierBuySell.m_sCount); };
+  const auto gifts = [] { return gc_Player.CountGoods(2) + gc_Player.CountGoods(14); };
+  const struct {
+    const char* keeper;
+    int panel;
+    int (*loaded)();
+    int want;
+  } cases[] = {
+      {"\xB0\xA8\xA4\xD2", GuiPanels::kHorseBuySell, horses, 4},     // 馬夫
+      {"\xAE\xD5\xB1\x4C", GuiPanels::kSoldierBuySell, soldiers, 1},  // 校尉
+      {"\xC5\x4B\xA6\x4B", GuiPanels::kSmelt, gifts, 2},              // 鐵匠
+      {"\xC5\x4B\xA6\x4B", GuiPanels::kSmelt, gifts, 2},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const int keeper = gc_NpcSet.FindByName(cases[i].keeper);
+    ASSERT_NE(keeper, 0);
+    g_Npc[keeper].RunScript();
+    EXPECT_LT(PlayScript(), 100);
+    ExpectCleanLog();
+    EXPECT_EQ(GetGameState(), GS_PANEL);
+    ASSERT_NE(GuiPanels::Panel(cases[i].panel), nullptr);
+    EXPECT_TRUE(GuiPanels::Panel(cases[i].panel)->IsOpen());
+    EXPECT_EQ(cases[i].loaded(), cases[i].want);
+    GuiPanels::PurgeImages();
+    GuiPanels::CloseAll();
+    SetGameState(GS_PLAY);
+  }
 }
 
 }  // namespace
