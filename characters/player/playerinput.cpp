@@ -111,7 +111,8 @@ void TPlayer::OnKeyDown(uint32_t key, uint32_t mods) {
   if (mods & kAlt) m_bAltHeld = 1;
   TNpc* n = Npc();
   if (key >= 2 && key <= 9) {
-    UseGoods(kQuickFirst + static_cast<int>(key) - 2);
+    // Ctrl with 1 to 4 picks a magic on the bottom bar: it must not use the quick slot's goods too.
+    if (!(mods & kCtrl)) UseGoods(kQuickFirst + static_cast<int>(key) - 2);
   } else if (key == 15) {
     Map.ToggleDisplayFlag();
     TOption::ShowLittleMap = !TOption::ShowLittleMap;
@@ -149,8 +150,10 @@ void TPlayer::OnDeveloperKey(uint32_t key) {
       PlayerMessage(m_bCanFight ? "\xA4\xB9\xB3\x5C\xBE\xD4\xA4\xE6\xBC\xD2\xA6\xA1"            // 允許戰斗模式
                                 : "\xA4\xA3\xA4\xB9\xB3\x5C\xBE\xD4\xA4\xE6\xBC\xD2\xA6\xA1");  // 不允許戰斗模式
       break;
-    case 22: n->ApplyDamage(1000, 0, 0, 0); break;  // U
-    case 30:                                        // A
+    case 22:  // U: a blow that kills goes on to the death, as a hit's does
+      if (n->ApplyDamage(1000, 0, 0, 0) == 12) n->Die();
+      break;
+    case 30:  // A
       AddBlood(n->m_nLifeMax);
       n->m_nThew = n->m_nThewMax;
       n->m_nMana = n->m_nManaMax;

@@ -59,7 +59,7 @@ std::vector<NpcKeys> TownPeople() {
                        .Key("Attack", 18)
                        .Key("Defend", 6)
                        .Key("Level", 2)
-                       .Key("Exp", 30)
+                       .Key("Exp", 100)  // the gate's worst: beating him is worth the hero's first level
                        .Key("AttackSpeed", 2)
                        .Key("FlyIni", "slash.ini")
                        .Key("AttackSetFile", "bandit.ini")

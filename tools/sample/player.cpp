@@ -1,8 +1,8 @@
-// The new game's player (\ini\GameInit): the hero's record and player keys in player.ini, an
-// empty partner file, and Goods.dat with the hero's sword drawn and two potions in
-// the quick slots. The hero's pictures are those of the cast (heroS00.ini on foot, heroS01.ini
-// riding, numbered from the NpcIni hero.ini by the player's state). The hero's magic list comes
-// with the flights (flights.cpp).
+// The new game's player (\ini\GameInit): the hero's record (with his death script, death.cpp)
+// and player keys in player.ini, an empty partner file, and Goods.dat with the hero's sword drawn
+// and two potions in the quick slots. The hero's pictures are those of the cast (heroS00.ini on
+// foot, heroS01.ini riding, numbered from the NpcIni hero.ini by the player's state). The hero's
+// magic list comes with the flights (flights.cpp).
 #include <string>
 
 #include "tools/sample/maps.h"
@@ -40,7 +40,8 @@ writers::NpcKeys HeroRecord() {
       .Key("AttackRadius", 1)
       .Key("AttackSpeed", 1)
       .Key("FlyIni", "slash.ini")
-      .Key("AttackType", 1);
+      .Key("AttackType", 1)
+      .Key("DeathScript", "Death.txt");
 }
 
 writers::NpcKeys HeroKeys() {

@@ -2,8 +2,10 @@
 // and the developer keys.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "characters/combat/combatlinks.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
 #include "tests/characters/player/player_root.h"
@@ -281,6 +283,35 @@ TEST_F(PlayerInputTest, DeveloperKeysNeedTheSwitchAndShift) {
       EXPECT_TRUE(Messages().empty());
     }
   }
+}
+
+// Ctrl with 1 to 4 picks a magic on the bottom bar: the quick slot's goods stay where they are,
+// while the plain number still uses them.
+TEST_F(PlayerInputTest, CtrlWithANumberLeavesTheQuickSlotAlone) {
+  AddGoods(1, 9, "potion");
+  const int slot = gc_Player.m_Goods.Add(1, 0, 0);
+  ASSERT_NE(slot, 0);
+  gc_Player.MoveGoods(slot, 84);
+  ASSERT_EQ(gc_Player.CountGoods(1), 1);
+  Send(12, 3, 2);  // Ctrl+2
+  EXPECT_EQ(gc_Player.CountGoods(1), 1);
+  Send(12, 3, 0);  // 2
+  EXPECT_EQ(gc_Player.CountGoods(1), 0);
+}
+
+// U with the developer switch strikes the hero down for good: he dies, and his death script runs,
+// instead of walking on at Life 0.
+TEST_F(PlayerInputTest, UStrikesTheHeroDownAndHisDeathRuns) {
+  const TCombatLinks links = gc_CombatLinks;
+  static std::string ran;
+  ran.clear();
+  gc_CombatLinks.runDeathScript = [](int, const char* script) { ran = script; };
+  s_on.developer = 1;
+  std::strcpy(Hero0().m_szDeathScript, "Death.txt");
+  Send(12, 22, 1);
+  EXPECT_EQ(Hero0().m_nLife, 0);
+  EXPECT_EQ(ran, "Death.txt");
+  gc_CombatLinks = links;
 }
 
 }  // namespace

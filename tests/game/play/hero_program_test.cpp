@@ -1,0 +1,224 @@
+// The real program on the sample tree, driven by input files through the hero's life: a fight in
+// the town won with the ice ring, which kills the bandit and gives the hero his first level; the
+// spikes, a potion, boots put on and a dart thrown away; the hero's death and his death script,
+// back to the title; and quitting from the game menu to the title and its closing picture.
+// Checked by the saved game (unpacked by the game's own package reader), the log and snapshots.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/data/inifile.h"
+#include "engine/data/pack.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "platform/files.h"
+#include "tests/game/sample_program.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+// New Game on the title.
+constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+// From play: Esc opens the panels, the System tab the game menu, Save the save screen, S saves
+// row 0 (slot 1). FRAME is the first input's frame; the save is written some 60 frames later.
+std::string SaveFrom(int frame) {
+  const int f = frame;
+  return std::to_string(f) + " key down Escape\n" + std::to_string(f + 1) + " key up Escape\n" +
+         std::to_string(f + 20) + " move 396 16\n" + std::to_string(f + 22) + " button down left\n" +
+         std::to_string(f + 23) + " button up left\n" + std::to_string(f + 40) + " move 400 270\n" +
+         std::to_string(f + 42) + " button down left\n" + std::to_string(f + 43) + " button up left\n" +
+         std::to_string(f + 60) + " key down S\n" + std::to_string(f + 61) + " key up S\n";
+}
+
+using Rgb = uint32_t;
+int Red(Rgb c) { return c >> 16 & 255; }
+int Green(Rgb c) { return c >> 8 & 255; }
+int Blue(Rgb c) { return c & 255; }
+
+// Pixels of the snapshot's rectangle for which the test holds.
+int CountPixels(const std::string& snap, int left, int top, int right, int bottom,
+                const std::function<bool(Rgb)>& test) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += test(BmpPixel(snap, x, y)) ? 1 : 0;
+  return n;
+}
+// The filled lengths of the portrait's bars in the top left corner: Life red, Mana blue.
+int LifeBar(const std::string& snap) {
+  return CountPixels(snap, 60, 30, 200, 31, [](Rgb c) { return Red(c) > 150 && Green(c) < 100; });
+}
+int ManaBar(const std::string& snap) {
+  return CountPixels(snap, 60, 46, 200, 47, [](Rgb c) { return Blue(c) > 150 && Red(c) < 100; });
+}
+// Pixels that differ between two snapshots in a rectangle.
+int Changed(const std::string& a, const std::string& b, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += BmpPixel(a, x, y) != BmpPixel(b, x, y) ? 1 : 0;
+  return n;
+}
+
+// The goods id of a slot (from 1) in a goods stream: a version byte, then per slot a 16-bit id
+// and the 176-byte item; 0 past the end.
+constexpr int kGoodsEntry = 2 + 176;
+int StreamId(const std::string& stream, int slot) {
+  const size_t at = 1 + size_t(slot - 1) * kGoodsEntry;
+  if (slot < 1 || at + 2 > stream.size()) return 0;
+  return static_cast<uint8_t>(stream[at]) | static_cast<uint8_t>(stream[at + 1]) << 8;
+}
+
+class HeroProgramTest : public SampleProgramTest {
+ protected:
+  void TearDown() override {
+    gc_PackSet.Reset();
+    SetDataDir("\\");
+    plat::SetRootDir("");
+  }
+  // The files of save slot 1, unpacked into Save/Unpacked by the game's own package reader.
+  bool UnpackSave() {
+    std::filesystem::create_directories(m_root.path() + "/Save/Unpacked");
+    SetRootPath(m_root.path() + "\\game");
+    gc_PackSet.Reset();
+    return ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Unpacked") == 1;
+  }
+  // A number of the hero's record in the unpacked player.ini; -1 when it cannot be read.
+  static int32_t Saved(const char* key) {
+    SetDataDir("\\Save\\Unpacked");
+    TIniFile ini;
+    int32_t v = -1;
+    if (ini.LoadPacked("player.ini")) ini.GetInt("Init", key, -1, &v);
+    SetDataDir("\\");
+    return v;
+  }
+  std::string Log() const { return m_root.ReadFile("debug.txt"); }
+};
+
+// Ctrl+2 picks the ice ring (the second of the hero's two spells) on the bottom bar without
+// drinking the potion of quick slot 2; a right click casts it: the mana falls and the shards fly
+// out around the hero. Cast again and again while the bandit of the south gate comes for the
+// hero, it kills him, and his experience gives the hero his first level, which the saved game
+// keeps.
+TEST_F(HeroProgramTest, TheIceRingKillsTheBanditAndTheHeroGainsALevel) {
+  std::string input = kNewGame;
+  input += "150 key down Left_Ctrl\n152 key down 2\n154 key up 2\n156 key up Left_Ctrl\n200 snap\n";
+  input += "210 move 560 300\n212 button down right\n214 button up right\n240 snap\n";
+  for (int f = 600; f < 1400; f += 50)
+    input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
+  input += SaveFrom(1410);
+  RunResult r = Run(input, 1500);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string before = Snap(200), cast = Snap(240);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(cast.empty());
+  EXPECT_LT(ManaBar(cast), ManaBar(before));
+  // The shards: pale blue light on the grass and road around the hero, below the pond.
+  auto ice = [](Rgb c) { return Blue(c) > 200 && Green(c) > 180 && Red(c) < 200 && Red(c) > 90; };
+  EXPECT_GT(CountPixels(cast, 150, 150, 700, 500, ice), CountPixels(before, 150, 150, 700, 500, ice) + 40);
+  // Quick slot 2 still holds its potion (the bar's eight slots from x 340, 32 pixels apart).
+  EXPECT_LT(Changed(before, cast, 372, 544, 400, 572), 20);
+
+  ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << Log();
+  ASSERT_TRUE(UnpackSave());
+  EXPECT_EQ(Saved("Level"), 2);
+  EXPECT_GE(Saved("Exp"), 100);
+  EXPECT_EQ(Saved("LifeMax"), 220);
+  EXPECT_EQ(Saved("LevelUpExp"), 300);
+}
+
+// The hero walks onto the spikes by the fountain and back, hurt; key 1 drinks the potion of quick
+// slot 1 and his life comes back. In the panels he lifts the boots (the new game's gift) from his
+// bag onto the boots' place, and his agility rises by theirs; a dart lifted from the quick slots
+// dropped on the throwing well lies on the ground beside him. The saved game keeps all of it.
+TEST_F(HeroProgramTest, APotionBootsPutOnAndADartThrownAway) {
+  std::string input = kNewGame;
+  input += "100 snap\n150 move 606 240\n152 button down left\n153 button up left\n";  // the spikes
+  input += "310 move 420 300\n312 button down left\n313 button up left\n400 snap\n";  // away again
+  input += "410 key down 1\n411 key up 1\n500 snap\n";
+  input += "510 key down Escape\n511 key up Escape\n530 snap\n";
+  input += "540 move 454 82\n542 button down left\n543 button up left\n";             // the boots, from the bag
+  input += "550 move 215 236\n552 button down left\n553 button up left\n560 snap\n";  // on the feet
+  input += "570 move 560 336\n572 button down left\n573 button up left\n";            // a dart, quick slot 5
+  input += "580 move 48 544\n582 button down left\n583 button up left\n590 snap\n";   // into the well
+  input += "600 key down Escape\n601 key up Escape\n";
+  input += SaveFrom(620);
+  RunResult r = Run(input, 700);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const int full = LifeBar(Snap(100)), hurt = LifeBar(Snap(400)), healed = LifeBar(Snap(500));
+  EXPECT_LT(hurt, full);
+  EXPECT_GT(healed, hurt);
+  // Agility is the sixth value on the equipment screen; the boots' place is empty before and
+  // shows them after.
+  EXPECT_GT(Changed(Snap(530), Snap(560), 290, 204, 380, 220), 10) << "the agility shown";
+  EXPECT_GT(Changed(Snap(530), Snap(560), 186, 208, 244, 264), 200) << "the boots in their place";
+
+  ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << Log();
+  ASSERT_TRUE(UnpackSave());
+  EXPECT_EQ(Saved("Evade"), 25);  // 15 and the boots' 10
+  // The bag as saved: bag slot 95 (the boots' place, 90 and their Kind 5) holds the boots, and two
+  // of the three darts are left in the quick slots.
+  const std::string bag = m_root.ReadFile("Save/Unpacked/Goods.dat");
+  EXPECT_EQ(StreamId(bag, 95), 5);
+  int darts = 0;
+  for (int slot = 83; slot <= 90; ++slot) darts += StreamId(bag, slot) == 8 ? 1 : 0;
+  EXPECT_EQ(darts, 2);
+  // The town's goods on the ground (its goods file, named by the map's name hash): the dart.
+  std::string ground;
+  for (const auto& e : std::filesystem::directory_iterator(m_root.path() + "/Save/Unpacked"))
+    if (e.path().extension() == ".Itm") ground = m_root.ReadFile("Save/Unpacked/" + e.path().filename().string());
+  bool dart = false;
+  for (int slot = 1; 1 + slot * kGoodsEntry <= int(ground.size()); ++slot) dart = dart || StreamId(ground, slot) == 8;
+  EXPECT_TRUE(dart) << "a dart lies in the town";
+}
+
+// The hero falls (Shift+U of the developer keys, on in this run's Game.ini, strikes him down):
+// his life bar empties, his death script shows its word, fades the scene out and brings the
+// title back, whose New Game starts the town again with the hero alive.
+TEST_F(HeroProgramTest, TheFallenHeroGoesBackToTheTitleAndPlaysAgain) {
+  std::string ini = m_root.ReadFile("Game.ini");
+  const size_t at = ini.find("[Init]\r\n");
+  ASSERT_NE(at, std::string::npos);
+  ini.insert(at + 8, "GodMode=1\r\n");
+  m_root.WriteFile("Game.ini", ini);
+  std::string input = kNewGame;
+  input += "100 snap\n140 key down Left_Shift\n142 key down U\n144 key up U\n146 key up Left_Shift\n";
+  input += "160 snap\n280 snap\n300 move 648 268\n302 button down left\n303 button up left\n";
+  RunResult r = Run(input, 450);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  EXPECT_GT(LifeBar(Snap(100)), 80);
+  EXPECT_EQ(LifeBar(Snap(160)), 0);
+  EXPECT_TRUE(ShowsPicture(Snap(280), m_root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31));
+  // The second new game loads the town afresh, the hero at his full life.
+  const std::string log = Log();
+  const size_t first = log.find("Map::Load(\"town.map\",0)");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("Map::Load(\"town.map\",0)", first + 1), std::string::npos) << log;
+  EXPECT_EQ(LifeBar(Snap(450)), LifeBar(Snap(100)));
+}
+
+// Quit in the game menu fades the scene out to the title; the title's Quit shows one of the two
+// closing pictures, and a key fades it out and ends the program before the run's last frame.
+TEST_F(HeroProgramTest, QuitFromTheGameMenuReachesTheClosingPicture) {
+  std::string input = kNewGame;
+  input += "150 key down Escape\n151 key up Escape\n170 move 396 16\n172 button down left\n173 button up left\n";
+  input += "190 move 400 366\n192 button down left\n193 button up left\n300 snap\n";
+  input += "320 move 648 436\n322 button down left\n323 button up left\n370 snap\n";
+  input += "380 key down Space\n381 key up Space\n";
+  RunResult r = Run(input, 600);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(ShowsPicture(Snap(300), m_root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 380, 600, 31));
+  const std::string closing = Snap(370);
+  const bool first = ShowsPicture(closing, m_root.ReadFile("Gfx/Image001.bmp"), 0, 0, 800, 600, 30, 24);
+  const bool second = ShowsPicture(closing, m_root.ReadFile("Gfx/Image002.bmp"), 0, 0, 800, 600, 30, 24);
+  EXPECT_TRUE(first != second) << "one of the two closing pictures";
+  EXPECT_FALSE(m_root.Exists("snaps/frame-00600.bmp")) << "the program ended by itself";
+}
+
+}  // namespace
