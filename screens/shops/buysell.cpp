@@ -17,6 +17,7 @@
 #include "screens/hud/guisound.h"
 #include "screens/messages/message.h"
 #include "screens/panels/screendir.h"
+#include "screens/shops/boxdrop.h"
 #include "screens/shops/horseshop.h"
 #include "world/goods/goodskind.h"
 
@@ -184,60 +185,17 @@ void BuySell::DropPlayerItem() {
 }
 
 void BuySell::MoveItem(int cell, int slot) {
-  TvItemBox& b = m_GoodsBox;
-  int x, y;
-  b.IndexToCell(cell, &x, &y);
-  const int carried = gc_Mouse.m_wDragItem;
-  TGoodsItem* carriedItem = carried == kHeld ? Bag(kHeld) : m_Stock.Item(carried);
-  const TGoodsKind* d = DefinitionOf(carriedItem);
-  if (!d) {
-    gc_Mouse.m_wDragItem = 0;
-    gc_Mouse.m_nDragPic = 0;
-    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-    return;
-  }
-  // The carried record and the stock record of slot s change places, with their sold flags.
-  const auto exchange = [&](int s) {
+  const TListDrop drop = DropOnList(m_GoodsBox, m_Stock, cell, slot);
+  if (drop.kind == TListDrop::kExchanged) {
+    // The kept record's item came back in the exchange; the sold flags change places too.
     ForgetKept();
     m_wKeptSlot = 0;
-    b.RemoveItem(s);
-    HoldBy(&b.m_bHeld);
-    gc_Mouse.m_nDragSource = static_cast<int32_t>(b.m_dwId);
-    gc_Mouse.m_wDragItem = kHeld;
-    m_Stock.SwapWithRecord(s, Bag(kHeld));
-    std::swap(m_Sold[s], m_byCarriedSold);
-    gc_Mouse.m_wDragKind = static_cast<uint16_t>(KindOf(Bag(kHeld)));
-    SetCarriedPicture(gc_GoodsKindList.GetIcon(Bag(kHeld)->KindSlot));
-    if (!b.PlaceItem(x, y, m_Stock.Item(s))) b.AddItem(m_Stock.Item(s));
-    gc_MsgQueue.Post(b.m_dwId, 104);
-  };
-  if (slot != 0) {
-    if (!b.GetCell(x, y) || b.TestArea(x, y, d->Width, d->Height, slot) != 0 || !DefinitionOf(m_Stock.Item(slot)))
-      return;
-    exchange(slot);
-    return;
-  }
-  const int in = b.TestArea(x, y, d->Width, d->Height, 0);
-  if (in == 0) {
-    int placed = carried;
-    if (carried == kHeld) {
-      placed = m_Stock.AddItem(Bag(kHeld));
-      if (placed <= 0) return;
-      m_Sold[placed] = m_byCarriedSold;
-    }
-    if (!b.PlaceItem(x, y, m_Stock.Item(placed))) {
-      b.AddItem(m_Stock.Item(placed));
-    }
-    if (placed != m_wKeptSlot) ForgetKept();
-    b.m_bHeld = 0;
-    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-    ClearCarried();
+    std::swap(m_Sold[drop.slot], m_byCarriedSold);
+  } else if (drop.kind == TListDrop::kPlaced) {
+    if (drop.stored) m_Sold[drop.slot] = m_byCarriedSold;
+    if (drop.slot != m_wKeptSlot) ForgetKept();
     m_wKeptSlot = 0;
     m_byCarriedSold = 0;
-    gc_MsgQueue.Post(b.m_dwId, 105);
-  } else if (in != -1 && in != 0xFFFF) {
-    if (b.TestArea(x, y, d->Width, d->Height, in) != 0 || !DefinitionOf(m_Stock.Item(in))) return;
-    exchange(in);
   }
 }
 

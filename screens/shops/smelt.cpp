@@ -10,6 +10,7 @@
 #include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
+#include "screens/shops/boxdrop.h"
 #include "screens/shops/horseshop.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
@@ -203,53 +204,11 @@ void GuiSmelt::Lift(int slot) {
 }
 
 void GuiSmelt::MoveItem(int cell, int slot) {
-  TvItemBox& b = m_GoodsBox;
-  int x, y;
-  b.IndexToCell(cell, &x, &y);
   // What is carried into the box is always the held slot's (the goods screen lifts into it).
-  const int carried = gc_Mouse.m_wDragItem;
-  if (carried != kHeld) return;
-  const TGoodsKind* d = DefinitionOf(Held());
-  if (!d) {
-    gc_Mouse.m_wDragItem = 0;
-    gc_Mouse.m_nDragPic = 0;
-    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-    return;
-  }
-  const auto exchange = [&](int s) {
-    m_wPicked = 0;
-    b.RemoveItem(s);
-    HoldBy(&b.m_bHeld);
-    gc_Mouse.m_nDragSource = static_cast<int32_t>(b.m_dwId);
-    gc_Mouse.m_wDragItem = kHeld;
-    m_List.SwapWithRecord(s, Held());
-    gc_Mouse.m_wDragKind = static_cast<uint16_t>(KindOf(Held()));
-    SetCarriedPicture(gc_GoodsKindList.GetIcon(Held()->KindSlot));
-    if (!b.PlaceItem(x, y, m_List.Item(s))) b.AddItem(m_List.Item(s));
-    Preview();
-    gc_MsgQueue.Post(b.m_dwId, 104);
-  };
-  if (slot != 0) {
-    if (!b.GetCell(x, y) || b.TestArea(x, y, d->Width, d->Height, slot) != 0 || !DefinitionOf(m_List.Item(slot)))
-      return;
-    exchange(slot);
-    return;
-  }
-  const int in = b.TestArea(x, y, d->Width, d->Height, 0);
-  if (in == 0) {
-    const int placed = m_List.AddItem(Held());
-    if (placed <= 0) return;
-    if (!b.PlaceItem(x, y, m_List.Item(placed))) b.AddItem(m_List.Item(placed));
-    b.m_bHeld = 0;
-    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-    ClearCarried();
-    m_wPicked = 0;
-    gc_MsgQueue.Post(b.m_dwId, 105);
-    Preview();
-  } else if (in != -1 && in != 0xFFFF) {
-    if (b.TestArea(x, y, d->Width, d->Height, in) != 0 || !DefinitionOf(m_List.Item(in))) return;
-    exchange(in);
-  }
+  if (gc_Mouse.m_wDragItem != kHeld) return;
+  if (DropOnList(m_GoodsBox, m_List, cell, slot).kind == TListDrop::kNone) return;
+  m_wPicked = 0;
+  Preview();
 }
 
 void GuiSmelt::OnCommand(TMessage* msg) {
