@@ -61,9 +61,9 @@ std::string GoodsRecordBytes(const GoodsRecord& r);
 std::string GoodsStream(const std::vector<std::pair<uint16_t, GoodsRecord>>& slots, uint8_t version = 1);
 
 struct Recipe {
-  std::vector<int> sources;
+  std::vector<int> sources = {};
   int destination = 0;
-  std::optional<int> sourceNumber;  // written instead of the number of sources
+  std::optional<int> sourceNumber = {};  // written instead of the number of sources
 };
 std::string PrescriptionIni(const std::vector<Recipe>& recipes);
 

@@ -21,10 +21,10 @@ struct HorseLevel {
 };
 
 struct HorseFile {
-  std::string image, name, info;
+  std::string image = {}, name = {}, info = {};
   // [Init] numbers; unset ones are not written.
-  std::optional<long> life, lifeMax, cost, defend, specialFlag, level, maxLevel;
-  std::vector<HorseLevel> levels;
+  std::optional<long> life = {}, lifeMax = {}, cost = {}, defend = {}, specialFlag = {}, level = {}, maxLevel = {};
+  std::vector<HorseLevel> levels = {};
 };
 std::string HorseIni(const HorseFile& horse);
 

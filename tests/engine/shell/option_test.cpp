@@ -126,7 +126,9 @@ TEST_F(OptionFileTest, MapTimeAndTimeColourAndSkipFrameNum) {
     ASSERT_EQ(TOption::Load(kFile), 1);
     EXPECT_EQ(g_calls.mapTimes, c.mapTimes) << c.mapTime;
     EXPECT_EQ(g_calls.colours.size(), c.colour ? 1u : 0u) << c.mapTime;
-    if (c.colour) EXPECT_EQ(g_calls.colours[0], (std::vector<int>{c.r, c.g, c.b}));
+    if (c.colour) {
+      EXPECT_EQ(g_calls.colours[0], (std::vector<int>{c.r, c.g, c.b}));
+    }
     EXPECT_EQ(g_calls.skipTarget, c.skipAfter) << c.skip;
   }
 }
