@@ -1,6 +1,6 @@
 // The play screen's bars and panels in \ini\ui and their pictures drawn by code: the bottom bar,
 // the player's column, the talk dialog with two portraits, the option and state panels, the
-// skill icons and their descriptions, the little faces, and the town's Talk.txt.
+// skill icons and their descriptions, and the little faces (the town's Talk.txt: talks.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/layout_writer.h"
-#include "tools/writers/screen_writer.h"
 #include "tools/writers/sprite_writer.h"
 
 namespace {
@@ -206,6 +205,8 @@ SAMPLE_STEP(HudPictures, 44) {
       {"\\Gfx\\ui\\state\\PORTRAIT.rpc", PortraitRpc(kHero, 96)},
       {"\\Gfx\\Portrait\\hero.rpc", PortraitRpc(kHero, 120)},
       {"\\Gfx\\Portrait\\elder.rpc", PortraitRpc(kElder, 120)},
+      {"\\Gfx\\Portrait\\grocer.rpc", PortraitRpc(kGrocer, 120)},
+      {"\\Gfx\\Portrait\\doctor.rpc", PortraitRpc(kDoctor, 120)},
   };
   for (const auto& [name, bytes] : files)
     if (!Bytes(ctx, name, bytes)) return false;
@@ -376,15 +377,6 @@ SAMPLE_STEP(HudSettings, 46) {
     std::snprintf(key, sizeof(key), "%04d", k);
     faces.Key(key, "face0" + std::to_string(k) + ".mpc");
   }
-  // The elder's talk in town: the player greets him, he answers.
-  const std::vector<writers::TalkSection> talk = {
-      {.name = "ElderTalk",
-       .lines = {"\xA7\x41\xA6\x6E<Enter><Color=Yellow>\xAE\xC8\xA4\x48",                 // 你好 / 旅人
-                 "<Color=Cyan>\xC5\x77\xAA\xEF\xA8\xD3\xA8\xEC\xA4\x70\xC2\xED",          // 歡迎來到小鎮
-                 "\xC1\xC2\xC1\xC2<Enter>\xA6\x41\xA8\xA3"},                              // 謝謝 / 再見
-       .heads = {"hero.rpc", "elder.rpc", ""}},
-  };
   return ctx.WriteText("\\ini\\State\\state.ini", state.Text()) &&
-         ctx.WriteText("\\ini\\LittleFace.ini", faces.Text()) &&
-         ctx.WriteText("\\script\\map\\town\\Talk.txt", writers::TalkFile(talk));
+         ctx.WriteText("\\ini\\LittleFace.ini", faces.Text());
 }

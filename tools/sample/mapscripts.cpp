@@ -1,6 +1,6 @@
 // The scripts of the sample's two maps, one step per map, and the field's people of a new game:
-// the town's south gate leads to the field (snow and mist out there) and the field's north end
-// back, the inn's door plays a short scene of the elder coming over, and the chest by the pond
+// the town's south gate leads to the field (snow, mist and the field's tune out there) and the
+// field's north end back, the inn's door plays a short scene of the elder coming over, and the chest by the pond
 // opens once.
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ SAMPLE_STEP(TownScripts, 71) {
       .Line("LoadNpc(\"field.npc\");")
       .Line("SetPlayerPos(11, 6);")
       .Line("SetPlayerDir(0);")
-      .Comment("Out in the open it snows and the mist drifts.")
+      .Comment("Out in the open it snows and the mist drifts, to the field's own tune.")
+      .Line("PlayMusic(\"field.wav\");")
       .Line("ShowSnow(1);")
       .Line("ShowFog(0);")
       .Line("FadeIn;")
@@ -81,6 +82,7 @@ SAMPLE_STEP(FieldScripts, 71) {
       .Line(std::string("LoadObj(") + Quoted(sample::kTownObjects) + ");")
       .Line("SetPlayerPos(19, 75);")
       .Line("SetPlayerDir(4);")
+      .Line("PlayMusic(\"town.wav\");")
       .Line("ShowSnow(0);")
       .Line("ShowFog(2);")
       .Line("FadeIn;")

@@ -1,8 +1,8 @@
 // The new game's player (\ini\GameInit): the hero's record (with his death script, death.cpp)
 // and player keys in player.ini, an empty partner file, and Goods.dat with the hero's sword drawn
-// and two potions in the quick slots. The hero's pictures are those of the cast (heroS00.ini on
-// foot, heroS01.ini riding, numbered from the NpcIni hero.ini by the player's state). The hero's
-// magic list comes with the flights (flights.cpp).
+// (somewhat worn: the grocer repairs it) and two potions in the quick slots. The hero's pictures
+// are those of the cast (heroS00.ini on foot, heroS01.ini riding, numbered from the NpcIni
+// hero.ini by the player's state). The hero's magic list comes with the flights (flights.cpp).
 #include <string>
 
 #include "tools/sample/maps.h"
@@ -69,7 +69,8 @@ std::string HeroGoods() {
   writers::GoodsRecord sword = Item(91);
   sword.attack = 30;
   sword.cost = 300;
-  sword.solidityMax = sword.solidity = 100;
+  sword.solidityMax = 100;
+  sword.solidity = 80;  // worn: a repair costs (100 - 80) x 300 / 100 / 2 = 30
   dat.bag[90] = {1, sword};     // the sword (goods 1) in the sword slot
   dat.bag[82] = {9, Item(83)};  // potions (goods 9) on keys 1 and 2
   dat.bag[83] = {9, Item(84)};

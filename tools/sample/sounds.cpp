@@ -1,5 +1,6 @@
-// Sounds and music made by code: a click, a chime and a footstep below \sound, and a short
-// looping tune below \music (a WAV file, and its MP3 twin when lame is at hand).
+// Sounds and music made by code: a click, a chime and a footstep below \sound, and short looping
+// tunes below \music for the title, the town and the field (WAV files, and their MP3 twins when
+// lame is at hand).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -78,20 +79,37 @@ SAMPLE_STEP(Sounds, 60) {
   return ctx.WriteFile("sound\\step.wav", bytes.data(), bytes.size());
 }
 
-SAMPLE_STEP(Music, 61) {
-  // The title tune: 8 s at 22050 Hz, 16-bit mono, a pentatonic line over a slow bass.
+namespace {
+
+// A tune of 16 half-second notes of the scale over four two-second bass notes: 8 s at 22050 Hz,
+// 16-bit mono, as music\NAME.wav, and its MP3 twin (which the MP3 player streams under the same
+// base name) when lame is installed.
+bool WriteTune(const sample::Context& ctx, const std::string& name, const double (&scale)[6], const int (&line)[16],
+               const double (&bass)[4]) {
   const uint32_t rate = 22050;
   std::vector<double> tune(8 * rate, 0.0);
-  const double scale[] = {261.63, 293.66, 329.63, 392.00, 440.00, 523.25};
-  const int line[] = {0, 2, 4, 3, 2, 1, 2, 4, 5, 4, 3, 2, 1, 0, 1, 2};
   for (int i = 0; i < 16; ++i) AddNote(tune, rate, i * 0.5, 0.9, scale[line[i]], 5000);
-  const double bass[] = {130.81, 98.00, 110.00, 98.00};
   for (int i = 0; i < 4; ++i) AddNote(tune, rate, i * 2.0, 2.0, bass[i], 4000);
   std::string bytes = writers::BuildWav({}, writers::Pcm16Bytes(ToPcm(tune)));
-  if (!ctx.WriteFile("music\\title.wav", bytes.data(), bytes.size())) return false;
-  // The MP3 player streams the file of the same base name; lame makes it when it is installed.
-  const std::string wav = ctx.Path("music\\title.wav"), mp3 = ctx.Path("music\\title.mp3");
+  if (!ctx.WriteFile("music\\" + name + ".wav", bytes.data(), bytes.size())) return false;
+  const std::string wav = ctx.Path("music\\" + name + ".wav"), mp3 = ctx.Path("music\\" + name + ".mp3");
   const std::string cmd = "command -v lame >/dev/null 2>&1 && lame --quiet -b 96 '" + wav + "' '" + mp3 + "'";
   if (std::system(cmd.c_str()) != 0) std::remove(mp3.c_str());
   return true;
+}
+
+}  // namespace
+
+SAMPLE_STEP(Music, 61) {
+  // The title's pentatonic line over a slow bass; the town's brighter walk up and down the same
+  // scale; the field's sparse line in a minor key.
+  const double major[6] = {261.63, 293.66, 329.63, 392.00, 440.00, 523.25};
+  const double minor[6] = {220.00, 261.63, 293.66, 329.63, 392.00, 440.00};
+  const int title[16] = {0, 2, 4, 3, 2, 1, 2, 4, 5, 4, 3, 2, 1, 0, 1, 2};
+  const int town[16] = {0, 1, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 3, 2, 1, 0};
+  const int field[16] = {0, 0, 2, 1, 0, 4, 3, 1, 0, 0, 2, 3, 4, 3, 1, 0};
+  const double bass[4] = {130.81, 98.00, 110.00, 98.00};
+  const double low[4] = {110.00, 87.31, 98.00, 82.41};
+  return WriteTune(ctx, "title", major, title, bass) && WriteTune(ctx, "town", major, town, bass) &&
+         WriteTune(ctx, "field", minor, field, low);
 }

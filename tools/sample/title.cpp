@@ -239,15 +239,16 @@ SAMPLE_STEP(TitleScript, 70) {
   return ctx.WriteText("\\script\\common\\title.txt", s.Text());
 }
 
-// A new game's working directory: game.ini names the town, its people and objects; FileList.ini
-// lists every file of \ini\GameInit (written last, when the other steps have put theirs there).
+// A new game's working directory: game.ini names the town, its people, objects and tune;
+// FileList.ini lists every file of \ini\GameInit (written last, when the other steps have put
+// theirs there).
 SAMPLE_STEP(GameInitState, 80) {
   writers::IniText ini;
   ini.Section("State")
       .Key("Map", sample::kTownMap)
       .Key("Npc", "town.npc")
       .Key("Obj", sample::kTownObjects)
-      .Key("Bgm", "")
+      .Key("Bgm", "town.wav")
       .Key("Timer", 0)
       .Key("TimerScript", "")
       .Key("TimerEnable", 0);

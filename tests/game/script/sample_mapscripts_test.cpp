@@ -1,7 +1,8 @@
 // The sample maps' scripts in the program started in process on the sample town: the south
-// gate's trap script loads the field (keeping the town's people) and the field's leads back,
-// the inn's door plays its scene, the chest opens once, and the keepers' talks open the stable,
-// the barracks and the forge. The scripts are started as their trap, object or person starts them.
+// gate's trap script loads the field (keeping the town's people, and playing the field's tune)
+// and the field's leads back, the inn's door plays its scene, the chest opens once, and the
+// keepers' talks open the stable, the barracks and the forge. The scripts are started as their
+// trap, object or person starts them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "engine/shell/gamestate.h"
+#include "engine/sound/music.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
 #include "screens/panels/panel.h"
@@ -95,6 +97,7 @@ TEST_F(SampleMapScriptTest, TheSouthGateLeadsToTheSnowyFieldAndBack) {
   EXPECT_EQ(gc_NpcSet.FindByName(kElder), 0);
   EXPECT_EQ(gc_Weather.IsActive(), 1);
   EXPECT_EQ(TOption::ShowFog, 0);
+  EXPECT_EQ(gc_Music.GetName(), "field.wav");
   // The town's people were kept in the working directory for the way back.
   EXPECT_TRUE(m_root.Exists("Save/Game/town.npc"));
   EXPECT_EQ(gc_ScriptRunner.Trap(), -1);
@@ -107,6 +110,7 @@ TEST_F(SampleMapScriptTest, TheSouthGateLeadsToTheSnowyFieldAndBack) {
   EXPECT_NE(gc_NpcSet.FindByName(kElder), 0);
   EXPECT_EQ(gc_NpcSet.FindByName(kWolf), 0);
   EXPECT_EQ(TOption::ShowFog, 2);
+  EXPECT_EQ(gc_Music.GetName(), "town.wav");
   EXPECT_NE(gc_ObjSet.FindByName("chest"), 0);
 }
 
