@@ -18,9 +18,11 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/startup.h"
+#include "engine/shell/timers.h"
 #include "engine/sound/dsound.h"
 #include "game/layers.h"
 #include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "world/map/map.h"
@@ -53,11 +55,18 @@ inline bool Start(const std::string& root) {
   gc_Player.Load("player.ini");
   SetDataDir("\\");
   if (!gc_Player.Npc()) return false;
+  // Frame pacing starts afresh, as in a new process: each test's clock starts again from its own
+  // first tick, and a count of frames left from the run before would skip frames here.
+  gc_FrameTimer = TFrameTimer();
+  gc_Game.m_sSkipTarget = gc_Game.m_sSkipCount = 0;
   SetGameState(GS_PLAY);
   return true;
 }
 
 inline void Stop() {
+  // A script the run left open or queued (a new game's, say) would hold up the next one's.
+  gc_ScriptRunner.End();
+  gc_ScriptRunner.ClearQueue();
   FreeGameResources();
   g_GameLayers = TGameLayers{};
   DirectDraw::Release();

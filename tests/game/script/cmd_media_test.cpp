@@ -27,6 +27,7 @@ class MediaCommandTest : public ScriptRootTest {
     ScriptRootTest::SetUp();
     g_calls.clear();
     gc_MsgQueue.Flush();
+    m_panelCalls = g_PanelCalls;
     g_PanelCalls.shopLoad = [](const char* file, int canSell) {
       g_calls.push_back("shop " + std::string(file) + " " + std::to_string(canSell));
     };
@@ -34,15 +35,15 @@ class MediaCommandTest : public ScriptRootTest {
     g_PanelCalls.soldierShopLoad = [](const char* file) { g_calls.push_back("soldier " + std::string(file)); };
   }
   void TearDown() override {
-    g_PanelCalls.shopLoad = nullptr;
-    g_PanelCalls.horseShopLoad = nullptr;
-    g_PanelCalls.soldierShopLoad = nullptr;
+    // The shops' own calls, as the program filled them, for the tests that follow.
+    g_PanelCalls = m_panelCalls;
     gc_GuiDialog.m_bFinished = 1;
     gc_GuiSelection.FreeOptions();
     gc_GuiSelection.Clear();
     gc_MsgQueue.Flush();
     ScriptRootTest::TearDown();
   }
+  decltype(g_PanelCalls) m_panelCalls;
   static int Posted(uint32_t code) {
     int n = 0;
     TMessage m;
@@ -104,8 +105,11 @@ TEST_F(MediaCommandTest, AShopLoadsItsFileOpensInThePanelStateAndTakesOneExtraCa
     const char* load;  // the shop loading that ran, empty for none
   };
   const Case cases[] = {
-      {"BuyGoods", "shop Inn.ini 0"}, {"SellGoods", "shop Inn.ini 1"}, {"BuyHorse", "horse Inn.ini"},
-      {"BuySoldier", "soldier Inn.ini"}, {"Smelt", ""},
+      {"BuyGoods", "shop Inn.ini 0"},
+      {"SellGoods", "shop Inn.ini 1"},
+      {"BuyHorse", "horse Inn.ini"},
+      {"BuySoldier", "soldier Inn.ini"},
+      {"Smelt", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -44,6 +44,9 @@ class TitleTest : public ::testing::Test {
     fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
     ClearDebugLogForTest();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+    // The title-text screen is entered once in a process: its timer is fresh for each test, as
+    // at a start.
+    gc_TitleTextScreen.m_Timer = TTickTimer();
     // The screens' timers keep on from the start's clock.
     m_tick = plat::TickMs() + 1000;
     plat::SetTestTick(m_tick);
