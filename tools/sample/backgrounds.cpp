@@ -22,30 +22,6 @@ bool WriteBytes(const sample::Context& ctx, const std::string& path, const std::
   return ctx.WriteFile(path, bytes.data(), bytes.size());
 }
 
-bool WriteBackground(const sample::Context& ctx, const std::string& base, const sample::Scenery& s) {
-  writers::MgPicture picture;
-  picture.width = static_cast<uint32_t>(s.width);
-  picture.height = static_cast<uint32_t>(s.height);
-  picture.pixels = s.picture;
-  writers::LayerFile layers;
-  layers.layers = s.layers;
-  writers::ZbgFile depth;
-  for (size_t i = 0; i < s.records.size(); ++i) {
-    const sample::DepthRecord& r = s.records[i];
-    depth.entries.push_back(
-        {static_cast<uint16_t>(i), writers::BuildZbf(writers::ZbfFromDepths(r.x, r.y, r.w, r.depths))});
-  }
-  writers::LmPicture lm;
-  lm.width = static_cast<int16_t>(s.lmWidth);
-  lm.height = static_cast<int16_t>(s.lmHeight);
-  lm.offsetX = static_cast<int16_t>((200 - s.lmWidth) / 2);
-  lm.offsetY = static_cast<int16_t>((200 - s.lmHeight) / 2);
-  lm.pixels = s.littleMap;
-  const std::string dir = "\\Map\\" + base;
-  return WriteBytes(ctx, dir, writers::BuildMg(picture)) && WriteBytes(ctx, dir + ".LAY", writers::BuildLayers(layers)) &&
-         WriteBytes(ctx, dir + ".ZBG", writers::BuildZbg(depth)) && WriteBytes(ctx, dir + ".LM", writers::BuildLm(lm));
-}
-
 // The little map's frame: a gilt border round a dark ground on which the explored cells show.
 std::string FrameImage() {
   constexpr int kSide = 200 + 2 * kFrameBorder;
@@ -64,8 +40,37 @@ std::string FrameImage() {
 
 }  // namespace
 
+namespace sample {
+
+bool WriteBackground(const Context& ctx, const std::string& base, const Scenery& s) {
+  writers::MgPicture picture;
+  picture.width = static_cast<uint32_t>(s.width);
+  picture.height = static_cast<uint32_t>(s.height);
+  picture.pixels = s.picture;
+  writers::LayerFile layers;
+  layers.layers = s.layers;
+  writers::ZbgFile depth;
+  for (size_t i = 0; i < s.records.size(); ++i) {
+    const DepthRecord& r = s.records[i];
+    depth.entries.push_back(
+        {static_cast<uint16_t>(i), writers::BuildZbf(writers::ZbfFromDepths(r.x, r.y, r.w, r.depths))});
+  }
+  writers::LmPicture lm;
+  lm.width = static_cast<int16_t>(s.lmWidth);
+  lm.height = static_cast<int16_t>(s.lmHeight);
+  lm.offsetX = static_cast<int16_t>((200 - s.lmWidth) / 2);
+  lm.offsetY = static_cast<int16_t>((200 - s.lmHeight) / 2);
+  lm.pixels = s.littleMap;
+  const std::string dir = "\\Map\\" + base;
+  return WriteBytes(ctx, dir, writers::BuildMg(picture)) && WriteBytes(ctx, dir + ".LAY", writers::BuildLayers(layers)) &&
+         WriteBytes(ctx, dir + ".ZBG", writers::BuildZbg(depth)) && WriteBytes(ctx, dir + ".LM", writers::BuildLm(lm));
+}
+
+}  // namespace sample
+
 SAMPLE_STEP(Backgrounds, 51) {
-  if (!WriteBackground(ctx, "town", sample::TownScenery()) || !WriteBackground(ctx, "field", sample::FieldScenery()))
+  if (!sample::WriteBackground(ctx, "town", sample::TownScenery()) ||
+      !sample::WriteBackground(ctx, "field", sample::FieldScenery()))
     return false;
   writers::IniText window;
   window.Section("Init")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample/knight.h"
 #include "tools/sample/maps.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/ini_writer.h"
@@ -106,6 +107,8 @@ std::vector<NpcKeys> TownPeople() {
                        .Key("NpcIni", "doctor.ini")
                        .Key("Dir", 6)
                        .Key("ScriptFile", "Smithy.txt"));
+  // The white knight, who offers a duel in the arena.
+  people.push_back(sample::TownKnightRecord());
   return people;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/sample/maps.h"
@@ -51,6 +52,11 @@ struct Scenery {
 };
 
 Scenery PaintScenery(const writers::MapFile& map, const MapLook& look);
+
+struct Context;
+// A map's background files in \Map named by its base: the picture, the water layers (.LAY), the
+// depth records (.ZBG) and the little map (.LM).
+bool WriteBackground(const Context& ctx, const std::string& base, const Scenery& s);
 
 // The town's and the field's, made once.
 const Scenery& TownScenery();

@@ -1,0 +1,155 @@
+// The real program on the sample tree: a new game's hero talks to the white knight in the town,
+// chooses the duel in the selection box, goes to the arena and challenges the knight there; in
+// the duel Shift+F12 shows the rate, Alt+Enter goes full screen and back, Ctrl defends, the
+// bottom bar's system button asks the give-up question and its OK ends the duel as a retreat,
+// whose end script takes the duel down and brings the hero back to the town; a save through the
+// menu then holds the duel's record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data/inifile.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "platform/bytes.h"
+#include "tests/game/sample_program.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr uint32_t kGiveUp = 800, kDuelRequest = 0x4455;  // the duel notice's OK
+
+// The largest share, over the scrolls of the map picture (BM16-like: 32 header bytes, the width at
+// 4 and the height at 8, then 5-6-5 pixels), of a grid of points above the bottom bar where the
+// snapshot shows the picture.
+double PictureShare(const std::string& snap, const std::string& picture) {
+  if (snap.empty() || picture.size() < 32) return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
+  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
+  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 520) return 0;
+  std::vector<std::pair<int, int>> points;
+  std::vector<uint16_t> seen;
+  for (int y = 41; y < 500; y += 53)
+    for (int x = 29; x < 800; x += 71) {
+      const uint32_t c = BmpPixel(snap, x, y);
+      points.emplace_back(x, y);
+      seen.push_back(static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31)));
+    }
+  size_t best = 0;
+  for (int oy = 0; oy + 520 <= h; ++oy)
+    for (int ox = 0; ox + 800 <= w; ++ox) {
+      size_t hits = 0;
+      for (size_t i = 0; i < points.size(); ++i)
+        hits += plat::Le16(p + 32 + 2 * (size_t(oy + points[i].second) * w + ox + points[i].first)) == seen[i];
+      best = std::max(best, hits);
+    }
+  return double(best) / points.size();
+}
+
+// Pixels of a rectangle light in every channel: the white text of the fonts, blended at the
+// edges of the glyphs.
+int LightPixels(const std::string& snap, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = BmpPixel(snap, x, y);
+      n += (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) > 200;
+    }
+  return n;
+}
+
+class DuelProgramTest : public SampleProgramTest {
+ protected:
+  RunResult Run(const std::string& input, int frames) {
+    return SampleProgramTest::Run(input, frames, {{"GAME_TRACE", m_root.path() + "/trace.txt"}});
+  }
+  // The frames in which the queue took a message of this code and first parameter.
+  std::vector<int> TraceFrames(uint32_t code, uint32_t p1) const {
+    std::vector<int> frames;
+    std::istringstream in(m_root.ReadFile("trace.txt"));
+    uint32_t frame, target, c, a, b, d;
+    while (in >> frame >> target >> c >> a >> b >> d)
+      if (c == code && a == p1) frames.push_back(static_cast<int>(frame));
+    return frames;
+  }
+  // Where a log line first appears at or after from, npos when it does not.
+  static size_t Find(const std::string& log, const std::string& line, size_t from = 0) {
+    return from == std::string::npos ? std::string::npos : log.find(line, from);
+  }
+};
+
+TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) {
+  const std::string input =
+      // New Game; a click on the knight east of the hero, the first row of the selection and OK.
+      "10 move 648 268\n12 button down left\n13 button up left\n"
+      "150 move 545 270\n152 button down left\n153 button up left\n"
+      "200 move 300 181\n202 button down left\n203 button up left\n"
+      "206 move 328 343\n208 button down left\n209 button up left\n"
+      // The arena; Space challenges the knight ahead.
+      "300 snap\n320 key down Space\n321 key up Space\n"
+      // The duel: the developer switch, full screen and back, Ctrl.
+      "340 key down Left_Shift\n341 key down F12\n342 key up F12\n343 key up Left_Shift\n350 snap\n"
+      "360 key down Left_Alt\n361 key down Return\n362 key up Return\n363 key up Left_Alt\n"
+      "370 key down Left_Control\n371 key up Left_Control\n"
+      "400 key down Left_Alt\n401 key down Return\n402 key up Return\n403 key up Left_Alt\n"
+      // The system button asks the give-up question; its OK.
+      "420 move 748 541\n422 button down left\n423 button up left\n440 snap\n"
+      "450 move 338 330\n452 button down left\n453 button up left\n600 snap\n"
+      // Back in the town: Esc, the System tab, Save, S saves slot 1.
+      "610 key down Escape\n611 key up Escape\n"
+      "630 move 396 16\n632 button down left\n633 button up left\n"
+      "650 move 400 270\n652 button down left\n653 button up left\n"
+      "670 key down S\n671 key up S\n";
+  RunResult r = Run(input, 700);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string log = m_root.ReadFile("debug.txt");
+
+  // To the arena, the screen full and windowed again in the duel, back to the town.
+  const size_t arena = Find(log, "Map::Load(\"arena.map\",1)...");
+  ASSERT_NE(arena, std::string::npos) << log;
+  const size_t full = Find(log, "SetScreenMode(1)...", arena);
+  const size_t windowed = Find(log, "SetScreenMode(0)...", full);
+  EXPECT_NE(windowed, std::string::npos) << log;
+  EXPECT_NE(Find(log, "Map::Load(\"town.map\",1)...", arena), std::string::npos) << log;
+  EXPECT_EQ(log.find("Failed", arena), std::string::npos) << log;
+
+  // The arena before the duel, seen as the knight's script placed the view.
+  const std::string picture = m_root.ReadFile("Map/arena");
+  EXPECT_GT(PictureShare(Snap(300), picture), 0.8);
+  // The duel's frame with the switch on: the rate in white at the top right, nowhere else above.
+  EXPECT_GT(LightPixels(Snap(350), 700, 0, 800, 16), 20);
+  EXPECT_EQ(LightPixels(Snap(300), 700, 0, 800, 16), 0);
+  // The give-up question in the middle: the box dims the arena behind its white text.
+  const std::string notice = Snap(440);
+  EXPECT_GT(LightPixels(notice, 265, 260, 540, 285), 20);
+  EXPECT_LT(PictureShare(notice, picture), 0.95);
+  // Its OK was the duel's own give-up, taken once.
+  EXPECT_EQ(TraceFrames(kGiveUp, kDuelRequest).size(), 1u);
+  // The retreat's end script brought the hero back to the town.
+  EXPECT_LT(PictureShare(Snap(600), picture), 0.2);
+
+  // The saved game holds one duel record: the roster's first knight, on his map.
+  ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << log;
+  const std::string root = GetRootPath();
+  SetRootPath(m_root.path());
+  const int unpacked = ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Load");
+  TIniFile records;
+  const int read = unpacked ? records.LoadPacked("\\Save\\Load\\KinghtRecord.ini") : 0;
+  SetRootPath(root);
+  ASSERT_EQ(unpacked, 1);
+  ASSERT_EQ(read, 1);
+  int32_t count = 0;
+  records.GetInt("Init", "Count", 0, &count);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(records.GetString("Knight0", "Name"), "\xA5\xD5\xC3\x4D\xA4\x68");  // 白騎士
+  EXPECT_EQ(records.GetString("Knight0", "MapName"), "arena.map");
+}
+
+}  // namespace
