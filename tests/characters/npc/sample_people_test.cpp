@@ -37,7 +37,7 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   SetDataDir("\\Save\\Game");
   gc_NpcSet.Load("town.npc");
   EXPECT_FALSE(LogHas("TNpcSet::Load")) << DebugLogText();
-  ASSERT_EQ(Live(), 12);
+  ASSERT_EQ(Live(), 13);
   struct Row {
     const char* name;
     int kind, relation, x, y;
@@ -53,8 +53,9 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
       {"\xB0\xA8\xA4\xD2", 0, 0, 16, 46},                                             // 馬夫
       {"\xAE\xD5\xB1\x4C", 0, 0, 17, 51},                                             // 校尉
       {"\xC5\x4B\xA6\x4B", 0, 0, 16, 56},                                             // 鐵匠
+      {"\xA5\xD5\xC3\x4D\xA4\x68", 0, 0, 22, 58},                                     // 白騎士
   };
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 13; ++i) {
     const TNpc& n = g_Npc[i + 1];
     SCOPED_TRACE(i);
     EXPECT_STREQ(n.m_szName, rows[i].name);
@@ -68,6 +69,7 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   EXPECT_STREQ(g_Npc[10].m_szScriptFile, "Stable.txt");
   EXPECT_STREQ(g_Npc[11].m_szScriptFile, "Barracks.txt");
   EXPECT_STREQ(g_Npc[12].m_szScriptFile, "Smithy.txt");
+  EXPECT_STREQ(g_Npc[13].m_szScriptFile, "Knight.txt");
   // The wanderers' points stay on the town; the bandit patrols his four.
   for (int i : {4, 5, 6})
     for (const TMapPoint& p : g_Npc[i].m_FixedPos) EXPECT_EQ(Map.GetBarrier(p.x, p.y), 0);
@@ -88,7 +90,7 @@ TEST_F(SamplePeopleTest, TheTownsCharacterFileLoads) {
   SetDataDir("\\Save\\Game");
   gc_NpcSet.Save("town.npc", 1);
   gc_NpcSet.Load("town.npc");
-  ASSERT_EQ(Live(), 12);
+  ASSERT_EQ(Live(), 13);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(Map.GetNpcAt(rows[i].x, rows[i].y, 0), i + 1) << i;
   EXPECT_EQ(g_Npc[7].m_Attack[1].nAttack, 140);
 }
