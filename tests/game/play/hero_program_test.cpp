@@ -98,30 +98,40 @@ class HeroProgramTest : public SampleProgramTest {
   std::string Log() const { return m_root.ReadFile("debug.txt"); }
 };
 
-// Ctrl+2 picks the ice ring (the second of the hero's two spells) on the bottom bar without
-// drinking the potion of quick slot 2; a right click casts it: the mana falls and the shards fly
-// out around the hero. Cast again and again while the bandit of the south gate comes for the
-// hero, it kills him, and his experience gives the hero his first level, which the saved game
+// Ctrl+1 and Ctrl+2 pick the hero's two spells on the bottom bar, the fireball and the ice ring,
+// whose icons the bar's magic box shows, without drinking the potions of quick slots 1 and 2; a
+// right click casts the one picked: the mana falls each time, and the ice ring's shards fly out
+// around the hero. Cast again and again while the bandit of the south gate comes for the hero,
+// the ring kills him, and his experience gives the hero his first level, which the saved game
 // keeps.
-TEST_F(HeroProgramTest, TheIceRingKillsTheBanditAndTheHeroGainsALevel) {
+TEST_F(HeroProgramTest, TheHerosSpellsAndTheIceRingKillingTheBanditForALevel) {
   std::string input = kNewGame;
-  input += "150 key down Left_Ctrl\n152 key down 2\n154 key up 2\n156 key up Left_Ctrl\n200 snap\n";
-  input += "210 move 560 300\n212 button down right\n214 button up right\n240 snap\n";
+  input += "140 snap\n150 key down Left_Ctrl\n152 key down 1\n154 key up 1\n156 key up Left_Ctrl\n160 snap\n";
+  input += "170 move 600 300\n172 button down right\n174 button up right\n230 snap\n";  // the fireball
+  input += "250 key down Left_Ctrl\n252 key down 2\n254 key up 2\n256 key up Left_Ctrl\n260 snap\n";
+  input += "270 move 560 300\n272 button down right\n274 button up right\n300 snap\n";  // the ring
   for (int f = 600; f < 1400; f += 50)
     input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
   input += SaveFrom(1410);
   RunResult r = Run(input, 1500);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
-  const std::string before = Snap(200), cast = Snap(240);
-  ASSERT_FALSE(before.empty());
-  ASSERT_FALSE(cast.empty());
-  EXPECT_LT(ManaBar(cast), ManaBar(before));
+  const std::string none = Snap(140), fire = Snap(160), fired = Snap(230), ring = Snap(260), cast = Snap(300);
+  for (const std::string* s : {&none, &fire, &fired, &ring, &cast}) ASSERT_FALSE(s->empty());
+  // The magic box left of the quick slots: empty, then the fireball's orange disc, then the ring's
+  // pale blue one.
+  auto orange = [](Rgb c) { return Red(c) > 200 && Green(c) > 80 && Green(c) < 200 && Blue(c) < 100; };
+  auto pale = [](Rgb c) { return Blue(c) > 200 && Green(c) > 150 && Red(c) < 160; };
+  EXPECT_EQ(CountPixels(none, 290, 535, 340, 580, orange) + CountPixels(none, 290, 535, 340, 580, pale), 0);
+  EXPECT_GT(CountPixels(fire, 290, 535, 340, 580, orange), 100);
+  EXPECT_GT(CountPixels(ring, 290, 535, 340, 580, pale), 100);
+  EXPECT_LT(ManaBar(fired), ManaBar(fire));
+  EXPECT_LT(ManaBar(cast), ManaBar(ring));
   // The shards: pale blue light on the grass and road around the hero, below the pond.
   auto ice = [](Rgb c) { return Blue(c) > 200 && Green(c) > 180 && Red(c) < 200 && Red(c) > 90; };
-  EXPECT_GT(CountPixels(cast, 150, 150, 700, 500, ice), CountPixels(before, 150, 150, 700, 500, ice) + 40);
-  // Quick slot 2 still holds its potion (the bar's eight slots from x 340, 32 pixels apart).
-  EXPECT_LT(Changed(before, cast, 372, 544, 400, 572), 20);
+  EXPECT_GT(CountPixels(cast, 150, 150, 700, 500, ice), CountPixels(ring, 150, 150, 700, 500, ice) + 40);
+  // Quick slots 1 and 2 still hold their potions (the bar's eight slots from x 340, 32 apart).
+  EXPECT_LT(Changed(none, cast, 340, 544, 400, 572), 20);
 
   ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << Log();
   ASSERT_TRUE(UnpackSave());
