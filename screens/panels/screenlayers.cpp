@@ -40,11 +40,6 @@ void MoveCaption(const TPoint& o) {
 
 void PauseTimer() { gc_Timer.Pause(); }
 
-void PurgeScreenImages() {
-  GuiPanels::PurgeImages();
-  GuiHud::PurgeImages();
-}
-
 // What the player tells the bar, the column, the warning icons, the state screen and the message
 // line.
 void FillPlayerScreenHooks() {
@@ -80,6 +75,14 @@ void FillPlayerScreenHooks() {
 int BottomBarHeight() { return gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight() : 0; }
 
 }  // namespace
+
+void PurgeScreenImages() {
+  GuiPanels::PurgeImages();
+  GuiHud::PurgeImages();
+  // A shop left through the tab bar's Restore keeps its stock, which nothing purges there: its
+  // goods are released now, before the libraries that hold their pictures end with the program.
+  gc_BuySell.m_Stock.Clear();
+}
 
 void PanelFrame() {
   GuiPanels::Update();

@@ -3,6 +3,10 @@
 
 #include "engine/shell/layers.h"
 
+// The screens' image purge of the shutdown (FreeGameResources): the open panels' and the HUD's
+// cached frames, and the goods shop's stock whether the shop is open or not.
+void PurgeScreenImages();
+
 // The frames of game states 5 (the panels), 7 (the yes/no box) and 9 (the selection box).
 void PanelFrame();
 void YesNoFrame();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/debuglog.h"
+#include "screens/panels/screenlayers.h"
 #include "screens/panels/panels.h"
 #include "tests/screens/goods/goods_root.h"
 
@@ -257,6 +258,20 @@ TEST_F(BuySellTest, ACancelledDragGivesTheStockItemBack) {
       gc_BuySell.PurgeImages();
       EXPECT_EQ(Refs(kPotion), base - 1);
     }
+}
+
+// The tab bar's Restore closes the shop without a purge, so its stock stays; the shutdown's purge
+// releases it, before the libraries that hold the goods' pictures are gone.
+TEST_F(BuySellTest, TheShutdownReleasesTheStockOfAClosedShop) {
+  Shop("");
+  Stock(1, kPotion, 20);
+  const int held = Refs(kPotion);
+  gc_BuySell.Close();
+  gc_BuySell.PurgeImages();
+  EXPECT_EQ(Refs(kPotion), held);  // a closed shop's own purge leaves it
+  PurgeScreenImages();
+  EXPECT_EQ(Refs(kPotion), held - 1);
+  EXPECT_TRUE(gc_BuySell.Stock(1)->IsEmpty());
 }
 
 }  // namespace
