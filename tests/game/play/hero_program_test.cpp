@@ -16,6 +16,7 @@
 #include "engine/data/paths.h"
 #include "platform/files.h"
 #include "tests/game/sample_program.h"
+#include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -24,16 +25,7 @@ namespace {
 
 // New Game on the title.
 constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
-// From play: Esc opens the panels, the System tab the game menu, Save the save screen, S saves
-// row 0 (slot 1). FRAME is the first input's frame; the save is written some 60 frames later.
-std::string SaveFrom(int frame) {
-  const int f = frame;
-  return std::to_string(f) + " key down Escape\n" + std::to_string(f + 1) + " key up Escape\n" +
-         std::to_string(f + 20) + " move 396 16\n" + std::to_string(f + 22) + " button down left\n" +
-         std::to_string(f + 23) + " button up left\n" + std::to_string(f + 40) + " move 400 270\n" +
-         std::to_string(f + 42) + " button down left\n" + std::to_string(f + 43) + " button up left\n" +
-         std::to_string(f + 60) + " key down S\n" + std::to_string(f + 61) + " key up S\n";
-}
+using sample_save::SaveFrom;
 
 using Rgb = uint32_t;
 int Red(Rgb c) { return c >> 16 & 255; }
