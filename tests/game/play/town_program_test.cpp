@@ -144,4 +144,44 @@ TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
   EXPECT_EQ(sword.solidity, 100);
 }
 
+// Keypad 2 held takes the hero down the road and through the south gate, whose script plays the
+// field's tune: the game saved out there names it (a new game's town plays its own).
+TEST_F(TownProgramTest, TheFieldPlaysItsOwnTune) {
+  std::string input = kNewGame;
+  input += Line(72, "key down Keypad_2") + Line(400, "key up Keypad_2");  // the field loads at about 430
+  input += sample_save::SaveFrom(500);
+  RunResult r = Run(input, 570);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  SavedSlot saved(m_root.path(), 1);
+  ASSERT_TRUE(saved.ok()) << Log();
+  EXPECT_EQ(saved.State("Map"), "field.map");
+  EXPECT_EQ(saved.State("Bgm"), "field.wav");
+}
+
+// The token lies by the pond, north of the hero's start, beside a chest: a run to the chest, a
+// click on the token, then a run west along the pond to the elder. His thanks, and then the story
+// movie in its band across the middle of the screen, red, green and blue a second each, over the
+// town, which comes back whole when it ends.
+TEST_F(TownProgramTest, TheElderRewardsTheTokenWithTheStoryMovie) {
+  std::string input = kNewGame;
+  input += DoubleClick(130, 780, 30) + DoubleClick(295, 320, 105) + Click(385, 318, 262);  // the token
+  input += DoubleClick(455, 60, 215) + DoubleClick(585, 60, 260) + DoubleClick(655, 220, 365);
+  input += Presses(705, 4);  // the thanks open at about 700; the movie starts at about 725
+  input += SnapAt(745) + SnapAt(805) + SnapAt(850) + SnapAt(900);
+  RunResult r = Run(input, 900);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::string red = Snap(745), green = Snap(805), blue = Snap(850), after = Snap(900);
+  ASSERT_FALSE(red.empty());
+  ASSERT_FALSE(green.empty());
+  ASSERT_FALSE(blue.empty());
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(Near(red, 400, 200, 0xFF0000));
+  EXPECT_TRUE(Near(green, 400, 200, 0x00FF00));
+  EXPECT_TRUE(Near(blue, 400, 200, 0x0000FF));
+  for (uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) EXPECT_FALSE(Near(after, 400, 200, colour));
+  // Above the band the town stays as it was.
+  EXPECT_EQ(BmpPixel(red, 400, 100), BmpPixel(after, 400, 100));
+}
+
 }  // namespace
