@@ -98,8 +98,8 @@ SAMPLE_STEP(ShopLayouts, 45) {
        LayoutIni(writers::ListBoxIni{.rect = {24, 52, 340, 400},
                                      .style = 1,
                                      .lineNumber = 4,
-                                     .imageDlg = {"\\ini\\ui\\Employ\\Face.ini", "\\ini\\ui\\Employ\\Face.ini",
-                                                  "\\ini\\ui\\Employ\\Face.ini", "\\ini\\ui\\Employ\\Face.ini"},
+                                     .imageDlg = {"\\ini\\ui\\Employ\\Face0.ini", "\\ini\\ui\\Employ\\Face1.ini",
+                                                  "\\ini\\ui\\Employ\\Face2.ini", "\\ini\\ui\\Employ\\Face3.ini"},
                                      .textDlg = {"\\ini\\ui\\Employ\\Text0.ini", "\\ini\\ui\\Employ\\Text1.ini",
                                                  "\\ini\\ui\\Employ\\Text2.ini", "\\ini\\ui\\Employ\\Text3.ini"},
                                      .scrollBarDlg = "\\ini\\ui\\Employ\\ScrollBar.ini"})},
@@ -108,7 +108,6 @@ SAMPLE_STEP(ShopLayouts, 45) {
                                        .style = 1,
                                        .slideBtn = "\\ini\\ui\\HorseBuySell\\Slide.ini",
                                        .image = kCommon + "ScrollTrack.rpc"})},
-      {"\\ini\\ui\\Employ\\Face.ini", LayoutIni(writers::ImageIni{.rect = {0, 0, 64, 64}})},
       {"\\ini\\ui\\Employ\\SoldierBuyBtn.ini", LayoutIni(Button(60, 540, "\xB6\xB1\xA5\xCE"))},  // 雇用
       {"\\ini\\ui\\Employ\\ExitBtn.ini", LayoutIni(Button(244, 540, "\xC2\xF7\xB6\x7D"))},       // 離開
       {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
@@ -137,8 +136,11 @@ SAMPLE_STEP(ShopLayouts, 45) {
     files.emplace_back("\\ini\\ui\\HorseBuySell\\LinkItem" + std::to_string(i) + ".ini",
                        LayoutIni(writers::ButtonIni{.rect = {24 + 150 * (i % 2), 60 + 110 * (i / 2), 64, 64},
                                                     .image = kCommon + "HorseSlot.rpc"}));
+    // A soldier's row of the list: a press anywhere on it chooses him; his face at its left.
+    files.emplace_back("\\ini\\ui\\Employ\\Face" + std::to_string(i) + ".ini",
+                       LayoutIni(writers::ImageIni{.rect = {0, 100 * i, 332, 96}}));
     files.emplace_back("\\ini\\ui\\Employ\\Text" + std::to_string(i) + ".ini",
-                       LayoutIni(writers::IntroIni{.rect = {72, 20, 260, 20}, .color = "255,240,200"}));
+                       LayoutIni(writers::IntroIni{.rect = {72, 100 * i + 20, 260, 20}, .color = "255,240,200"}));
     char two[3] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), 0};
     files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\PartnerFace") + two + ".ini",
                        LayoutIni(writers::ImageIni{.rect = {4, 4, 36, 36}}));

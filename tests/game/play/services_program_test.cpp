@@ -1,0 +1,245 @@
+// The real program on the sample tree, driven by input files from the title's New Game on: the
+// hero walks up to one of the keepers west of the town's road, whose talk opens his screen. At
+// the stable he buys the pony and rides it, the partner column showing the horse's row; at the
+// barracks he hires a spearman, who joins the column and follows him; at the forge he smelts the
+// smith's ice stone into the smith's spear. Each run saves through the game menu, and the saved
+// game tells what the hero has: money, horses, partners and goods.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/data/inifile.h"
+#include "engine/data/pack.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "platform/bytes.h"
+#include "tests/game/sample_program.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Where the keepers' feet stand on the screen of a new game, whose view is centred on the hero.
+constexpr int kGroomX = 159, kGroomY = 108;     // tile (16, 46)
+constexpr int kOfficerX = 255, kOfficerY = 188;  // tile (17, 51)
+constexpr int kSmithX = 159, kSmithY = 268;     // tile (16, 56)
+
+// A left click at frame f on (x, y).
+std::string Click(int f, int x, int y) {
+  return std::to_string(f) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + std::to_string(f + 2) +
+         " button down left\n" + std::to_string(f + 3) + " button up left\n";
+}
+std::string Key(int f, const char* key) {
+  return std::to_string(f) + " key down " + key + "\n" + std::to_string(f + 1) + " key up " + key + "\n";
+}
+std::string SnapAt(int f) { return std::to_string(f) + " snap\n"; }
+
+// New Game on the title, then a click a little above a keeper's feet: the hero walks up to him
+// and the talk runs; his screen is open by frame 330.
+std::string NewGameAndTalkTo(int x, int y) { return Click(10, 648, 268) + Click(110, x, y - 8); }
+
+// From play at frame f: Esc opens the panels, the System tab the game menu, Save the save screen,
+// and S saves its first row (slot 1).
+std::string SaveSlot1(int f) {
+  return Key(f, "Escape") + Click(f + 10, 396, 16) + Click(f + 20, 400, 270) + Key(f + 40, "S");
+}
+
+uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
+
+// A snapshot's pixel in 5-6-5 (the present widens 5-6-5 exactly, so this gives it back).
+uint16_t Pixel(const std::string& snap, int x, int y) {
+  const uint32_t c = BmpPixel(snap, x, y);
+  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
+}
+
+// The partner column's rows, 44 pixels high from (0, 120), are framed in the panels' gold: a row
+// is drawn at k when its frame's top and bottom lines are gold across the row.
+bool RowDrawn(const std::string& snap, int k) {
+  const uint16_t gold = Rgb565(214, 178, 92);
+  const int top = 120 + 44 * k;
+  for (int x = 4; x < 116; x += 8)
+    if (Pixel(snap, x, top) != gold || Pixel(snap, x, top + 43) != gold) return false;
+  return true;
+}
+
+// The game saved in slot 1, unpacked by the game's own package reader.
+struct SavedGame {
+  TIniFile player, partners;
+  std::string goods;  // Goods.dat
+};
+
+class ServicesProgramTest : public SampleProgramTest {
+ protected:
+  bool ReadSave(SavedGame* out) {
+    SetRootPath(m_root.path() + "\\game");
+    gc_PackSet.Reset();
+    if (!ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Check")) return false;
+    SetDataDir("\\Save\\Check");
+    const bool ok = out->player.LoadPacked("player.ini") && out->partners.LoadPacked("partner.ini") &&
+                    m_root.Exists("Save/Check/Goods.dat");
+    if (ok) out->goods = m_root.ReadFile("Save/Check/Goods.dat");
+    SetDataDir("\\");
+    return ok;
+  }
+  static int32_t Int(const TIniFile& ini, const char* section, const char* key) {
+    int32_t v = -1;
+    ini.GetInt(section, key, -1, &v);
+    return v;
+  }
+  std::string Log() const { return m_root.ReadFile("debug.txt"); }
+};
+
+// Goods.dat: a version byte, 99 bag slots of a u16 goods number and a 176-byte record, the goods
+// screen's boxes, then the current horse slot (u16) and the three 268-byte horse slots.
+constexpr size_t kRecord = 176, kSlot = 2 + kRecord, kHorse = 268;
+
+size_t BagSlotOf(const std::string& goods, uint16_t number) {
+  for (size_t s = 0; s < 99; ++s)
+    if (1 + s * kSlot + kSlot <= goods.size() &&
+        plat::Le16(reinterpret_cast<const uint8_t*>(goods.data()) + 1 + s * kSlot) == number)
+      return s;
+  return 99;
+}
+const uint8_t* BagRecord(const std::string& goods, size_t slot) {
+  return reinterpret_cast<const uint8_t*>(goods.data()) + 1 + slot * kSlot + 2;
+}
+const uint8_t* HorseRecord(const std::string& goods, int slot) {
+  return reinterpret_cast<const uint8_t*>(goods.data()) + goods.size() - 3 * kHorse + size_t(slot) * kHorse;
+}
+
+TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
+  // The pony (button 0 of the shop) chosen and bought; Esc leaves the shop. Then the panels'
+  // mount button, and Esc back to the town, riding.
+  std::string input = NewGameAndTalkTo(kGroomX, kGroomY) + SnapAt(330) + Click(340, 56, 92) + Click(350, 228, 554) +
+                      SnapAt(360) + Key(370, "Escape") + SnapAt(390) + Key(400, "Escape") + Click(410, 488, 16) +
+                      Key(420, "Escape") + SnapAt(440) + SaveSlot1(450);
+  RunResult r = Run(input, 500);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
+
+  // The shop showed the pony on its first button (its brown coat); once bought it left the shop
+  // for the first button of the horse screen beside it (seen through the screen's glass).
+  const uint16_t coat = Rgb565(150, 95, 50);
+  const std::string shop = Snap(330), bought = Snap(360);
+  ASSERT_FALSE(shop.empty());
+  ASSERT_FALSE(bought.empty());
+  EXPECT_EQ(Pixel(shop, 48, 92), coat) << "the pony on the shop's first button";
+  EXPECT_NE(Pixel(bought, 48, 92), coat);
+  EXPECT_NE(Pixel(bought, 448, 92), Pixel(shop, 448, 92)) << "the pony on the horse screen's first button";
+  // On foot the column has no horse row; riding it shows the horse's row at its top.
+  EXPECT_FALSE(RowDrawn(Snap(390), 0));
+  EXPECT_TRUE(RowDrawn(Snap(440), 0));
+  EXPECT_FALSE(RowDrawn(Snap(440), 1));
+
+  SavedGame saved;
+  ASSERT_TRUE(ReadSave(&saved)) << Log();
+  // The pony cost half its 800; the hero is riding it.
+  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 400);
+  EXPECT_EQ(Int(saved.player, "Init", "PlayerState"), 1);
+  ASSERT_GE(saved.goods.size(), 3 * kHorse + 2);
+  const uint8_t* pony = HorseRecord(saved.goods, 0);
+  EXPECT_EQ(plat::Le16(pony - 2), 0) << "slot 0 is the current horse";
+  EXPECT_EQ(plat::Le16(pony + 230), 1) << "horse 1 of Horse.ini";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pony)), "pony.ini");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pony + 64)), "\xA4\x70\xB0\xA8");  // 小馬
+  EXPECT_EQ(plat::Le16(HorseRecord(saved.goods, 1) + 230), 0);
+}
+
+TEST_F(ServicesProgramTest, TheHeroHiresASpearmanWhoFollowsHim) {
+  // The spearman's row of the list chosen and hired: the shop closes by itself. Then the hero
+  // walks off north-east to the pond's shore, away from the bandits by the south gate.
+  std::string input = NewGameAndTalkTo(kOfficerX, kOfficerY) + SnapAt(330) + Click(340, 300, 90) +
+                      Click(350, 308, 554) + SnapAt(370) + "380 key down Keypad_9\n440 key up Keypad_9\n" +
+                      SnapAt(560) + SaveSlot1(570);
+  RunResult r = Run(input, 620);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
+  EXPECT_FALSE(RowDrawn(Snap(330), 0));
+  EXPECT_TRUE(RowDrawn(Snap(370), 0)) << "the partner's row";
+  EXPECT_TRUE(RowDrawn(Snap(560), 0));
+
+  SavedGame saved;
+  ASSERT_TRUE(ReadSave(&saved)) << Log();
+  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500) << "hiring costs nothing";
+  ASSERT_EQ(Int(saved.partners, "Head", "Count"), 1);
+  EXPECT_EQ(saved.partners.GetString("NPC000", "Name"), "\xBA\x6A\xA7\x4C");  // 槍兵
+  EXPECT_EQ(Int(saved.partners, "NPC000", "Kind"), 5);
+  // He kept up with the hero, who walked several tiles from where he hired him.
+  const int hx = Int(saved.player, "Init", "MapX"), hy = Int(saved.player, "Init", "MapY");
+  const int px = Int(saved.partners, "NPC000", "MapX"), py = Int(saved.partners, "NPC000", "MapY");
+  EXPECT_GT(std::abs(hx - 17) * 2 + std::abs(hy - 51), 6) << hx << "," << hy;
+  EXPECT_LE(std::abs(px - hx) * 2 + std::abs(py - hy), 6) << px << "," << py << " by " << hx << "," << hy;
+}
+
+// The centre of the first cell (row by row) of the goods screen's bag, 6 x 3 cells of 30 pixels
+// from (424, 52) beside the forge, in which at least a few pixels pass the test; (0, 0) when none.
+template <class Test>
+std::pair<int, int> BagCellWith(const std::string& snap, Test test) {
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 6; ++col) {
+      const int left = 424 + 30 * col + 2, top = 52 + 30 * row + 2;
+      int hits = 0;
+      for (int y = top; y < top + 28; ++y)
+        for (int x = left; x < left + 28; ++x) {
+          const uint32_t c = BmpPixel(snap, x, y);
+          hits += test(int(c >> 16), int(c >> 8 & 255), int(c & 255));
+        }
+      if (hits >= 6) return {left + 14, top + 14};
+    }
+  return {0, 0};
+}
+
+TEST_F(ServicesProgramTest, TheSmithsIceStoneSmeltsIntoHisSpear) {
+  // The smith's gifts go into the bag's first free cells, which depend on what else the hero
+  // carries: a first run finds them by their looks, the ice stone pale blue and the spear's
+  // tassel red.
+  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapAt(330);
+  ASSERT_EQ(Run(input, 332).exitCode, 0);
+  const std::string forge = Snap(330);
+  const auto [stoneX, stoneY] = BagCellWith(forge, [](int r, int, int b) { return b >= 180 && b - r >= 50; });
+  const auto [spearX, spearY] = BagCellWith(forge, [](int r, int g, int b) { return r >= 180 && g <= 80 && b <= 80; });
+  ASSERT_NE(stoneX, 0) << "the ice stone in the bag";
+  ASSERT_NE(spearX, 0) << "the spear in the bag";
+
+  // Both go into the smelt box, the smelt button smelts, the spear goes back to its place in the
+  // bag, and Esc leaves the forge.
+  input += Click(340, spearX, spearY) + Click(350, 40, 70) + Click(360, stoneX, stoneY) + Click(370, 100, 70) +
+           SnapAt(380) + Click(390, 70, 553) + SnapAt(400) + Click(410, 40, 70) + Click(420, spearX, spearY) +
+           SnapAt(430) + Key(440, "Escape") + SaveSlot1(460);
+  RunResult r = Run(input, 510);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
+
+  // The stone's cell of the smelt box showed its pale blue before the smelt and the empty grid
+  // after, like a cell never used.
+  const std::string before = Snap(380), after = Snap(400);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  int stone = 0, same = 0;
+  for (int y = 56; y < 80; y += 2)
+    for (int x = 88; x < 112; x += 2) {
+      stone += Pixel(before, x, y) != Pixel(before, x + 60, y);
+      same += Pixel(after, x, y) == Pixel(after, x + 60, y);
+    }
+  EXPECT_GT(stone, 20);
+  EXPECT_EQ(same, 144);
+
+  SavedGame saved;
+  ASSERT_TRUE(ReadSave(&saved)) << Log();
+  // One stone and the spear: (1 + 1) x 100.
+  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 200);
+  EXPECT_EQ(BagSlotOf(saved.goods, 14), 99u) << "the stone went into the spear";
+  const size_t slot = BagSlotOf(saved.goods, 2);
+  ASSERT_LT(slot, 99u) << "the spear is back in the bag";
+  const uint8_t* spear = BagRecord(saved.goods, slot);
+  EXPECT_EQ(static_cast<int32_t>(plat::Le32(spear + 140)), 44) << "attack 40, a tenth more";
+  EXPECT_EQ(static_cast<int32_t>(plat::Le32(spear + 136)), 600) << "cost 400 and 200 for the stone";
+  EXPECT_EQ(plat::Le32(spear + 164) & 2u, 2u) << "ice";
+}
+
+}  // namespace
