@@ -3,7 +3,8 @@
 // the duel Shift+F12 shows the rate, Alt+Enter goes full screen and back, Ctrl defends, the
 // bottom bar's system button asks the give-up question and its OK ends the duel as a retreat,
 // whose end script takes the duel down and brings the hero back to the town; a save through the
-// menu then holds the duel's record.
+// menu then holds the duel's record. In a second game the hero takes the knight as his target in
+// the charge and fells him, and the defeat's end script brings him back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +151,37 @@ TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) 
   EXPECT_EQ(count, 1);
   EXPECT_EQ(records.GetString("Knight0", "Name"), "\xA5\xD5\xC3\x4D\xA4\x68");  // 白騎士
   EXPECT_EQ(records.GetString("Knight0", "MapName"), "arena.map");
+}
+
+// The same way into the duel; in the charge the pointer rests (but for a pixel's jiggle, which
+// keeps it hovering) where the knight comes within reach on his lane and the left button takes
+// him as the target, so the hero's blow fells him. The defeat's end script brings the hero back.
+// The lane comes from the clock when the duel starts, the same in every run of this input.
+TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheTown) {
+  std::string input =
+      "10 move 648 268\n12 button down left\n13 button up left\n"
+      "150 move 545 270\n152 button down left\n153 button up left\n"
+      "200 move 300 181\n202 button down left\n203 button up left\n"
+      "206 move 328 343\n208 button down left\n209 button up left\n"
+      "320 key down Space\n321 key up Space\n";
+  for (int f = 330; f < 560; ++f) {
+    input += std::to_string(f) + " move " + std::to_string(400 + f % 2) + " 215\n";
+    if (f % 4 == 0) input += std::to_string(f) + " button down left\n";
+    if (f % 4 == 2) input += std::to_string(f) + " button up left\n";
+  }
+  input += "700 snap\n";
+  RunResult r = Run(input, 710);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string log = m_root.ReadFile("debug.txt");
+  const size_t arena = Find(log, "Map::Load(\"arena.map\",1)...");
+  ASSERT_NE(arena, std::string::npos) << log;
+  EXPECT_NE(Find(log, "Map::Load(\"town.map\",1)...", arena), std::string::npos)
+      << "the knight did not fall: the duel's lane (from the clock at its start) moved from the "
+         "pointer's place\n"
+      << log;
+  EXPECT_TRUE(TraceFrames(kGiveUp, kDuelRequest).empty());
+  // The arena is left behind.
+  EXPECT_LT(PictureShare(Snap(700), m_root.ReadFile("Map/arena")), 0.2);
 }
 
 }  // namespace

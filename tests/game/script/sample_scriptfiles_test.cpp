@@ -122,7 +122,7 @@ TEST_F(SampleScriptFilesTest, EveryStatementIsABuiltCommandAndEveryNamedFileIsTh
       {"PlayMusic", 0, "music"},     {"PlaySound", 0, "sound"},         {"PlayMovie", 0, "Movies"},
       {"LoadMap", 0, "Map"},         {"LoadNpc", 0, "ini/GameInit"},    {"LoadObj", 0, "ini/GameInit"},
       {"RunScript", 0, "script"},    {"SetNpcScript", 1, "script"},     {"SetNpcDeathScript", 1, "script"},
-      {"SetObjScript", 1, "script"},
+      {"SetObjScript", 1, "script"},  {"DuelLoadAttackFile", 0, "ini/GameInit"},
   };
   std::vector<std::string> maps;
   for (const auto& e : fs::directory_iterator(m_sample->path() + "/script/map")) maps.push_back(e.path().filename().string());
