@@ -1,8 +1,8 @@
 // The sample maps' scripts in the program started in process on the sample town: the south
 // gate's trap script loads the field (keeping the town's people, and playing the field's tune)
-// and the field's leads back, the inn's door plays its scene, the chest opens once, and the
-// keepers' talks open the stable, the barracks and the forge. The scripts are started as their
-// trap, object or person starts them.
+// and the field's leads back, the inn's door plays its scene, the chest opens once, the keepers'
+// talks open the stable, the barracks and the forge, and the doctor cures for money. The scripts
+// are started as their trap, object or person starts them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include "engine/sound/music.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "screens/boxes/selection.h"
+#include "screens/hud/dialog.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "screens/shops/horseshop.h"
@@ -211,6 +213,47 @@ TEST_F(SampleMapScriptTest, TheKeepersTalksOpenTheStableTheBarracksAndTheForge) 
     GuiPanels::PurgeImages();
     GuiPanels::CloseAll();
     SetGameState(GS_PLAY);
+  }
+}
+
+// The doctor's talk answered each way, its lines pressed through and a row of his question
+// chosen as the player does: "no" costs nothing; a cure costs 50 and restores the hero's life;
+// a cure asked for without the money is refused.
+TEST_F(SampleMapScriptTest, TheDoctorCuresForFiftyOnlyWhenAskedAndPaid) {
+  const int doctor = gc_NpcSet.FindByName("\xA4\x6A\xA4\xD2");  // 大夫
+  ASSERT_NE(doctor, 0);
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  TNpc& hero = *gc_Player.Npc();
+  const struct {
+    int32_t money;
+    int16_t answer;
+    int32_t paid;
+    bool cured;
+  } cases[] = {{500, 2, 0, false}, {500, 1, 50, true}, {30, 1, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.money) + " " + std::to_string(c.answer));
+    gc_Player.m_nMoney = c.money;
+    hero.m_nLife = 10;
+    g_Npc[doctor].RunScript();
+    bool asked = false;
+    int frames = 0;
+    for (; gc_ScriptRunner.IsBusy() && frames < 2000; ++frames) {
+      plat::SetTestTick(m_tick += 31);
+      TMessage key{0, 12, 57};
+      if (!gc_GuiDialog.IsFinished()) gc_GuiDialog.Dispatch(&key);
+      if (gc_GuiSelection.m_bRunning) {
+        asked = true;
+        gc_GuiSelection.m_sResult = c.answer;  // the row pressed
+        TMessage yes{gc_GuiSelection.m_BtnYes.m_dwId, 203};
+        gc_GuiSelection.OnCommand(&yes);
+      }
+      RunStateFrame();
+    }
+    EXPECT_LT(frames, 2000);
+    EXPECT_TRUE(asked);
+    ExpectCleanLog();
+    EXPECT_EQ(gc_Player.m_nMoney, c.money - c.paid);
+    EXPECT_EQ(hero.m_nLife == hero.m_nLifeMax, c.cured);
   }
 }
 
