@@ -93,19 +93,21 @@ class HeroProgramTest : public SampleProgramTest {
 // Ctrl+1 and Ctrl+2 pick the hero's two spells on the bottom bar, the fireball and the ice ring,
 // whose icons the bar's magic box shows, without drinking the potions of quick slots 1 and 2; a
 // right click casts the one picked: the mana falls each time, and the ice ring's shards fly out
-// around the hero. Cast again and again while the bandit of the south gate comes for the hero,
-// the ring kills him, and his experience gives the hero his first level, which the saved game
-// keeps.
+// around the hero. Cast again and again where the bandits of the south gate keep watch, the ring
+// kills them, and the bandit's experience gives the hero his first level, with its effect; the
+// saved game keeps the level.
 TEST_F(HeroProgramTest, TheHerosSpellsAndTheIceRingKillingTheBanditForALevel) {
   std::string input = kNewGame;
   input += "140 snap\n150 key down Left_Ctrl\n152 key down 1\n154 key up 1\n156 key up Left_Ctrl\n160 snap\n";
   input += "170 move 600 300\n172 button down right\n174 button up right\n230 snap\n";  // the fireball
   input += "250 key down Left_Ctrl\n252 key down 2\n254 key up 2\n256 key up Left_Ctrl\n260 snap\n";
   input += "270 move 560 300\n272 button down right\n274 button up right\n300 snap\n";  // the ring
-  for (int f = 600; f < 1400; f += 50)
+  // Down the road into the bandits' beat by the south gate, casting the ring over and over.
+  input += "320 key down Keypad_2\n460 key up Keypad_2\n470 move 430 250\n";
+  for (int f = 480; f < 1200; f += 40)
     input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
-  input += SaveFrom(1410);
-  RunResult r = Run(input, 1500);
+  input += SaveFrom(1260);
+  RunResult r = Run(input, 1340);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   const std::string none = Snap(140), fire = Snap(160), fired = Snap(230), ring = Snap(260), cast = Snap(300);
@@ -131,6 +133,8 @@ TEST_F(HeroProgramTest, TheHerosSpellsAndTheIceRingKillingTheBanditForALevel) {
   EXPECT_GE(Saved("Exp"), 100);
   EXPECT_EQ(Saved("LifeMax"), 220);
   EXPECT_EQ(Saved("LevelUpExp"), 300);
+  // The level-up launched one of the hero's level-up effects.
+  EXPECT_EQ(Log().find("FlyDrs::Load("), std::string::npos) << Log();
 }
 
 // The hero walks onto the spikes by the fountain and back, hurt; key 1 drinks the potion of quick
