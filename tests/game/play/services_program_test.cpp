@@ -2,8 +2,9 @@
 // hero walks up to one of the keepers west of the town's road, whose talk opens his screen. At
 // the stable he buys the pony and rides it, the partner column showing the horse's row; at the
 // barracks he hires a spearman, who joins the column and follows him; at the forge he smelts the
-// smith's ice stone into the smith's spear. Each run saves through the game menu, and the saved
-// game tells what the hero has: money, horses, partners and goods.
+// smith's ice stone into the smith's spear and two potions into an elixir by the recipe file.
+// Each run saves through the game menu, and the saved game tells what the hero has: money,
+// horses, partners and goods.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/data/inifile.h"
 #include "engine/data/pack.h"
@@ -176,42 +178,60 @@ TEST_F(ServicesProgramTest, TheHeroHiresASpearmanWhoFollowsHim) {
   EXPECT_LE(std::abs(px - hx) * 2 + std::abs(py - hy), 6) << px << "," << py << " by " << hx << "," << hy;
 }
 
-// The centre of the first cell (row by row) of the goods screen's bag, 6 x 3 cells of 30 pixels
-// from (424, 52) beside the forge, in which at least a few pixels pass the test; (0, 0) when none.
+// The centres of the cells, row by row, of a grid of 30-pixel cells of the goods screen beside
+// the forge in which at least a few pixels pass the test: the bag, 6 x 3 cells from (424, 52),
+// or the quick slots, 8 cells from (424, 320).
+struct Grid {
+  int top, columns, rows;
+};
+constexpr Grid kBag{52, 6, 3}, kQuickSlots{320, 8, 1};
+
 template <class Test>
-std::pair<int, int> BagCellWith(const std::string& snap, Test test) {
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 6; ++col) {
-      const int left = 424 + 30 * col + 2, top = 52 + 30 * row + 2;
+std::vector<std::pair<int, int>> CellsWith(const std::string& snap, Grid grid, Test test) {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 0; row < grid.rows; ++row)
+    for (int col = 0; col < grid.columns; ++col) {
+      const int left = 424 + 30 * col + 2, top = grid.top + 30 * row + 2;
       int hits = 0;
       for (int y = top; y < top + 28; ++y)
         for (int x = left; x < left + 28; ++x) {
           const uint32_t c = BmpPixel(snap, x, y);
           hits += test(int(c >> 16), int(c >> 8 & 255), int(c & 255));
         }
-      if (hits >= 6) return {left + 14, top + 14};
+      if (hits >= 6) cells.emplace_back(left + 14, top + 14);
     }
-  return {0, 0};
+  return cells;
 }
 
-TEST_F(ServicesProgramTest, TheSmithsIceStoneSmeltsIntoHisSpear) {
+bool PaleBlue(int r, int, int b) { return b >= 180 && b - r >= 50; }
+bool Red(int r, int g, int b) { return r >= 180 && g <= 80 && b <= 80; }
+bool Golden(int r, int g, int b) { return r >= 200 && g >= 150 && b <= 90; }
+
+TEST_F(ServicesProgramTest, TheForgeSmeltsTheSmithsStoneIntoHisSpearAndTwoPotionsIntoAnElixir) {
   // The smith's gifts go into the bag's first free cells, which depend on what else the hero
   // carries: a first run finds them by their looks, the ice stone pale blue and the spear's
-  // tassel red.
+  // tassel red, and the potions (red) among the quick slots.
   std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapAt(330);
   ASSERT_EQ(Run(input, 332).exitCode, 0);
   const std::string forge = Snap(330);
-  const auto [stoneX, stoneY] = BagCellWith(forge, [](int r, int, int b) { return b >= 180 && b - r >= 50; });
-  const auto [spearX, spearY] = BagCellWith(forge, [](int r, int g, int b) { return r >= 180 && g <= 80 && b <= 80; });
-  ASSERT_NE(stoneX, 0) << "the ice stone in the bag";
-  ASSERT_NE(spearX, 0) << "the spear in the bag";
+  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Red);
+  const auto potions = CellsWith(forge, kQuickSlots, Red);
+  ASSERT_FALSE(stones.empty()) << "the ice stone in the bag";
+  ASSERT_FALSE(spears.empty()) << "the spear in the bag";
+  ASSERT_GE(potions.size(), 2u) << "potions in the quick slots";
+  const auto [stoneX, stoneY] = stones[0];
+  const auto [spearX, spearY] = spears[0];
 
-  // Both go into the smelt box, the smelt button smelts, the spear goes back to its place in the
-  // bag, and Esc leaves the forge.
+  // The spear and the stone go into the smelt box, the smelt button smelts, and the spear goes
+  // back to its place in the bag. Then two potions into the box: the recipe's elixir shows as the
+  // result, is smelted, and goes into the stone's old cell. Esc leaves the forge.
   input += Click(340, spearX, spearY) + Click(350, 40, 70) + Click(360, stoneX, stoneY) + Click(370, 100, 70) +
            SnapAt(380) + Click(390, 70, 553) + SnapAt(400) + Click(410, 40, 70) + Click(420, spearX, spearY) +
-           SnapAt(430) + Key(440, "Escape") + SaveSlot1(460);
-  RunResult r = Run(input, 510);
+           SnapAt(430) + Click(440, potions[0].first, potions[0].second) + Click(450, 40, 70) +
+           Click(460, potions[1].first, potions[1].second) + Click(470, 70, 70) + SnapAt(480) +
+           Click(490, 70, 553) + Click(510, 40, 70) + Click(520, stoneX, stoneY) + Key(540, "Escape") +
+           SaveSlot1(560);
+  RunResult r = Run(input, 610);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
 
@@ -228,11 +248,25 @@ TEST_F(ServicesProgramTest, TheSmithsIceStoneSmeltsIntoHisSpear) {
     }
   EXPECT_GT(stone, 20);
   EXPECT_EQ(same, 144);
+  // The result's picture beside the box: none for the lone spear back in the bag, the golden
+  // elixir for the two potions.
+  const auto golden = [](const std::string& snap) {
+    int n = 0;
+    for (int y = 380; y < 470; y += 2)
+      for (int x = 260; x < 320; x += 2) {
+        const uint32_t c = BmpPixel(snap, x, y);
+        n += Golden(int(c >> 16), int(c >> 8 & 255), int(c & 255));
+      }
+    return n;
+  };
+  EXPECT_EQ(golden(Snap(430)), 0);
+  EXPECT_GT(golden(Snap(480)), 10);
 
   SavedGame saved;
   ASSERT_TRUE(ReadSave(&saved)) << Log();
-  // One stone and the spear: (1 + 1) x 100.
-  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 200);
+  // One stone and the spear: (1 + 1) x 100; two potions: 2 x 100.
+  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 200 - 200);
+  EXPECT_LT(BagSlotOf(saved.goods, 16), 99u) << "the elixir in the bag";
   EXPECT_EQ(BagSlotOf(saved.goods, 14), 99u) << "the stone went into the spear";
   const size_t slot = BagSlotOf(saved.goods, 2);
   ASSERT_LT(slot, 99u) << "the spear is back in the bag";
