@@ -4,7 +4,10 @@
 // duel file. Walking up to him challenges him: the duel file sets the duel up (his style, his
 // attack file \save\game\KnightAttack.ini, the start) and the arena's end scripts take it down
 // and bring the hero back to the town. The roster (\ini\ui\Duel\Record\KnightRecord.ini) names
-// him with his chances, and \ini\ui\duel\DialogWord.ini lays out the give-up question.
+// him with his chances, and \ini\ui\duel\DialogWord.ini lays out the give-up question (a tick
+// for OK, a cross for CANCEL).
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "tools/writers/map_writer.h"
 #include "tools/writers/npc_writer.h"
 #include "tools/writers/script_writer.h"
+#include "tools/writers/sprite_writer.h"
 
 namespace sample {
 
@@ -162,6 +166,36 @@ bool WriteScripts(const Context& ctx) {
          ctx.WriteText(arena + "DEr" + stem + ".txt", retreat.Text());
 }
 
+// A button of the give-up question, w x h: a dark rim round a blue face with a mark, a green tick
+// for OK or a red cross for CANCEL, three pixels wide.
+std::string MarkedButton(int w, int h, bool tick) {
+  auto rgb = [](int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); };
+  std::vector<writers::RpcPixel> px(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      px[size_t(y) * w + x] = {31, edge == 0 ? rgb(10, 12, 20) : edge <= 2 ? rgb(176, 196, 236) : rgb(70, 92, 136)};
+    }
+  const int cx = w / 2, cy = h / 2, r = h / 2 - 6;
+  auto on = [&](double x, double y) {
+    // Within 1.5 pixels of a stroke of the mark.
+    auto near = [&](double x0, double y0, double x1, double y1) {
+      const double dx = x1 - x0, dy = y1 - y0, t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return std::hypot(x - x0 - t * dx, y - y0 - t * dy) <= 1.5;
+    };
+    if (tick) return near(cx - r, cy, cx - r / 3.0, cy + r) || near(cx - r / 3.0, cy + r, cx + r, cy - r);
+    return near(cx - r, cy - r, cx + r, cy + r) || near(cx - r, cy + r, cx + r, cy - r);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (on(x + 0.5, y + 0.5)) px[size_t(y) * w + x] = {31, tick ? rgb(90, 236, 110) : rgb(236, 70, 60)};
+  writers::RpcFile f;
+  f.width = static_cast<uint32_t>(w);
+  f.height = static_cast<uint32_t>(h);
+  f.frames = {writers::RpcFrame(w, h, px)};
+  return writers::BuildRpc(f);
+}
+
 // The give-up question in the screen's middle: the text at (20, 25), OK and CANCEL below it.
 bool WriteDialogWord(const Context& ctx) {
   writers::IniText ini;
@@ -171,7 +205,7 @@ bool WriteDialogWord(const Context& ctx) {
       "Image", "\\Gfx\\ui\\Duel\\BtnOk.rpc");
   ini.Section("CANCEL").Key("Left", 164).Key("Top", 76).Key("Right", 260).Key("Bottom", 104).Key(
       "Image", "\\Gfx\\ui\\Duel\\BtnCancel.rpc");
-  const std::string back = PanelPicture(300, 120), ok = PushButtonPicture(96, 28), cancel = TrackButtonPicture(96, 28);
+  const std::string back = PanelPicture(300, 120), ok = MarkedButton(96, 28, true), cancel = MarkedButton(96, 28, false);
   return ctx.WriteText("\\ini\\ui\\duel\\DialogWord.ini", ini.Text()) &&
          ctx.WriteFile("\\Gfx\\ui\\Duel\\Back.rpc", back.data(), back.size()) &&
          ctx.WriteFile("\\Gfx\\ui\\Duel\\BtnOk.rpc", ok.data(), ok.size()) &&
