@@ -27,6 +27,7 @@
 #include "screens/messages/memo.h"
 #include "screens/messages/message.h"
 #include "screens/panels/screenlinks.h"
+#include "screens/system/systemscreens.h"
 #include "tests/screens/screens_root.h"
 
 class SampleScreensTest : public ScreensRootTest {
@@ -103,6 +104,32 @@ TEST_F(SampleScreensTest, EveryLayoutReadsAndTheBoxesDrawTheirPictures) {
   GuiHud::DrawAll();
   EXPECT_EQ(Px(371, 41), MakeColor16(0, 128, 255));
   gc_Timer.Stop();
+}
+
+// The panel tab bar lies over the top of the equipment and goods screens, which keep their own
+// tabs in the same strip: no button of the bar may cover one of theirs, or a click on that tab
+// would go to the bar (Restore leaving the screen instead of showing the equipment).
+TEST_F(SampleScreensTest, TheTabBarsButtonsLeaveTheScreensTabsFree) {
+  GuiHud::InitAll();
+  GuiPanels::InitAll();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  const struct {
+    const char* name;
+    const TvWindow* c;
+  } bar[] = {{"Equip", &gc_GuiSystem.m_Equip},   {"Attrib", &gc_GuiSystem.m_Attrib},
+             {"System", &gc_GuiSystem.m_System}, {"mount", &gc_GuiSystem.m_Mount},
+             {"Restore", &gc_GuiSystem.m_Restore}},
+    tabs[] = {{"goods Human", &gc_GuiGoods.m_Human},  {"goods Horse", &gc_GuiGoods.m_Horse},
+              {"goods Equip", &gc_GuiGoods.m_EquipBtn}, {"equipment Human", &gc_Equip.m_Tabs.m_Human},
+              {"equipment Horse", &gc_Equip.m_Tabs.m_Horse}};
+  for (const auto& b : bar)
+    for (const auto& t : tabs) {
+      const plat::Rect& r = b.c->m_rcScreen;
+      const plat::Rect& u = t.c->m_rcScreen;
+      EXPECT_GT(u.right - u.left, 0) << t.name;
+      EXPECT_TRUE(r.right <= u.left || u.right <= r.left || r.bottom <= u.top || u.bottom <= r.top)
+          << b.name << " covers " << t.name;
+    }
 }
 
 // The play screen's bars, the talk and the little faces from the sample tree.

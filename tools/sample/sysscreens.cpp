@@ -27,6 +27,7 @@ SAMPLE_STEP(SystemPictures, 47) {
   const std::pair<const char*, std::string> files[] = {
       {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28)},
       {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::PushButtonPicture(56, 28)},
+      {"\\Gfx\\ui\\system\\Restore.rpc", sample::TrackButtonPicture(80, 28)},
   };
   for (const auto& [name, bytes] : files)
     if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
@@ -38,17 +39,22 @@ SAMPLE_STEP(SystemLayouts, 48) {
   std::vector<std::pair<std::string, std::string>> files;
   auto add = [&](const std::string& name, const std::string& text) { files.push_back({name, text}); };
 
-  // The tab bar: Equip, Attrib and System at the left, the mount button, Restore at the right.
+  // The tab bar: Equip, Attrib and System up to the middle, the mount button and Restore at the
+  // right. The equipment and goods screens keep their own tabs in the same strip (x 24 to 176 of
+  // each half, the goods screen's to 656), so the bar's buttons use only what those leave free.
   const std::string bar = "\\ini\\ui\\system\\";
   add(bar + "Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 0, 800, 36}}));
-  add(bar + "Equip.ini", LayoutIni(Tab(200)));
-  add(bar + "Attrib.ini", LayoutIni(Tab(280)));
-  add(bar + "System.ini", LayoutIni(Tab(360)));
-  add(bar + "HorseUp.ini", LayoutIni(writers::TrackBtnIni{.rect = {460, 2, 56, 28},
+  add(bar + "Equip.ini", LayoutIni(Tab(184)));
+  add(bar + "Attrib.ini", LayoutIni(Tab(256)));
+  add(bar + "System.ini", LayoutIni(Tab(328)));
+  add(bar + "HorseUp.ini", LayoutIni(writers::TrackBtnIni{.rect = {660, 2, 56, 28},
                                                           .image = "\\Gfx\\ui\\system\\HorseUp.rpc"}));
-  add(bar + "HorseDown.ini", LayoutIni(writers::TrackBtnIni{.rect = {460, 2, 56, 28},
+  add(bar + "HorseDown.ini", LayoutIni(writers::TrackBtnIni{.rect = {660, 2, 56, 28},
                                                             .image = "\\Gfx\\ui\\system\\HorseDown.rpc"}));
-  add(bar + "Restore.ini", LayoutIni(Button(600, 2, "\xAA\xF0\xA6\x5E")));  // 返回
+  writers::TrackBtnIni restore = Button(720, 2, "\xAA\xF0\xA6\x5E");  // 返回
+  restore.rect.width = 80;
+  restore.image = "\\Gfx\\ui\\system\\Restore.rpc";
+  add(bar + "Restore.ini", LayoutIni(restore));
 
   // The game menu: five buttons down the middle of the panel.
   const std::string sys = "\\ini\\ui\\sys\\";

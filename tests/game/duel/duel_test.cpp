@@ -338,7 +338,9 @@ TEST_F(DuelTest, AltEnterSwitchesTheScreenAndTheSwitchShowsTheRate) {
     gc_Duel.OnKey(28, k.mods);
     EXPECT_EQ(DirectDraw::IsFullScreen(), k.full);
     ASSERT_NE(DirectDraw::GetBackBuffer(), nullptr);
-    if (k.mods & 4) EXPECT_EQ(gc_ZBuffer.Width(), 800);
+    if (k.mods & 4) {
+      EXPECT_EQ(gc_ZBuffer.Width(), 800);
+    }
   }
 
   writers::FontFileWriter w(16, 16, kFontGlyphMax);

@@ -118,7 +118,7 @@ TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
   // The pony (button 0 of the shop) chosen and bought; Esc leaves the shop. Then the panels'
   // mount button, and Esc back to the town, riding.
   std::string input = NewGameAndTalkTo(kGroomX, kGroomY) + SnapAt(330) + Click(340, 56, 92) + Click(350, 228, 554) +
-                      SnapAt(360) + Key(370, "Escape") + SnapAt(390) + Key(400, "Escape") + Click(410, 488, 16) +
+                      SnapAt(360) + Key(370, "Escape") + SnapAt(390) + Key(400, "Escape") + Click(410, 688, 16) +
                       Key(420, "Escape") + SnapAt(440) + SaveSlot1(450);
   RunResult r = Run(input, 500);
   ASSERT_EQ(r.exitCode, 0) << r.output;
