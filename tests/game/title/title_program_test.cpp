@@ -1,10 +1,11 @@
 // The real program on the sample tree, driven by an input file: from the start to the title, a
-// click on New Game and the new game's town; and a click on Quit, the closing picture and the
-// program's own end.
+// click on New Game and the new game's town; the work group's movie; and a click on Quit, the closing
+// picture and the program's own end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -56,9 +57,18 @@ bool ShowsMapPicture(const std::string& snap, const std::string& picture) {
 
 class TitleProgramTest : public SampleProgramTest {};
 
-// The New Game button's middle, and Quit's.
+// The New Game button's middle, Quit's and the work group's.
 constexpr const char* kNewGame = "648 268";
 constexpr const char* kQuit = "648 436";
+constexpr const char* kWorkGroup = "648 492";
+
+// Whether a snapshot's pixel is the colour, within what the movie's coding leaves of it.
+bool Near(const std::string& snap, int x, int y, uint32_t rgb) {
+  const uint32_t c = BmpPixel(snap, x, y);
+  for (int shift : {16, 8, 0})
+    if (std::abs(static_cast<int>(c >> shift & 255) - static_cast<int>(rgb >> shift & 255)) > 12) return false;
+  return true;
+}
 
 TEST_F(TitleProgramTest, TheStartShowsTheTitleAndNewGameOpensTheTown) {
   RunResult r = Run(std::string("8 snap\n10 move ") + kNewGame +
@@ -97,6 +107,29 @@ TEST_F(TitleProgramTest, QuitShowsAClosingPictureAndEndsTheProgram) {
   EXPECT_TRUE(first != second) << "one of the two closing pictures, fading in";
   EXPECT_TRUE(Snap(150).empty());
   EXPECT_FALSE(m_root.Exists("snaps/frame-00400.bmp"));
+}
+
+// The work group's button plays its movie over the title, full screen: a second each of red,
+// green and blue; when it ends the title comes back as it was.
+TEST_F(TitleProgramTest, TheWorkGroupButtonPlaysItsMovieAndReturnsToTheTitle) {
+  RunResult r = Run(std::string("8 snap\n10 move ") + kWorkGroup +
+                        "\n12 button down left\n13 button up left\n"
+                        "50 snap\n100 snap\n150 snap\n250 snap\n",
+                    260);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const struct {
+    int frame;
+    uint32_t rgb;
+  } shown[] = {{50, 0xFF0000}, {100, 0x00FF00}, {150, 0x0000FF}};
+  for (const auto& c : shown) {
+    const std::string snap = Snap(c.frame);
+    ASSERT_FALSE(snap.empty()) << c.frame;
+    for (auto [x, y] : {std::pair{60, 60}, std::pair{400, 300}, std::pair{740, 540}})
+      EXPECT_TRUE(Near(snap, x, y, c.rgb)) << "frame " << c.frame << " at " << x << "," << y;
+  }
+  const std::string title = m_root.ReadFile("Gfx/ui/title/title.bmp");
+  EXPECT_TRUE(ShowsPicture(Snap(8), title, 0, 40, 480, 600, 31));
+  EXPECT_TRUE(ShowsPicture(Snap(250), title, 0, 40, 480, 600, 31)) << "the title again";
 }
 
 }  // namespace
