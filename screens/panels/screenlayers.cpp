@@ -79,9 +79,9 @@ int BottomBarHeight() { return gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight
 void PurgeScreenImages() {
   GuiPanels::PurgeImages();
   GuiHud::PurgeImages();
-  // A shop left through the tab bar's Restore keeps its stock, which nothing purges there: its
-  // goods are released now, before the libraries that hold their pictures end with the program.
-  gc_BuySell.m_Stock.Clear();
+  // A shop left through the tab bar's Restore keeps its stock: its goods are given back now,
+  // before the libraries that hold their pictures end with the program.
+  gc_BuySell.FreeStock();
 }
 
 void PanelFrame() {

@@ -309,6 +309,10 @@ void BuySell::OnCommand(TMessage* msg) {
 void BuySell::PurgeImages() {
   if (!m_bOpen) return;
   GuiPanel::PurgeImages();
+  FreeStock();
+}
+
+void BuySell::FreeStock() {
   m_Stock.Clear();
   std::fill(m_Sold.begin(), m_Sold.end(), 0);
   m_wKeptSlot = 0;

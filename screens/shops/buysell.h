@@ -30,6 +30,9 @@ class BuySell : public GuiPanel {
   void OnCommand(TMessage* msg) override;
   // While open: the tree's frames, and the stock emptied.
   void PurgeImages() override;
+  // The stock's goods given back, no sold flags, no kept slot, whether the shop is open or not
+  // (the shutdown's purge: a shop left through the tab bar's Restore keeps its stock).
+  void FreeStock();
 
   // The shop file; "BuySell::Load() Failed !" and nothing else changed when it can't be read.
   // The old stock gives its goods back before the new one is read. 1 or 0.
