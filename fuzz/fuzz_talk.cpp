@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/input/msgqueue.h"
 #include "fuzz/fuzz_root.h"
 #include "fuzz/fuzz_screen.h"
+#include "game/play/game.h"
 #include "gui/controls/art.h"
 #include "screens/hud/dialog.h"
-#include "screens/panels/screenlinks.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ class NullArt : public TGuiArt {
   long sum = 0;
 };
 
-int g_wide = 0;
-
 void Run(GuiDialog& d) {
   TMessage key{0, 12, 30, 0, 0};
   for (int frame = 0; frame < 48 && !d.IsFinished(); ++frame) {
@@ -45,14 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static NullArt art;
   SetGuiArt(&art);
   FuzzScreen(true);
-  FuzzFile("Talk.txt", data, size);
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\"); };
-  g_ScreenLinks.wideScreen = [] { return g_wide; };
+  // No map is loaded: the map's script directory is \script\map\ itself.
+  static const bool dirs = [] {
+    std::error_code ec;
+    return std::filesystem::create_directories(FuzzRoot() + "/script/map", ec);
+  }();
+  (void)dirs;
+  FuzzFile("script/map/Talk.txt", data, size);
   GuiDialog& d = gc_GuiDialog;
   d.m_sTextLeft = 30, d.m_sTextTop = 400, d.m_sTextWidth = 200, d.m_sTextHeight = 100;
   const std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 1100));
   for (int wide : {0, 1}) {
-    g_wide = wide;
+    gc_Game.m_bWideScreen = static_cast<uint32_t>(wide);
     d.m_dwTyped = 0;
     d.Talk("T");
     Run(d);

@@ -28,7 +28,6 @@
 #include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screenlayers.h"
-#include "screens/panels/screenlinks.h"
 #include "screens/progress/progress.h"
 #include "world/map/maphooks.h"
 #include "world/map/maplayers.h"
@@ -81,26 +80,8 @@ void InstallPlayer() {
   g_ScriptLinks.playerSetLevel = [](int level) { gc_Player.SetLevel(level); };
 }
 
-// What the screens reach above them, the play frame's calls into the screens, and the script
-// commands' calls into them.
+// The play frame's calls into the screens, and the script commands' calls into them.
 void LinkScreens() {
-  g_ScreenLinks.gameTick = [] { gc_Game.Tick(); };
-  g_ScreenLinks.gameDraw = [] { gc_Game.Draw(); };
-  g_ScreenLinks.setFrameTime = [](uint32_t now) { gc_Game.m_dwNow = now; };
-  g_ScreenLinks.setFps = [](uint32_t fps) { gc_Game.m_dwFps = fps; };
-  g_ScreenLinks.skipFrame = [] { return gc_Game.SkipFrame(); };
-  g_ScreenLinks.wideScreen = [] { return static_cast<int>(gc_Game.m_bWideScreen); };
-  g_ScreenLinks.scriptRun = [] { gc_ScriptRunner.Run(); };
-  g_ScreenLinks.scriptSetMapDir = [] { gc_ScriptRunner.SetMapScriptDir(); };
-  g_ScreenLinks.scriptPush = [](const char* name) { gc_ScriptRunner.Push(name); };
-  g_ScreenLinks.scriptBusy = [] { return gc_ScriptRunner.IsBusy(); };
-  g_ScreenLinks.scriptClearQueue = [] { gc_ScriptRunner.ClearQueue(); };
-  g_ScreenLinks.gameLoad = [](int slot) { return gc_Game.Load(slot); };
-  g_ScreenLinks.gameSave = [](int slot) { gc_Game.Save(slot); };
-  g_ScreenLinks.gameClear = [] { gc_Game.Clear(); };
-  g_ScreenLinks.gameFadeIn = [] { gc_Game.SetFadeIn(1); };
-  g_ScreenLinks.gameView = [] { return gc_Game.m_rcView; };
-
   g_PlayLinks.timerTick = [] { gc_Timer.Tick(); };
   g_PlayLinks.timerResume = [] { gc_Timer.Resume(); };
   g_PlayLinks.messageExTick = [] { gc_GuiMessageEx.Tick(); };

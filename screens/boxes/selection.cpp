@@ -10,10 +10,11 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/sound/music.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "screens/boxes/fit.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 
 GuiSelection gc_GuiSelection;
 
@@ -90,7 +91,7 @@ void GuiSelection::SetOption(int n, const char* text) {
 void GuiSelection::LoadTalk(const char* section) {
   if (!section || !section[0]) return;
   Clear();
-  ScreenScriptSetMapDir();
+  gc_ScriptRunner.SetMapScriptDir();
   TIniFile talk;
   if (!talk.Load("Talk.txt")) {
     DebugLog("Open file <Talk.txt> error");
@@ -135,7 +136,7 @@ void GuiSelection::FreeOptions() {
 }
 
 void GuiSelection::Tick() {
-  ScreenGameTick();
+  gc_Game.Tick();
   PollInput();
   PumpInput();
   gc_Music.Update();
@@ -146,7 +147,7 @@ void GuiSelection::PumpInput() {
   while (m_bOpen && gc_MsgQueue.Pop(&m)) Dispatch(&m);
 }
 
-void GuiSelection::RenderFrame() { ScreenGameDraw(); }
+void GuiSelection::RenderFrame() { gc_Game.Draw(); }
 
 void GuiSelection::Draw() {
   if (!m_bOpen) return;

@@ -6,9 +6,9 @@
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
+#include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "platform/system.h"
-#include "screens/panels/screenlinks.h"
 
 GuiCaption gc_GuiCaption;
 
@@ -26,7 +26,7 @@ void GuiCaption::SetSection(const char* name) {
 }
 
 int GuiCaption::Start() {
-  ScreenScriptSetMapDir();
+  gc_ScriptRunner.SetMapScriptDir();
   if (!m_Talk.Load("Talk.txt")) {
     DebugLog("Don't open file Talk.txt");
     return 0;

@@ -11,9 +11,10 @@
 #include "engine/display/dirtygrid.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/layers.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 
 GuiDialog gc_GuiDialog;
 
@@ -116,7 +117,7 @@ void GuiDialog::LoadLine() {
     Finish();
     return;
   }
-  ScreenScriptSetMapDir();
+  gc_ScriptRunner.SetMapScriptDir();
   TIniFile talk;
   const bool open = talk.Load("Talk.txt") != 0;
   char key[16];
@@ -184,7 +185,7 @@ void GuiDialog::Draw() {
   plat::Rect full, view;
   SceneHooks().playRects(&full, &view);
   DirectDraw::SetClipRect(full);
-  if (!ScreenWideScreen()) DrawBox();
+  if (!gc_Game.m_bWideScreen) DrawBox();
   DrawText();
   DrawPortrait();
   DirectDraw::SetClipRect(view);
@@ -208,7 +209,7 @@ void GuiDialog::DrawBox() {
 
 void GuiDialog::DrawPortrait() {
   TvImage& head = (m_sLine & 1) ? m_Head1 : m_Head2;
-  head.m_sOffsetY = ScreenWideScreen() ? m_sTopOffset : 0;
+  head.m_sOffsetY = gc_Game.m_bWideScreen ? m_sTopOffset : 0;
   plat::Rect r = head.m_rcScreen;
   gc_DirtyGrid.Restore(r);
   head.Paint();
@@ -247,7 +248,7 @@ void GuiDialog::DrawText() {
   m_dwReadPos = m_dwStart;
   uint32_t drawn = 0;
   int base = m_sTextTop, limit = m_sTextHeight;
-  if (ScreenWideScreen()) {
+  if (gc_Game.m_bWideScreen) {
     base = 520;
     limit = 60;
     plat::Rect rows{m_sTextLeft, 520, m_sTextLeft + m_sTextWidth, 580};

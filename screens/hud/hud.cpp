@@ -6,6 +6,7 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "game/script/scriptrunner.h"
 #include "screens/boxes/selection.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
@@ -18,7 +19,6 @@
 #include "screens/messages/message.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
-#include "screens/panels/screenlinks.h"
 #include "screens/progress/progress.h"
 
 namespace GuiHud {
@@ -93,7 +93,7 @@ void DrawAll() {
 }
 
 void Dispatch(TMessage* msg) {
-  if (!ScreenScriptBusy() && gc_Player.m_bCanInput) {
+  if (!gc_ScriptRunner.IsBusy() && gc_Player.m_bCanInput) {
     gc_GuiBottom.Dispatch(msg);
     gc_GuiColumn.Dispatch(msg);
     if (GuiPanel* p = Partners()) p->Dispatch(msg);

@@ -8,11 +8,11 @@
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
+#include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 
 Timer gc_Timer;
 
@@ -81,8 +81,8 @@ void Timer::Tick() {
   if (now - m_dwLastTick < 1000) return;
   if (--m_nSeconds < 1) {
     if (m_szTimerScript[0]) {
-      ScreenScriptSetMapDir();
-      ScreenScriptPush(m_szTimerScript);
+      gc_ScriptRunner.SetMapScriptDir();
+      gc_ScriptRunner.Push(m_szTimerScript);
     }
     Stop();
     return;

@@ -8,9 +8,10 @@
 #include "engine/display/dirtygrid.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 
 GuiMessage gc_GuiMessage;
 GuiMessageEx gc_GuiMessageEx;
@@ -50,7 +51,7 @@ void GuiMessage::ShowLine(const char* text) {
 
 void GuiMessage::ShowTalk(const char* section) {
   if (!section || !section[0]) return;
-  ScreenScriptSetMapDir();
+  gc_ScriptRunner.SetMapScriptDir();
   TIniFile talk;
   if (!talk.Load("Talk.txt")) return;
   char text[80];
@@ -74,7 +75,7 @@ void GuiMessage::OnCommand(TMessage* msg) {
 void GuiMessage::Draw() {
   if (!m_bOpen) return;
   int shift = 0;
-  if (ScreenWideScreen()) {
+  if (gc_Game.m_bWideScreen) {
     const plat::Rect view = PlayView();
     if (m_Window.m_rcScreen.bottom >= view.bottom) shift = view.bottom - m_Window.m_rcScreen.bottom;
   } else if (GameState == GS_PANEL) {

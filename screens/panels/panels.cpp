@@ -13,12 +13,13 @@
 #include "engine/sound/music.h"
 #include "characters/player/player.h"
 #include "engine/sound/wavlib.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/system.h"
 #include "screens/hud/caption.h"
 #include "screens/hud/guisound.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panelslots.h"
-#include "screens/panels/screenlinks.h"
 
 namespace GuiPanels {
 namespace {
@@ -159,17 +160,17 @@ void PumpInput() {
 }
 
 void Update() {
-  ScreenSetFrameTime(plat::TickMs());
+  gc_Game.m_dwNow = plat::TickMs();
   PollInput();
   PumpInput();
-  ScreenScriptRun();
+  gc_ScriptRunner.Run();
   gc_Music.Update();
 }
 
 void DrawFrame() {
-  ScreenSetFps(gc_FrameTimer.Tick());
+  gc_Game.m_dwFps = gc_FrameTimer.Tick();
   if (TOption::LockFrame) gc_FrameTimer.Wait();
-  if (!ScreenSkipFrame()) return;
+  if (!gc_Game.SkipFrame()) return;
   if (gc_Mouse.m_wShape != 3) gc_Mouse.SetDefaultShape();
   DirectDraw::SetClipRect(g_Origin);
   if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::Clear(0);

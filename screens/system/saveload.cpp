@@ -12,13 +12,14 @@
 #include "engine/input/mouse.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/files.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/hud.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
 
@@ -200,20 +201,20 @@ void GuiSaveLoad::OnCommand(TMessage* msg) {
 void GuiSaveLoad::Load() {
   const int r = m_sSelected;
   // A missing shot or a failed load leaves the screen and the running game as they were.
-  if (!ShotExists(r) || !ScreenGameLoad(r + 1)) return;
+  if (!ShotExists(r) || !gc_Game.Load(r + 1)) return;
   Close();
-  ScreenScriptClearQueue();
+  gc_ScriptRunner.ClearQueue();
   SetGameState(GS_PLAY);
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   TOption::SetFadeLum(0);
-  ScreenGameFadeIn();
+  gc_Game.SetFadeIn(1);
 }
 
 void GuiSaveLoad::Save() {
   const int r = m_sSelected;
   Close();
-  ScreenGameSave(r + 1);
+  gc_Game.Save(r + 1);
   SaveShot(r);
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
@@ -226,7 +227,7 @@ void GuiSaveLoad::SaveShot(int row) {
   plat::MakeDir(GetRootPath() + "\\Save\\Shot");
 
   // The map alone: no little map, no bottom bar.
-  const plat::Rect view = ScreenGameView();
+  const plat::Rect view = gc_Game.m_rcView;
   const int littleMap = TOption::ShowLittleMap;
   const uint32_t bar = gc_GuiBottom.m_bOpen;
   TOption::ShowLittleMap = 0;

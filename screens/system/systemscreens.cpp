@@ -4,11 +4,11 @@
 #include "engine/input/mouse.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
+#include "game/play/game.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/option/optionscreen.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
-#include "screens/panels/screenlinks.h"
 #include "screens/system/saveload.h"
 
 GuiSystem gc_GuiSystem;
@@ -165,7 +165,7 @@ void GuiSys::Draw() {
       TOption::Dimmed = 0;
       m_bQuitting = 0;
       Close();
-      ScreenGameClear();
+      gc_Game.Clear();
       SetGameState(GS_TITLE);
       return;
     }

@@ -26,7 +26,6 @@
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
 #include "screens/messages/message.h"
-#include "screens/panels/screenlinks.h"
 #include "screens/system/systemscreens.h"
 #include "tests/screens/screens_root.h"
 
@@ -148,11 +147,13 @@ TEST_F(SampleScreensTest, TheBarTheColumnAndTheTalkShowTheirPictures) {
   EXPECT_STREQ(gc_GuiColumn.m_szFaceFile, "face00.mpc");
   EXPECT_NE(gc_GuiColumn.m_PlayerFace.m_nImage, 0);
 
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+  LoadMap("town.map");
+  ClearDebugLogForTest();
   gc_GuiDialog.Talk("ElderTalk");
   ASSERT_FALSE(gc_GuiDialog.IsFinished());
   EXPECT_NE(gc_GuiDialog.m_Head1.m_nImage, 0);
   gc_GuiDialog.Abort();
+  FreeMap();
   GuiHud::HideBars();
   EXPECT_EQ(DebugLogText(), "");
 }

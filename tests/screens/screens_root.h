@@ -1,8 +1,9 @@
 // A game root for the screens' tests: the controls' root (a back buffer of the test's own, the
 // art recorded, the queue empty, a clock the test sets) with the game paths of the screens'
 // folders (<Set>\<Gui> = \ini\ui, <Gfx>\<Gui> = \Gfx\ui), layout files written by the screens'
-// writers, and every table and setting the screens touch put back afterwards. The display can be
-// opened for the frames that lock the back buffer.
+// writers, and every table and setting the screens touch put back afterwards: the play object and
+// the script runner that the screens call as the game does, and the map a test may load for its
+// script directory. The display can be opened for the frames that lock the back buffer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,13 +18,16 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/panelslots.h"
-#include "screens/panels/screenlinks.h"
 #include "tests/engine/game_window.h"
 #include "tests/gui/gui_root.h"
 #include "tools/writers/ini_writer.h"
+#include "tools/writers/map_writer.h"
 #include "tools/writers/screen_writer.h"
+#include "world/map/map.h"
 
 // The controls' recorder, with the vertical texts and the GDI texts as well.
 class ScreenArt : public RecordingArt {
@@ -57,11 +61,13 @@ class ScreensRootTest : public GuiRootTest {
     GuiRootTest::SetUp();
     SetGuiArt(&art);  // this fixture's recorder hides the controls' one
     writers::IniText paths;
-    paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Sound", "\\sound").Key("Set", "\\ini");
+    paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Sound", "\\sound").Key("Set", "\\ini").Key("Map", "\\Map");
     paths.Section("Sort").Key("Gui", "ui");
     Write("ini/GamePath.ini", paths.Text());
     gc_GamePath.Load();
     GameState = PrevGameState = GS_SCRIPT;
+    // The play object's frame skip keeps its target (none) whatever rate the test clock gives.
+    TOption::AutoSkipFrm = 0;
     m_slots = g_PanelSlots;
     m_calls = g_PanelCalls;
   }
@@ -69,12 +75,16 @@ class ScreensRootTest : public GuiRootTest {
     if (m_display) DirectDraw::Release();
     g_PanelSlots = m_slots;
     g_PanelCalls = m_calls;
-    g_ScreenLinks = TScreenLinks{};
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    gc_Game = TGame{};
+    FreeMap();
     g_GameLayers = TGameLayers{};
     GameState = PrevGameState = GS_SCRIPT;
     TOption::Dimmed = 0;
     TOption::FadeLum = 31;
     TOption::LockFrame = 0;
+    TOption::AutoSkipFrm = 1;
     GuiPanels::MoveAll(plat::Rect{});
     GuiRootTest::TearDown();
   }
@@ -86,6 +96,28 @@ class ScreensRootTest : public GuiRootTest {
     ASSERT_EQ(DirectDraw::Create(), 1);
     m_display = true;
     DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
+  }
+  // The map of that name in \Map loaded as the current map (so that the map's script directory is
+  // \script\map\ and its name less the extension); freed after the test.
+  void LoadMap(const std::string& name) {
+    if (!m_map) {
+      ASSERT_EQ(Map.Init(), 1);
+      m_map = true;
+    }
+    ASSERT_EQ(Map.Load(name.c_str(), 0), 1) << DebugLogText();
+  }
+  // The same with a map of 2 x 2 free tiles written under that name first.
+  void LoadSmallMap(const std::string& name) {
+    Write("Map/" + name, writers::MapFileBytes(writers::MapFile::Grid(2, 2)));
+    LoadMap(name);
+  }
+  // Freed, its name gone with it.
+  void FreeMap() {
+    if (m_map) {
+      Map.CreateEmpty(1, 1);
+      Map.Free();
+    }
+    m_map = false;
   }
   // A pixel of the back buffer (the display open).
   static uint16_t BackPx(int x, int y) { return DirectDraw::GetBackBuffer()->Row(y)[x]; }
@@ -118,4 +150,5 @@ class ScreensRootTest : public GuiRootTest {
   std::array<GuiPanel*, GuiPanels::kPanelCount> m_slots{};
   TPanelCalls m_calls{};
   bool m_display = false;
+  bool m_map = false;
 };

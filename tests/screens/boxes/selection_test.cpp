@@ -159,7 +159,7 @@ TEST_F(SelectionTest, TheTalkFileGivesTheOptionsOfItsSection) {
   talk.Section("gaps").Key("1", "one").Key("3", "three");
   talk.Section("long").Key("1", std::string(40, 'x'));
   Write("script/map/town/Talk.txt", talk.Text());
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+  LoadSmallMap("town.map");
   box.LoadTalk("ask");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1-Yes", "2-No"}));
   box.LoadTalk("gaps");
@@ -172,7 +172,7 @@ TEST_F(SelectionTest, TheTalkFileGivesTheOptionsOfItsSection) {
   EXPECT_EQ(Rows().size(), 1u);
 
   ClearDebugLogForTest();
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\field"); };
+  LoadSmallMap("field.map");
   box.LoadTalk("ask");
   EXPECT_EQ(Rows(), std::vector<std::string>{});
   EXPECT_NE(DebugLogText().find("Open file <Talk.txt> error"), std::string::npos);

@@ -18,7 +18,7 @@ class CaptionTest : public ScreensRootTest {
     talk.Section("long").Key("1", std::string(30, 'a') + std::string(30, 'b') + "c").Key("2", "second");
     talk.Section("empty").Key("2", "never read");
     Write("script/map/town/Talk.txt", talk.Text());
-    g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+    LoadSmallMap("town.map");
     Write("ini/ui/Caption/window.ini", writers::CaptionFile({.top = 40}));
     caption.Init();
     caption.Move(plat::Rect{0, 0, 800, 600});
@@ -144,7 +144,7 @@ TEST_F(CaptionTest, TheColumnsAreDrawnInTheirRectangle) {
 }
 
 TEST_F(CaptionTest, WithoutTheTalkFileNothingStarts) {
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\field"); };
+  LoadSmallMap("field.map");
   caption.SetSection("long");
   EXPECT_EQ(caption.Start(), 0);
   EXPECT_TRUE(caption.IsFinished());

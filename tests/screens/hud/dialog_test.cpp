@@ -10,7 +10,6 @@
 
 #include "engine/data/paths.h"
 #include "engine/shell/gamemain.h"
-#include "screens/panels/screenlinks.h"
 #include "tests/screens/screens_root.h"
 #include "tools/writers/screen_writer.h"
 
@@ -61,7 +60,7 @@ class DialogTest : public ScreensRootTest {
     ASSERT_EQ(dialog.Init(), 1);
     dialog.Move(TPoint{});
     dialog.m_dwTyped = 0;
-    g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+    LoadSmallMap("town.map");
     Language = 1;
   }
   void TearDown() override {
@@ -168,7 +167,7 @@ TEST_F(DialogTest, ALongLineStopsAtTheLastRowThatFits) {
 }
 
 TEST_F(DialogTest, InWideScreenTheRowsStartAt520WithoutTheBox) {
-  g_ScreenLinks.wideScreen = [] { return 1; };
+  gc_Game.m_bWideScreen = 1;
   dialog.Say("AAAAABBBBBCCCCCDDDDD");
   Key();
   EXPECT_EQ(Frame(), "AAAAABBBBBCCCCC");
@@ -176,7 +175,7 @@ TEST_F(DialogTest, InWideScreenTheRowsStartAt520WithoutTheBox) {
   EXPECT_EQ(words.words.back().y, 560);
   for (const auto& d : words.drawn) EXPECT_NE(d.slot, m_corner) << "a frame corner";
   // Without wide screen the box's corners are drawn.
-  g_ScreenLinks.wideScreen = nullptr;
+  gc_Game.m_bWideScreen = 0;
   Frame();
   EXPECT_EQ(std::count_if(words.drawn.begin(), words.drawn.end(), [&](const auto& d) { return d.slot == m_corner; }), 4);
 }

@@ -10,7 +10,6 @@
 #include "engine/shell/gamestate.h"
 #include "screens/hud/dialog.h"
 #include "screens/hud/duelword.h"
-#include "screens/panels/screenlinks.h"
 #include "tests/screens/hud/hud_root.h"
 
 namespace {
@@ -32,10 +31,9 @@ class HudTest : public HudRootTest {
   }
 };
 
-int s_busy = 0;
-
 TEST_F(HudTest, WhileAScriptRunsOrInputIsOffKeysReachOnlyTheDialog) {
-  g_ScreenLinks.scriptBusy = [] { return s_busy; };
+  Write("script/common/talk.txt", "Return;\r\n");
+  SetDataDir("\\script\\common");
   gc_Player.m_Goods.Item(93)->KindSlot = 6;  // a bow to change to
   struct Case {
     int busy;
@@ -44,7 +42,9 @@ TEST_F(HudTest, WhileAScriptRunsOrInputIsOffKeysReachOnlyTheDialog) {
   };
   for (const Case& c : {Case{1, 1, false}, Case{0, 0, false}, Case{0, 1, true}}) {
     SCOPED_TRACE(c.busy * 10 + c.canInput);
-    s_busy = c.busy;
+    // A queued script is opened at once and waits there for the next frame to run it.
+    if (c.busy) gc_ScriptRunner.Push("talk.txt");
+    ASSERT_EQ(gc_ScriptRunner.IsBusy(), c.busy);
     gc_Player.m_bCanInput = c.canInput;
     gc_Player.m_sWeapon = 1;
     GameState = GS_PLAY;
@@ -57,6 +57,7 @@ TEST_F(HudTest, WhileAScriptRunsOrInputIsOffKeysReachOnlyTheDialog) {
     // line, the second ends it.
     EXPECT_EQ(gc_GuiDialog.IsFinished(), !c.reachesBar);
     gc_GuiDialog.Abort();
+    gc_ScriptRunner.End();
   }
 }
 

@@ -11,19 +11,13 @@
 #include "engine/display/draw16.h"
 #include "tests/screens/screens_root.h"
 
-namespace {
-
-std::vector<std::string> g_pushed;
-
-}  // namespace
-
 class TimerTest : public ScreensRootTest {
  protected:
   void SetUp() override {
     ScreensRootTest::SetUp();
-    g_pushed.clear();
-    g_ScreenLinks.scriptSetMapDir = [] { g_pushed.push_back("<map dir>"); };
-    g_ScreenLinks.scriptPush = [](const char* name) { g_pushed.push_back(name); };
+    // The town's scripts: the only files a queued name can open.
+    LoadSmallMap("town.map");
+    for (const char* name : {"timeup.txt", "end.txt"}) Write(std::string("script/map/town/") + name, "Return;\r\n");
     beep = art.AddSound("beep.wav");
     t.m_nSound = beep;
     plat::SetTestTick(10000);
@@ -32,6 +26,14 @@ class TimerTest : public ScreensRootTest {
   void At(uint32_t ms) {
     plat::SetTestTick(10000 + ms);
     t.Tick();
+  }
+  // The script runner opened a queued file from the town's script directory (no other holds
+  // one), and is then put back to idle; 0 when nothing was queued or the file did not open.
+  bool OpenedTownScript() {
+    const bool opened = gc_ScriptRunner.GetState() == 1 && GetDataDir() == "\\script\\map\\town\\";
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    return opened;
   }
   Timer t;
   int beep = 0;
@@ -90,20 +92,20 @@ TEST_F(TimerTest, APauseKeepsThePartOfTheSecondThatHadPassed) {
 TEST_F(TimerTest, AtZeroTheScriptIsQueuedFromTheMapsDirectoryAndTheBoxGoes) {
   t.Start(2, "timeup.txt");
   At(1000);
-  EXPECT_TRUE(g_pushed.empty());
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   At(2000);
-  EXPECT_EQ(g_pushed, (std::vector<std::string>{"<map dir>", "timeup.txt"}));
+  EXPECT_TRUE(OpenedTownScript());
   EXPECT_EQ(t.m_bShown, 0u);
   EXPECT_EQ(t.m_nSeconds, 0);
   // Without a script nothing is queued; a stop never runs it.
-  g_pushed.clear();
   t.Start(1, nullptr);
   At(3000);
   EXPECT_EQ(t.m_bShown, 0u);
-  t.Start(1, "never.txt");
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+  t.Start(1, "timeup.txt");
   t.Stop();
   At(9000);
-  EXPECT_TRUE(g_pushed.empty());
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
 TEST_F(TimerTest, LoadingAndSaving) {
@@ -158,8 +160,9 @@ TEST_F(TimerTest, LoadingAndSaving) {
   At(6000);
   EXPECT_EQ(t.m_nSeconds, 2);
   At(7000);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   At(8000);
-  EXPECT_EQ(g_pushed, (std::vector<std::string>{"<map dir>", "end.txt"}));
+  EXPECT_TRUE(OpenedTownScript());
 }
 
 TEST_F(TimerTest, TheLayoutPlacesAndColoursTheBoxAndTheTextBlinksRedWhileWarning) {

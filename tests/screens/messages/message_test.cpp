@@ -28,8 +28,6 @@ class MessageTest : public ScreensRootTest {
 };
 
 TEST_F(MessageTest, TheBoxIsShiftedToRow599OverThePanelsAndToTheViewsBottomInWideScreen) {
-  static bool wide = false;
-  g_ScreenLinks.wideScreen = [] { return wide ? 1 : 0; };
   g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) {
     *full = {0, 0, 800, 600};
     *view = {0, 100, 800, 230};
@@ -51,7 +49,7 @@ TEST_F(MessageTest, TheBoxIsShiftedToRow599OverThePanelsAndToTheViewsBottomInWid
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shift);
     GameState = c.state;
-    wide = c.wide;
+    gc_Game.m_bWideScreen = c.wide ? 1 : 0;
     std::fill(m_screen.begin(), m_screen.end(), grey);
     gc_DirtyGrid.Init();
     art.Clear();
@@ -65,7 +63,7 @@ TEST_F(MessageTest, TheBoxIsShiftedToRow599OverThePanelsAndToTheViewsBottomInWid
     EXPECT_EQ(Px(100, 240 + c.shift), grey);
   }
   // Wide screen with the box inside the view: no shift.
-  wide = true;
+  gc_Game.m_bWideScreen = 1;
   g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) { *full = *view = {0, 0, 800, 600}; };
   box.Draw();
   EXPECT_EQ(box.m_sShift, 0);
@@ -101,7 +99,7 @@ TEST_F(MessageTest, ATalkLineFillsTheBox) {
   talk.Section("hi").Key("1", "Welcome").Key("2", "more");
   talk.Section("none").Key("2", "only two");
   Write("script/map/town/Talk.txt", talk.Text());
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\town"); };
+  LoadSmallMap("town.map");
   box.ShowTalk("hi");
   EXPECT_TRUE(box.IsOpen());
   EXPECT_STREQ(box.m_Label.m_szText, "Welcome");
@@ -111,7 +109,7 @@ TEST_F(MessageTest, ATalkLineFillsTheBox) {
   box.Close();
   box.ShowTalk("");
   EXPECT_FALSE(box.IsOpen());
-  g_ScreenLinks.scriptSetMapDir = [] { SetDataDir("\\script\\map\\field"); };
+  LoadSmallMap("field.map");
   box.ShowTalk("hi");
   EXPECT_FALSE(box.IsOpen());
 }

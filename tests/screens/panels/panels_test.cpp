@@ -47,11 +47,13 @@ class LogPanel : public GuiPanel {
     return GuiPanel::Close();
   }
   void Draw() override {
-    if (m_bOpen) Log(name + " draw");
+    if (m_bOpen) Log(name + " draw" + Waiting());
   }
   void Move(const TPoint& o) override { Log(name + " move " + std::to_string(o.x) + "," + std::to_string(o.y)); }
-  void OnCommand(TMessage* m) override { Log(name + " hears " + std::to_string(m->message)); }
+  void OnCommand(TMessage* m) override { Log(name + " hears " + std::to_string(m->message) + Waiting()); }
   void PurgeImages() override { Log(name + " purge"); }
+  // A queued script that has not had its step yet is noted.
+  static std::string Waiting() { return gc_ScriptRunner.IsBusy() ? " (script waiting)" : ""; }
 };
 
 // The hub's calls on particular panels, logged.
@@ -332,8 +334,8 @@ TEST_F(PanelsTest, TheFrameDrawsTheOpenPanelsInTheFixedOrderWhateverOrderTheyOpe
   gc_Mouse.m_wShape = 3;
   GuiPanels::DrawFrame();
   EXPECT_EQ(gc_Mouse.m_wShape, 3);
-  // A skipped frame draws nothing.
-  g_ScreenLinks.skipFrame = [] { return 0; };
+  // A frame the play object skips draws nothing.
+  gc_Game.m_sSkipTarget = 1;
   Take();
   GuiPanels::DrawFrame();
   EXPECT_TRUE(Take().empty());
@@ -371,10 +373,11 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
 TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   OpenDisplay();
   InstallScreenLayers(g_GameLayers);
-  static std::vector<uint32_t> stamps;
-  stamps.clear();
-  g_ScreenLinks.setFrameTime = [](uint32_t now) { stamps.push_back(now); };
-  g_ScreenLinks.scriptRun = [] { Log("script step"); };
+  // A script queued and opened, whose one statement the frame's step runs before the draw.
+  Write("script/common/step.txt", "Return;\r\n");
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("step.txt");
+  ASSERT_EQ(gc_ScriptRunner.IsBusy(), 1);
   gc_Timer.Start(30, "");
   plat::SetTestTick(1400);
   SetGameState(GS_PANEL);
@@ -384,11 +387,12 @@ TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   Take();
   plat::SetTestTick(5000);
   g_GameLayers.states[GS_PANEL].frame();
-  EXPECT_EQ(stamps, std::vector<uint32_t>{5000});
+  EXPECT_EQ(gc_Game.m_dwNow, 5000u);
   std::vector<std::string> log = Take();
-  std::erase(log, "Goods hears 28");  // the mouse at rest, from the input poll
-  EXPECT_EQ(log, (std::vector<std::string>{"Goods hears 1000", "goods quick slots", "smelt refresh", "script step",
+  std::erase(log, "Goods hears 28 (script waiting)");  // the mouse at rest, from the input poll
+  EXPECT_EQ(log, (std::vector<std::string>{"Goods hears 1000 (script waiting)", "goods quick slots", "smelt refresh",
                                            "Goods draw"}));
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   EXPECT_EQ(gc_Timer.m_nSeconds, 30);
   // The other states that hide the world pause it too.
   for (int s : {GS_MOVIE, GS_YESNO, GS_SELECTION}) {

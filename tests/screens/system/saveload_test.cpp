@@ -10,16 +10,11 @@
 
 #include "engine/data/messagelist.h"
 #include "engine/shell/option.h"
+#include "screens/hud/timer.h"
 #include "tests/screens/screens_root.h"
 #include "tools/writers/bmp_writer.h"
 
 namespace {
-
-struct Calls {
-  std::vector<int> loads, saves;
-  int loadResult = 0, fadeIns = 0, queueClears = 0;
-};
-Calls g_calls;
 
 class SaveLoadTest : public ScreensRootTest {
  protected:
@@ -40,31 +35,47 @@ class SaveLoadTest : public ScreensRootTest {
       ScreenLayout("SaveLoad", b, writers::TrackBtnIni{.rect = {0, 0, 16, 16}});
     ScreenLayout("SaveLoad", "ImageDlg.ini", writers::BitmapIni{.rect = {120, 0, 467, 348}});
     ScreenLayout("SaveLoad", "Intro.ini", writers::LabelIni{.rect = {120, 360, 300, 20}});
+    // The working game's state file; slots 1 and 3 saved by the play object, each with a
+    // countdown of its own by which a load shows which slot it read.
+    Write("Save/Game/game.ini", "[State]\r\n");
+    MakeSave(1, 11);
+    MakeSave(3, 33);
     Stamp(1, "12:00:00 01/02/03 one");
     Stamp(3, "13:00:00 01/02/03 three");
     Shot(0, 2, 2, 0x1234);
-    g_calls = Calls{};
-    g_ScreenLinks.gameLoad = [](int slot) {
-      g_calls.loads.push_back(slot);
-      return g_calls.loadResult;
-    };
-    g_ScreenLinks.gameSave = [](int slot) { g_calls.saves.push_back(slot); };
-    g_ScreenLinks.gameFadeIn = [] { ++g_calls.fadeIns; };
-    g_ScreenLinks.scriptClearQueue = [] { ++g_calls.queueClears; };
     GameState = GS_PANEL;
     PrevGameState = GS_PLAY;
+    // The screen outlives the test: no row keeps another test's description.
+    std::memset(screen.m_szDesc, 0, sizeof screen.m_szDesc);
   }
   void TearDown() override {
     screen.Close();
     screen.m_ImageDlg.m_Picture.Free();
     gc_MessageList.Free();
+    gc_Game.Clear();
+    gc_Timer = Timer{};
     ScreensRootTest::TearDown();
+  }
+  // Slot n saved by the play object, the countdown showing seconds; the countdown then stopped.
+  void MakeSave(int slot, int seconds) {
+    gc_Timer.Start(seconds, "");
+    gc_Game.Save(slot);
+    gc_Timer = Timer{};
+    ASSERT_TRUE(Exists("Save/s" + std::to_string(slot) + "/Save" + std::to_string(slot) + ".dat")) << DebugLogText();
+  }
+  // The slot whose game was loaded last, by its countdown (0: none).
+  static int LoadedSlot() { return gc_Timer.m_nSeconds / 11; }
+  // Slot n's GameSave.ini as the play object's save wrote it, its WriteTime.
+  std::string WriteTime(int slot) {
+    const std::string ini = ReadBack("Save/s" + std::to_string(slot) + "/GameSave.ini");
+    const size_t at = ini.find("WriteTime=");
+    return at == std::string::npos ? "" : ini.substr(at + 10, ini.find('\r', at) - at - 10);
   }
   // Slot n's GameSave.ini.
   void Stamp(int slot, const std::string& time) {
     writers::IniText ini;
     ini.Section("State").Key("WriteTime", time);
-    Write("Save/S" + std::to_string(slot) + "/GameSave.ini", ini.Text());
+    Write("Save/s" + std::to_string(slot) + "/GameSave.ini", ini.Text());
   }
   // Row r's screenshot, w x h of one colour.
   void Shot(int row, int w, int h, uint16_t colour) {
@@ -99,9 +110,8 @@ TEST_F(SaveLoadTest, RowZeroIsSlotOneAndShotZero) {
   EXPECT_EQ(screen.ShotExists(0), 1);
   EXPECT_EQ(screen.ShotExists(1), 0);
   EXPECT_STREQ(screen.m_ListBox.m_Lines.Get(0), "row 0");
-  g_calls.loadResult = 1;
   Feed(screen.m_LoadBtn.m_dwId, 203);
-  EXPECT_EQ(g_calls.loads, std::vector<int>{1});
+  EXPECT_EQ(LoadedSlot(), 1);
 }
 
 TEST_F(SaveLoadTest, TheModeDecidesWhichInputActs) {
@@ -117,7 +127,9 @@ TEST_F(SaveLoadTest, TheModeDecidesWhichInputActs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.key ? " key " : " button ") << (c.save ? "S" : "L"));
-    g_calls = Calls{};
+    // Slot 1 as the fixture saved it, its stamp marked: a save writes a stamp of its own.
+    MakeSave(1, 11);
+    Stamp(1, "before");
     Start(c.mode);
     EXPECT_EQ(screen.m_LoadBtn.m_bEnabled, c.mode == 0 ? 1u : 0u);
     EXPECT_EQ(screen.m_SaveBtn.m_bEnabled, c.mode == 1 ? 1u : 0u);
@@ -125,32 +137,51 @@ TEST_F(SaveLoadTest, TheModeDecidesWhichInputActs) {
       Feed(0, 12, c.save ? 0x1F : 0x26);
     else
       Feed((c.save ? screen.m_SaveBtn : screen.m_LoadBtn).m_dwId, 203);
-    EXPECT_EQ(g_calls.saves.size(), c.acts && c.save ? 1u : 0u);
-    EXPECT_EQ(g_calls.loads.size(), c.acts && !c.save ? 1u : 0u);
+    EXPECT_EQ(WriteTime(1) != "before", c.acts && c.save);
+    EXPECT_EQ(LoadedSlot(), c.acts && !c.save ? 1 : 0);
+    gc_Timer = Timer{};
     screen.Close();
   }
 }
 
 TEST_F(SaveLoadTest, AFailedLoadLeavesTheScreenOpenAndAGoodOneReturnsToTheGame) {
+  // Slot 1's package damaged: its load fails.
+  const std::string package = ReadBack("Save/s1/Save1.dat");
+  Write("Save/s1/Save1.dat", package.substr(0, package.size() / 2));
+  // Slot 2 saved, but without a shot.
+  MakeSave(2, 22);
+  // A script running and one queued.
+  Write("script/common/a.txt", "Return;\r\n");
+  Write("script/common/b.txt", "Return;\r\n");
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("a.txt");
+  gc_ScriptRunner.Push("b.txt");
+  ASSERT_EQ(gc_ScriptRunner.IsBusy(), 1);
+
   Start(0);
   TOption::FadeLum = 31;
   Feed(screen.m_LoadBtn.m_dwId, 203);
   EXPECT_TRUE(screen.IsOpen());
   EXPECT_EQ(GameState, GS_PANEL);
   EXPECT_EQ(TOption::FadeLum, 31);
+  EXPECT_EQ(LoadedSlot(), 0);
+  EXPECT_NE(DebugLogText().find("TGame::Load(1) Failed"), std::string::npos);
   // A slot without a shot is not tried at all.
   Feed(screen.m_ListBox.m_dwId, 401, 1);
   Feed(screen.m_LoadBtn.m_dwId, 203);
-  EXPECT_EQ(g_calls.loads, std::vector<int>{1});
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_EQ(LoadedSlot(), 0);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 1);
 
+  Write("Save/s1/Save1.dat", package);
   Feed(screen.m_ListBox.m_dwId, 401, 0);
-  g_calls.loadResult = 1;
   Feed(screen.m_LoadBtn.m_dwId, 203);
   EXPECT_FALSE(screen.IsOpen());
+  EXPECT_EQ(LoadedSlot(), 1);
   EXPECT_EQ(GameState, GS_PLAY);
   EXPECT_EQ(TOption::FadeLum, 0);
-  EXPECT_EQ(g_calls.fadeIns, 1);
-  EXPECT_EQ(g_calls.queueClears, 1);
+  EXPECT_EQ(gc_Game.m_bFadeIn, 1u);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);  // the queued script dropped
 }
 
 TEST_F(SaveLoadTest, TheListChoosesOnlyRowsOfTheSlots) {
@@ -199,7 +230,7 @@ TEST_F(SaveLoadTest, ABadListOrStampOrShotBreaksNothing) {
 
 TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
   OpenDisplay();
-  g_ScreenLinks.gameView = [] { return plat::Rect{10, 20, 10 + 600, 20 + 450}; };
+  gc_Game.m_rcView = plat::Rect{10, 20, 10 + 600, 20 + 450};
   Start(1);
   Feed(screen.m_ListBox.m_dwId, 401, 1);  // row 1: no shot yet
   ASSERT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
@@ -208,13 +239,14 @@ TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
   EXPECT_TRUE(Exists("Save/Shot/S4.bmp"));
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
 
-  Stamp(2, "after");
+  ASSERT_FALSE(Exists("Save/s2/Save2.dat"));
   Feed(0, 12, 0x1F);  // save into the selected row 1, slot 2
-  EXPECT_EQ(g_calls.saves, std::vector<int>{2});
+  EXPECT_TRUE(Exists("Save/s2/Save2.dat"));
   EXPECT_EQ(GameState, GS_PLAY);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), GuiSaveLoad::kShotWidth);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetHeight(), GuiSaveLoad::kShotHeight);
-  EXPECT_STREQ(screen.m_szDesc[1], "Slot 1\nafter");
+  ASSERT_NE(WriteTime(2), "");
+  EXPECT_EQ(std::string(screen.m_szDesc[1]), "Slot 1\n" + WriteTime(2));
   const std::string file = ReadBack("Save/Shot/S1.bmp");
   ASSERT_EQ(file.size(), 16u + 467u * 348u * 2u);
   EXPECT_EQ(file.substr(0, 4), "BM16");

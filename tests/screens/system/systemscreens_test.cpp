@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/option.h"
@@ -14,7 +15,8 @@ namespace {
 // A panel that only opens and closes, standing in a slot the test watches.
 class StubPanel : public GuiPanel {};
 
-int g_clears = 0;
+// A character standing in the world, which the play object's clear removes.
+constexpr int kStander = 7;
 
 class SystemScreensTest : public ScreensRootTest {
  protected:
@@ -30,8 +32,6 @@ class SystemScreensTest : public ScreensRootTest {
       GuiPanels::Register(id, &m_stubs[id]);
     gc_GuiSystem.Init();
     gc_GuiSys.Init();
-    g_clears = 0;
-    g_ScreenLinks.gameClear = [] { ++g_clears; };
     m_horse = gc_Player.m_sHorseIdx;
     gc_Player.m_sHorseIdx = -1;
     GameState = PrevGameState = GS_PANEL;
@@ -40,6 +40,7 @@ class SystemScreensTest : public ScreensRootTest {
     GuiPanels::CloseAll();
     gc_GuiSystem.SetFull(1);
     gc_Player.m_sHorseIdx = m_horse;
+    g_Npc[kStander].m_sIndex = 0;
     ScreensRootTest::TearDown();
   }
   // The message through every open panel, as the hub hands it on.
@@ -124,7 +125,7 @@ TEST_F(SystemScreensTest, QuitFadesOneLevelADrawnFrameThenGoesToTheTitle) {
   for (int start : {31, 4, 0}) {
     SCOPED_TRACE(start);
     GameState = GS_PANEL;
-    g_clears = 0;
+    g_Npc[kStander].m_sIndex = kStander;
     TOption::FadeLum = start;
     gc_GuiSys.Open();
     Send(gc_GuiSys.m_Quit.m_dwId, 203);
@@ -142,7 +143,7 @@ TEST_F(SystemScreensTest, QuitFadesOneLevelADrawnFrameThenGoesToTheTitle) {
       }
     }
     EXPECT_EQ(frames, start + 1);
-    EXPECT_EQ(g_clears, 1);
+    EXPECT_FALSE(g_Npc[kStander].IsLive());  // the world cleared
     EXPECT_FALSE(gc_GuiSys.IsOpen());
     EXPECT_EQ(TOption::FadeLum, 31);
     EXPECT_EQ(TOption::Dimmed, 0);
@@ -151,6 +152,7 @@ TEST_F(SystemScreensTest, QuitFadesOneLevelADrawnFrameThenGoesToTheTitle) {
 
 TEST_F(SystemScreensTest, AKeyThatClosesThePanelsDuringTheFadeEndsTheQuit) {
   TOption::FadeLum = 31;
+  g_Npc[kStander].m_sIndex = kStander;
   gc_GuiSystem.Open();
   gc_GuiSys.Open();
   Send(gc_GuiSys.m_Quit.m_dwId, 203);
@@ -166,7 +168,7 @@ TEST_F(SystemScreensTest, AKeyThatClosesThePanelsDuringTheFadeEndsTheQuit) {
   for (int i = 0; i < 40; ++i) gc_GuiSys.Draw();
   EXPECT_EQ(GameState, GS_PANEL);
   EXPECT_EQ(TOption::FadeLum, 31);
-  EXPECT_EQ(g_clears, 0);
+  EXPECT_TRUE(g_Npc[kStander].IsLive());  // the world kept
 }
 
 TEST_F(SystemScreensTest, TheMenuButtons) {
