@@ -130,6 +130,13 @@ void TPlayer::Clear() {
   m_MagicList.Clear();
 }
 
+void TPlayer::ReleaseAll() {
+  Clear();
+  m_Goods.Clear();
+  FreeAllHorses();
+  m_MagicList.Clear();
+}
+
 void TPlayer::GuardSkills() {
   const int32_t high = std::min<int32_t>(m_nSkillsBak + 1, 32767);
   m_sSkills = static_cast<int16_t>(std::clamp<int32_t>(m_sSkills, 0, std::max<int32_t>(high, 0)));

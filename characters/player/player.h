@@ -97,6 +97,10 @@ class TPlayer {
   void Save(const char* file);
   // Only with a player: partners, record, horses, the partners' records, indexes, bag and magic.
   void Clear();
+  // The shutdown's release, whatever state the player is in: Clear, then the bag, the horses and
+  // the magic list give back what they hold in the resource libraries (goods a script gave while
+  // there was no player included), before the libraries go.
+  void ReleaseAll();
   // Goods.dat: the bag, the goods screen's boxes and the horses. Loading always empties the bag
   // and the horses first; a file that is missing or cut keeps no half-read part. 1 or 0.
   int LoadGoodsFile(const char* file);

@@ -73,7 +73,7 @@ void FillPlayerObjHooks(TObjHooks& hooks) {
 
 void InstallPlayerLayers(TGameLayers& layers) {
   layers.startup.charactersFree = [] {
-    gc_Player.Clear();
+    gc_Player.ReleaseAll();
     gc_NpcSet.FreeAll();
   };
 }

@@ -14,6 +14,6 @@ void InstallPlayerLinks();
 void FillPlayerMapHooks(TMapHooks& hooks);
 // The map objects' player member (hoverObject).
 void FillPlayerObjHooks(TObjHooks& hooks);
-// startup.charactersFree: the player cleared, then every character and the template released.
+// startup.charactersFree: the player released (TPlayer::ReleaseAll), then every character and the template released.
 // After InstallCharacterLayers, whose entry it takes over.
 void InstallPlayerLayers(TGameLayers& layers);

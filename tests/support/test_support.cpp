@@ -93,24 +93,39 @@ ScopedEnv::~ScopedEnv() {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
   RunResult result;
+  // The child's environment and arguments are made here: between fork and exec the child only
+  // calls what is safe after a fork, so that tests may run programs from several threads.
+  std::map<std::string, std::string> all;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [k, v] : env) all[k] = v;
+  all.try_emplace("SDL_VIDEODRIVER", "dummy");
+  all.try_emplace("SDL_AUDIODRIVER", "dummy");
+  all.try_emplace("LSAN_OPTIONS", "suppressions=" TEST_LSAN_SUPPRESSIONS);
+  std::vector<std::string> entries;
+  for (const auto& [k, v] : all) entries.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (std::string& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int pipefd[2];
-  if (pipe(pipefd) != 0) return result;
+  if (pipe2(pipefd, O_CLOEXEC) != 0) return result;
   pid_t pid = fork();
-  if (pid < 0) return result;
+  if (pid < 0) {
+    close(pipefd[0]);
+    close(pipefd[1]);
+    return result;
+  }
   if (pid == 0) {
     dup2(pipefd[1], 1);
     dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LSAN_OPTIONS", "suppressions=" TEST_LSAN_SUPPRESSIONS, 0);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(pipefd[1]);

@@ -1,5 +1,5 @@
 // The flights of the sample: the shots and blows of the town's fighters (arrow, slash, stab,
-// bite), the hero's two spells (a fireball that bursts and a ring of ice shards) with their
+// bite), the hero's thrown dart, the hero's two spells (a fireball that bursts and a ring of ice shards) with their
 // magic files, icons and the new game's magic.ini (the fireball; the new game's script gives the
 // ice ring), and the bandit's thunder. Pictures are RPC images drawn here, sounds short sweeps
 // and noise bursts.
@@ -83,6 +83,21 @@ writers::RpcFile Arrow() {
       if (along > -12 && along < 12 && across < 1.2) return {31, Rgb565(150, 100, 60)};
       if (along >= 10 && along < 14 && across < 3) return {31, Rgb565(220, 220, 230)};
       return {};
+    }));
+  }
+  return p;
+}
+
+// A thrown dart: a steel star of four points, spinning.
+writers::RpcFile Dart() {
+  writers::RpcFile p = Picture(20, 20, 1, 40, 24);
+  for (int f = 0; f < 4; ++f) {
+    p.frames.push_back(Frame(20, 20, [&](double x, double y) -> writers::RpcPixel {
+      const double dx = x - 10, dy = y - 10, d = std::hypot(dx, dy), a = std::atan2(dy, dx) + f * kPi / 8;
+      // Four points: the edge comes in between them.
+      const double edge = 3 + 6 * std::pow(std::fabs(std::cos(2 * a)), 4);
+      if (d > edge) return {};
+      return {31, d < 2 ? Rgb565(90, 90, 100) : Rgb565(210, 215, 230)};
     }));
   }
   return p;
@@ -175,6 +190,7 @@ SAMPLE_STEP(Flights, 56) {
       {"ice.rpc", Glow(14, 2, 120, 200, 255, 20)},
       {"icebits.rpc", Ring(24, 3, 180, 230, 255, 20)},
       {"bolt.rpc", Bolt()},
+      {"dart.rpc", Dart()},
   };
   for (const auto& [name, picture] : pictures) {
     const std::string bytes = writers::BuildRpc(picture);
@@ -202,6 +218,14 @@ SAMPLE_STEP(Flights, 56) {
                         .Key("WaitFrame", 0)
                         .Key("FlyingImage", "arrow.rpc")
                         .Key("FlyingSound", "whoosh.wav")},
+      // The hero's thrown dart (the goods' flight).
+      {"Dart.ini", FlightDef()
+                       .Key("MoveKind", 2)
+                       .Key("Speed", 10)
+                       .Key("LifeFrame", 30)
+                       .Key("WaitFrame", 0)
+                       .Key("FlyingImage", "dart.rpc")
+                       .Key("FlyingSound", "whoosh.wav")},
       {"slash.ini", Blow("slash.rpc", "swing.wav")},
       {"stab.ini", Blow("slash.rpc", "swing.wav")},
       {"bite.ini", Blow("bite.rpc", "swing.wav")},

@@ -4,7 +4,8 @@
 // duel file. Walking up to him challenges him: the duel file sets the duel up (his style, his
 // attack file \save\game\KnightAttack.ini, the start) and the arena's end scripts take it down
 // and bring the hero back to the town. The roster (\ini\ui\Duel\Record\KnightRecord.ini) names
-// him with his chances, and \ini\ui\duel\DialogWord.ini lays out the give-up question (a tick
+// him with his chances, a new game holds no knight records yet (\ini\GameInit\KinghtRecord.ini,
+// whose Count is 0), and \ini\ui\duel\DialogWord.ini lays out the give-up question (a tick
 // for OK, a cross for CANCEL).
 #include <algorithm>
 #include <cmath>
@@ -248,7 +249,11 @@ SAMPLE_STEP(Duel, 57) {
            "\xA4\xF1\xAA\x5A\xB3\xF5\xAA\xBA\xA5\xD5\xC3\x4D\xA4\x68\xA1\x41\xA8\x43\xBE\xD4\xA5\xB2\xA6\x75\xA8\xE4\xB9"
            "\x44\xA1\x43")  // 比武場的白騎士，每戰必守其道。
       .Key("MapName", sample::kArenaMap);
+  // A new game's knight records: no knight met yet, packed as the game writes them.
+  writers::IniText records;
+  records.Section("Init").Key("Count", 0);
   return ctx.WriteText("\\ini\\GameInit\\KnightAttack.ini", attack.Text()) &&
+         ctx.WriteText("\\ini\\GameInit\\KinghtRecord.ini", writers::Lzpk(records.Text())) &&
          ctx.WriteText("\\ini\\ui\\Duel\\Record\\KnightRecord.ini", roster.Text()) && sample::WriteScripts(ctx) &&
          sample::WriteDialogWord(ctx);
 }

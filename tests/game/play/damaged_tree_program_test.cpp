@@ -1,0 +1,190 @@
+// The real program over damaged copies of the sample tree, one row per kind of file: the file is
+// cut short, a byte of it flipped, or it is missing. Whatever the damage, the program ends as it
+// should (exit code 0 after its frames, 1 when the start cannot go on), never by a signal, a
+// sanitizer's report or a timeout; debug.txt names the file that failed (but for the kinds whose
+// readers stay silent); and a saved slot whose files are refused is left as it was, byte for
+// byte, with the load screen still open. The rows run side by side, each program on its own copy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/pack_writer.h"
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the program is given to do.
+enum class Play {
+  kStart,     // starts and shows the title
+  kNewGame,   // New Game on the title, then a while in the town (a dart thrown)
+  kLoadSlot,  // Load on the title, then L: slot 1, a game saved as it begins
+};
+
+enum class Harm { kNone, kCut, kFlip, kRemove };
+
+struct Row {
+  const char* name;
+  // Below the tree's root; "slot:NAME" is the file NAME inside slot 1's package.
+  const char* file;
+  Harm harm;
+  // kCut: bytes kept (0: half the file, below 0: that many bytes off its end); kFlip: the byte
+  // whose bits are all flipped.
+  long at;
+  Play play;
+  int exitCode;
+  // Texts debug.txt holds ("|" between two of them); null for a kind whose reader stays silent.
+  const char* logged;
+};
+
+// clang-format off
+const Row kRows[] = {
+    // The undamaged tree: a new game logs no failure (its knight records are there, a thrown dart
+    // flies), and slot 1 loads.
+    {"Sound",               nullptr,                        Harm::kNone,   0, Play::kNewGame,  0, nullptr},
+    {"SoundSlot",           nullptr,                        Harm::kNone,   0, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)"},
+    // A new game's files.
+    {"NewPlayerMissing",    "ini/GameInit/player.ini",      Harm::kRemove, 0, Play::kNewGame,  0, "Cant't open player.ini"},
+    {"NewGameIniMissing",   "ini/GameInit/game.ini",        Harm::kRemove, 0, Play::kNewGame,  0, "TGame::LoadState(\\save\\game\\game.ini) Failed"},
+};
+// clang-format on
+
+// The frames each play runs, and its input.
+int Frames(Play p) { return p == Play::kStart ? 60 : p == Play::kNewGame ? 260 : 160; }
+std::string Input(Play p) {
+  switch (p) {
+    case Play::kStart: return "";
+    case Play::kNewGame:
+      // New Game; in the town the hero throws the dart of quick slot 5 towards the right.
+      return "10 move 648 268\n12 button down left\n13 button up left\n"
+             "150 move 600 300\n160 key down 5\n161 key up 5\n";
+    case Play::kLoadSlot:
+      return "10 move 648 324\n12 button down left\n13 button up left\n50 key down L\n51 key up L\n";
+  }
+  return "";
+}
+
+std::string Damaged(std::string bytes, const Row& row) {
+  if (row.harm == Harm::kCut) {
+    const long size = static_cast<long>(bytes.size());
+    const long keep = row.at == 0 ? size / 2 : row.at > 0 ? std::min(row.at, size) : std::max(0L, size + row.at);
+    bytes.resize(static_cast<size_t>(keep));
+  } else if (row.harm == Harm::kFlip && row.at >= 0 && static_cast<size_t>(row.at) < bytes.size()) {
+    bytes[static_cast<size_t>(row.at)] = static_cast<char>(~bytes[static_cast<size_t>(row.at)]);
+  }
+  return bytes;
+}
+
+// Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
+// files with their list), its description and its shot. The row's damage is done to its file of
+// the package.
+void MakeSlot(const TempDir& root, const Row& row) {
+  const std::string slotFile = row.file && std::string(row.file).rfind("slot:", 0) == 0 ? row.file + 5 : "";
+  std::vector<writers::PackFile> files;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root.path() + "/ini/GameInit")) {
+    const std::string name = e.path().filename().string();
+    if (name == "FileList.ini") continue;
+    std::string bytes = root.ReadFile("ini/GameInit/" + name);
+    if (name == slotFile) {
+      if (row.harm == Harm::kRemove) continue;
+      bytes = Damaged(bytes, row);
+    }
+    names.push_back(name);
+    files.emplace_back(name, bytes);
+  }
+  std::sort(names.begin(), names.end());
+  files.emplace_back("FileList.ini", writers::FileListIni(names));
+  root.WriteFile("Save/s1/Save1.dat", writers::BuildPack(files));
+  root.WriteFile("Save/s1/GameSave.ini", "[State]\r\nWriteTime=12:00:00 01/01/25\r\n\r\n");
+  root.WriteFile("Save/Shot/S0.bmp", writers::Bm16File(467, 348, 0xFFFF, std::vector<uint16_t>(467 * 348, 0x4208)));
+}
+
+struct Outcome {
+  RunResult run;
+  std::string log;
+  bool packageKept = true;
+};
+
+Outcome RunRow(const TempDir& sample, const Row& row) {
+  TempDir root;
+  fs::copy(sample.path(), root.path(), fs::copy_options::recursive);
+  const bool inSlot = row.file && std::string(row.file).rfind("slot:", 0) == 0;
+  if (row.file && !inSlot) {
+    if (row.harm == Harm::kRemove)
+      fs::remove(root.path() + "/" + row.file);
+    else if (row.harm != Harm::kNone)
+      root.WriteFile(row.file, Damaged(root.ReadFile(row.file), row));
+  }
+  if (row.play == Play::kLoadSlot) MakeSlot(root, row);
+  const std::string package = row.play == Play::kLoadSlot ? root.ReadFile("Save/s1/Save1.dat") : "";
+  root.WriteFile("input.txt", Input(row.play));
+  Outcome o;
+  o.run = RunProgram(GAME_BINARY, {"--root", root.path()},
+                     {{"GAME_EXIT_AFTER", std::to_string(Frames(row.play))},
+                      {"GAME_FIXED_TICK", "20"},
+                      {"GAME_NULL", "audio"},
+                      {"GAME_INPUT", root.path() + "/input.txt"}},
+                     90);
+  o.log = root.ReadFile("debug.txt");
+  if (row.play == Play::kLoadSlot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
+  return o;
+}
+
+TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
+  const TempDir* sample = SampleTree();
+  ASSERT_NE(sample, nullptr);
+  // The rows side by side, a few at a time.
+  const size_t n = std::size(kRows);
+  std::vector<Outcome> outcomes(n);
+  const size_t lanes = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 6);
+  std::vector<std::thread> workers;
+  std::atomic<size_t> next{0};
+  for (size_t w = 0; w < lanes; ++w)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < n;) outcomes[i] = RunRow(*sample, kRows[i]);
+    });
+  for (std::thread& t : workers) t.join();
+
+  for (size_t i = 0; i < n; ++i) {
+    const Row& row = kRows[i];
+    const Outcome& o = outcomes[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(o.run.exitCode, row.exitCode) << o.run.output;
+    EXPECT_EQ(o.run.output.find("Sanitizer"), std::string::npos) << o.run.output;
+    EXPECT_EQ(o.run.output.find("runtime error"), std::string::npos) << o.run.output;
+    if (row.logged) {
+      const std::string texts = row.logged;
+      for (size_t at = 0; at <= texts.size();) {
+        const size_t bar = std::min(texts.find('|', at), texts.size());
+        EXPECT_NE(o.log.find(texts.substr(at, bar - at)), std::string::npos) << texts.substr(at, bar - at) << "\n"
+                                                                             << o.log;
+        at = bar + 1;
+      }
+    }
+    if (row.harm == Harm::kNone) {
+      // Nothing of the sample's own files fails.
+      for (const char* failed : {"Cant't open", "FlyDrs::Load(", "Failed", "fail"}) {
+        EXPECT_EQ(o.log.find(failed), std::string::npos) << failed << "\n" << o.log;
+      }
+    }
+    if (row.play == Play::kLoadSlot) {
+      EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
+      // A refused slot is refused before the world is cleared: no map was loaded.
+      if (row.harm != Harm::kNone) {
+        EXPECT_EQ(o.log.find("Map::Load("), std::string::npos) << o.log;
+      }
+    }
+  }
+}
+
+}  // namespace
