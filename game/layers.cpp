@@ -1,9 +1,6 @@
 #include "game/layers.h"
 
-#include "characters/combat/combatlinks.h"
-#include "characters/combat/combatplayer.h"
 #include "characters/fly/flylayers.h"
-#include "characters/move/npclinks.h"
 #include "characters/npc/npclayers.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
@@ -15,7 +12,6 @@
 #include "game/play/gamesave.h"
 #include "game/play/playlinks.h"
 #include "game/script/cmd_npc.h"
-#include "game/script/deathscript.h"
 #include "game/script/scriptlayers.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
@@ -116,20 +112,12 @@ void InstallGameLayers() {
   SetMapHooks(&mapHooks);
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
-  FillDeathScript(gc_CombatLinks);
   g_SaveLinks.enableNpcAI = [] { SetNpcAISwitch(1); };
-  FillPlayerCombatLinks(gc_CombatLinks);
-  gc_CombatLinks.clearSelected = [](int index) { gc_Game.ClearEnemy(index); };
   InstallPlayLayers(g_GameLayers);
   InstallScreenLayers(g_GameLayers);
   LinkScreens();
   static const TObjHooks objHooks = MakeObjHooks();
   SetObjHooks(&objHooks);
-  gc_NpcLinks = TNpcLinks{};
-  gc_NpcLinks.scriptSetOwnerNpc = [](int index) { gc_ScriptRunner.SetOwnerNpc(index); };
-  gc_NpcLinks.scriptOwnerNpc = [] { return gc_ScriptRunner.IsBusy() ? gc_ScriptRunner.OwnerNpc() : 0; };
-  gc_NpcLinks.scriptSetTrap = [](int trap, const char* script) { gc_ScriptRunner.SetTrap(trap, script); };
-  gc_NpcLinks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
   InstallTitleLayers(g_GameLayers);
   InstallDuelLinks();
   g_ScriptLinks.loadGame = [](int slot) { return gc_Game.Load(slot); };

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "characters/move/movehelpers.h"
-#include "characters/move/npclinks.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
+#include "game/script/scriptrunner.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "platform/system.h"
@@ -148,7 +148,7 @@ int TNpcAI::FindEnemy(int from) {
 
 void TNpcAI::Wander() {
   TNpc& n = Self();
-  const int owner = gc_NpcLinks.scriptOwnerNpc ? gc_NpcLinks.scriptOwnerNpc() : 0;
+  const int owner = gc_ScriptRunner.IsBusy() ? gc_ScriptRunner.OwnerNpc() : 0;
   if (owner == Current() || n.m_byAction == 0 || n.m_byKind == 5 || !Standing(n)) return;
   n.WanderStep();
 }
@@ -612,7 +612,7 @@ void TNpcAI::ThinkPlayer() {
     char script[Map::kNameSize];
     Map.GetTrapScript(trap, script);
     n.SetCommand(0, n.m_MapX, n.m_MapY, 0);
-    if (gc_NpcLinks.scriptSetTrap) gc_NpcLinks.scriptSetTrap(trap, script);
+    gc_ScriptRunner.SetTrap(trap, script);
     Map.SetTrapScript(trap, "");  // a trap runs once
     ObjHooks().scriptSetMapDir();
     ObjHooks().scriptPush(script);

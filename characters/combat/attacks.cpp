@@ -1,9 +1,9 @@
 // The start of an attack: the cooldown, the choice among the three attack slots and the attack
 // animation with its hit pending (the update releases the flight at two thirds of it); the
 // attacks the AI aims at another character, the dash and the player's magic casts.
-#include <cmath>
 #include <cstring>
 
+#include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
@@ -141,21 +141,11 @@ void TNpc::AttackNpcEx(int index, int slotState) {
 // ends it there, a tile with block bit 0x10 one step before the last free step; other blocks
 // are passed. A destination on the dasher's own tile gives no dash at all.
 static void PlanDash(TNpc& n) {
-  int sx = n.m_MapX, sy = n.m_MapY, ex = n.m_nDestX, ey = n.m_nDestY;
-  Map::TileToPixel(sx, sy);
-  Map::TileToPixel(ex, ey);
-  const int64_t dx = ex - sx, dy = ey - sy;
-  const int d = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-  int count = 0, vx = 0, vy = 0;
-  if (d > 0) {
-    vx = static_cast<int>(dx * 6000 / d);
-    vy = static_cast<int>(dy * 6000 / d);
-    count = d / 6;
-  }
-  int lastFree = 0;
+  const TFlightLine line(n, n.m_nDestX, n.m_nDestY, 6);
+  int count = line.count, lastFree = 0;
   for (int s = 1; s <= count; ++s) {
-    int tx = sx + vx * s / 1000 + 32, ty = sy + vy * s / 1000 + 16;
-    Map::PixelToTile(tx, ty);
+    int tx = 0, ty = 0;
+    line.StepTile(s, &tx, &ty);
     char trap[Map::kNameSize];
     if (Map.GetTrapScriptAt(tx, ty, trap)) {
       count = s;
@@ -169,11 +159,7 @@ static void PlanDash(TNpc& n) {
       break;
     }
   }
-  n.m_sStepCount = static_cast<int16_t>(count < 2 ? 0 : count);
-  n.m_sVelX = static_cast<int16_t>(vx);
-  n.m_sVelY = static_cast<int16_t>(vy);
-  n.m_sNextX = static_cast<int16_t>(n.m_MapX);
-  n.m_sNextY = static_cast<int16_t>(n.m_MapY);
+  line.Store(n, count);
 }
 
 void TNpc::DashTo(int slot) {

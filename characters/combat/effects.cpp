@@ -2,11 +2,12 @@
 // and their course on the game tick.
 #include <algorithm>
 
-#include "characters/combat/combatlinks.h"
+#include "characters/combat/combat.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
+#include "screens/hud/column.h"
 #include "world/map/maphooks.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 int32_t Resisted(int32_t v, uint8_t resistance) { return v - v * resistance / 255; }
 
 void Tint(const TNpc& n, uint8_t r, uint8_t g, uint8_t b) {
-  if ((n.m_byKind == 3 || n.m_byKind == 5) && gc_PlayerLink.tintLifeBar) gc_PlayerLink.tintLifeBar(n.m_sIndex, r, g, b);
+  if (n.m_byKind == 3 || n.m_byKind == 5) TintColumnLifeBar(n.m_sIndex, r, g, b);
 }
 
 bool GameTick() {
@@ -94,8 +95,7 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
   if ((bits & kEffectAttackDown) && !(m_byState & kEffectAttackDown) && m_byDefendFire < 255) {
     m_sEffectElapsed[2] = 0;
     m_byState |= kEffectAttackDown;
-    const int32_t base =
-        m_byKind == 3 && gc_CombatLinks.playerBaseAttack ? gc_CombatLinks.playerBaseAttack() : m_nAttack;
+    const int32_t base = m_byKind == 3 ? gc_Player.GetAttackWithoutWeapon() : m_nAttack;
     Lower(m, base, D, m_byDefendFire, m_wDefendSpecialSub & kEffectAttackDown, m_nEffectAmount[2], m_nEffectLength[2]);
     m_nAttack -= m_nEffectAmount[2];
     m_Attack[0].nAttack -= m_nEffectAmount[2];
@@ -105,8 +105,7 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
     m_dwEffectTicks[1] = plat::TickMs();
     m_sEffectElapsed[3] = 0;
     m_byState |= kEffectDefendDown;
-    const int32_t base =
-        m_byKind == 3 && gc_CombatLinks.playerBaseDefence ? gc_CombatLinks.playerBaseDefence() : m_nDefend;
+    const int32_t base = m_byKind == 3 ? gc_Player.GetDefendWithoutEquip() : m_nDefend;
     Lower(m, base, D, m_byDefendLighting, m_wDefendSpecialSub & kEffectDefendDown, m_nEffectAmount[3],
           m_nEffectLength[3]);
     m_nDefend -= m_nEffectAmount[3];

@@ -3,13 +3,13 @@
 // hurt slide, the stun, death with the body and the dropped goods, and the thrown-back flight.
 #include <algorithm>
 
-#include "characters/combat/combatlinks.h"
+#include "characters/combat/combat.h"
 #include "characters/fly/flyset.h"
 #include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
 #include "characters/player/player.h"
 #include "engine/effects/effectimage.h"
+#include "game/play/game.h"
 #include "platform/system.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
@@ -112,7 +112,7 @@ void TNpc::ThrowBack(int dir) {
   m_nDestX = x;
   m_nDestY = y;
   RunDeathScript();
-  if (gc_CombatLinks.clearSelected) gc_CombatLinks.clearSelected(m_sIndex);
+  gc_Game.ClearEnemy(m_sIndex);
   if (!m_Res.GetImage(NpcRes::kDeath)) return;
   Stop();
   m_byActState = 24;
@@ -168,7 +168,7 @@ void UpdateMagic(TNpc& n, bool spin) {
   if (n.m_byTurnMode || !r.Advance()) return;
   if (n.m_dwHitPending && r.GetFrame() >= r.GetFrames() / 3 * 2) {
     // The use action releases the goods the player holds to throw; without any, the magic.
-    const bool threw = !spin && gc_PlayerLink.useHeldGoods && gc_PlayerLink.useHeldGoods();
+    const bool threw = !spin && gc_Player.UseHeldGoods();
     if (!threw && gc_Player.LaunchSelectedMagic()) PlayNpcSound(n, 0);
     n.m_dwHitPending = 0;
   }

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "characters/combat/combatlinks.h"
+#include "characters/combat/combat.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
+#include "game/duel/duel.h"
 #include "platform/system.h"
-
-TCombatLinks gc_CombatLinks;
+#include "screens/hud/partnercolumn.h"
 
 namespace {
 
@@ -140,8 +140,7 @@ void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, u
   if (p) {
     if (!(flags & 0x100)) {
       if (m_byKind == 3) {
-        const int32_t bonus = gc_CombatLinks.playerDefenceBonus ? gc_CombatLinks.playerDefenceBonus() : 0;
-        d -= (m_nDefend + bonus) / 4;
+        d -= (m_nDefend + gc_Player.m_sDefendBonus) / 4;
       } else {
         d -= m_nDefend;
       }
@@ -220,8 +219,8 @@ int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
   (void)p;
   const bool player = m_byKind == 3;
   if (player) {
-    if (gc_CombatLinks.horseAbsorb) d = gc_CombatLinks.horseAbsorb(d);
-    if (gc_CombatLinks.countWear) gc_CombatLinks.countWear(2, d);
+    d = gc_Player.HorseAbsorbDamage(d);
+    gc_Player.WearEquipment(2, d);
     d = std::max(d, m_nLife - m_nLifeMax);
     gc_MsgQueue.Post(0, kMsgStateChanged);
   }
@@ -229,22 +228,20 @@ int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
   TNpc* att = Attacker(a);
   if ((flags & 0x400) && Random(2) == 1 && att) {
     if (att->m_byKind == 3) {
-      if (gc_CombatLinks.addLife) gc_CombatLinks.addLife(d * 4 / 100);
+      gc_Player.AddLife(d * 4 / 100);
       gc_MsgQueue.Post(0, kMsgStateChanged);
     } else {
       att->m_nLife = std::min(att->m_nLife + m_nLifeMax * 4 / 100, att->m_nLifeMax);
     }
   }
-  if ((flags & 0x800) && att && att->m_byKind == 3 && Random(2) == 1 && gc_CombatLinks.addMana)
-    gc_CombatLinks.addMana(d * 4 / 100);
-  if (m_byKind == 5 && gc_CombatLinks.refreshPartner) gc_CombatLinks.refreshPartner(m_sIndex);
+  if ((flags & 0x800) && att && att->m_byKind == 3 && Random(2) == 1) gc_Player.AddMana(d * 4 / 100);
+  if (m_byKind == 5) RefreshPartnerLife(m_sIndex);
 
   if (m_nLife > 0) {
     const bool stiff = m_wSpecialKind & kSpecialStiff;
     if ((flags & 0x1) && (d > m_nLife / 100 || d > 2 * m_nDefend) && Random(2) == 1) return 19;
     if (flags & 0x20) {
-      const int riding = player && gc_PlayerLink.playerState ? gc_PlayerLink.playerState() : 0;
-      if (!(player && riding == 1)) return 20;
+      if (!(player && gc_Player.m_sPlayerState == 1)) return 20;
     } else if (d <= m_nLife / 100) {
       const int r = Random(100);
       return r < ((m_byKind != 3 && !stiff) ? 50 : 15) ? 11 : -1;
@@ -266,11 +263,10 @@ int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
     att->m_sTarget = 0;
     att->m_wLastVictim = static_cast<uint16_t>(m_sIndex);
     if (att->m_byKind == 3 || att->m_byKind == 5) {
-      if (gc_CombatLinks.duelMode && gc_CombatLinks.duelMode()) {
-        if (gc_CombatLinks.duelKill) gc_CombatLinks.duelKill(a, m_sIndex);
-      } else if (gc_CombatLinks.addExp) {
-        gc_CombatLinks.addExp(m_nExp);
-      }
+      if (g_dwDuelMode)
+        gc_Duel.AddKillExp(m_sIndex);
+      else
+        gc_Player.AddExp(m_nExp);
     }
     att->m_dwKillTick = plat::TickMs();
   }
@@ -280,7 +276,7 @@ int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
 
 void TNpc::TakeDirectDamage(int32_t d) {
   const bool player = m_byKind == 3;
-  if (player && gc_CombatLinks.playerInvincible && gc_CombatLinks.playerInvincible()) return;
+  if (player && gc_Player.IsInvincible()) return;
   if (player) {
     d = std::max(d, m_nLife - m_nLifeMax);
     gc_MsgQueue.Post(0, kMsgStateChanged);

@@ -2,12 +2,15 @@
 // a status effect. The thrown-back flight is with the combat states' update.
 #include <cstring>
 
-#include "characters/combat/combatlinks.h"
+#include "characters/combat/combat.h"
 #include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
 #include "engine/effects/effectimage.h"
+#include "game/duel/duel.h"
+#include "game/play/game.h"
+#include "game/script/deathscript.h"
 #include "platform/system.h"
+#include "screens/hud/column.h"
 
 uint32_t g_dwStunStart = 0, g_dwStunLength = 0;
 
@@ -24,8 +27,7 @@ void TNpc::ClearEffect(int k) {
     m_sEffectElapsed[slot] = 0;
     m_nEffectLength[slot] = 0;
     m_nEffectAmount[slot] = 0;
-    if (k == 2 && (m_byKind == 3 || m_byKind == 5) && gc_PlayerLink.tintLifeBar)
-      gc_PlayerLink.tintLifeBar(m_sIndex, 255, 255, 255);
+    if (k == 2 && (m_byKind == 3 || m_byKind == 5)) TintColumnLifeBar(m_sIndex, 255, 255, 255);
   } else if (k == 5) {
     g_dwStunStart = plat::TickMs();
     SetStand();
@@ -99,7 +101,7 @@ void TNpc::Stun() {
 
 void TNpc::RunDeathScript() {
   if (!m_szDeathScript[0]) return;
-  if (gc_CombatLinks.runDeathScript) gc_CombatLinks.runDeathScript(m_sIndex, m_szDeathScript);
+  ::RunDeathScript(m_sIndex, m_szDeathScript);
   if (m_byKind != 3) m_szDeathScript[0] = 0;
 }
 
@@ -107,9 +109,9 @@ void TNpc::Die() {
   if (m_byActState == 12 || m_byActState == 24) return;
   m_byState = 0;
   RunDeathScript();
-  if (gc_CombatLinks.clearSelected) gc_CombatLinks.clearSelected(m_sIndex);
-  if (gc_CombatLinks.duelMode && gc_CombatLinks.duelMode()) {
-    if (m_sGoods > 0 && gc_CombatLinks.duelGoods) gc_CombatLinks.duelGoods(m_sGoods);
+  gc_Game.ClearEnemy(m_sIndex);
+  if (g_dwDuelMode) {
+    if (m_sGoods > 0) gc_Duel.SetPrize(m_sGoods);
     if (m_byKind == 3)
       PlaceAt(0, 0);
     else

@@ -15,22 +15,12 @@
 #include "world/map/map.h"
 
 TFlySet gc_FlySet;
-TFlyPlayerLink gc_FlyPlayerLink;
 
 namespace {
 
 using fly::Barrier;
 using fly::PlayerIndex;
 using fly::TileCentre;
-
-void DefaultBeHit(TNpc& n, int32_t damage, int32_t attacker, int32_t dir, uint32_t flags, int32_t physical,
-                  uint16_t fly) {
-  n.BeHit(damage, attacker, dir, flags, physical, fly);
-}
-void DefaultApplyEffects(TNpc& n, uint32_t bits, uint32_t level, int32_t amount, int32_t attacker, int32_t length,
-                         int16_t interval) {
-  n.ApplyEffects(bits, level, amount, attacker, length, interval);
-}
 
 // The tiles of a field (MoveKind 11) of size s by the definition's Region, each handed to
 // place(x, y, w) in order; place gives 0 when no object can be had, which ends the field.
@@ -99,9 +89,6 @@ int FieldTilesOf(int region, int s, int tx, int ty, int ox, int oy, int D, Place
 }
 
 }  // namespace
-
-TFlyStrike gc_FlyStrike = {DefaultBeHit, DefaultApplyEffects};
-void ResetFlyStrike() { gc_FlyStrike = {DefaultBeHit, DefaultApplyEffects}; }
 
 // ---- TFlyObj -----------------------------------------------------------------------------------
 
@@ -313,7 +300,7 @@ int TFlySet::Launch(const char* file, int level, int caster, int extra, int phys
     case 12: break;
     case 13:
     case 23: {
-      const int32_t gain = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
+      const int32_t gain = gc_Player.GetMagicAttack();
       switch (d->m_dwSpecialKind) {
         case 1: c.m_nLife = static_cast<int32_t>(std::min<int64_t>(int64_t(c.m_nLife) + gain, c.m_nLifeMax)); break;
         case 2: c.m_nThew = static_cast<int32_t>(std::min<int64_t>(int64_t(c.m_nThew) + gain, c.m_nThewMax)); break;
@@ -453,13 +440,13 @@ int TFlySet::Create(int w, int d, int px, int py, int placed) {
     TNpc& c = g_Npc[m_dwCaster];
     const int isPlayer = m_dwCaster != 0 && static_cast<int>(m_dwCaster) == PlayerIndex();
     if (isPlayer && !m_nPhysical) {
-      const int32_t a = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
+      const int32_t a = gc_Player.GetMagicAttack();
       o.Damage = a ? a : static_cast<int32_t>((int64_t(m_dwLevel) + 10) * drs->m_dwUseEffect * 10 / 100);
     } else if (!isPlayer) {
       o.Damage = c.m_nAttack;
     }
-    if (mk == 9 && isPlayer && gc_FlyPlayerLink.selectedLifeFrame) {
-      if (const int32_t life = gc_FlyPlayerLink.selectedLifeFrame()) o.LifeFrame = static_cast<uint16_t>(life);
+    if (mk == 9 && isPlayer) {
+      if (const int32_t life = gc_Player.GetSelectedLifeFrame()) o.LifeFrame = static_cast<uint16_t>(life);
     }
   }
   InitPosition(o, px, py, placed);
@@ -498,18 +485,16 @@ void TFlySet::Init(TFlyObj& o, int w, int d) {
     o.SpecialKind = static_cast<uint16_t>(c.GetAttackFlags(o.SpecialKind));
   } else if (m_nPhysical) {
     o.Damage = c.m_nAttack;
-    if (gc_FlyPlayerLink.applyWeaponSkillBonus) gc_FlyPlayerLink.applyWeaponSkillBonus(&o.Damage);
-    if (gc_FlyPlayerLink.weaponSpecial) {
-      uint32_t flags = o.SpecialKind;
-      int32_t special = o.SpecialDamage, life = static_cast<int32_t>(o.SpLifeTime), interval = o.SpInterval;
-      gc_FlyPlayerLink.weaponSpecial(&flags, &special, &life, &interval);
-      o.SpecialKind = static_cast<uint16_t>(flags);
-      o.SpecialDamage = static_cast<uint16_t>(special);
-      o.SpLifeTime = static_cast<uint32_t>(life);
-      o.SpInterval = static_cast<uint16_t>(interval);
-    }
+    gc_Player.ApplyWeaponSkillBonus(&o.Damage);
+    uint32_t flags = o.SpecialKind;
+    int32_t special = o.SpecialDamage, life = static_cast<int32_t>(o.SpLifeTime), interval = o.SpInterval;
+    gc_Player.GetWeaponSpecial(&flags, &special, &life, &interval);
+    o.SpecialKind = static_cast<uint16_t>(flags);
+    o.SpecialDamage = static_cast<uint16_t>(special);
+    o.SpLifeTime = static_cast<uint32_t>(life);
+    o.SpInterval = static_cast<uint16_t>(interval);
   } else {
-    o.Damage = gc_FlyPlayerLink.magicAttack ? gc_FlyPlayerLink.magicAttack() : 0;
+    o.Damage = gc_Player.GetMagicAttack();
     if (!o.Damage) o.Damage = static_cast<int32_t>((int64_t(level) + 5) * drs.m_dwUseEffect * 20 / 100);
   }
   if (!(isPlayer && m_nPhysical)) {
@@ -646,7 +631,7 @@ void TFlySet::EnterPhase(TFlyObj& o, int phase) {
   o.Lum = static_cast<int16_t>(drs->m_dwFlyingLum);
   if (o.SpecialFlag & 1) {
     gc_NpcSet.SetFreezeAll(1);
-    if (gc_FlyPlayerLink.setInput) gc_FlyPlayerLink.setInput(0);
+    gc_Player.m_bCanInput = 0;
     if (!o.counted && m_dwFreeze < kMaxFreeze) {
       ++m_dwFreeze;
       o.counted = 1;

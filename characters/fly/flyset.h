@@ -21,30 +21,6 @@
 class FlyDrs;
 class TNpc;
 
-// What the flying objects take from the player object (TPlayer). The player fills it at
-// start-up; an empty entry means there is no player and answers as given beside it.
-struct TFlyPlayerLink {
-  int (*index)();                                  // the player's character record (empty: 0, no player)
-  int32_t (*magicAttack)();                        // TPlayer::GetMagicAttack (empty: 0)
-  int32_t (*selectedLifeFrame)();                  // TPlayer::GetSelectedLifeFrame (empty: 0)
-  void (*applyWeaponSkillBonus)(int32_t* damage);  // TPlayer::ApplyWeaponSkillBonus
-  // TPlayer::GetWeaponSpecial (flags, special attack, life time, interval): 1 or 0 (empty: 0).
-  int (*weaponSpecial)(uint32_t* flags, int32_t* special, int32_t* life, int32_t* interval);
-  void (*setInput)(int on);  // m_bCanInput
-};
-extern TFlyPlayerLink gc_FlyPlayerLink;
-
-// How a flying object strikes a character; the defaults call the record's TNpc::BeHit and
-// TNpc::ApplyEffects. Tests put recorders in and the defaults back (ResetFlyStrike).
-struct TFlyStrike {
-  void (*beHit)(TNpc& npc, int32_t damage, int32_t attacker, int32_t dir, uint32_t flags, int32_t physical,
-                uint16_t fly);
-  void (*applyEffects)(TNpc& npc, uint32_t bits, uint32_t level, int32_t amount, int32_t attacker, int32_t length,
-                       int16_t interval);
-};
-extern TFlyStrike gc_FlyStrike;
-void ResetFlyStrike();
-
 struct TFlyObj {
   uint16_t index = 0;  // own slot; 0 free
   int16_t Doing = 0;   // 0 start, 1 flying, 2 vanish

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "characters/fly/flyset.h"
+#include "characters/player/player.h"
 #include "world/map/map.h"
 
 namespace fly {
 
 // The player's character record, 0 without a player.
-inline int PlayerIndex() { return gc_FlyPlayerLink.index ? gc_FlyPlayerLink.index() : 0; }
+inline int PlayerIndex() { return gc_Player.Npc() ? gc_Player.m_sIndex : 0; }
 
 // The centre pixel of a tile.
 inline void TileCentre(int x, int y, int32_t& px, int32_t& py) {

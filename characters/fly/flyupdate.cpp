@@ -52,10 +52,10 @@ int TFlySet::Hostile(const TFlyObj& o, const TNpc& n) const { return n.m_byRelat
 
 void TFlySet::Strike(TFlyObj& o, TNpc& n, int32_t damage, int32_t special, int32_t life, int32_t interval,
                      int effects) {
-  gc_FlyStrike.beHit(n, damage, o.Launcher, o.FlyDir, o.SpecialKind, static_cast<int32_t>(o.physical), o.index);
+  n.BeHit(damage, o.Launcher, o.FlyDir, o.SpecialKind, static_cast<int32_t>(o.physical), o.index);
   if (effects)
-    gc_FlyStrike.applyEffects(n, o.SpecialKind, static_cast<uint32_t>(o.Level), special, o.Launcher, life,
-                              static_cast<int16_t>(interval));
+    n.ApplyEffects(o.SpecialKind, static_cast<uint32_t>(o.Level), special, o.Launcher, life,
+                   static_cast<int16_t>(interval));
 }
 
 // Every character of odd Kind on the (2R + 1) x (2R + 1) tiles centred on the object, hostile or
@@ -96,7 +96,7 @@ int TFlySet::StrikeTile(TFlyObj& o, int x, int y, int percent, int effects) {
   ForEachOn(o, x, y, [&](TNpc& n) {
     if (n.m_byKind == 4) {
       if (!BowShot(o)) return true;
-      gc_FlyStrike.beHit(n, o.Damage, o.Launcher, o.FlyDir, o.SpecialKind, static_cast<int32_t>(o.physical), o.index);
+      n.BeHit(o.Damage, o.Launcher, o.FlyDir, o.SpecialKind, static_cast<int32_t>(o.physical), o.index);
       o.lastHit = static_cast<uint16_t>(n.m_sIndex);
       result = 2;
       return false;
@@ -139,7 +139,7 @@ void TFlySet::Finish(TFlyObj& o) {
   if (counted && m_dwFreeze) --m_dwFreeze;
   if (!m_dwFreeze) {
     gc_NpcSet.SetFreezeAll(0);
-    if (gc_FlyPlayerLink.setInput) gc_FlyPlayerLink.setInput(1);
+    gc_Player.m_bCanInput = 1;
   }
 }
 

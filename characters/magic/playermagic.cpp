@@ -5,8 +5,7 @@
 #include "characters/magic/magiclist.h"
 #include "engine/data/messagelist.h"
 #include "engine/input/msgqueue.h"
-
-void (*g_pfnShowMessageLine)(const char* text) = nullptr;
+#include "screens/messages/message.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ void PostChanged() { gc_MsgQueue.Post(0, kMagicChanged); }
 // "%s%s" of the slot's name and a message text.
 void ShowWithText(const TMagicList& list, int slot, int16_t text) {
   const TMagicSlot* s = list.Get(slot);
-  if (!s || !g_pfnShowMessageLine) return;
+  if (!s) return;
   const char* t = gc_MessageList.Get(text);
   const std::string line = std::string(s->Name) + (t ? t : "");
-  g_pfnShowMessageLine(line.c_str());
+  gc_GuiMessage.ShowLine(line.c_str());
 }
 
 }  // namespace

@@ -9,9 +9,6 @@
 
 class TMagicList;
 
-// The game's message line (GuiMessage::ShowLine), put in by the screens; empty shows nothing.
-extern void (*g_pfnShowMessageLine)(const char* text);
-
 struct TPlayerMagic {
   TMagicList& list;
   int32_t& magicSelect;  // m_nMagicSelect

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "characters/move/moves.h"
-#include "characters/move/npclinks.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
+#include "game/duel/duel.h"
+#include "game/script/scriptrunner.h"
+#include "screens/hud/partnercolumn.h"
+#include "screens/messages/message.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 #include "world/map/map.h"
@@ -19,18 +22,10 @@ constexpr const char kBagFull[] =
     "\xB1\x7A\xA9\xD2\xC4\xE2\xB1\x61\xAA\xBA\xAA\xAB\xAB\x7E\xA4\x77\xB9\x46\xA8\xEC\xB3\xCC\xA4\x6A\xBC\xC6\xB6\x71"
     "\xA1\x49";
 
-void SetOwner(int index) {
-  if (gc_NpcLinks.scriptSetOwnerNpc) gc_NpcLinks.scriptSetOwnerNpc(index);
-}
-
 // The map's script directory, then the file queued.
 void RunMapScript(const char* file) {
   ObjHooks().scriptSetMapDir();
   ObjHooks().scriptPush(file);
-}
-
-void ClearInteraction() {
-  if (gc_PlayerLink.clearInteraction) gc_PlayerLink.clearInteraction();
 }
 
 // Both stand and turn toward each other.
@@ -41,8 +36,6 @@ void FaceEachOther(TNpc& a, TNpc& b) {
   b.FaceCell(a.m_MapX, a.m_MapY);
 }
 
-int Strength(int index) { return gc_NpcLinks.duelStrength ? gc_NpcLinks.duelStrength(index) : 0; }
-
 uint8_t Raised(uint8_t v, int by) { return static_cast<uint8_t>(std::clamp(v + by, 0, 255)); }
 
 }  // namespace
@@ -52,33 +45,31 @@ void TNpc::RunScript() { RunMapScript(m_szScriptFile); }
 void TNpc::TalkTo(int index) {
   TNpc* o = npcmove::Other(*this, index);
   if (!o) return;
-  const int bagFree = gc_PlayerLink.bagHasFreeSlot ? gc_PlayerLink.bagHasFreeSlot() : 1;
-  if (!bagFree && std::strcmp(o->m_szScriptFile, "ilvane.txt") == 0) {
-    if (gc_NpcLinks.showMessage) gc_NpcLinks.showMessage(kBagFull);
+  if (gc_Player.m_Goods.GetFreeSlot() <= 0 && std::strcmp(o->m_szScriptFile, "ilvane.txt") == 0) {
+    gc_GuiMessage.ShowLine(kBagFull);
     return;
   }
   if (std::strcmp(o->m_szName, "Halvric") == 0 && std::strcmp(o->m_szScriptFile, "ask.txt") == 0)
     std::strcpy(o->m_szScriptFile, "!brannoc02.txt");
-  SetOwner(index);
+  gc_ScriptRunner.SetOwnerNpc(index);
   FaceEachOther(*this, *o);
   o->RunScript();
-  ClearInteraction();
+  gc_Player.ClearInteraction();
   m_sTarget = 0;
 }
 
 void TNpc::ChallengeDuel(int index) {
   TNpc* o = npcmove::Other(*this, index);
   if (!o) return;
-  if (Strength(index) > Strength(m_sIndex) && o->m_sLevel > m_sLevel &&
-      !(gc_NpcLinks.duelKnightAccepts && gc_NpcLinks.duelKnightAccepts(o->m_szName)) &&
-      std::strcmp(o->m_szName, kNamelessName) != 0) {
+  if (TDuelAI::Strength(index) > TDuelAI::Strength(m_sIndex) && o->m_sLevel > m_sLevel &&
+      !TDuelAI::KnightAccepts(o->m_szName) && std::strcmp(o->m_szName, kNamelessName) != 0) {
     o->m_szDuelFile[0] = 0;
     return;
   }
-  SetOwner(index);
+  gc_ScriptRunner.SetOwnerNpc(index);
   FaceEachOther(*this, *o);
   RunMapScript(o->m_szDuelFile);
-  ClearInteraction();
+  gc_Player.ClearInteraction();
   m_sTarget = 0;
   o->m_szDuelFile[0] = 0;  // a duel is challenged once
 }
@@ -97,7 +88,7 @@ void TNpc::PickUpGoods(int slot) {
   if (slot <= 0) return;
   SetStand();
   if (const TGoodsItem* item = Map.GetGoods().Item(slot)) FaceCell(item->MapX, item->MapY);
-  if (gc_PlayerLink.pickUpGoods) gc_PlayerLink.pickUpGoods(slot);
+  gc_Player.PickUpMapGoods(slot);
   m_wPickGoods = 0;
 }
 
@@ -124,5 +115,5 @@ void TNpc::TakeGoods(int slot) {
   m_sEvade = static_cast<int16_t>(std::clamp(m_sEvade + item->Evade, -32768, 32767));
   gc_GoodsKindList.Release(item->KindSlot);
   Map.RemoveGoodsAt(item->MapX, item->MapY, slot);
-  if (m_byKind == 5 && gc_NpcLinks.refreshPartner) gc_NpcLinks.refreshPartner(m_sIndex);
+  if (m_byKind == 5) RefreshPartnerLife(m_sIndex);
 }

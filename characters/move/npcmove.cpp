@@ -6,10 +6,10 @@
 
 #include "characters/move/movehelpers.h"
 #include "characters/move/moves.h"
-#include "characters/move/npclinks.h"
 #include "characters/npc/npcset.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
+#include "game/duel/duel.h"
 #include "platform/system.h"
 #include "world/map/map.h"
 
@@ -32,7 +32,7 @@ constexpr int kSlideSpeed = 3;
 // The body has crossed into the next tile.
 bool Crossed(int offX, int offY) { return std::abs(offX) / 2 + std::abs(offY) >= 16; }
 
-int UseThew(int amount) { return gc_PlayerLink.useThew ? gc_PlayerLink.useThew(amount) : 1; }
+int UseThew(int amount) { return gc_Player.UseThew(amount); }
 
 // The camera moves with a flight while it stays inside the map.
 void FollowFlight(int dx, int dy) {
@@ -108,7 +108,7 @@ void TNpcMoves::EnterWalk(TNpc& n) {
 void TNpcMoves::EnterRun(TNpc& n) {
   if (n.m_byActState == 3) return;
   if (IsPlayer(n) && !UseThew(1)) {
-    if (gc_PlayerLink.setRunMode) gc_PlayerLink.setRunMode(0);
+    gc_Player.SetRunMode(0);
     return;
   }
   if (n.m_byWalkSpeed == 0) return EnterVanish(n);
@@ -289,23 +289,40 @@ void TNpc::FaceNpc(int index) {
 
 // ---- Straight flights ------------------------------------------------------------------------------
 
-int TNpc::PlanFlight(int x, int y, int speed, int traps) {
-  if (Map.GetBlock(x, y) != 0 || speed < 1) return 0;
-  int sx = m_MapX, sy = m_MapY, ex = x, ey = y;
+TFlightLine::TFlightLine(const TNpc& n, int x, int y, int speed) : sx(n.m_MapX), sy(n.m_MapY) {
+  int ex = x, ey = y;
   Map::TileToPixel(sx, sy);
   Map::TileToPixel(ex, ey);
   const int64_t dx = ex - sx, dy = ey - sy;
   const int d = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-  int count = 0, vx = 0, vy = 0;
-  if (d > 0) {
+  if (d > 0 && speed > 0) {
     vx = static_cast<int>(dx * speed * 1000 / d);
     vy = static_cast<int>(dy * speed * 1000 / d);
     count = d / speed;
   }
-  int lastFree = 0;
+}
+
+void TFlightLine::StepTile(int s, int* tx, int* ty) const {
+  *tx = sx + vx * s / 1000 + 32;
+  *ty = sy + vy * s / 1000 + 16;
+  Map::PixelToTile(*tx, *ty);
+}
+
+void TFlightLine::Store(TNpc& n, int steps) const {
+  n.m_sStepCount = static_cast<int16_t>(steps < 2 ? 0 : steps);
+  n.m_sVelX = static_cast<int16_t>(vx);
+  n.m_sVelY = static_cast<int16_t>(vy);
+  n.m_sNextX = static_cast<int16_t>(n.m_MapX);
+  n.m_sNextY = static_cast<int16_t>(n.m_MapY);
+}
+
+int TNpc::PlanFlight(int x, int y, int speed, int traps) {
+  if (Map.GetBlock(x, y) != 0 || speed < 1) return 0;
+  const TFlightLine line(*this, x, y, speed);
+  int count = line.count, lastFree = 0;
   for (int s = 1; s <= count; ++s) {
-    int tx = sx + vx * s / 1000 + 32, ty = sy + vy * s / 1000 + 16;
-    Map::PixelToTile(tx, ty);
+    int tx = 0, ty = 0;
+    line.StepTile(s, &tx, &ty);
     char trap[Map::kNameSize];
     if (traps && Map.GetTrapScriptAt(tx, ty, trap)) {
       count = s;
@@ -319,11 +336,7 @@ int TNpc::PlanFlight(int x, int y, int speed, int traps) {
       break;
     }
   }
-  m_sStepCount = static_cast<int16_t>(count < 2 ? 0 : count);
-  m_sVelX = static_cast<int16_t>(vx);
-  m_sVelY = static_cast<int16_t>(vy);
-  m_sNextX = static_cast<int16_t>(m_MapX);
-  m_sNextY = static_cast<int16_t>(m_MapY);
+  line.Store(*this, count);
   return 1;
 }
 
@@ -536,7 +549,7 @@ void TNpc::OrderDuelStep(int x, int y) { SetCommand(21, x, y, 0); }
 void TNpc::DuelStepTo(int x, int y) {
   m_nDestX = x;
   m_nDestY = y;
-  TDetourWalker* w = gc_NpcLinks.duelWalker ? gc_NpcLinks.duelWalker(m_sIndex) : nullptr;
+  TDetourWalker* w = gc_Duel.WalkerOf(m_sIndex);
   if (!w || !w->Start(m_MapX, m_MapY, x, y)) return;
   if (m_byActState == 21 || !m_Res.GetImage(NpcRes::kRun)) return;
   Stop();
@@ -548,7 +561,7 @@ void TNpc::DuelStepTo(int x, int y) {
 void TNpcMoves::DuelThink(TNpc& n) {
   const int state = n.m_byActState;
   if (state != 2 && state != 3 && state != 21) return;
-  TDetourWalker* w = gc_NpcLinks.duelWalker ? gc_NpcLinks.duelWalker(n.m_sIndex) : nullptr;
+  TDetourWalker* w = gc_Duel.WalkerOf(n.m_sIndex);
   uint16_t x = 0, y = 0;
   if (!w || !w->Next(&x, &y)) return EndWalk(n);
   n.m_sNextX = static_cast<int16_t>(x);

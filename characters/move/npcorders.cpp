@@ -1,7 +1,6 @@
 // Orders: the pending order run at the next think, and the orders the AI, the player and scripts
 // give toward other characters, wander points, objects and goods.
 #include "characters/move/moves.h"
-#include "characters/npc/playerlink.h"
 #include "engine/effects/effectimage.h"
 #include "engine/shell/debuglog.h"
 #include "world/goods/goodslist.h"

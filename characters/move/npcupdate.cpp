@@ -3,13 +3,11 @@
 // pending order and the path step, the last victim, turning, and the current action.
 #include "characters/ai/npcai.h"
 #include "characters/move/moves.h"
-#include "characters/move/npclinks.h"
 #include "characters/npc/npcset.h"
 #include "engine/effects/effectimage.h"
 #include "engine/shell/option.h"
+#include "game/duel/duel.h"
 #include "platform/system.h"
-
-TNpcLinks gc_NpcLinks;
 
 namespace {
 
@@ -65,12 +63,11 @@ void TNpc::Update() {
 
 void TNpcMoves::Think(TNpc& n) {
   const int index = n.m_sIndex;
-  const bool duel = gc_NpcLinks.duelMode && gc_NpcLinks.duelMode() == 1;
-  if (duel) {
-    if (gc_NpcLinks.duelThink) gc_NpcLinks.duelThink(index);
-  } else {
+  const bool duel = g_dwDuelMode == 1;
+  if (duel)
+    gc_DuelAI.Think(index);
+  else
     gc_NpcAI.Think(index);
-  }
   if (!n.IsLive()) return;
   n.m_dwThink = 0;
   n.DoCommand();

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
+#include "screens/hud/column.h"
 #include "world/map/map.h"
 
 TNpc g_Npc[TNpc::kCount];
-TPlayerLink gc_PlayerLink;
 
 void TNpc::Init(uint16_t index) {
   char kept[4][32];
@@ -63,9 +63,9 @@ void TNpc::TakeOffTile() {
 
 void TNpc::Remove() {
   if (!IsLive()) return;
-  if ((m_byState & kEffectPoison) && gc_PlayerLink.tintLifeBar) gc_PlayerLink.tintLifeBar(m_sIndex, 255, 255, 255);
+  if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 255, 255, 255);
   TakeOffTile();
-  if (m_byKind == 5 && gc_PlayerLink.delPartner) gc_PlayerLink.delPartner(m_sIndex);
+  if (m_byKind == 5) gc_Player.DelPartner(m_sIndex);
   m_Res.ReleaseAll();
   m_PathFinder.Clear();
   m_sTarget = 0;
@@ -136,10 +136,23 @@ void TNpc::SetMood(int value) {
 
 // ---- The boost ----------------------------------------------------------------------------------
 
+namespace {
+
+// The Attack of the player's equipped weapon when its goods item is set: 1 and the attack, else 0.
+int PlayerWeaponAttack(int32_t* attack) {
+  const int w = gc_Player.m_sWeapon;
+  const TGoodsItem* item = w >= 1 && w <= 3 ? gc_Player.m_Goods.Item(TPlayer::kEquipFirst - 1 + w) : nullptr;
+  if (!item || item->IsEmpty()) return 0;
+  *attack = item->Attack;
+  return 1;
+}
+
+}  // namespace
+
 void TNpc::BoostNumbers(TNpcData& d, int on) {
   const auto scale = [on](int32_t v) { return on ? v * 120 / 100 : v * 100 / 120; };
   int32_t weapon = 0;
-  if (d.m_byKind == 3 && gc_PlayerLink.weaponAttack && gc_PlayerLink.weaponAttack(&weapon)) {
+  if (d.m_byKind == 3 && PlayerWeaponAttack(&weapon)) {
     d.m_Attack[0].nAttack = scale(d.m_Attack[0].nAttack - weapon) + weapon;
     d.m_nAttack = d.m_Attack[0].nAttack;
   } else {

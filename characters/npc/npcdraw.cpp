@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/display/blit.h"
 #include "engine/display/draw16.h"
 #include "engine/effects/effectimage.h"
@@ -80,7 +80,7 @@ void TNpc::Draw() {
 
   const int by = y + m_sLift;
   const bool boosted = (m_wSpecialKind & kSpecialBoost) != 0;
-  const bool hovered = gc_PlayerLink.hoverNpc && gc_PlayerLink.hoverNpc() == m_sIndex;
+  const bool hovered = gc_Player.m_sNpcIdx == m_sIndex;
   if (hovered) {
     SetOutlineColor(g_wLastPeopleBoardColor[m_byRelation == 1 ? 1 : 0]);
     if (m_sFlash > 0) {

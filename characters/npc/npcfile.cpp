@@ -6,11 +6,12 @@
 #include <string>
 
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "platform/system.h"
+#include "screens/hud/column.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
   Read(ini, sec, "DialogRadius", 1, m_byDialogRadius);
   Str(ini, sec, "ScriptFile", "", m_szScriptFile);
   Read(ini, sec, "LightColor", 0, m_byLightColor);
-  if (m_byKind == 3 && gc_PlayerLink.setPlayerState) gc_PlayerLink.setPlayerState(Int(ini, sec, "PlayerState", 0));
+  if (m_byKind == 3) gc_Player.m_sPlayerState = static_cast<int16_t>(Int(ini, sec, "PlayerState", 0));
   if (IsGroupKind(m_byKind)) {
     Read(ini, sec, "Mana", 100, m_nMana);
     Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
@@ -109,7 +110,7 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
       std::memcpy(&m_FixedPos[i].y, bytes + i * 8 + 4, 4);
     }
   }
-  if ((m_byState & kEffectPoison) && gc_PlayerLink.tintLifeBar) gc_PlayerLink.tintLifeBar(m_sIndex, 0, 255, 0);
+  if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 0, 255, 0);
   m_Res.SetKind(m_byKind);
   m_byTurnMode = 0;
   m_dwLastAttackTick = plat::TickMs();
@@ -145,11 +146,7 @@ void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
   Str(ini, sec, "DuelFile", "", m_szDuelFile);
   Read(ini, sec, "Fight", 0, m_dwFight);
   const bool player = m_byKind == 3;
-  if (player && gc_PlayerLink.setDefAttackFile) {
-    char file[32];
-    Str(ini, sec, "DefAttackFile", "", file);
-    gc_PlayerLink.setDefAttackFile(file);
-  }
+  if (player) Str(ini, sec, "DefAttackFile", "", gc_Player.m_szDefAttackFile);
   Str(ini, sec, "DeathScript", "", m_szDeathScript);
   Read(ini, sec, "HurtTxtCorR", 255, m_byHurtTxtCor[0]);
   Read(ini, sec, "HurtTxtCorG", 0, m_byHurtTxtCor[1]);
@@ -178,10 +175,9 @@ void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
   s0.wLevel = static_cast<uint16_t>(m_sAttackLevel);
   s0.wInterval = m_wAttackSpeed;
   std::memcpy(s0.szFlyIni, m_szFlyIni, sizeof(s0.szFlyIni));
-  const char* def = player && gc_PlayerLink.defAttackFile ? gc_PlayerLink.defAttackFile() : "";
-  Str(ini, sec, "AttackSetFile", def ? def : "", m_szAttackSetFile);
+  Str(ini, sec, "AttackSetFile", player ? gc_Player.m_szDefAttackFile : "", m_szAttackSetFile);
   LoadAttackSet(m_szAttackSetFile, 0);
-  if (player && gc_PlayerLink.setDefImgIfEmpty) gc_PlayerLink.setDefImgIfEmpty(m_szNpcIni);
+  if (player) gc_Player.SetDefImgIfEmpty(m_szNpcIni);
   CheckAttackSlots();
 }
 
@@ -299,8 +295,7 @@ void TNpc::WriteRecord(TIniFile& ini, const char* sec, const TNpcData& d) {
     ini.SetInt(sec, "DefendSpecialSub", d.m_wDefendSpecialSub);
     SetStr(ini, sec, "AttackSetFile", d.m_szAttackSetFile);
     if (d.m_byKind == 3) {
-      const char* def = gc_PlayerLink.defAttackFile ? gc_PlayerLink.defAttackFile() : "";
-      SetStr(ini, sec, "DefAttackFile", def ? def : "");
+      SetStr(ini, sec, "DefAttackFile", gc_Player.m_szDefAttackFile);
     } else {
       ini.SetInt(sec, "Goods", d.m_sGoods);
       ini.SetInt(sec, "SpecialKind", d.m_wSpecialKind);

@@ -5,7 +5,7 @@
 
 #include "characters/npc/npc.h"
 #include "characters/npc/npctemplate.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/data/inifile.h"
 #include "engine/shell/debuglog.h"
 #include "world/map/map.h"
@@ -100,9 +100,9 @@ void TNpcSet::LoadPartners(const char* file) {
     return;
   }
   const int32_t count = CountOf(ini);
-  if (count > 0 && gc_PlayerLink.clearPartners) gc_PlayerLink.clearPartners();
+  if (count > 0) gc_Player.ClearPartners();
   ReadRecords(ini, count, [](TNpc& n) {
-    if (gc_PlayerLink.addPartner) gc_PlayerLink.addPartner(n.m_sIndex);
+    gc_Player.AddPartner(n.m_sIndex);
     n.LoadBody();
   });
 }
@@ -210,7 +210,7 @@ int TNpcSet::Add(int x, int y) {
   n.LoadBody();
   n.PlaceAt(x, y);
   n.MakeWanderPoints(x, y);
-  if (n.m_byKind == 3 && gc_PlayerLink.setNpcIndex) gc_PlayerLink.setNpcIndex(index);
+  if (n.m_byKind == 3) gc_Player.SetNpcIndex(static_cast<int16_t>(index));
   return index;
 }
 
@@ -233,10 +233,10 @@ void TNpcSet::SetKindByName(const char* name, int kind) {
     TNpc& n = g_Npc[i];
     if (!n.IsLive() || std::strcmp(n.m_szName, name) != 0) continue;
     n.m_sTarget = 0;
-    if (n.m_byKind == 5 && kind != 5 && gc_PlayerLink.delPartner) gc_PlayerLink.delPartner(i);
+    if (n.m_byKind == 5 && kind != 5) gc_Player.DelPartner(i);
     n.m_byKind = static_cast<uint8_t>(kind);
-    if (kind == 3 && gc_PlayerLink.setNpcIndex) gc_PlayerLink.setNpcIndex(i);
-    if (kind == 5 && gc_PlayerLink.addPartner) gc_PlayerLink.addPartner(i);
+    if (kind == 3) gc_Player.SetNpcIndex(static_cast<int16_t>(i));
+    if (kind == 5) gc_Player.AddPartner(i);
   }
 }
 

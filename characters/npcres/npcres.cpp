@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
@@ -39,11 +39,8 @@ void CopyName(char* to, const char* from) {
   to[NpcRes::kNameSize - 1] = 0;
 }
 
-// The player's riding and body variants have files of their own ("heroS01.ini"); without a
-// player the name stays as it is.
-void NumberWithPlayerState(std::string& name) {
-  if (gc_PlayerLink.playerState) MakeNumberedFileName(name, static_cast<int16_t>(gc_PlayerLink.playerState()));
-}
+// The player's riding and body variants have files of their own ("heroS01.ini").
+void NumberWithPlayerState(std::string& name) { MakeNumberedFileName(name, gc_Player.m_sPlayerState); }
 
 // A name that is no file: nothing is loaded for it.
 bool Empty(const char* name) { return !name[0]; }
@@ -96,8 +93,7 @@ void NpcRes::ReadSection(const TIniFile& ini, const char* section, const char* f
 
 void NpcRes::ReadMagic(const TIniFile& ini) {
   ReadSection(ini, "Magic", kMagic);
-  char(*table)[kNameSize] = gc_PlayerLink.magicRes ? gc_PlayerLink.magicRes() : nullptr;
-  if (!table) return;
+  char(*table)[kNameSize] = gc_Player.m_szMagicRes;
   for (int v = 0; v < 4; ++v) {
     char(*e)[kNameSize] = table + v * 4;
     ini.GetString(kMagicSections[v], "Image", "", e[0], kNameSize);

@@ -77,9 +77,9 @@ class NpcRes {
   // Hurt, Defend, Death; the others Walk, Kinds 2, 4, 6 Run, Kind 6 Jump, Kind 3 Magic (and the
   // player's magic table); odd Kinds Jump, Run (no fallback), Attack, Attack1, Attack2, Hurt,
   // Defend, Death and the fight stance; Kind 4 Death. The player's character's file is numbered
-  // with the player's state first (gc_PlayerLink). What was loaded before is released; then every picture,
-  // shadow and sound is loaded and the stand action shown. 1 when the file opened; 0 leaves
-  // everything as it was.
+  // with the player's state (TPlayer::m_sPlayerState) first. What was loaded before is released;
+  // then every picture, shadow and sound is loaded and the stand action shown. 1 when the file
+  // opened; 0 leaves everything as it was.
   int Load(const char* file);
   // The player's full reload (weapon or riding changed): the player's sections whatever the Kind,
   // the fight pictures in place when fight is set.

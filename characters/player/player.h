@@ -137,6 +137,9 @@ class TPlayer {
   void SetDir(int dir);
   void CenterCamera();
   void SetRunMode(uint32_t value);
+  // A talk or a duel challenge has begun: the click that led to it is done. The clicked
+  // character is forgotten and the held button no longer walks to it again.
+  void ClearInteraction();
   // The attack, or magic slot n (1..14), toward the mouse or the hovered character.
   void CastMagic(int32_t n);
   // Selects magic slot n; skipSame: nothing when it is selected already.

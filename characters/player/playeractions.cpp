@@ -55,6 +55,11 @@ void TPlayer::SetRunMode(uint32_t value) {
   if (gc_PlayerHooks.hudRunToggle) gc_PlayerHooks.hudRunToggle(static_cast<int>(value));
 }
 
+void TPlayer::ClearInteraction() {
+  m_sNpcIdx = 0;
+  m_bMouseHeld = m_bWalkClick = 0;
+}
+
 // ---- Recovering and spending --------------------------------------------------------------------
 
 void TPlayer::Recover() {

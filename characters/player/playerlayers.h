@@ -1,13 +1,12 @@
 // The player's entries in the tables of the layers below and beside it: the map's player calls,
-// the character records' player link, the goods' hover slot and the release at the game's end.
+// the goods' hover slot and the release at the game's end.
 #pragma once
 
 struct TGameLayers;
 struct TMapHooks;
 struct TObjHooks;
 
-// gc_PlayerLink (but tintLifeBar, the columns' own), gc_GoodsHooks.GetHoverGoods, the flying
-// objects' gc_FlyPlayerLink and the player's own launches (gc_PlayerHooks.flyAim, flyLaunch).
+// gc_GoodsHooks.GetHoverGoods and the player's own launches (gc_PlayerHooks.flyAim, flyLaunch).
 void InstallPlayerLinks();
 // The map's player members (playerEnableInput, playerLeaveFight, playerTileOffset,
 // playerDrawHoverLabel); the other members stay as they are.

@@ -168,6 +168,5 @@ class TDuelAI : public TNpcAI {
 
 extern TDuelAI gc_DuelAI;
 
-// The duel's entries of the engine's, the characters', the combat's, the HUD's and the save's
-// tables.
+// The duel's entries of the engine's, the player's, the HUD's and the save's tables.
 void InstallDuelLinks();

@@ -1,9 +1,7 @@
 // The duel's game state: its entry, its frame, its messages and keys, and its links.
 #include <cstdio>
 
-#include "characters/combat/combatlinks.h"
 #include "characters/fly/flyset.h"
-#include "characters/move/npclinks.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
@@ -162,14 +160,6 @@ void InstallDuelLinks() {
     gc_Duel.Update();
     if (GetGameState() == GS_DUEL) gc_Duel.Draw();
   };
-  gc_NpcLinks.duelMode = [] { return static_cast<int>(g_dwDuelMode); };
-  gc_NpcLinks.duelThink = [](int index) { gc_DuelAI.Think(index); };
-  gc_NpcLinks.duelStrength = TDuelAI::Strength;
-  gc_NpcLinks.duelKnightAccepts = TDuelAI::KnightAccepts;
-  gc_NpcLinks.duelWalker = [](int index) { return gc_Duel.WalkerOf(index); };
-  gc_CombatLinks.duelMode = [] { return static_cast<int>(g_dwDuelMode); };
-  gc_CombatLinks.duelKill = [](int, int victim) { gc_Duel.AddKillExp(victim); };
-  gc_CombatLinks.duelGoods = [](int goods) { gc_Duel.SetPrize(goods); };
   gc_PlayerHooks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.duelNotice = [] { gc_Duel.ShowDuelNotice(); };

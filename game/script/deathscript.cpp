@@ -1,11 +1,8 @@
 #include "game/script/deathscript.h"
 
-#include "characters/combat/combatlinks.h"
 #include "characters/npc/npc.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
-
-namespace {
 
 void RunDeathScript(int index, const char* script) {
   gc_ScriptRunner.SetOwnerNpc(index);
@@ -16,7 +13,3 @@ void RunDeathScript(int index, const char* script) {
     if (g_ScriptLinks.timerStop) g_ScriptLinks.timerStop();
   }
 }
-
-}  // namespace
-
-void FillDeathScript(TCombatLinks& links) { links.runDeathScript = RunDeathScript; }

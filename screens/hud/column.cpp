@@ -10,9 +10,17 @@
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/panels/screendir.h"
 
 GuiColumn gc_GuiColumn;
+
+void TintColumnLifeBar(int index, uint8_t r, uint8_t g, uint8_t b) {
+  if (index < 1) return;
+  if (index == gc_Player.m_sIndex) gc_GuiColumn.TintLifeBar(r, g, b);
+  const int slot = gc_Player.FindPartnerSlot(index);
+  if (slot >= 0) gc_GuiPartnerColumn.TintLifeBar(slot, r, g, b);
+}
 
 void GuiColumn::Init() {
   SetDataDir("\\ini\\ui\\column");

@@ -30,3 +30,7 @@ class GuiColumn : public GuiPanel {
 };
 
 extern GuiColumn gc_GuiColumn;
+
+// The status effects' tint of a character's life bar: the column's own for the player's
+// character, its row of the partner column for a partner; other characters have no bar.
+void TintColumnLifeBar(int index, uint8_t r, uint8_t g, uint8_t b);

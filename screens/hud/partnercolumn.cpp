@@ -140,6 +140,11 @@ void GuiPartnerColumn::UpdatePartnerLife(int slot) {
   m_bWarning[slot] = Warning(n->m_nLife, n->m_nLifeMax);
 }
 
+void RefreshPartnerLife(int index) {
+  const int slot = index > 0 ? gc_Player.FindPartnerSlot(index) : -1;
+  if (slot >= 0) gc_GuiPartnerColumn.UpdatePartnerLife(slot);
+}
+
 void GuiPartnerColumn::UpdateHorseLife() {
   THorse* h = gc_Player.CurrentHorse();
   if (!h) return;

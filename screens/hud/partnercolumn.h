@@ -55,3 +55,7 @@ class GuiPartnerColumn : public GuiPanel {
 };
 
 extern GuiPartnerColumn gc_GuiPartnerColumn;
+
+// The row of a partner character (by its record index) shows its life again; nothing for a
+// character that is no partner.
+void RefreshPartnerLife(int index);

@@ -1,8 +1,5 @@
 #include "screens/panels/screenlayers.h"
 
-#include "characters/magic/playermagic.h"
-#include "characters/npc/playerlink.h"
-#include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "gui/controls/hooks.h"
 #include "world/mapres/mapres.h"
@@ -11,7 +8,6 @@
 #include "screens/hud/hudlinks.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/hud/warnicon.h"
-#include "screens/messages/message.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/buysell.h"
 #include "screens/shops/horseequip.h"
@@ -40,8 +36,7 @@ void MoveCaption(const TPoint& o) {
 
 void PauseTimer() { gc_Timer.Pause(); }
 
-// What the player tells the bar, the column, the warning icons, the state screen and the message
-// line.
+// What the player tells the bar, the column, the warning icons and the state screen.
 void FillPlayerScreenHooks() {
   gc_PlayerHooks.hudHitTest = GuiHud::HitTest;
   gc_PlayerHooks.hudRunToggle = [](int on) { gc_GuiBottom.SetRunToggle(on ? 1 : 0); };
@@ -57,18 +52,12 @@ void FillPlayerScreenHooks() {
   };
   gc_PlayerHooks.clearWarningIcon = [](int icon) { gc_GuiWarnIcon.Clear(icon); };
   gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
-  gc_PlayerLink.tintLifeBar = [](int index, uint8_t r, uint8_t g, uint8_t b) {
-    if (index == gc_Player.m_sNpcIdx) gc_GuiColumn.TintLifeBar(r, g, b);
-    const int slot = index > 0 ? gc_Player.FindPartnerSlot(index) : -1;
-    if (slot >= 0) gc_GuiPartnerColumn.TintLifeBar(slot, r, g, b);
-  };
   gc_PlayerHooks.partnerFace = [](int slot, int face) { gc_GuiPartnerColumn.SetFace(slot, face); };
   gc_PlayerHooks.partnerLifeRow = [](int slot) { gc_GuiPartnerColumn.UpdatePartnerLife(slot); };
   gc_PlayerHooks.partnerHorseLife = [] { gc_GuiPartnerColumn.UpdateHorseLife(); };
   gc_PlayerHooks.partnerHorseFace = [](int face) { gc_GuiPartnerColumn.SetHorseFace(face); };
   gc_PlayerHooks.horseScreenRefresh = [] { gc_GuiHorseEquip.Refresh(); };
   g_HudLinks.partnerColumn = &gc_GuiPartnerColumn;
-  g_pfnShowMessageLine = [](const char* text) { gc_GuiMessage.ShowLine(text); };
 }
 
 // The map keeps the bar's rows free while the bar is shown.

@@ -15,6 +15,5 @@ void SelectionFrame();
 // The start-up's HUD and panel initialisation and the screens' image purge; the entry actions
 // that pause the countdown (states 4, 5, 7 and 9) and resume it (state 1, before the play
 // view); the frames of states 5, 7 and 9; the option screen's refresh. Also what the player tells
-// the bottom bar, the column, the state screen and the message line (gc_PlayerHooks, the
-// columns' life tint of gc_PlayerLink, the magic's message line).
+// the bottom bar, the column and the state screen (gc_PlayerHooks).
 void InstallScreenLayers(TGameLayers& layers);

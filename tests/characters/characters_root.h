@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/npc/playerlink.h"
 #include "characters/npcres/npcres.h"
 #include "engine/data/gamepath.h"
+#include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "tests/characters/fresh_player.h"
 #include "tests/world/objects/objects_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/sprite_writer.h"
@@ -32,11 +33,14 @@ class CharactersRootTest : public ObjectsRootTest {
     ini.Section("Sort").Key("Character", "Character").Key("Effect", "Effects").Key("Object", "Object");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    gc_PlayerLink = {};
+    FreshPlayer();
     m_baseline = Counts();
   }
   void TearDown() override {
-    gc_PlayerLink = {};
+    // A death script or a talk a test set off ends with it.
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    FreshPlayer();
     ObjectsRootTest::TearDown();
   }
 

@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include "characters/combat/combatlinks.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "tests/characters/fresh_player.h"
 #include "world/map/maphooks.h"
 
 namespace {
@@ -13,8 +12,7 @@ class EffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::srand(1);
-    gc_CombatLinks = TCombatLinks{};
-    gc_PlayerLink = TPlayerLink{};
+    FreshPlayer();
     g_Npc[1].Init(1);
     g_Npc[1].m_byKind = 1;
     g_Npc[1].m_nLife = g_Npc[1].m_nLifeMax = 1000;
@@ -25,6 +23,7 @@ class EffectsTest : public ::testing::Test {
     g_Npc[2].m_sEvade = 200;  // never resisted
   }
   void TearDown() override {
+    FreshPlayer();
     g_Npc[1].Init(0);
     g_Npc[2].Init(0);
   }

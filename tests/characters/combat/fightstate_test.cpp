@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
-#include "characters/npc/playerlink.h"
+#include "characters/player/player.h"
+#include "characters/player/playerhooks.h"
+#include "characters/player/playerlayers.h"
 #include "tests/characters/move/move_root.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/magic_writer.h"
@@ -341,32 +344,56 @@ TEST_F(FightStateTest, AThrownBackBodyFliesAlongTheHitAndLandsBeforeWalls) {
 }
 
 // The use action (state 26) releases once, two thirds through its animation: the goods the
-// player holds to throw fly then, and with nothing held the selected magic is cast instead.
+// player holds to throw fly then and leave the bag, and with nothing held the selected magic is
+// cast instead.
 TEST_F(FightStateTest, TheUseActionReleasesTheHeldGoodsOnce) {
   const char* actions[] = {"Stand", "Stand1", "Walk", "Run", "Attack", "Attack1", "Hurt", "Defend", "Death", "Magic"};
   std::vector<writers::NpcResAction> res;
   for (const char* a : actions) res.push_back({a, "body8.mpc", "", "", ""});
-  Write("ini/NpcRes/caster.ini", writers::NpcResIni(res));
-  static int calls = 0, held = 0;
-  gc_PlayerLink.useHeldGoods = [] {
-    ++calls;
-    return held;
-  };
+  Write("ini/NpcRes/casterS00.ini", writers::NpcResIni(res));  // the player's, on foot
+  WriteFlight();
+  InstallPlayerLinks();  // the player's launches reach the flying objects
+  constexpr int kKind = 5, kSlot = TPlayer::kQuickFirst;
   for (int goods : {1, 0}) {
-    calls = 0;
-    held = goods;
+    SCOPED_TRACE(goods ? "goods held" : "nothing held");
     TNpc& hero = Make(1, 3, 8, 10);
     std::snprintf(hero.m_szNpcIni, sizeof(hero.m_szNpcIni), "%s", "caster.ini");
     hero.LoadBody();
+    hero.m_nDestX = 8;
+    hero.m_nDestY = 16;
+    TGoodsItem* item = gc_Player.m_Goods.Item(kSlot);
+    if (goods) {
+      TGoodsKind* k = gc_GoodsKindList.Edit(kKind);
+      std::snprintf(k->IniFile, sizeof(k->IniFile), "%s", "dart.ini");
+      k->RefCount = 1;
+      item->KindSlot = kKind;
+      item->Slot = kSlot;
+      std::snprintf(item->ScriptFile, sizeof(item->ScriptFile), "%s", "arrow.ini");
+      gc_Player.m_sUseingGoods = kSlot;
+    } else {
+      TMagicSlot* m = gc_Player.m_MagicList.Get(1);
+      std::snprintf(m->IniFile, sizeof(m->IniFile), "%s", "arrow.ini");
+      m->Level = 1;
+      gc_Player.m_nMagicSelect = 1;
+    }
     hero.CastMagic();
     ASSERT_EQ(hero.m_byActState, 26);
-    for (int i = 0; i < 200 && hero.m_dwHitPending; ++i) Frame();
-    EXPECT_EQ(calls, 1) << "held " << goods;
+    for (int i = 0; i < 200 && hero.m_dwHitPending; ++i) {
+      EXPECT_EQ(gc_FlySet.CountLiving(), 0);
+      Frame();
+    }
+    EXPECT_EQ(gc_FlySet.CountLiving(), 1);
     EXPECT_GE(hero.Res().GetFrame(), 2) << "the release comes two thirds through";
+    EXPECT_TRUE(item->IsEmpty());
+    EXPECT_EQ(gc_Player.m_sUseingGoods, 0);
     EXPECT_GT(MsUntilStanding(hero), 0);
-    EXPECT_EQ(calls, 1) << "held " << goods;
+    EXPECT_EQ(gc_FlySet.CountLiving(), 1) << "nothing more flies";
+    gc_FlySet.Clear();
+    std::memset(gc_Player.m_MagicList.Get(1)->IniFile, 0, sizeof(TMagicSlot::IniFile));
+    gc_Player.m_nMagicSelect = 0;
   }
-  gc_PlayerLink.useHeldGoods = nullptr;
+  gc_PlayerHooks = {};
+  gc_GoodsHooks = {};
 }
 
 }  // namespace

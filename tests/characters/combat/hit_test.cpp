@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "characters/combat/combatlinks.h"
+#include "characters/combat/combat.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/playerlink.h"
+#include "tests/characters/fresh_player.h"
 
 namespace {
 
@@ -12,9 +12,8 @@ class HitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::srand(1);
-    gc_CombatLinks = TCombatLinks{};
-    gc_PlayerLink = TPlayerLink{};
-    for (int i : {1, 2}) {
+    FreshPlayer();
+    for (int i : {1, 2, 3}) {
       g_Npc[i].Init(static_cast<uint16_t>(i));
       g_Npc[i].m_byKind = 1;
       g_Npc[i].m_nLife = g_Npc[i].m_nLifeMax = 1000;
@@ -24,8 +23,8 @@ class HitTest : public ::testing::Test {
     g_Npc[2].m_sEvade = 200;  // the attacker never misses
   }
   void TearDown() override {
-    gc_CombatLinks = TCombatLinks{};
-    for (int i : {1, 2}) g_Npc[i].Init(0);
+    FreshPlayer();
+    for (int i : {1, 2, 3}) g_Npc[i].Init(0);
   }
   TNpc& victim = g_Npc[1];
   TNpc& attacker = g_Npc[2];
@@ -89,22 +88,24 @@ TEST_F(HitTest, ManaShieldTakesTheShortfallFromLife) {
 }
 
 TEST_F(HitTest, KillCreditGoesToThePlayerForPlayerAndPartnerKills) {
-  static int32_t exp;
-  gc_CombatLinks.addExp = [](int32_t n) { exp += n; };
   struct Case {
     uint8_t attackerKind;
     int32_t exp;
   } cases[] = {{3, 7}, {5, 7}, {1, 0}};
   for (const Case& c : cases) {
     SetUp();
-    gc_CombatLinks.addExp = [](int32_t n) { exp += n; };
-    exp = 0;
+    // The player's character: the attacker itself when it is of Kind 3, else record 3.
+    const int hero = c.attackerKind == 3 ? 2 : 3;
+    g_Npc[hero].m_byKind = 3;
+    g_Npc[hero].m_nExp = 0;
+    g_Npc[hero].m_nLevelUpExp = 1000;
+    gc_Player.SetNpcIndex(static_cast<int16_t>(hero));
     attacker.m_byKind = c.attackerKind;
     attacker.m_sTarget = 1;
     victim.m_nExp = 7;
     victim.m_nLife = 5;
     EXPECT_EQ(victim.ApplyDamage(50, 2, 0, 0), 12);
-    EXPECT_EQ(exp, c.exp) << int{c.attackerKind};
+    EXPECT_EQ(g_Npc[hero].m_nExp, c.exp) << int{c.attackerKind};
     EXPECT_EQ(attacker.m_sTarget, 0);
     EXPECT_EQ(attacker.m_wLastVictim, 1);
   }
@@ -122,9 +123,8 @@ TEST_F(HitTest, AnAttackerOutsideTheRecordsGetsNoKill) {
   EXPECT_EQ(victim.m_nLife, 0);
 }
 
-TEST_F(HitTest, ClearEffectEndsThePoisonAndWhitensTheBar) {
-  static int tint[3];
-  gc_PlayerLink.tintLifeBar = [](int, uint8_t r, uint8_t g, uint8_t b) { tint[0] = r, tint[1] = g, tint[2] = b; };
+// The partner's bar whitens with it (the HUD's tests watch the bar).
+TEST_F(HitTest, ClearEffectEndsThePoison) {
   victim.m_byKind = 5;
   victim.m_byState = kEffectPoison | kEffectSlow;
   victim.m_nEffectLength[1] = 40;
@@ -132,8 +132,6 @@ TEST_F(HitTest, ClearEffectEndsThePoisonAndWhitensTheBar) {
   victim.ClearEffect(2);
   EXPECT_EQ(victim.m_byState, kEffectSlow);
   EXPECT_EQ(victim.m_nEffectLength[1], 0);
-  EXPECT_EQ(tint[0] + tint[1] + tint[2], 3 * 255);
-  gc_PlayerLink = TPlayerLink{};
 }
 
 TEST_F(HitTest, BoostEndsWhereItBegan) {

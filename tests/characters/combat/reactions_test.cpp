@@ -1,6 +1,7 @@
 #include <cstring>
 
-#include "characters/combat/combatlinks.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "tests/characters/npc/npc_root.h"
 
 namespace {
@@ -9,7 +10,6 @@ class ReactionsTest : public NpcRootTest {
  protected:
   void SetUp() override {
     NpcRootTest::SetUp();
-    gc_CombatLinks = TCombatLinks{};
     WriteRes("fighter.ini", {{"Stand", "fs"}, {"Hurt", "fh"}, {"Defend", "fd"}, {"Death", "fx"}});
     for (int i : {1, 2}) {
       TNpc& n = g_Npc[i];
@@ -24,7 +24,7 @@ class ReactionsTest : public NpcRootTest {
     g_Npc[2].m_sEvade = 200;
   }
   void TearDown() override {
-    gc_CombatLinks = TCombatLinks{};
+    gc_Game.m_sEnemy = 0;
     NpcRootTest::TearDown();
   }
 };
@@ -44,17 +44,8 @@ TEST_F(ReactionsTest, DefendFacesTheHitOfAFlyingObjectsDirection) {
 }
 
 TEST_F(ReactionsTest, AKillDiesWithItsScriptOnceAndCreditsTheKiller) {
-  static int runs, cleared;
-  runs = cleared = 0;
-  gc_CombatLinks.runDeathScript = [](int index, const char* script) {
-    EXPECT_EQ(index, 1);
-    EXPECT_STREQ(script, "die.txt");
-    ++runs;
-  };
-  gc_CombatLinks.clearSelected = [](int index) {
-    EXPECT_EQ(index, 1);
-    ++cleared;
-  };
+  Write("script/common/die.txt", "Return;\r\n");
+  gc_Game.m_sEnemy = 1;  // the enemy bar shows the victim
   TNpc& n = g_Npc[1];
   std::strcpy(n.m_szDeathScript, "die.txt");
   n.m_byState = kEffectPoison;
@@ -64,14 +55,18 @@ TEST_F(ReactionsTest, AKillDiesWithItsScriptOnceAndCreditsTheKiller) {
   EXPECT_EQ(n.m_nLife, 0);
   EXPECT_EQ(n.m_byActState, 12);
   EXPECT_EQ(n.m_byState, 0);
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(cleared, 1);  // the enemy bar lets the dead go
+  // The death script runs, the victim its owner; the enemy bar lets the dead go.
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_EQ(gc_ScriptRunner.OwnerNpc(), 1);
+  EXPECT_EQ(gc_Game.m_sEnemy, 0);
+  gc_ScriptRunner.End();
+  gc_Game.m_sEnemy = 1;
   EXPECT_EQ(n.m_szDeathScript[0], 0);
   EXPECT_EQ(g_Npc[2].m_sTarget, 0);
   EXPECT_EQ(g_Npc[2].m_wLastVictim, 1);
   n.BeHit(500, 2, 20, 0, 1, 0);  // the dead take no more hits
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 0u);
+  EXPECT_EQ(gc_Game.m_sEnemy, 1);
 }
 
 TEST_F(ReactionsTest, AHitProvokesAHostileVictim) {

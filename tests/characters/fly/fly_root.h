@@ -1,7 +1,7 @@
 // A game root for the flying-object tests: the character root (an empty 20 x 40 map) with the
 // map's flying-object hooks filled, the magic directory in GamePath.ini, the flying objects and
-// the definition pool empty, a clock the test moves, and the strikes recorded instead of
-// reaching the combat rules.
+// the definition pool empty, and a clock the test moves. The strikes reach the combat rules;
+// the life each character loses in an update is written down as a hit.
 #pragma once
 
 #include <string>
@@ -16,19 +16,6 @@
 
 class FlyRootTest : public NpcRootTest {
  protected:
-  struct Hit {
-    int index;
-    int32_t damage;
-    uint32_t flags;
-  };
-  struct Effect {
-    int index;
-    int32_t amount;
-    int32_t length;
-  };
-  static inline std::vector<Hit> s_hits;
-  static inline std::vector<Effect> s_effects;
-
   void SetUp() override {
     NpcRootTest::SetUp();
     writers::IniText ini;
@@ -41,15 +28,7 @@ class FlyRootTest : public NpcRootTest {
     gc_FlySet.Clear();
     gc_FlySet.Unfreeze();
     gc_FlyDrsLib.FreeAll();
-    gc_FlyPlayerLink = TFlyPlayerLink{};
-    s_hits.clear();
-    s_effects.clear();
-    gc_FlyStrike.beHit = [](TNpc& n, int32_t damage, int32_t, int32_t, uint32_t flags, int32_t, uint16_t) {
-      s_hits.push_back({n.m_sIndex, damage, flags});
-    };
-    gc_FlyStrike.applyEffects = [](TNpc& n, uint32_t, uint32_t, int32_t amount, int32_t, int32_t length, int16_t) {
-      s_effects.push_back({n.m_sIndex, amount, length});
-    };
+    m_hits.clear();
     m_tick = 1000;
     plat::SetTestTick(m_tick);
   }
@@ -57,8 +36,6 @@ class FlyRootTest : public NpcRootTest {
     gc_FlySet.Clear();
     gc_FlySet.Unfreeze();
     gc_FlyDrsLib.FreeAll();
-    gc_FlyPlayerLink = TFlyPlayerLink{};
-    ResetFlyStrike();
     plat::ClearTestTick();
     NpcRootTest::TearDown();
   }
@@ -76,21 +53,27 @@ class FlyRootTest : public NpcRootTest {
       r.frames.push_back(writers::RpcFrame(4, 4, std::vector<writers::RpcPixel>(16, {31, 0xF800})));
     Write("Gfx/Character/" + name, writers::BuildRpc(r));
   }
-  // A character of a Kind and Relation standing on a tile.
+  // A character of a Kind and Relation standing on a tile, with life for many strikes.
   static TNpc& Put(int index, int kind, int relation, int x, int y) {
     TNpc& n = g_Npc[index];
     n.Init(static_cast<uint16_t>(index));
     n.m_byKind = static_cast<uint8_t>(kind);
     n.m_byRelation = static_cast<uint8_t>(relation);
+    n.m_nLife = n.m_nLifeMax = 10000;
     n.PlaceAt(x, y);
     return n;
   }
-  // Updates with the draw tick due, the clock moved by ms each time.
+  // Updates with the draw tick due, the clock moved by ms each time; the life a character loses
+  // in an update is a hit.
   void Run(int updates, uint32_t ms = 40) {
     for (int i = 0; i < updates; ++i) {
       m_tick += ms;
       plat::SetTestTick(m_tick);
+      int32_t life[TNpc::kCount];
+      for (int n = 1; n < TNpc::kCount; ++n) life[n] = g_Npc[n].m_nLife;
       gc_FlySet.Update();
+      for (int n = 1; n < TNpc::kCount; ++n)
+        if (g_Npc[n].IsLive() && g_Npc[n].m_nLife < life[n]) m_hits.push_back({n, life[n] - g_Npc[n].m_nLife});
     }
   }
   static std::vector<int> Live() {
@@ -99,11 +82,20 @@ class FlyRootTest : public NpcRootTest {
       if (gc_FlySet.Obj(i).IsLive()) v.push_back(i);
     return v;
   }
-  static int HitsOf(int index) {
-    int n = 0;
-    for (const Hit& h : s_hits) n += h.index == index;
-    return n;
+  // The damage of each hit a character took, in order.
+  std::vector<int32_t> Hits(int index) const {
+    std::vector<int32_t> v;
+    for (const Hit& h : m_hits)
+      if (h.index == index) v.push_back(h.damage);
+    return v;
   }
+  int HitsOf(int index) const { return static_cast<int>(Hits(index).size()); }
+
+  struct Hit {
+    int index;
+    int32_t damage;
+  };
+  std::vector<Hit> m_hits;
 
   uint32_t m_tick = 0;
 };

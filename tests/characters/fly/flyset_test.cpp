@@ -1,5 +1,6 @@
 #include "characters/fly/flyset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <vector>
@@ -182,14 +183,17 @@ TEST_F(ShotTest, APiercingShotStrikesEachCharacterOnceAndFliesOn) {
   PutOnPath(3, 9, 1, 6);
   PutOnPath(4, 1, 0, 8);  // a friend
   PutOnPath(5, 2, 1, 9);  // a timid one, not hit by a shot
-  Shoot(64, 0);
+  // Piercing (64) and poisoning (4); nobody evades the poison.
+  for (int i = 2; i <= 5; ++i) g_Npc[i].m_sEvade = 0;
+  Shoot(64 | 4, 0);
   Run(150);
-  EXPECT_EQ(HitsOf(2), 1);
-  EXPECT_EQ(HitsOf(3), 1);
+  EXPECT_EQ(Hits(2), std::vector<int32_t>{50});
+  EXPECT_EQ(Hits(3), std::vector<int32_t>{50});
   EXPECT_EQ(HitsOf(4), 0);
   EXPECT_EQ(HitsOf(5), 0);
   EXPECT_EQ(HitsOf(1), 0);
-  EXPECT_EQ(s_effects.size(), 2u);
+  // The strikes' effects: the two struck are poisoned, nobody else.
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ((g_Npc[i].m_byState & kEffectPoison) != 0, i == 2 || i == 3) << i;
   EXPECT_EQ(gc_FlySet.CountLiving(), 0);
 }
 
@@ -198,11 +202,10 @@ TEST_F(ShotTest, APlainShotEndsAtItsFirstVictimAndSideTargetsTakeThreeFifths) {
   PutOnPath(3, 1, 1, 7);
   Shoot(0, 0);
   Run(150);
-  ASSERT_EQ(s_hits.size(), 1u);
-  EXPECT_EQ(s_hits[0].index, 2);
-  EXPECT_EQ(s_hits[0].damage, 50);
+  EXPECT_EQ(Hits(2), std::vector<int32_t>{50});
+  EXPECT_EQ(HitsOf(3), 0);
   gc_FlySet.Clear();
-  s_hits.clear();
+  m_hits.clear();
 
   // Nobody on the path: the tile beside it in direction FlyDir / 2 + 2 (here 5) is struck at
   // 3/5, and the shot flies on to the one on its path.
@@ -212,11 +215,8 @@ TEST_F(ShotTest, APlainShotEndsAtItsFirstVictimAndSideTargetsTakeThreeFifths) {
   Put(2, 1, 1, x, y);
   Shoot(0, 0);
   Run(150);
-  ASSERT_EQ(s_hits.size(), 2u);
-  EXPECT_EQ(s_hits[0].index, 2);
-  EXPECT_EQ(s_hits[0].damage, 30);
-  EXPECT_EQ(s_hits[1].index, 3);
-  EXPECT_EQ(s_hits[1].damage, 50);
+  EXPECT_EQ(Hits(2), std::vector<int32_t>{30});
+  EXPECT_EQ(Hits(3), std::vector<int32_t>{50});
 }
 
 TEST_F(ShotTest, AnAreaShotStrikesAroundItsCentreByDistance) {
@@ -228,14 +228,9 @@ TEST_F(ShotTest, AnAreaShotStrikesAroundItsCentreByDistance) {
   // The neighbour takes 50 x (2R - |dx| - |dy|) / R / 2 while the shot passes within reach; the
   // strike on the centre tile takes it all and ends the flight.
   EXPECT_EQ(gc_FlySet.CountLiving(), 0);
-  bool centre = false;
-  for (const Hit& h : s_hits) {
-    if (h.index == 2) centre = centre || h.damage == 50;
-    if (h.index == 3) {
-      EXPECT_TRUE(h.damage == 37 || h.damage == 25 || h.damage == 12 || h.damage == 0) << h.damage;
-    }
-  }
-  EXPECT_TRUE(centre);
+  const std::vector<int32_t> centre = Hits(2);
+  EXPECT_NE(std::find(centre.begin(), centre.end(), 50), centre.end());
+  for (int32_t d : Hits(3)) EXPECT_TRUE(d == 37 || d == 25 || d == 12) << d;
   EXPECT_GE(HitsOf(3), 1);
 }
 
@@ -305,9 +300,7 @@ TEST_F(FlySetTest, ScatteredLaunchesEndAtTheMapsEdge) {
 }
 
 TEST_F(FlySetTest, FreezingObjectsHoldTheWorldUntilTheLastVanishes) {
-  static int input = 1;
-  input = 1;
-  gc_FlyPlayerLink.setInput = [](int on) { input = on; };
+  const uint32_t& input = gc_Player.m_bCanInput;
   Caster(5, 20, 6, 9, 20);
   WriteFlight("stop.ini",
               writers::FlightDef().Key("MoveKind", 15).Key("SpecialFlag", 1).Key("LifeFrame", 3).Key("WaitFrame", 0));

@@ -27,9 +27,6 @@ class SampleFlightsTest : public FlyRootTest {
       Take(std::string("Gfx/Character/") + f + ".rpc");
     for (const char* f : {"fire", "boom", "frost", "zap", "whoosh"}) Take(std::string("sound/") + f + ".wav");
     Take("ini/GameInit/magic.ini", "Save/Game/magic.ini");
-    static int hero = 0;
-    hero = 1;
-    gc_FlyPlayerLink.index = [] { return hero; };
   }
   void TearDown() override {
     m_list.Clear();
@@ -51,6 +48,7 @@ TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesB
   EXPECT_NE(m_list.Get(2)->Icon, 0u);
 
   TNpc& hero = Put(1, 3, 0, 4, 10);
+  gc_Player.SetNpcIndex(1);
   TNpc& bandit = Put(2, 1, 1, 4, 18);
   hero.m_nDestX = 4, hero.m_nDestY = 18;
   hero.m_byDir = 0;
@@ -59,7 +57,7 @@ TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesB
 
   for (int slot = 1; slot <= 2; ++slot) {
     SCOPED_TRACE(m_list.Get(slot)->IniFile);
-    s_hits.clear();
+    m_hits.clear();
     ASSERT_EQ(gc_FlySet.Launch(m_list.Get(slot)->IniFile, m_list.Get(slot)->Level, 1, 0, 0, 0), 1);
     const int launched = gc_FlySet.CountLiving();
     EXPECT_GE(launched, 1);
@@ -77,15 +75,13 @@ TEST_F(SampleFlightsTest, TheHerosSpellsFlyAndStrikeAndTheBanditsThunderStrikesB
     EXPECT_GT(drawn, 20);
     Run(200);
     EXPECT_EQ(gc_FlySet.CountLiving(), 0);
-    ASSERT_GE(HitsOf(2), 1);
+    ASSERT_GE(HitsOf(2), 1);  // each of some damage
     EXPECT_EQ(HitsOf(1), 0);
-    EXPECT_GT(s_hits[0].damage, 0);
   }
-  s_hits.clear();
+  m_hits.clear();
   ASSERT_EQ(gc_FlySet.Launch("thunder.ini", 1, 2, 0, 0, 0), 1);
   Run(60);
-  EXPECT_EQ(HitsOf(1), 1);
-  EXPECT_EQ(s_hits[0].damage, 18);
+  EXPECT_EQ(Hits(1), std::vector<int32_t>{18});
 }
 
 }  // namespace

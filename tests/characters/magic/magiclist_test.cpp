@@ -4,6 +4,7 @@
 
 #include "characters/magic/playermagic.h"
 #include "engine/input/msgqueue.h"
+#include "screens/messages/message.h"
 #include "tests/characters/fly/fly_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/player_writer.h"
@@ -32,7 +33,8 @@ class MagicListTest : public FlyRootTest {
   }
   void TearDown() override {
     m_list.Clear();
-    g_pfnShowMessageLine = nullptr;
+    gc_GuiMessage.m_Label.SetText("");
+    gc_GuiMessage.Close();
     gc_MsgQueue.Flush();
     FlyRootTest::TearDown();
   }
@@ -129,21 +131,22 @@ TEST_F(MagicListTest, MagicIniWithAGapAndABrokenFile) {
 }
 
 TEST_F(MagicListTest, ThePlayersOperationsTellTheScreens) {
-  static std::string shown;
-  shown.clear();
-  g_pfnShowMessageLine = [](const char* text) { shown = text; };
+  // The game's message line.
+  const auto shown = [] { return std::string(gc_GuiMessage.m_Label.m_szText); };
+  gc_GuiMessage.m_Label.SetText("");
   int32_t select = 2;
   uint8_t links[3] = {1, 2, 3};
   TPlayerMagic player{m_list, select, links};
   EXPECT_EQ(player.AddMagic(2, "fire.ini"), 2);
-  EXPECT_EQ(shown.rfind("N-fire.ini", 0), 0u);
+  EXPECT_EQ(shown().rfind("N-fire.ini", 0), 0u);
+  EXPECT_TRUE(gc_GuiMessage.IsOpen());
   EXPECT_EQ(Posted1001(), 1);
   EXPECT_EQ(player.AddMagic(0, "ice.ini"), 0);
   EXPECT_EQ(Posted1001(), 0);
-  shown.clear();
+  gc_GuiMessage.m_Label.SetText("");
   player.MagicLevelUp();
   EXPECT_EQ(m_list.Get(2)->Level, 2);
-  EXPECT_EQ(shown.rfind("N-fire.ini", 0), 0u);
+  EXPECT_EQ(shown().rfind("N-fire.ini", 0), 0u);
   EXPECT_EQ(Posted1001(), 1);
   player.SetMagicLevel("fire.ini", 7);
   EXPECT_EQ(m_list.Get(2)->Level, 7);

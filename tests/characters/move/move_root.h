@@ -1,6 +1,7 @@
 // A game root for the movement tests: the character root's 20 x 40 map, a clock the test moves,
 // the play state's game tick switched by the test, and a body of eight directions with every
-// action (resource file "body.ini", 4 frames a direction, 80 ms a frame; the jump 12 frames).
+// action (resource file "body.ini", and "bodyS00.ini" for the player's character on foot; 4 frames
+// a direction, 80 ms a frame; the jump 12 frames).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "characters/move/npclinks.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
+#include "characters/player/player.h"
 #include "platform/system.h"
 #include "tests/characters/npc/npc_root.h"
 #include "world/objects/objhooks.h"
@@ -26,7 +27,6 @@ class MoveRootTest : public NpcRootTest {
     s_due = 1;
     m_hooks.updateDue = [] { return s_due; };
     SetMapHooks(&m_hooks);
-    gc_NpcLinks = TNpcLinks{};
     m_now = 100000;
     plat::SetTestTick(m_now);
     const char* actions[] = {"Stand", "Stand1", "Walk", "Run", "Attack", "Attack1", "Hurt", "Defend", "Death"};
@@ -36,9 +36,9 @@ class MoveRootTest : public NpcRootTest {
     WriteSprite8("body8.mpc", 4, 80);
     WriteSprite8("jump8.mpc", 12, 40);
     Write("ini/NpcRes/body.ini", writers::NpcResIni(res));
+    Write("ini/NpcRes/bodyS00.ini", writers::NpcResIni(res));
   }
   void TearDown() override {
-    gc_NpcLinks = TNpcLinks{};
     SetObjHooks(nullptr);
     NpcRootTest::TearDown();
     plat::ClearTestTick();
@@ -55,7 +55,8 @@ class MoveRootTest : public NpcRootTest {
     Write("Gfx/Character/" + name, writers::BuildMpc(m));
   }
 
-  // A character of that Kind on (x, y) with the body's pictures, standing.
+  // A character of that Kind on (x, y) with the body's pictures, standing; a Kind 3 character
+  // becomes the player's.
   TNpc& Make(int index, int kind, int x, int y, int walkSpeed = 2) {
     TNpc& n = g_Npc[index];
     n.Init(static_cast<uint16_t>(index));
@@ -64,6 +65,7 @@ class MoveRootTest : public NpcRootTest {
     std::snprintf(n.m_szNpcIni, sizeof(n.m_szNpcIni), "%s", "body.ini");
     n.LoadBody();
     n.PlaceAt(x, y);
+    if (kind == 3) gc_Player.SetNpcIndex(static_cast<int16_t>(index));
     return n;
   }
 

@@ -1,11 +1,16 @@
 // Talking, a duel challenge and goods taken by a character: the scripts they start through the
-// script runner's entries, the message of a full bag, and the numbers a goods item adds.
+// script runner, the message of a full bag, the player's click they end, and the numbers a goods
+// item adds.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "characters/player/player.h"
+#include "game/duel/duel.h"
+#include "game/script/scriptrunner.h"
+#include "screens/messages/message.h"
 #include "tests/characters/move/move_root.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
@@ -21,15 +26,37 @@ class InteractTest : public MoveRootTest {
     g_calls.clear();
     m_obj = DefaultObjHooks();
     m_obj.scriptSetMapDir = [] { g_calls.push_back("dir"); };
-    m_obj.scriptPush = [](const char* f) { g_calls.push_back(std::string("push ") + f); };
+    // The runner's owner as the script is queued.
+    m_obj.scriptPush = [](const char* f) {
+      g_calls.push_back(std::string("push ") + f + " by " + std::to_string(gc_ScriptRunner.OwnerNpc()));
+    };
     SetObjHooks(&m_obj);
-    gc_NpcLinks.scriptSetOwnerNpc = [](int i) { g_calls.push_back("owner " + std::to_string(i)); };
-    gc_NpcLinks.showMessage = [](const char* t) { g_calls.push_back(std::string("message ") + t); };
-    gc_PlayerLink.clearInteraction = [] { g_calls.push_back("clear"); };
+    gc_ScriptRunner.SetOwnerNpc(0);
+    gc_GuiMessage.m_Label.SetText("");
+  }
+  void TearDown() override {
+    for (int i = 1; i < TPlayer::kBagSlots; ++i) gc_Player.m_Goods.Item(i)->KindSlot = 0;
+    gc_ScriptRunner.SetOwnerNpc(0);
+    gc_GuiMessage.m_Label.SetText("");
+    gc_GuiMessage.Close();
+    g_nKnightCount = 0;
+    MoveRootTest::TearDown();
   }
   static void Name(TNpc& n, const char* name, const char* script) {
     std::snprintf(n.m_szName, sizeof(n.m_szName), "%s", name);
     std::snprintf(n.m_szScriptFile, sizeof(n.m_szScriptFile), "%s", script);
+  }
+  // Every bag slot taken, or none.
+  static void FillBag(bool full) {
+    for (int i = 1; i < TPlayer::kBagSlots; ++i) gc_Player.m_Goods.Item(i)->KindSlot = full ? 1 : 0;
+  }
+  // The player's pending click on a character: hovered, pressed and followed.
+  static void PendingClick(int index) {
+    gc_Player.m_sNpcIdx = static_cast<int16_t>(index);
+    gc_Player.m_bMouseHeld = gc_Player.m_bWalkClick = 1;
+  }
+  static bool ClickPending() {
+    return gc_Player.m_sNpcIdx != 0 || gc_Player.m_bMouseHeld != 0 || gc_Player.m_bWalkClick != 0;
   }
   TObjHooks m_obj{};
 };
@@ -38,39 +65,41 @@ TEST_F(InteractTest, TalkingRunsTheOthersScript) {
   struct Case {
     const char* name;
     const char* script;
-    int bagFree;
+    bool bagFull;
     std::vector<std::string> calls;
     const char* scriptAfter;
   } cases[] = {
-      {"Elder", "Elder.txt", 1, {"owner 2", "dir", "push Elder.txt", "clear"}, "Elder.txt"},
-      {"Elder", "ilvane.txt", 1, {"owner 2", "dir", "push ilvane.txt", "clear"}, "ilvane.txt"},
-      {"Elder",
-       "ilvane.txt",
-       0,
-       {"message "
-        "\xB1\x7A\xA9\xD2\xC4\xE2\xB1\x61\xAA\xBA\xAA\xAB\xAB\x7E\xA4\x77\xB9\x46\xA8\xEC\xB3\xCC\xA4\x6A\xBC\xC6"
-        "\xB6\x71\xA1\x49"},
-       "ilvane.txt"},
-      {"Halvric", "ask.txt", 1, {"owner 2", "dir", "push !brannoc02.txt", "clear"}, "!brannoc02.txt"},
+      {"Elder", "Elder.txt", false, {"dir", "push Elder.txt by 2"}, "Elder.txt"},
+      {"Elder", "ilvane.txt", false, {"dir", "push ilvane.txt by 2"}, "ilvane.txt"},
+      {"Elder", "ilvane.txt", true, {}, "ilvane.txt"},
+      {"Elder", "Elder.txt", true, {"dir", "push Elder.txt by 2"}, "Elder.txt"},
+      {"Halvric", "ask.txt", false, {"dir", "push !brannoc02.txt by 2"}, "!brannoc02.txt"},
   };
+  const std::string bagFull =
+      "\xB1\x7A\xA9\xD2\xC4\xE2\xB1\x61\xAA\xBA\xAA\xAB\xAB\x7E\xA4\x77\xB9\x46\xA8\xEC\xB3\xCC\xA4\x6A\xBC\xC6"
+      "\xB6\x71\xA1\x49";
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.name << " " << c.script << " " << c.bagFree);
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.script << " " << c.bagFull);
     g_calls.clear();
-    static int s_free;
-    s_free = c.bagFree;
-    gc_PlayerLink.bagHasFreeSlot = [] { return s_free; };
+    gc_GuiMessage.m_Label.SetText("");
+    FillBag(c.bagFull);
     TNpc& player = Make(1, 3, 8, 20);
     TNpc& other = Make(2, 0, 8, 24);
     Name(other, c.name, c.script);
     player.m_sTarget = 2;
+    PendingClick(2);
     player.TalkTo(2);
     EXPECT_EQ(g_calls, c.calls);
     EXPECT_STREQ(other.m_szScriptFile, c.scriptAfter);
-    if (c.calls.size() > 1) {
+    if (!c.calls.empty()) {
+      EXPECT_EQ(gc_GuiMessage.m_Label.m_szText[0], 0);
+      EXPECT_FALSE(ClickPending());
       EXPECT_EQ(player.m_sTarget, 0);
       EXPECT_EQ(player.m_byTurnGoal, 0);  // toward the other, below
       EXPECT_EQ(other.m_byTurnGoal, 4);   // toward the talker, above
     } else {
+      EXPECT_EQ(gc_GuiMessage.m_Label.m_szText, bagFull);
+      EXPECT_TRUE(ClickPending());
       EXPECT_EQ(player.m_sTarget, 2);
     }
     player.Remove();
@@ -92,19 +121,24 @@ TEST_F(InteractTest, ADuelChallengeIsRefusedOrRunsTheDuelScriptOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stronger << c.higher << c.accepts << " " << c.name);
     g_calls.clear();
-    static int s_stronger, s_accepts;
-    s_stronger = c.stronger;
-    s_accepts = c.accepts;
-    gc_NpcLinks.duelStrength = [](int i) { return i == 2 ? 100 + s_stronger : 100; };
-    gc_NpcLinks.duelKnightAccepts = [](const char*) { return s_accepts; };
+    // The roster's knight of that name takes every challenge; one out of the roster takes none.
+    std::strcpy(g_Knights[0].szName, "Knight");
+    g_Knights[0].sProbability = 100;
+    g_nKnightCount = c.accepts;
     TNpc& player = Make(1, 3, 8, 20);
     TNpc& knight = Make(2, 1, 8, 24);
     Name(knight, c.name, "");
     std::strcpy(knight.m_szDuelFile, "duel.txt");
+    knight.m_nLife = player.m_nLife + c.stronger;
+    knight.m_nMana = player.m_nMana;
+    knight.m_nAttack = player.m_nAttack;
+    knight.m_nDefend = player.m_nDefend;
     knight.m_sLevel = static_cast<int16_t>(player.m_sLevel + c.higher);
+    PendingClick(2);
     player.ChallengeDuel(2);
-    const std::vector<std::string> ran = {"owner 2", "dir", "push duel.txt", "clear"};
+    const std::vector<std::string> ran = {"dir", "push duel.txt by 2"};
     EXPECT_EQ(g_calls, c.runs ? ran : std::vector<std::string>{});
+    EXPECT_EQ(ClickPending(), !c.runs);
     EXPECT_STREQ(knight.m_szDuelFile, "");
     player.Remove();
     knight.Remove();

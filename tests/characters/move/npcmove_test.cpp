@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "characters/move/npclinks.h"
 #include "tests/characters/move/move_root.h"
 
 namespace {

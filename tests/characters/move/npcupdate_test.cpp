@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "characters/path/walkers.h"
+#include "game/duel/duel.h"
 #include "tests/characters/move/move_root.h"
 
 namespace {
@@ -78,23 +78,26 @@ TEST_F(UpdateTest, ALastVictimIsForgottenAfterSixSeconds) {
 
 // In duel mode the duel's AI thinks and the fighters move along their detour walkers.
 TEST_F(UpdateTest, InDuelModeTheDuelThinksAndSteps) {
-  static std::vector<int> s_thought;
-  static TDetourWalker s_walker;
-  s_thought.clear();
-  s_walker = TDetourWalker{};
-  gc_NpcLinks.duelMode = [] { return 1; };
-  gc_NpcLinks.duelThink = [](int i) { s_thought.push_back(i); };
-  gc_NpcLinks.duelWalker = [](int i) { return i == 1 ? &s_walker : nullptr; };
+  // Another character thought of last, then let go: the think below is the knight's.
+  Make(2, 1, 14, 30);
+  gc_DuelAI.Think(2);
+  ASSERT_EQ(gc_DuelAI.Current(), 2);
+  g_Npc[2].Remove();
+  g_dwDuelMode = 1;
+  g_dwKnightCount = 1;
+  gc_Duel.m_nKnights[0] = 1;
   TNpc& knight = Make(1, 1, 4, 20, 1);
   knight.m_byDir = 6;
   knight.SetCommand(21, 9, 20, 0);
   knight.m_dwThink = 1;
   int frames = 0;
   while (frames < 300 && !(knight.m_MapX == 9 && knight.m_byActState == 0)) Frame(), ++frames;
+  g_dwDuelMode = 0;
+  g_dwKnightCount = 0;
+  gc_Duel.m_nKnights[0] = 0;
   EXPECT_EQ(knight.m_MapX, 9);
   EXPECT_EQ(knight.m_MapY, 20);
-  EXPECT_FALSE(s_thought.empty());
-  EXPECT_EQ(s_thought.front(), 1);
+  EXPECT_EQ(gc_DuelAI.Current(), 1);
   // Five tiles sideways at speed 1, moving on every tick: 32 ticks a tile.
   EXPECT_LE(frames, 5 * 32 + 5);
   EXPECT_GE(frames, 5 * 32);

@@ -15,9 +15,10 @@
 #include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/npctemplate.h"
-#include "characters/npc/playerlink.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "game/script/scriptrunner.h"
+#include "tests/characters/fresh_player.h"
 #include "tests/engine/sprite_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/npc_writer.h"
@@ -36,7 +37,7 @@ class NpcRootTest : public SpriteRootTest {
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
     std::srand(1);
-    gc_PlayerLink = TPlayerLink{};
+    FreshPlayer();
     m_hooks = DefaultMapHooks();
     FillNpcMapHooks(m_hooks);
     SetMapHooks(&m_hooks);
@@ -45,10 +46,13 @@ class NpcRootTest : public SpriteRootTest {
     m_baseline = RefCounts();
   }
   void TearDown() override {
+    // A death script or a talk a test set off ends with it.
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    FreshPlayer();
     gc_NpcSet.FreeAll();
     Map.Free();
     SetMapHooks(nullptr);
-    gc_PlayerLink = TPlayerLink{};
     SpriteRootTest::TearDown();
   }
 

@@ -67,8 +67,6 @@ class NpcDrawTest : public CharactersRootTest {
     SetPeopleBoardColors(0x07E0, 0xF800);
     TOption::ShowLight = 0;
     TOption::ShowDamage = 1;
-    s_hover = 0;
-    gc_PlayerLink.hoverNpc = [] { return s_hover; };
     TNpc& n = Npc();
     n.Init(kIndex);
     std::strcpy(n.m_szNpcIni, "body.ini");
@@ -126,10 +124,8 @@ class NpcDrawTest : public CharactersRootTest {
   std::vector<uint16_t> Drawn() { return Block(m_x, m_y - 16, 64, 64); }
   std::vector<uint16_t> Expected() { return Block(m_x + kShift, m_y - 16, 64, 64); }
 
-  static int s_hover;
   int m_x = 0, m_y = 0;
 };
-int NpcDrawTest::s_hover = 0;
 
 TEST_F(NpcDrawTest, TheBodyTakesItsVariantFromHoverFlashEffectsAndBoost) {
   const uint16_t friendColour = 0x07E0, enemyColour = 0xF800;
@@ -179,7 +175,7 @@ TEST_F(NpcDrawTest, TheBodyTakesItsVariantFromHoverFlashEffectsAndBoost) {
     n.m_byBoostFrames = static_cast<uint8_t>(r.boost >= 0 ? r.boost : 0);
     n.m_sFlash = r.flash;
     n.m_byDir = 3;
-    s_hover = r.hover ? kIndex : 0;
+    gc_Player.m_sNpcIdx = r.hover ? kIndex : 0;  // the player's hover
     n.m_byActState = r.fading ? 16 : 0;
     n.Res().SetAction(r.fading ? NpcRes::kFadeOut : NpcRes::kStand, 0);
     if (r.fading) n.Res().SetFade(12);
@@ -264,7 +260,7 @@ TEST_F(NpcDrawTest, TheLittleMapMarksEnemiesThePlayerAndOthers) {
     cell = none;
     Npc().m_byKind = r.kind;
     Npc().m_byRelation = r.relation;
-    s_hover = r.hover ? kIndex : 0;
+    gc_Player.m_sNpcIdx = r.hover ? kIndex : 0;  // the player's hover
     Npc().Draw();
     EXPECT_EQ(cell, r.mark < 0 ? none : value[r.mark]);
   }

@@ -227,22 +227,12 @@ TEST_F(NpcFileTest, FileNamesFromARecordStayInsideTheRoot) {
 }
 
 TEST_F(NpcFileTest, ThePlayersCharacterReadsAndWritesThePlayersFields) {
-  static struct {
-    int state = -1;
-    std::string defAttack, defImg;
-    int partners = 0;
-  } player;
-  player = {};
-  gc_PlayerLink.setPlayerState = [](int s) { player.state = s; };
-  gc_PlayerLink.setDefAttackFile = [](const char* f) { player.defAttack = f; };
-  gc_PlayerLink.defAttackFile = [] { return player.defAttack.c_str(); };
-  gc_PlayerLink.setDefImgIfEmpty = [](const char* f) { player.defImg = f; };
   Write("ini/Attack/fists.ini", writers::AttackSetIni({{"Default", {{1, 115, 2, {}, {}, "kick.ini"}}}}));
   LoadFile(
       {NpcRecord("hero", 3, 5, 6).Key("PlayerState", 1).Key("DefAttackFile", "fists.ini").Key("NpcIni", "hero.ini")});
-  EXPECT_EQ(player.state, 1);
-  EXPECT_EQ(player.defAttack, "fists.ini");
-  EXPECT_EQ(player.defImg, "hero.ini");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+  EXPECT_STREQ(gc_Player.m_szDefAttackFile, "fists.ini");
+  EXPECT_STREQ(gc_Player.m_szDefImgFile, "hero.ini");
   EXPECT_EQ(g_Npc[1].m_Attack[1].nAttack, 115);  // the default attack set stands in for AttackSetFile
 
   // The player's character stays in the set's file out of Count; its own file writes it.

@@ -17,21 +17,14 @@ using writers::NpcRecord;
 
 class NpcSetTest : public NpcRootTest {
  protected:
-  // A player that records what the characters ask of it.
-  static void WatchPlayer() {
-    s_player = {};
-    gc_PlayerLink.setNpcIndex = [](int i) { s_player.index = i; };
-    gc_PlayerLink.addPartner = [](int i) { return s_player.partners.push_back(i), 1; };
-    gc_PlayerLink.delPartner = [](int i) { std::erase(s_player.partners, i); };
-    gc_PlayerLink.clearPartners = [] { s_player.partners.clear(); };
+  // The player's partners, slot by slot.
+  static std::vector<int> Partners() {
+    std::vector<int> v;
+    for (int32_t p : gc_Player.m_nPartner)
+      if (p) v.push_back(p);
+    return v;
   }
-  struct Player {
-    int index = 0;
-    std::vector<int> partners;
-  };
-  static Player s_player;
 };
-NpcSetTest::Player NpcSetTest::s_player;
 
 TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsFillsRecordsOneTo199) {
   std::vector<NpcKeys> records;
@@ -56,7 +49,6 @@ TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsFillsRecordsOneTo199) {
 }
 
 TEST_F(NpcSetTest, ThePlayerAndThePartnersStayOutOfTheFileAndThroughClear) {
-  WatchPlayer();
   std::vector<NpcKeys> records;
   const int kinds[10] = {0, 3, 1, 5, 2, 5, 4, 6, 8, 13};
   for (int i = 0; i < 10; ++i) records.push_back(NpcRecord("k" + std::to_string(kinds[i]), kinds[i], i, 2 * i));
@@ -94,22 +86,21 @@ TEST_F(NpcSetTest, ThePlayerAndThePartnersStayOutOfTheFileAndThroughClear) {
   gc_NpcSet.SavePartners("partner.ini");
   EXPECT_EQ(ReadBack("Save/Game/partner.ini").substr(0, 4), "LZPK");
   gc_NpcSet.ClearPartners();
-  EXPECT_TRUE(s_player.partners.empty());
-  s_player.partners = {77};
+  EXPECT_TRUE(Partners().empty());
+  gc_Player.m_nPartner[3] = 77;
   gc_NpcSet.LoadPartners("partner.ini");
   EXPECT_EQ(gc_NpcSet.CountPartners(), 2);
-  EXPECT_EQ(s_player.partners, (std::vector<int>{1, 3}));
+  EXPECT_EQ(Partners(), (std::vector<int>{1, 3}));
   EXPECT_EQ(Map.GetNpcAt(3, 6, 0), 0);  // not placed: the player places them
   // Removing a partner that never stood on the map takes no other character's mark.
   Map.AddNpc(7, 7, 2);
   g_Npc[1].m_MapX = g_Npc[1].m_MapY = 7;
   g_Npc[1].Remove();
   EXPECT_EQ(Map.GetNpcAt(7, 7, 0), 2);
-  EXPECT_EQ(s_player.partners, (std::vector<int>{3}));
+  EXPECT_EQ(Partners(), (std::vector<int>{3}));
 }
 
 TEST_F(NpcSetTest, AddCopiesTheTemplateOntoAFreeTile) {
-  WatchPlayer();
   WriteRes("wolf.ini", {{"Stand", "wolfs"}, {"Walk", "wolfw"}, {"Run", "wolfr"}, {"StandFight", "wolff"}});
   Write("ini/npc/wolf.ini",
         writers::NpcTemplateIni(
@@ -141,11 +132,13 @@ TEST_F(NpcSetTest, AddCopiesTheTemplateOntoAFreeTile) {
   EXPECT_EQ(RefCounts(), counts);
   EXPECT_EQ(Map.GetNpcCount(3, 3), 1);
 
-  // A template of the player's Kind makes the player's character.
+  // A template of the player's Kind makes the player's character, its body numbered with the
+  // player's state.
+  WriteRes("wolfS00.ini", {{"Stand", "wolfs"}, {"Walk", "wolfw"}, {"Run", "wolfr"}});
   Write("ini/npc/hero.ini", writers::NpcTemplateIni(NpcRecord("hero", 3, 0, 0).Key("NpcIni", "wolf.ini")));
   gc_NpcTemplate.Load("hero.ini");
   EXPECT_EQ(gc_NpcSet.Add(4, 4), 2);
-  EXPECT_EQ(s_player.index, 2);
+  EXPECT_EQ(gc_Player.m_sIndex, 2);
 
   // A full set refuses with its log line.
   gc_NpcTemplate.Load("wolf.ini");
@@ -221,19 +214,18 @@ TEST_F(NpcSetTest, TheMapAsksTheSetAboutATile) {
 }
 
 TEST_F(NpcSetTest, NamesFindRemoveAndChangeKinds) {
-  WatchPlayer();
   LoadFile({NpcRecord("twin", 0, 1, 1), NpcRecord("solo", 1, 2, 2), NpcRecord("twin", 0, 3, 3)});
   g_Npc[1].m_sTarget = g_Npc[3].m_sTarget = 2;
   EXPECT_EQ(gc_NpcSet.FindByName("twin"), 1);
   EXPECT_EQ(gc_NpcSet.FindByName("Twin"), 0);
 
   gc_NpcSet.SetKindByName("twin", 5);
-  EXPECT_EQ(s_player.partners, (std::vector<int>{1, 3}));
+  EXPECT_EQ(Partners(), (std::vector<int>{1, 3}));
   EXPECT_EQ(g_Npc[1].m_sTarget, 0);
   gc_NpcSet.SetKindByName("twin", 0);
-  EXPECT_TRUE(s_player.partners.empty());
+  EXPECT_TRUE(Partners().empty());
   gc_NpcSet.SetKindByName("solo", 3);
-  EXPECT_EQ(s_player.index, 2);
+  EXPECT_EQ(gc_Player.m_sIndex, 2);
   gc_NpcSet.SetRelationByName("solo", 1);
   EXPECT_EQ(g_Npc[2].m_byRelation, 1);
 

@@ -59,7 +59,7 @@ TEST_F(NpcResTest, EachKindReadsItsSectionsAndFallsBackToTheFightPictures) {
                                          {"WalkFight", "WalkFight.mpc"},
                                          {"RunFight", "RunFight.mpc"}};
   // The player's character reads the file numbered with the player's state (0 here).
-  gc_PlayerLink.playerState = [] { return 0; };
+  gc_Player.m_sPlayerState = 0;
   for (const char* suffix : {"", "S00"}) {
     WriteRes(std::string("all") + suffix + ".ini", all);
     WriteRes(std::string("fallback") + suffix + ".ini", fallback);
@@ -132,8 +132,7 @@ TEST_F(NpcResTest, TheFightStanceSwitchesAndComesBackWithEveryReference) {
                                          {"WalkFight", "fwalk.mpc"},
                                          {"JumpFight", "fjump.mpc"}};
   WriteRes("f.ini", sections);
-  WriteRes("fS00.ini", sections);  // the player's, numbered with its state
-  gc_PlayerLink.playerState = [] { return 0; };
+  WriteRes("fS00.ini", sections);  // the player's, numbered with its state (0)
   WriteRes("plain.ini", {{"Stand", "stand.mpc"}, {"Walk", "walk.mpc"}});
   for (uint32_t kind : {1u, 3u}) {
     SCOPED_TRACE("Kind " + std::to_string(kind));
@@ -282,10 +281,8 @@ TEST_F(NpcResTest, AVanishCompletesAndTheCharacterReappears) {
 }
 
 TEST_F(NpcResTest, ThePlayersFileIsNumberedWithItsStateWhateverTheLengthOfTheName) {
-  static int state;
-  static char table[16][32];
-  gc_PlayerLink.playerState = [] { return state; };
-  gc_PlayerLink.magicRes = []() -> char(*)[32] { return table; };
+  int16_t& state = gc_Player.m_sPlayerState;
+  char(&table)[16][32] = gc_Player.m_szMagicRes;
   WriteSprites({"foot.mpc", "horse.mpc", "m.mpc", "m1.mpc"});
   const std::string longName(27, 'a');  // with ".ini" the 31 characters a name holds
   const struct {
@@ -301,7 +298,7 @@ TEST_F(NpcResTest, ThePlayersFileIsNumberedWithItsStateWhateverTheLengthOfTheNam
   for (const auto& r : rows) {
     SCOPED_TRACE(r.numbered);
     WriteRes(r.numbered, {{"Stand", r.image}, {"Magic", "m.mpc", "", "", "s.wav"}, {"Magic2", "m1.mpc"}});
-    state = r.state;
+    state = static_cast<int16_t>(r.state);
     ASSERT_EQ(LoadAs(3, r.file.c_str()), 1);
     EXPECT_STREQ(m_res.GetPicture(0).image, r.image.c_str());
     EXPECT_NE(m_res.GetImage(NpcRes::kMagic), 0);

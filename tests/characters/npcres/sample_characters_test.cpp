@@ -50,10 +50,6 @@ class SampleCharactersTest : public CharactersRootTest {
         if (*a.sound) Take(std::string("sound/") + a.sound);
       }
     }
-    s_state = 0;
-    std::memset(s_table, 0, sizeof(s_table));
-    gc_PlayerLink.playerState = [] { return s_state; };
-    gc_PlayerLink.magicRes = []() -> char(*)[32] { return s_table; };
   }
   void Take(const std::string& file) { Write(file, m_sample->ReadFile(file)); }
 
@@ -92,18 +88,14 @@ class SampleCharactersTest : public CharactersRootTest {
   }
 
   const testing_support::TempDir* m_sample = nullptr;
-  static int s_state;
-  static char s_table[16][32];
 };
-int SampleCharactersTest::s_state = 0;
-char SampleCharactersTest::s_table[16][32];
 
 TEST_F(SampleCharactersTest, EveryCharacterDrawsEveryActionInEveryDirection) {
   for (const sample::CastMember& m : sample::Cast()) {
     SCOPED_TRACE(m.ini);
     NpcRes res;
     res.SetKind(uint32_t(m.kind));
-    s_state = std::strcmp(m.ini, "heroS01.ini") == 0 ? 1 : 0;  // riding
+    gc_Player.m_sPlayerState = std::strcmp(m.ini, "heroS01.ini") == 0 ? 1 : 0;  // riding
     ASSERT_EQ(res.Load(m.kind == 3 ? "hero.ini" : m.ini), 1);
     for (const sample::CastAction& a : m.actions) {
       SCOPED_TRACE(a.section);
@@ -111,8 +103,8 @@ TEST_F(SampleCharactersTest, EveryCharacterDrawsEveryActionInEveryDirection) {
       if (slot < 0) {
         // A magic variant: its names wait in the player's table.
         const int v = a.section[5] - '0';
-        EXPECT_EQ(std::string(s_table[v * 4]), sample::CastSprite(m, a, "mpc"));
-        EXPECT_STREQ(s_table[v * 4 + 3], a.sound);
+        EXPECT_EQ(std::string(gc_Player.m_szMagicRes[v * 4]), sample::CastSprite(m, a, "mpc"));
+        EXPECT_STREQ(gc_Player.m_szMagicRes[v * 4 + 3], a.sound);
         continue;
       }
       if (IsFight(a.section)) res.SetFight(1);

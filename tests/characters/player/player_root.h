@@ -67,18 +67,11 @@ class PlayerRootTest : public CharactersRootTest {
     gc_GoodsKindList.ReleaseAll();
     gc_PlayerHooks = {};
     gc_GoodsHooks = {};
-    gc_FlyPlayerLink = {};
     gc_MsgQueue.Flush();
     SetMapHooks(nullptr);
     CharactersRootTest::TearDown();
   }
 
-  // The player as constructed.
-  static void FreshPlayer() {
-    gc_Player.Clear();
-    gc_Player.~TPlayer();
-    new (&gc_Player) TPlayer();
-  }
   static std::vector<std::string>& Messages() {
     static std::vector<std::string> messages;
     return messages;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "characters/combat/combatlinks.h"
+#include "game/script/scriptrunner.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
 #include "tests/characters/player/player_root.h"
@@ -302,16 +302,15 @@ TEST_F(PlayerInputTest, CtrlWithANumberLeavesTheQuickSlotAlone) {
 // U with the developer switch strikes the hero down for good: he dies, and his death script runs,
 // instead of walking on at Life 0.
 TEST_F(PlayerInputTest, UStrikesTheHeroDownAndHisDeathRuns) {
-  const TCombatLinks links = gc_CombatLinks;
-  static std::string ran;
-  ran.clear();
-  gc_CombatLinks.runDeathScript = [](int, const char* script) { ran = script; };
+  Write("script/common/Death.txt", "Return;\r\n");
   s_on.developer = 1;
   std::strcpy(Hero0().m_szDeathScript, "Death.txt");
   Send(12, 22, 1);
   EXPECT_EQ(Hero0().m_nLife, 0);
-  EXPECT_EQ(ran, "Death.txt");
-  gc_CombatLinks = links;
+  // The runner has opened the death script, the hero its owner.
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_EQ(gc_ScriptRunner.OwnerNpc(), gc_Player.m_sIndex);
+  EXPECT_FALSE(LogHas("Script File Open Failed !"));
 }
 
 }  // namespace

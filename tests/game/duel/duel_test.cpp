@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/combat/combatlinks.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
@@ -64,10 +63,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_Player.m_sIndex = 0;
     g_dwDuelMode = 0;
     g_dwKnightCount = 0;
-    gc_NpcLinks = TNpcLinks{};
-    gc_CombatLinks.duelMode = nullptr;
-    gc_CombatLinks.duelKill = nullptr;
-    gc_CombatLinks.duelGoods = nullptr;
     gc_PlayerHooks.inDuel = nullptr;
     g_HudLinks.inDuel = nullptr;
     g_HudLinks.duelNotice = nullptr;

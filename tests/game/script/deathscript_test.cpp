@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "characters/combat/combatlinks.h"
 #include "characters/npc/npc.h"
 #include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
@@ -25,12 +24,9 @@ class DeathScriptTest : public ScriptRootTest {
     g_timerStops = 0;
     g_ScriptLinks.loadGame = [](int slot) { return g_slots.push_back(slot), 1; };
     g_ScriptLinks.timerStop = [] { ++g_timerStops; };
-    gc_CombatLinks = TCombatLinks{};
-    FillDeathScript(gc_CombatLinks);
     Write("script/common/die.txt", writers::ScriptText().Line("LoadGame(7);").Text());
   }
   void TearDown() override {
-    gc_CombatLinks = TCombatLinks{};
     g_Npc[4].Init(0);
     ScriptRootTest::TearDown();
   }
