@@ -36,6 +36,21 @@ uint32_t ExitAfterFrames();
 void SetTestTick(uint32_t ms);
 void ClearTestTick();
 
+// A local date and time of the calendar.
+struct LocalTime {
+  int year = 0;  // e.g. 2003
+  int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// The host's local time now. The tick's test support holds for it too: with GAME_FIXED_TICK or
+// GAME_FIXED_TIME="YYYY-MM-DD HH:MM:SS" set it is that time (2000-01-01 00:00:00 without
+// GAME_FIXED_TIME) advanced by the whole seconds of TickMs, so runs repeat exactly.
+LocalTime LocalNow();
+
+// Tests: a local time the test sets, held as it is; ClearTestLocalTime restores the real one.
+void SetTestLocalTime(const LocalTime& t);
+void ClearTestLocalTime();
+
 // Message-box flags (the subset the game uses).
 enum MessageBoxFlags : unsigned {
   kMbOk = 0x0,

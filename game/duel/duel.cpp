@@ -13,7 +13,6 @@
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"

@@ -168,5 +168,5 @@ class TDuelAI : public TNpcAI {
 
 extern TDuelAI gc_DuelAI;
 
-// The duel's entries of the engine's, the player's, the HUD's and the save's tables.
+// The duel's entries of the engine's, the player's and the HUD's tables.
 void InstallDuelLinks();

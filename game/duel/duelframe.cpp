@@ -19,7 +19,6 @@
 #include "engine/text/bmpfonts.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
-#include "game/play/gamesave.h"
 #include "game/script/scriptrunner.h"
 #include "screens/hud/duelword.h"
 #include "screens/hud/hud.h"
@@ -163,7 +162,4 @@ void InstallDuelLinks() {
   gc_PlayerHooks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.duelNotice = [] { gc_Duel.ShowDuelNotice(); };
-  g_SaveLinks.duelReset = [] { gc_Duel.Reset(); };
-  g_SaveLinks.duelSaveData = [] { gc_Duel.SaveData(); };
-  g_SaveLinks.duelLoadData = [] { gc_Duel.LoadData(); };
 }

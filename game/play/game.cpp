@@ -5,6 +5,7 @@
 #include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
@@ -22,10 +23,13 @@
 #include "engine/sound/music.h"
 #include "engine/text/bmpfonts.h"
 #include "engine/text/gdifont.h"
-#include "game/play/playlinks.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "screens/hud/dialog.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/messages/message.h"
+#include "screens/panels/panels.h"
 #include "world/littlemap/littlemap.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
@@ -33,7 +37,6 @@
 #include "world/zbuffer/zbuffer.h"
 
 TGame gc_Game;
-TPlayLinks g_PlayLinks{};
 
 namespace {
 
@@ -41,11 +44,6 @@ constexpr uint32_t kKeyPress = 12;
 constexpr uint32_t kKeyF11 = 87;
 constexpr uint32_t kShift = 1;
 constexpr int kWideBar = 100;
-
-template <class F, class... A>
-void Call(F* f, A&&... a) {
-  if (f) f(a...);
-}
 
 plat::Rect ScreenRect() {
   plat::Rect r{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
@@ -60,8 +58,8 @@ plat::Rect ScreenRect() {
 void TGame::PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView) {
   Map.SetViewRect(mapView);
   MapRes.SetViewRect(pictureView);
-  Call(g_PlayLinks.hudMoveAll, m_rcFull);
-  Call(g_PlayLinks.panelsMoveAll, m_rcFull);
+  GuiHud::MoveAll(m_rcFull);
+  GuiPanels::MoveAll(m_rcFull);
 }
 
 void TGame::Enter() {
@@ -77,7 +75,7 @@ void TGame::OpenWideScreen() {
   m_bWideScreen = 1;
   m_rcView = m_rcFull = ScreenRect();
   PlaceScreens(m_rcFull, m_rcView);
-  Call(g_ScriptLinks.hudHideBars);
+  GuiHud::HideBars();
 }
 
 void TGame::SetWideScreenBars(int h) {
@@ -90,13 +88,13 @@ void TGame::SetWideScreenBars(int h) {
 void TGame::EnableWideScreen() {
   m_bWideScreen = 1;
   Enter();
-  Call(g_ScriptLinks.hudHideBars);
+  GuiHud::HideBars();
 }
 
 void TGame::DisableWideScreen() {
   m_rcView = m_rcFull;
   MapRes.SetViewRect(m_rcView);
-  Call(g_ScriptLinks.hudShowBars);
+  GuiHud::ShowBars();
   m_bWideScreen = 0;
   DirectDraw::SetClipRect(m_rcFull);
 }
@@ -216,15 +214,15 @@ void TGame::Tick() {
 void TGame::Update() {
   Tick();
   if (Map.IsShaking()) Map.UpdateShake();
-  Call(g_PlayLinks.timerTick);
+  gc_Timer.Tick();
   gc_Music.Update();
-  if (m_bUpdateDue) Call(g_PlayLinks.messageExTick);
-  Call(g_PlayLinks.playerRecover);
+  if (m_bUpdateDue) gc_GuiMessageEx.Tick();
+  gc_Player.Recover();
   PollInput();
   PumpMessages();
   gc_ObjSet.Update();
   gc_NpcSet.Update();
-  Call(g_PlayLinks.playerGuardSkills);
+  gc_Player.GuardSkills();
   gc_FlySet.Update();
   if (m_bUpdateDue) {
     if (TOption::ShowFog != 2) Cloudy_Update(Map.GetScrollX(), Map.GetScrollY());
@@ -239,8 +237,8 @@ void TGame::PumpMessages() {
   while (gc_MsgQueue.Pop(&m)) {
     if (TOption::ShowLittleMap && LittleMap.OnMouse(m)) return;
     OnMessage(m);
-    Call(g_PlayLinks.playerOnEvent, m);
-    Call(g_PlayLinks.hudDispatch, m);
+    gc_Player.OnEvent(m);
+    GuiHud::Dispatch(&m);
   }
 }
 
@@ -319,11 +317,11 @@ void TGame::DrawScene() {
     Map.Draw();
     if (!m_bWideScreen) LittleMap.Draw();
     DrawEnemyBar();
-    Call(g_PlayLinks.hudDrawAll);
+    GuiHud::DrawAll();
     if (TOption::Dimmed && DirectDraw::g_pPixels)
       DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
-    Call(g_PlayLinks.messageDraw);
-    Call(g_PlayLinks.dialogDraw);
+    gc_GuiMessage.Draw();
+    if (!gc_GuiDialog.IsFinished()) gc_GuiDialog.Draw();
     DirectDraw::Unlock();
   }
   DirectDraw::BltToTarget(MapRes.LayerCount() > 0);

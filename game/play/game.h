@@ -2,9 +2,6 @@
 // pacing and frame skipping, the fade-in of the scene, the letterbox mode that scripts switch on
 // for cut scenes, and the enemy life bar. One frame runs the world's update every frame and
 // draws when the 31 ms draw tick is due. The panel, selection and duel states reuse parts of it.
-//
-// What the frame drives in owners that are not built yet goes through g_PlayLinks
-// (game/play/playlinks.h); an empty entry does nothing.
 #pragma once
 
 #include <cstdint>
@@ -120,8 +117,7 @@ class TGame {
 
 extern TGame gc_Game;
 
-// Puts the play screen's entries in the engine's tables, the script runner's links and the
-// options' skip target.
+// Puts the play screen's entries in the engine's tables and the options' skip target.
 struct TGameLayers;
 void InstallPlayLayers(TGameLayers& layers);
 // The map's update tick (TMapHooks.updateDue).

@@ -2,7 +2,6 @@
 #include "game/play/gamesave.h"
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "characters/fly/flyset.h"
@@ -19,7 +18,9 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "engine/sound/music.h"
+#include "game/duel/duel.h"
 #include "game/play/game.h"
+#include "game/script/cmd_npc.h"
 #include "game/script/scriptrunner.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
@@ -31,32 +32,12 @@
 #include "world/map/map.h"
 #include "world/objects/objset.h"
 
-TSaveLinks g_SaveLinks;
-
 namespace {
 
 constexpr const char* kGameIni = "\\save\\game\\game.ini";
 constexpr const char* kWorkDir = "\\Save\\Game";
 // Where a slot's package is unpacked and checked before it replaces the working directory.
 constexpr const char* kUnpackDir = "\\Save\\Load";
-
-TSaveTime HostClock() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  TSaveTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  return t;
-}
-
-void Call(void (*f)()) {
-  if (f) f();
-}
 
 std::string SlotDir(int slot) { return "\\Save\\s" + std::to_string(slot); }
 std::string PackFile(int slot) { return "Save" + std::to_string(slot) + ".dat"; }
@@ -113,7 +94,7 @@ void WriteGameSaveIni(int slot) {
   TIniFile ini;
   if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
     const TNpc* n = gc_Player.Npc();
-    const std::string stamp = SaveWriteTime(g_pfnSaveClock(), n ? n->m_sLevel : 0);
+    const std::string stamp = SaveWriteTime(plat::LocalNow(), n ? n->m_sLevel : 0);
     ini.SetString("State", "WriteTime", stamp.c_str());
     ini.Save();
     ini.Close();
@@ -123,9 +104,7 @@ void WriteGameSaveIni(int slot) {
 
 }  // namespace
 
-TSaveTime (*g_pfnSaveClock)() = HostClock;
-
-std::string SaveWriteTime(const TSaveTime& t, int level) {
+std::string SaveWriteTime(const plat::LocalTime& t, int level) {
   char text[64];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d %02d/%02d/%02d \xB5\xA5\xAF\xC5:%d",  // 等級:
                 t.hour, t.minute, t.second, t.month, t.day, ((t.year % 100) + 100) % 100, level);
@@ -138,7 +117,7 @@ int TGame::NewGame() {
   GuiHud::ShowBars();
   TOption::SetFadeLum(0);
   Clear();
-  Call(g_SaveLinks.duelReset);
+  gc_Duel.Reset();
   gc_ScriptRunner.ClearQueue();
   gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
   SetGameState(GS_PLAY);
@@ -168,12 +147,12 @@ int TGame::Load(int slot) {
   LittleMap.ForgetPosition();
   TOption::Load(kGameIni);
   if (!LoadState(kGameIni)) return 0;
-  Call(g_SaveLinks.enableNpcAI);
+  SetNpcAISwitch(1);
   gc_Player.Load("\\save\\game\\player.ini");
   Map.LoadGoods();
   gc_FlySet.Load("\\save\\game\\proj.ini");
   gc_GuiMemo.Load("\\save\\game\\Memo.txt");
-  Call(g_SaveLinks.duelLoadData);
+  gc_Duel.LoadData();
   GuiPanels::RefreshState();
   m_sEnemy = 0;
   gc_Timer.Resume();
@@ -189,7 +168,7 @@ void TGame::Save(int slot) {
   gc_Player.Save("\\save\\game\\player.ini");
   gc_FlySet.Save("\\save\\game\\proj.ini");
   gc_GuiMemo.Save("\\save\\game\\Memo.txt");
-  Call(g_SaveLinks.duelSaveData);
+  gc_Duel.SaveData();
 
   plat::MakeDir(GetRootPath() + SlotDir(slot));
   // The package replaces the old one only when whole, so a failed build keeps the last save.

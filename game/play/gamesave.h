@@ -35,26 +35,11 @@
 
 #include <string>
 
-// What the save and load reach in owners that are not built yet. An empty entry does nothing.
-struct TSaveLinks {
-  void (*duelReset)();     // TsDuel::Reset, at a new game
-  void (*duelSaveData)();  // TsDuel::SaveData, the duel's files of the working directory
-  void (*duelLoadData)();  // TsDuel::LoadData
-  void (*enableNpcAI)();   // the character-AI switch on, after a load
-};
+#include "platform/system.h"
 
-// Empty until the owners fill it; tests fill the entries they need and clear them after.
-extern TSaveLinks g_SaveLinks;
-
-// The local time a save is stamped with.
-struct TSaveTime {
-  int year = 0;  // e.g. 2003
-  int month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-// The clock of the stamp: the host's local time unless a test puts its own in.
-extern TSaveTime (*g_pfnSaveClock)();
-// GameSave.ini's WriteTime: "HH:MM:SS MM/DD/YY " and the Big5 label "等級:" with the level.
-std::string SaveWriteTime(const TSaveTime& t, int level);
+// GameSave.ini's WriteTime: "HH:MM:SS MM/DD/YY " and the Big5 label "等級:" with the level. A save
+// is stamped with the clock's local time, plat::LocalNow.
+std::string SaveWriteTime(const plat::LocalTime& t, int level);
 
 // Copies slot n's directory ("\save\S<n>\", or "\ini\GameInit\" for 0 and below) into
 // "\save\game\" with CopyChangedFiles, both directories made first.

@@ -1,9 +1,8 @@
-// The play screen's entries of the engine's tables, the script runner's links, the options'
-// skip target and the map's update tick.
+// The play screen's entries of the engine's tables, the options' skip target and the map's update
+// tick.
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
-#include "game/script/scriptlinks.h"
-#include "game/play/playlinks.h"
+#include "screens/hud/timer.h"
 #include "world/map/map.h"
 #include "world/map/maphooks.h"
 
@@ -15,7 +14,7 @@ void SetDeveloperSwitch(uint32_t v) { gc_Game.SetDeveloperSwitch(v); }
 void PlayFrame() { gc_Game.PlayFrame(); }
 // State 1's entry: the countdown resumes, then the play view.
 void EnterPlay() {
-  if (g_PlayLinks.timerResume) g_PlayLinks.timerResume();
+  gc_Timer.Resume();
   gc_Game.Enter();
 }
 void Relight() { gc_Game.Relight(); }
@@ -39,7 +38,6 @@ void SetTimeColor(int r, int g, int b) { Map.SetTimeColor(r, g, b); }
 }  // namespace
 
 namespace {
-int PlayDrawDue() { return gc_Game.m_bDrawDue != 0; }
 int PlayUpdateDue() { return gc_Game.m_bUpdateDue != 0; }
 }  // namespace
 
@@ -62,11 +60,4 @@ void InstallPlayLayers(TGameLayers& layers) {
   o.setTimeColor = SetTimeColor;
   o.skipTarget = SkipTarget;
   o.setSkipTarget = SetSkipTarget;
-
-  g_ScriptLinks.drawDue = PlayDrawDue;
-  g_ScriptLinks.updateDue = PlayUpdateDue;
-  g_ScriptLinks.openWideScreen = [] { gc_Game.OpenWideScreen(); };
-  g_ScriptLinks.setWideScreenBars = [](int h) { gc_Game.SetWideScreenBars(h); };
-  g_ScriptLinks.enableWideScreen = [] { gc_Game.EnableWideScreen(); };
-  g_ScriptLinks.disableWideScreen = [] { gc_Game.DisableWideScreen(); };
 }

@@ -4,31 +4,26 @@
 #include <cstring>
 #include <iterator>
 
+#include "characters/player/player.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "game/play/game.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptpace.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
 #include "platform/system.h"
+#include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
+#include "screens/panels/panels.h"
 #include "world/map/map.h"
 
 namespace {
 
-TScriptRunner& R() { return gc_ScriptRunner; }
-const TScriptLinks& L() { return g_ScriptLinks; }
-
-// A waiting command is first called in state 1; it then waits (2) until it is done (1).
-bool FirstCall() { return R().GetState() == 1; }
-void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
-
-void Call(void (*f)()) {
-  if (f) f();
-}
+using namespace script_cmd;
 
 // ---- Flow and variables ----------------------------------------------------------------------
 
@@ -108,10 +103,10 @@ void EnableTimer() {
   char script[32] = "";
   R().ReadInt(&seconds);
   R().ReadString(script, sizeof(script));
-  if (L().timerStart) L().timerStart(seconds, script);
+  gc_Timer.Start(seconds, script);
 }
 
-void DisableTimer() { Call(L().timerStop); }
+void DisableTimer() { gc_Timer.Stop(); }
 
 // ---- Fades and light -------------------------------------------------------------------------
 
@@ -158,30 +153,16 @@ void SetMainLum() {
 int g_BarsIn = 0;     // EnableWideScreen's bar height
 int g_BarsOut = 100;  // DisableWideScreen's
 
-void SetBars(int h) {
-  if (L().setWideScreenBars) L().setWideScreenBars(h);
-}
+void SetBars(int h) { gc_Game.SetWideScreenBars(h); }
 
-// The view's top against the screen's: at least 100 below it (shown) or at it (gone). Without
-// the play object's rectangles, the command's own bar height stands for the view.
-bool BarsShown(int height) {
-  if (!g_GameLayers.scene.playRects) return height >= 100;
-  plat::Rect full{}, view{};
-  g_GameLayers.scene.playRects(&full, &view);
-  return view.top >= full.top + 100;
-}
-
-bool BarsGone(int height) {
-  if (!g_GameLayers.scene.playRects) return height <= 0;
-  plat::Rect full{}, view{};
-  g_GameLayers.scene.playRects(&full, &view);
-  return view.top <= full.top;
-}
+// The play view's top against the screen's: at least 100 below it (shown) or at it (gone).
+bool BarsShown() { return gc_Game.m_rcView.top >= gc_Game.m_rcFull.top + 100; }
+bool BarsGone() { return gc_Game.m_rcView.top <= gc_Game.m_rcFull.top; }
 
 void EnableWideScreen() {
   if (FirstCall()) {
     TOption::ShowLittleMap = 0;
-    Call(L().openWideScreen);
+    gc_Game.OpenWideScreen();
     g_BarsIn = 0;
   }
   switch (UpdatePace()) {
@@ -189,7 +170,7 @@ void EnableWideScreen() {
     case TScriptPace::Finish: SetBars(g_BarsIn = 100); break;
     case TScriptPace::Wait: break;
   }
-  WaitUntil(BarsShown(g_BarsIn));
+  WaitUntil(BarsShown());
 }
 
 void DisableWideScreen() {
@@ -199,29 +180,25 @@ void DisableWideScreen() {
     case TScriptPace::Finish: SetBars(g_BarsOut = 0); break;
     case TScriptPace::Wait: break;
   }
-  const bool gone = BarsGone(g_BarsOut);
-  if (gone) Call(L().disableWideScreen);
+  const bool gone = BarsGone();
+  if (gone) gc_Game.DisableWideScreen();
   WaitUntil(gone);
 }
 
 void EnableWideScreenEx() {
   TOption::ShowLittleMap = 0;
-  Call(L().enableWideScreen);
+  gc_Game.EnableWideScreen();
 }
 
-void DisableWideScreenEx() { Call(L().disableWideScreen); }
+void DisableWideScreenEx() { gc_Game.DisableWideScreen(); }
 
 // ---- The interface ---------------------------------------------------------------------------
 
-void SetCanInput(int on) {
-  if (L().playerSetCanInput) L().playerSetCanInput(on);
-}
-
-void EnableInput() { SetCanInput(1); }
-void DisableInput() { SetCanInput(0); }
-void HideInterface() { Call(L().panelsCloseAll); }
-void HideBottomWnd() { Call(L().hudHideBars); }
-void ShowBottomWnd() { Call(L().hudShowBars); }
+void EnableInput() { gc_Player.m_bCanInput = 1; }
+void DisableInput() { gc_Player.m_bCanInput = 0; }
+void HideInterface() { GuiPanels::CloseAll(); }
+void HideBottomWnd() { GuiHud::HideBars(); }
+void ShowBottomWnd() { GuiHud::ShowBars(); }
 void HideMouseCursor() { gc_Mouse.Hide(); }
 void ShowMouseCursor() { gc_Mouse.Show(); }
 void ReturnToTitle() { SetGameState(GS_TITLE); }
@@ -229,16 +206,16 @@ void ReturnToTitle() { SetGameState(GS_TITLE); }
 void LoadGame() {
   int slot = 0;
   R().ReadInt(&slot);
-  if (L().loadGame) L().loadGame(slot);
+  gc_Game.Load(slot);
 }
 
 void GetGoodsNum() {
   int id = 0;
   R().ReadInt(&id);
-  SetScriptVar("GoodsNum", L().playerCountGoods ? L().playerCountGoods(id) : 0);
+  SetScriptVar("GoodsNum", gc_Player.CountGoods(id));
 }
 
-void GetMoneyNum() { SetScriptVar("MoneyNum", L().playerMoney ? L().playerMoney() : 0); }
+void GetMoneyNum() { SetScriptVar("MoneyNum", static_cast<int>(gc_Player.m_nMoney)); }
 
 // clang-format off
 const TScriptCommand kCommands[] = {

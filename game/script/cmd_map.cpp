@@ -10,6 +10,7 @@
 #include "engine/effects/d3d.h"
 #include "engine/effects/weather.h"
 #include "engine/shell/option.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptpace.h"
@@ -21,16 +22,7 @@ namespace {
 
 constexpr const char* kSaveDir = "\\save\\game";
 
-TScriptRunner& R() { return gc_ScriptRunner; }
-
-bool FirstCall() { return R().GetState() == 1; }
-void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
-
-int Int(int fallback = 0) {
-  int v = fallback;
-  R().ReadInt(&v);
-  return v;
-}
+using namespace script_cmd;
 
 // The named live object; an empty name means the object that started the script when ownerOk.
 TObj* FindObj(const char* name, bool ownerOk) {

@@ -10,6 +10,7 @@
 #include "engine/sound/wavlib.h"
 #include "engine/shell/debuglog.h"
 #include "game/duel/duel.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-TScriptRunner& R() { return gc_ScriptRunner; }
-
-// A waiting command is first called in state 1; it then waits (2) until it is done (1).
-bool FirstCall() { return R().GetState() == 1; }
-void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
+using namespace script_cmd;
 
 std::string ReadText(int n) {
   std::string text(static_cast<size_t>(n), '\0');

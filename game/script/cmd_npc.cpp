@@ -12,8 +12,8 @@
 #include "engine/data/paths.h"
 #include "engine/effects/effectimage.h"
 #include "game/script/cmd_npc.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/walkwait.h"
@@ -27,16 +27,7 @@ constexpr int kMoodImage = 3;  // the special image shown over a character in a 
 enum : int { kOrderWalk = 2, kOrderRun = 3, kOrderAttack = 5 };
 enum : int { kStateStand = 0, kStateWalk = 2, kStateSpecial = 13 };
 
-TScriptRunner& R() { return gc_ScriptRunner; }
-
-bool FirstCall() { return R().GetState() == 1; }
-void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
-
-int Int(int fallback = 0) {
-  int v = fallback;
-  R().ReadInt(&v);
-  return v;
-}
+using namespace script_cmd;
 
 void Text(char (&out)[32]) { R().ReadString(out, sizeof(out)); }
 
@@ -170,7 +161,7 @@ void SetNpcLevel() {
   const int level = Int(1);
   if (!n) return;
   if (n->m_byKind == 3) {
-    if (g_ScriptLinks.playerSetLevel) g_ScriptLinks.playerSetLevel(level);
+    gc_Player.SetLevel(level);
   } else {
     n->SetLevel(level);
   }

@@ -9,6 +9,7 @@
 #include "engine/data/messagelist.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptrunner.h"
@@ -16,14 +17,9 @@
 
 namespace {
 
-TScriptRunner& R() { return gc_ScriptRunner; }
-TPlayer& P() { return gc_Player; }
+using namespace script_cmd;
 
-int Int(int def = 0) {
-  int v = def;
-  R().ReadInt(&v);
-  return v;
-}
+TPlayer& P() { return gc_Player; }
 
 const char* Text(int n) {
   const char* t = gc_MessageList.Get(static_cast<int16_t>(n));

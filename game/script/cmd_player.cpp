@@ -6,6 +6,7 @@
 #include "characters/player/player.h"
 #include "characters/player/playerhooks.h"
 #include "engine/data/paths.h"
+#include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptrunner.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-TScriptRunner& R() { return gc_ScriptRunner; }
+using namespace script_cmd;
+
 TPlayer& P() { return gc_Player; }
-
-bool FirstCall() { return R().GetState() == 1; }
-void WaitUntil(bool done) { R().SetState(done ? 1 : 2); }
-
-int Int(int def = 0) {
-  int v = def;
-  R().ReadInt(&v);
-  return v;
-}
 
 // ---- Loading, saving and placing -------------------------------------------------------------
 

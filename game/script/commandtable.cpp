@@ -4,16 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/shell/debuglog.h"
 #include "game/script/scriptrunner.h"
 
 void ScriptCommand_Default() {
   if (gc_ScriptRunner.GetState() == 2) gc_ScriptRunner.SetState(1);
-}
-
-void ScriptCommand_NotBuilt() {
-  DebugLog("%s: not built", gc_ScriptRunner.CommandName());
-  ScriptCommand_Default();
 }
 
 int CompareCommandNames(const char* a, const char* b) { return std::strcmp(a, b); }

@@ -2,8 +2,7 @@
 // and searched by bisection.
 //
 // Each family of commands lists its entries in its own file (cmd_*.cpp) and hands them over
-// through one of the functions below. A command whose owner is not built yet has
-// ScriptCommand_NotBuilt as its handler; building it means putting its handler in its entry.
+// through one of the functions below.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +28,6 @@ std::span<const TScriptCommand> MediaCommands();   // dialogs, messages, shops, 
 
 // Does nothing but end a wait (state 2 becomes 1): the handler of a name that is not a command.
 void ScriptCommand_Default();
-// Logs "<name>: not built" for the current command and ends.
-void ScriptCommand_NotBuilt();
 
 // Every family's entries, sorted by name on first use (SortCommandTable).
 std::span<const TScriptCommand> ScriptCommandTable();

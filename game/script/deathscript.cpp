@@ -1,8 +1,8 @@
 #include "game/script/deathscript.h"
 
 #include "characters/npc/npc.h"
-#include "game/script/scriptlinks.h"
 #include "game/script/scriptrunner.h"
+#include "screens/hud/timer.h"
 
 void RunDeathScript(int index, const char* script) {
   gc_ScriptRunner.SetOwnerNpc(index);
@@ -10,6 +10,6 @@ void RunDeathScript(int index, const char* script) {
   gc_ScriptRunner.Push(script);
   if (index >= 1 && index < TNpc::kCount && g_Npc[index].m_byKind == 3) {
     gc_ScriptRunner.ClearQueue();
-    if (g_ScriptLinks.timerStop) g_ScriptLinks.timerStop();
+    gc_Timer.Stop();
   }
 }

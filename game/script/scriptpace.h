@@ -6,5 +6,5 @@
 
 enum class TScriptPace { Step, Wait, Finish };
 
-TScriptPace DrawPace();    // by the draw tick
-TScriptPace UpdatePace();  // by the update tick
+TScriptPace DrawPace();    // by the play object's draw tick (gc_Game.m_bDrawDue)
+TScriptPace UpdatePace();  // by its update tick (gc_Game.m_bUpdateDue)

@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "characters/npc/npc.h"
+#include "characters/player/player.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
-#include "game/script/scriptlinks.h"
+#include "screens/hud/bottom.h"
 #include "world/map/map.h"
 
 TScriptRunner gc_ScriptRunner;
@@ -24,7 +25,7 @@ void TScriptRunner::Push(const char* name) {
   if (!name || !*name) return;
   m_Queue.push_back({GetDataDir(), name});
   gc_Mouse.SetDefaultShape();
-  if (g_ScriptLinks.playerClearNpcIdx) g_ScriptLinks.playerClearNpcIdx();
+  gc_Player.m_sNpcIdx = 0;
   Run();
 }
 
@@ -66,7 +67,7 @@ void TScriptRunner::ReopenLittleMap() {
   TOption::LittleMapClosedByScript = 0;
   Map.ToggleDisplayFlag();
   TOption::ShowLittleMap = 1;
-  if (g_ScriptLinks.bottomBarMapButton) g_ScriptLinks.bottomBarMapButton(1);
+  gc_GuiBottom.SetMapToggle(1);
 }
 
 void TScriptRunner::RunStatements() {

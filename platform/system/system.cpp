@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,9 +24,19 @@ const Clock::time_point g_start = Clock::now();
 struct TestSwitches {
   uint32_t fixedTick = 0;  // 0: real clock
   uint32_t exitAfter = 0;  // 0: never
+  bool fixedTime = false;  // the local time runs from fixedTimeStart with the tick
+  LocalTime fixedTimeStart{2000, 1, 1, 0, 0, 0};
   TestSwitches() {
     if (const char* s = std::getenv("GAME_FIXED_TICK")) fixedTick = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
     if (const char* s = std::getenv("GAME_EXIT_AFTER")) exitAfter = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
+    fixedTime = fixedTick != 0;
+    if (const char* s = std::getenv("GAME_FIXED_TIME")) {
+      LocalTime t;
+      if (std::sscanf(s, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6) {
+        fixedTimeStart = t;
+        fixedTime = true;
+      }
+    }
   }
 };
 const TestSwitches& Switches() {
@@ -148,6 +159,56 @@ void SetTestTick(uint32_t ms) {
 }
 
 void ClearTestTick() { g_testTickSet = false; }
+
+namespace {
+
+std::mutex g_localTimeMutex;
+bool g_testLocalTimeSet = false;
+LocalTime g_testLocalTime;
+
+LocalTime FromTm(const std::tm& tm) {
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// The fixed start advanced by seconds, on the calendar alone (no time zone, no daylight saving).
+LocalTime Advance(const LocalTime& start, uint32_t seconds) {
+  std::tm tm{};
+  tm.tm_year = start.year - 1900;
+  tm.tm_mon = start.month - 1;
+  tm.tm_mday = start.day;
+  tm.tm_hour = start.hour;
+  tm.tm_min = start.minute;
+  tm.tm_sec = start.second;
+  const std::time_t at = timegm(&tm) + static_cast<std::time_t>(seconds);
+  std::tm out{};
+  gmtime_r(&at, &out);
+  return FromTm(out);
+}
+
+}  // namespace
+
+LocalTime LocalNow() {
+  {
+    std::lock_guard<std::mutex> lock(g_localTimeMutex);
+    if (g_testLocalTimeSet) return g_testLocalTime;
+  }
+  if (Switches().fixedTime) return Advance(Switches().fixedTimeStart, TickMs() / 1000);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return FromTm(local);
+}
+
+void SetTestLocalTime(const LocalTime& t) {
+  std::lock_guard<std::mutex> lock(g_localTimeMutex);
+  g_testLocalTime = t;
+  g_testLocalTimeSet = true;
+}
+
+void ClearTestLocalTime() {
+  std::lock_guard<std::mutex> lock(g_localTimeMutex);
+  g_testLocalTimeSet = false;
+}
 
 std::string GetEnv(const char* name) {
   const char* v = std::getenv(name);

@@ -1,21 +1,24 @@
 // A temporary game root for the script tests with \Save\Game made, the runner idle with nothing
-// queued, the links and the engine's scene empty and the play state current, and helpers that
-// run a script text. ScriptSteps puts them over any root fixture (ScriptRootTest: the data root
-// of the engine's tests).
+// queued, the engine's scene empty, the play state current with a fresh play object whose draw
+// and update ticks are always due (so a paced command steps on every call), the player's input on
+// and the countdown stopped, and helpers that run a script text. ScriptSteps puts them over any
+// root fixture (ScriptRootTest: the data root of the engine's tests).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "characters/player/player.h"
 #include "engine/data/paths.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
-#include "game/script/scriptlinks.h"
+#include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
 #include "platform/system.h"
+#include "screens/hud/timer.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/script_writer.h"
 
@@ -26,6 +29,7 @@ class ScriptSteps : public Root {
     Root::SetUp();
     this->m_root.Make("Save/Game/x");
     Reset();
+    gc_Game.m_bDrawDue = gc_Game.m_bUpdateDue = 1;
     GameState = GS_PLAY;
   }
   void TearDown() override {
@@ -39,8 +43,10 @@ class ScriptSteps : public Root {
     gc_ScriptRunner.End();
     gc_ScriptRunner.ClearQueue();
     gc_ScriptRunner.ResetTrap();
-    g_ScriptLinks = TScriptLinks{};
     g_GameLayers = TGameLayers{};
+    gc_Game = TGame{};
+    gc_Player.m_bCanInput = 1;
+    gc_Timer.Stop();
   }
 
   // Steps the runner once a frame while it is busy, at most max frames; the frames it took.

@@ -5,14 +5,14 @@
 
 // Queued by a new game: the working directory takes the initial state, the hero gets the gifts
 // for the road, then the story's first chapter opens with a short letterbox shot fading in from
-// black.
+// black. The input goes off after the load, whose map load turns it on.
 SAMPLE_STEP(NewGameScript, 70) {
   writers::ScriptText s;
   s.Comment("A new game starts here.")
-      .Line("DisableInput;")
       .Line("HideBottomWnd;")
       .Line("SetFadeLum(0);")
       .Line("LoadGame(0);")
+      .Line("DisableInput;")
       .Comment("The hero's gifts for the road: two potions, three darts, boots, money and the ice ring.")
       .Line("AddGoods(9); AddGoods(9);")
       .Line("AddGoods(8); AddGoods(8); AddGoods(8);")

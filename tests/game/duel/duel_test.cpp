@@ -66,7 +66,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_PlayerHooks.inDuel = nullptr;
     g_HudLinks.inDuel = nullptr;
     g_HudLinks.duelNotice = nullptr;
-    g_SaveLinks.duelReset = g_SaveLinks.duelSaveData = g_SaveLinks.duelLoadData = nullptr;
     gc_MsgQueue.Flush();
     ScriptSteps<MoveRootTest>::TearDown();
   }

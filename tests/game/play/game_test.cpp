@@ -10,10 +10,8 @@
 #include "characters/npc/npc.h"
 #include "engine/display/draw16.h"
 #include "engine/display/pixelformat.h"
-#include "engine/input/msgqueue.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/option.h"
-#include "game/play/playlinks.h"
 #include "platform/system.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/drawing_target.h"
@@ -203,40 +201,6 @@ TEST_F(EnemyBarTest, HidesOnceTheRecordIsNoLongerThatCharacter) {
   m_game.SetEnemy(9);
   m_game.ClearEnemy(9);  // it died
   EXPECT_EQ(m_game.GetEnemy(), 0);
-}
-
-TEST_F(GameTest, UpdateRunsItsStepsInOrderAndTheScrollingMessageOnlyWhenDue) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  const TPlayLinks saved = g_PlayLinks;
-  g_PlayLinks = TPlayLinks{};
-  g_PlayLinks.timerTick = [] { calls.push_back("timer"); };
-  g_PlayLinks.messageExTick = [] { calls.push_back("messageEx"); };
-  g_PlayLinks.playerRecover = [] { calls.push_back("recover"); };
-  g_PlayLinks.playerOnEvent = [](const TMessage& m) { calls.push_back("player " + std::to_string(m.message)); };
-  g_PlayLinks.hudDispatch = [](const TMessage& m) { calls.push_back("hud " + std::to_string(m.message)); };
-  g_PlayLinks.playerGuardSkills = [] { calls.push_back("skills"); };
-  gc_MsgQueue.Flush();
-  struct Frame {
-    uint32_t now;
-    std::vector<std::string> calls;
-  };
-  const Frame frames[] = {
-      {31, {"timer", "messageEx", "recover", "player 12", "hud 12", "player 13", "hud 13", "skills"}},
-      {40, {"timer", "recover", "skills"}},
-  };
-  for (const Frame& f : frames) {
-    calls.clear();
-    if (f.now == 31) {
-      gc_MsgQueue.Post(0, 12, 30);
-      gc_MsgQueue.Post(0, 13, 30);
-    }
-    plat::SetTestTick(f.now);
-    m_game.Update();
-    EXPECT_EQ(calls, f.calls) << f.now;
-    EXPECT_EQ(m_game.m_bUpdateDue, 0u);
-  }
-  g_PlayLinks = saved;
 }
 
 TEST_F(GameTest, ShiftF11WritesTheDebugLogAndF11AloneDoesNot) {

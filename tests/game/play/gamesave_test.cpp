@@ -37,16 +37,7 @@ using testing_support::TempDir;
 
 namespace {
 
-TSaveTime March7() {
-  TSaveTime t;
-  t.year = 2003;
-  t.month = 3;
-  t.day = 7;
-  t.hour = 13;
-  t.minute = 5;
-  t.second = 9;
-  return t;
-}
+constexpr plat::LocalTime kMarch7{.year = 2003, .month = 3, .day = 7, .hour = 13, .minute = 5, .second = 9};
 
 std::vector<std::string> FilesOf(const std::string& hostDir) {
   std::vector<std::string> names;
@@ -81,7 +72,7 @@ class GameSaveTest : public ::testing::Test {
     ASSERT_NE(gc_Player.Npc(), nullptr);
   }
   void TearDown() override {
-    g_pfnSaveClock = m_clock;
+    plat::ClearTestLocalTime();
     sample_play::Stop();
     plat::ClearTestTick();
   }
@@ -100,7 +91,6 @@ class GameSaveTest : public ::testing::Test {
   }
 
   TempDir m_root;
-  TSaveTime (*m_clock)() = g_pfnSaveClock;
 };
 
 TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
@@ -135,7 +125,7 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   ASSERT_FALSE(flights.empty());
   const World saved = Now();
 
-  g_pfnSaveClock = March7;
+  plat::SetTestLocalTime(kMarch7);
   // A stray file in the slot, and an earlier save: the slot ends with exactly its two files.
   m_root.WriteFile("Save/s1/old.txt", "x");
   gc_Game.Save(1);
@@ -262,7 +252,7 @@ TEST_F(GameSaveTest, AStateNameOutsideTheWorkingDirectoryIsRefused) {
 }
 
 TEST_F(GameSaveTest, AFailedBuildKeepsTheSlotsLastSave) {
-  g_pfnSaveClock = March7;
+  plat::SetTestLocalTime(kMarch7);
   gc_Game.Save(1);
   const std::string package = m_root.ReadFile("Save/s1/Save1.dat"), about = m_root.ReadFile("Save/s1/GameSave.ini");
   ASSERT_FALSE(package.empty());
@@ -350,7 +340,7 @@ TEST_F(CopyChangedFilesTest, ANewGamesDirectoryIntoTheWorkingOne) {
 }
 
 TEST(SaveWriteTimeTest, TheTimeTheDateAndTheLevel) {
-  TSaveTime t = March7();
+  plat::LocalTime t = kMarch7;
   EXPECT_EQ(SaveWriteTime(t, 12), "13:05:09 03/07/03 \xB5\xA5\xAF\xC5:12");  // 等級
   t = {.year = 2010, .month = 12, .day = 31, .hour = 0, .minute = 0, .second = 0};
   EXPECT_EQ(SaveWriteTime(t, 1), "00:00:00 12/31/10 \xB5\xA5\xAF\xC5:1");

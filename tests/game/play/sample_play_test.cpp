@@ -1,7 +1,8 @@
 // The program started in process on the sample town and run through the play state's frames:
 // the presented frame shows the town's picture at the camera, the town's people are drawn where
 // they stand and as they walk, the hero walks where the keys send it, the camera with it, and
-// another map loads behind the loading window.
+// another map loads behind the loading window; a frame's update reaches the countdown, the hero's
+// recovery, his input and the HUD's, and slides the scrolling message on due ticks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +12,15 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
+#include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
+#include "game/play/game.h"
 #include "platform/bytes.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "screens/hud/timer.h"
+#include "screens/messages/message.h"
 #include "tests/game/play/loading_frame.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
@@ -294,6 +299,41 @@ TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {
   g_Npc[bandit].m_nLife = 0;
   g_Npc[bandit].Die();
   EXPECT_EQ(gc_Game.GetEnemy(), 0);
+}
+
+TEST_F(SamplePlayTest, AFrameDrivesTheCountdownTheHerosRecoveryAndInputAndTheMessageOnDueTicks) {
+  Play(2);
+  TNpc* hero = gc_Player.Npc();
+  ASSERT_NE(hero, nullptr);
+  gc_Timer.Start(30, "");
+  hero->m_nLife = hero->m_nLifeMax / 2;
+  const int32_t life = hero->m_nLife;
+  gc_Player.m_nAddBlood = 10;
+  gc_Player.m_sAddBloodStep = 5;
+  gc_Player.m_nSkillsBak = 3;
+  gc_Player.m_sSkills = 50;
+  TOption::ShowLittleMap = 0;
+  gc_MsgQueue.Flush();
+  gc_MsgQueue.Post(0, 12, 15);  // Tab: the player shows the little map
+  Play(1);
+  EXPECT_EQ(gc_Timer.m_dwPart, m_tick);  // the countdown looked at this frame's tick
+  EXPECT_EQ(hero->m_nLife, life + 5);    // a step of the healing
+  EXPECT_EQ(gc_Player.m_sSkills, 4);     // the skill points held to the guard's range
+  EXPECT_EQ(TOption::ShowLittleMap, 1);
+  gc_MsgQueue.Post(0, 12, 57);  // Space: the HUD hides it
+  Play(1);
+  EXPECT_EQ(TOption::ShowLittleMap, 0);
+  gc_Timer.Stop();
+
+  // The scrolling message slides only in a frame whose update tick is due.
+  gc_GuiMessageEx.Show("\xA7\x41\xA6\x6E");  // 你好
+  const int top = gc_GuiMessageEx.m_rcBox.top;
+  plat::SetTestTick(m_tick + 10);
+  gc_Game.Update();
+  EXPECT_EQ(gc_GuiMessageEx.m_rcBox.top, top);
+  plat::SetTestTick(m_tick += 31);
+  gc_Game.Update();
+  EXPECT_GT(gc_GuiMessageEx.m_rcBox.top, top);
 }
 
 }  // namespace

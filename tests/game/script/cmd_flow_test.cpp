@@ -7,7 +7,13 @@
 
 #include "engine/data/inifile.h"
 #include "engine/shell/gamestate.h"
+#include "game/play/game.h"
 #include "game/script/scriptvars.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/column.h"
+#include "screens/hud/timer.h"
+#include "screens/panels/panel.h"
+#include "screens/panels/panels.h"
 #include "tests/game/script_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/script_writer.h"
@@ -15,14 +21,8 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
-
 class FlowCommandTest : public ScriptRootTest {
  protected:
-  void SetUp() override {
-    ScriptRootTest::SetUp();
-    g_calls.clear();
-  }
   // The frames a waiting command takes, from the one that starts it (or goes on with it) to
   // the one in which it ends; at most 100.
   static int WaitFrames() {
@@ -95,9 +95,7 @@ TEST_F(FlowCommandTest, FadesEndInTheirFirstCallWhenAlreadyThere) {
 }
 
 TEST_F(FlowCommandTest, FadesStepOnTheDrawTickInPlay) {
-  static int due;
-  g_ScriptLinks.drawDue = [] { return due; };
-  due = 1;
+  gc_Game.m_bDrawDue = 1;
   const int display = Map.GetDisplayFlag();
   Start("FadeOut;");
   EXPECT_EQ(WaitFrames(), 16);
@@ -105,12 +103,12 @@ TEST_F(FlowCommandTest, FadesStepOnTheDrawTickInPlay) {
   EXPECT_EQ(TOption::Dimmed, 1);
   EXPECT_EQ(Map.GetDisplayFlag(), 0);
 
-  // Frames without the tick wait; the fade goes on when it comes.
+  // Frames without the play object's draw tick wait; the fade goes on when it comes.
   Start("FadeIn;");
-  due = 0;
+  gc_Game.m_bDrawDue = 0;
   for (int i = 0; i < 5; ++i) gc_ScriptRunner.Run();
   EXPECT_EQ(TOption::FadeLum, 0);
-  due = 1;
+  gc_Game.m_bDrawDue = 1;
   EXPECT_EQ(WaitFrames(), 16);
   EXPECT_EQ(TOption::FadeLum, 31);
   EXPECT_EQ(TOption::Dimmed, 0);
@@ -118,17 +116,24 @@ TEST_F(FlowCommandTest, FadesStepOnTheDrawTickInPlay) {
 }
 
 TEST_F(FlowCommandTest, PacedCommandsWaitInThePanelsAndFinishWhereNoTickPacesThem) {
-  static std::vector<int> bars;
-  bars.clear();
-  g_ScriptLinks.setWideScreenBars = [](int h) { bars.push_back(h); };
   for (int state : {GS_SCRIPT, GS_DUEL}) {
     SCOPED_TRACE(state);
     GameState = state;
-    bars.clear();
-    RunScript("FadeOut; Assign($Out, 1); EnableWideScreen; DisableWideScreen; FadeIn; Assign($In, 1);");
+    // Each finishes in its first call: the fade at once, the play view's bars at their full 100
+    // pixels, then gone again.
+    Start("FadeOut; Assign($Out, 1); EnableWideScreen;");
+    gc_ScriptRunner.Run();
+    EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
     EXPECT_EQ(Var("Out"), 1);
+    EXPECT_EQ(TOption::FadeLum, 0);
+    EXPECT_EQ(gc_Game.m_bWideScreen, 1u);
+    EXPECT_EQ(gc_Game.m_rcView.top - gc_Game.m_rcFull.top, 100);
+    Start("DisableWideScreen; FadeIn; Assign($In, 1);");
+    gc_ScriptRunner.Run();
+    EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
     EXPECT_EQ(Var("In"), 1);
-    EXPECT_EQ(bars, (std::vector<int>{100, 0}));
+    EXPECT_EQ(gc_Game.m_bWideScreen, 0u);
+    EXPECT_EQ(gc_Game.m_rcView.top, gc_Game.m_rcFull.top);
     EXPECT_EQ(TOption::FadeLum, 31);
   }
   GameState = GS_PANEL;
@@ -141,52 +146,72 @@ TEST_F(FlowCommandTest, PacedCommandsWaitInThePanelsAndFinishWhereNoTickPacesThe
 }
 
 TEST_F(FlowCommandTest, TheLetterboxBarsMoveTenPixelsAnUpdateTick) {
-  static std::vector<int> bars;
-  static plat::Rect full{0, 0, 800, 600}, view = full;
-  bars.clear();
-  g_ScriptLinks.openWideScreen = [] { g_calls.push_back("open"); };
-  g_ScriptLinks.setWideScreenBars = [](int h) {
-    bars.push_back(h);
-    view.top = full.top + h;
-    view.bottom = full.bottom - h;
+  // The play view's bar height after each frame until the command ends.
+  auto bars = [] {
+    std::vector<int> heights;
+    do {
+      gc_ScriptRunner.Run();
+      heights.push_back(gc_Game.m_rcView.top - gc_Game.m_rcFull.top);
+    } while (gc_ScriptRunner.GetState() == 2 && heights.size() < 100);
+    return heights;
   };
-  g_ScriptLinks.disableWideScreen = [] { g_calls.push_back("off"); };
-  g_GameLayers.scene.playRects = [](plat::Rect* f, plat::Rect* v) { *f = full, *v = view; };
+  gc_Game.Enter();
   TOption::ShowLittleMap = 1;
   Start("EnableWideScreen; Assign($Shown, 1);");
-  EXPECT_EQ(WaitFrames(), 10);
-  EXPECT_EQ(bars, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_EQ(bars(), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
   EXPECT_EQ(TOption::ShowLittleMap, 0);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"open"}));
-  bars.clear();
+  EXPECT_EQ(gc_Game.m_bWideScreen, 1u);
+  EXPECT_EQ(gc_Game.m_rcView.bottom, gc_Game.m_rcFull.bottom - 100);
   Start("DisableWideScreen;");
-  EXPECT_EQ(WaitFrames(), 10);
-  EXPECT_EQ(bars, (std::vector<int>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"open", "off"}));
+  EXPECT_EQ(bars(), (std::vector<int>{90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
+  EXPECT_EQ(gc_Game.m_bWideScreen, 0u);
+  EXPECT_EQ(gc_Game.m_rcView.bottom, gc_Game.m_rcFull.bottom);
 }
 
 TEST_F(FlowCommandTest, InterfaceCommandsReachTheirOwners) {
-  g_ScriptLinks.playerSetCanInput = [](int on) { g_calls.push_back("input " + std::to_string(on)); };
-  g_ScriptLinks.panelsCloseAll = [] { g_calls.push_back("close panels"); };
-  g_ScriptLinks.hudHideBars = [] { g_calls.push_back("hide bars"); };
-  g_ScriptLinks.hudShowBars = [] { g_calls.push_back("show bars"); };
-  g_ScriptLinks.enableWideScreen = [] { g_calls.push_back("wide"); };
-  g_ScriptLinks.disableWideScreen = [] { g_calls.push_back("narrow"); };
-  g_ScriptLinks.timerStart = [](int s, const char* f) { g_calls.push_back("timer " + std::to_string(s) + " " + f); };
-  g_ScriptLinks.timerStop = [] { g_calls.push_back("timer off"); };
-  g_ScriptLinks.loadGame = [](int slot) { return g_calls.push_back("load " + std::to_string(slot)), 1; };
-  g_ScriptLinks.playerCountGoods = [](int id) { return id * 2; };
-  g_ScriptLinks.playerMoney = [] { return 750; };
+  gc_Game.Enter();
+  RunScript("DisableInput;");
+  EXPECT_EQ(gc_Player.m_bCanInput, 0u);
+  RunScript("EnableInput;");
+  EXPECT_EQ(gc_Player.m_bCanInput, 1u);
+
+  GuiPanel* state = GuiPanels::Panel(GuiPanels::kState);
+  ASSERT_NE(state, nullptr);
+  state->Open();
+  RunScript("HideInterface;");
+  EXPECT_FALSE(state->IsOpen());
+  RunScript("HideBottomWnd;");
+  EXPECT_FALSE(gc_GuiBottom.IsOpen());
+  EXPECT_FALSE(gc_GuiColumn.IsOpen());
+  RunScript("ShowBottomWnd;");
+  EXPECT_TRUE(gc_GuiBottom.IsOpen());
+  EXPECT_TRUE(gc_GuiColumn.IsOpen());
+
+  // The letterbox at once, the bars hidden with it.
   TOption::ShowLittleMap = 1;
-  RunScript(
-      "DisableInput; EnableInput; HideInterface; HideBottomWnd; ShowBottomWnd; EnableWideScreenEx; "
-      "DisableWideScreenEx; EnableTimer(30, \"end.txt\"); DisableTimer; LoadGame(3); GetGoodsNum(21); "
-      "GetMoneyNum;");
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"input 0", "input 1", "close panels", "hide bars", "show bars", "wide",
-                                               "narrow", "timer 30 end.txt", "timer off", "load 3"}));
+  RunScript("EnableWideScreenEx;");
+  EXPECT_EQ(gc_Game.m_bWideScreen, 1u);
+  EXPECT_EQ(gc_Game.m_rcView.top - gc_Game.m_rcFull.top, 100);
   EXPECT_EQ(TOption::ShowLittleMap, 0);
-  EXPECT_EQ(Var("GoodsNum"), 42);
-  EXPECT_EQ(Var("MoneyNum"), 750);
+  EXPECT_FALSE(gc_GuiBottom.IsOpen());
+  RunScript("DisableWideScreenEx;");
+  EXPECT_EQ(gc_Game.m_bWideScreen, 0u);
+  EXPECT_EQ(gc_Game.m_rcView.top, gc_Game.m_rcFull.top);
+  EXPECT_TRUE(gc_GuiBottom.IsOpen());
+
+  RunScript("EnableTimer(30, \"end.txt\");");
+  EXPECT_EQ(gc_Timer.m_nSeconds, 30);
+  EXPECT_STREQ(gc_Timer.m_szTimerScript, "end.txt");
+  EXPECT_EQ(gc_Timer.m_bShown, 1u);
+  RunScript("DisableTimer;");
+  EXPECT_EQ(gc_Timer.m_bShown, 0u);
+
+  // LoadGame(0) fills the working directory from \Ini\GameInit; a slot outside 0 to 8 loads nothing.
+  Write("Ini/GameInit/mark.txt", "x");
+  RunScript("LoadGame(9);");
+  EXPECT_FALSE(Exists("Save/Game/mark.txt"));
+  RunScript("LoadGame(0);");
+  EXPECT_TRUE(Exists("Save/Game/mark.txt"));
 }
 
 TEST_F(FlowCommandTest, LightLevelsAndTheReturnToTheTitle) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/game.h"
 #include "tests/game/script/cmd_root.h"
 #include "world/map/map.h"
 
@@ -44,15 +45,14 @@ TEST_F(MapCmdTest, MoveScreenScrollsByTheSpeedOnEveryDueTickUntilTheDistanceIsUs
     // One scroll a frame; a distance used up in the first call goes on in the same frame.
     EXPECT_EQ(frames, c.frames);
   }
-  // While the update tick is not due the camera stays and the command waits.
+  // While the play object's update tick is not due the camera stays and the command waits.
   Map.SetCamera(0, 0);
-  static int due = 0;
-  g_ScriptLinks.updateDue = [] { return due; };
+  gc_Game.m_bUpdateDue = 0;
   Queue({"SetMoveScrSpeed(1); MoveScreen(6, 2);"});
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_EQ(Map.GetCameraX(), 0);
   EXPECT_EQ(gc_ScriptRunner.GetState(), 2u);
-  due = 1;
+  gc_Game.m_bUpdateDue = 1;
   Step();
   Step();
   EXPECT_EQ(Map.GetCameraX(), 4);

@@ -222,16 +222,6 @@ TEST_F(NpcCmdTest, AddNpcCopiesTheTemplateOntoAFreeTileAndClearNpcKeepsThePlayer
   EXPECT_TRUE(g_Npc[1].IsLive());
 }
 
-TEST_F(NpcCmdTest, SetNpcLevelGivesThePlayersCharacterToThePlayer) {
-  static int level = 0;
-  g_ScriptLinks.playerSetLevel = [](int l) { level = l; };
-  Named(1, "Hero", 3, 4, 4);
-  RunLines({"SetNpcLevel(\"Hero\", 4);"});
-  EXPECT_EQ(level, 4);
-  RunLines({"SetNpcLevel(\"Hero\");"});
-  EXPECT_EQ(level, 1);
-}
-
 TEST_F(NpcCmdTest, TheAISwitchIsWrittenByItsCommands) {
   SetNpcAISwitch(1);
   RunLines({"DisableNpcAI;"});

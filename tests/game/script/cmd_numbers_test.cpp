@@ -257,6 +257,17 @@ TEST_F(NumberCommandTest, Goods407IsALevelOfHealingAndOtherGoodsComeAndGo) {
   EXPECT_EQ(gc_Player.CountGoods(9), 0);
 }
 
+TEST_F(NumberCommandTest, GetGoodsNumAndGetMoneyNumReadThePlayer) {
+  AddGoods(12, 12, "token");
+  RunScript("AddGoods(12); AddGoods(12); GetGoodsNum(12);");
+  EXPECT_EQ(Var("GoodsNum"), 2);
+  RunScript("GetGoodsNum(21);");
+  EXPECT_EQ(Var("GoodsNum"), 0);
+  gc_Player.m_nMoney = 750;
+  RunScript("GetMoneyNum;");
+  EXPECT_EQ(Var("MoneyNum"), 750);
+}
+
 TEST_F(NumberCommandTest, LevelsAndSkillLevels) {
   std::vector<writers::PlayerLevel> table;
   for (int l = 1; l <= 3; ++l) {
@@ -270,6 +281,16 @@ TEST_F(NumberCommandTest, LevelsAndSkillLevels) {
   RunScript("SetPlayerLevel(3);");
   EXPECT_EQ(Hero0().m_sLevel, 3);
   RunScript("SetPlayerLevel;");
+  EXPECT_EQ(Hero0().m_sLevel, 1);
+  // SetNpcLevel gives the player's own character to the player: its level from the player's table
+  // (no level-npc.ini here, which a character's level would need), 1 without a level.
+  ASSERT_EQ(Hero0().m_byKind, 3);
+  const std::string hero = Hero0().m_szName;
+  const int32_t lifeMax = Hero0().m_nLifeMax;
+  RunScript("SetNpcLevel(\"" + hero + "\", 2);");
+  EXPECT_EQ(Hero0().m_sLevel, 2);
+  EXPECT_EQ(Hero0().m_nLifeMax, lifeMax + 20);
+  RunScript("SetNpcLevel(\"" + hero + "\");");
   EXPECT_EQ(Hero0().m_sLevel, 1);
 
   gc_Player.m_bySkill[2] = 1;

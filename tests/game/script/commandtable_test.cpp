@@ -23,7 +23,7 @@ TEST(CommandTableTest, HoldsTheLanguagesCommandsOnceEachInOrder) {
       EXPECT_LT(CompareCommandNames(table[i - 1].name, table[i].name), 0);
     }
     EXPECT_EQ(FindScriptCommand(table[i].name), table[i].handler);
-    EXPECT_NE(table[i].handler, ScriptCommand_NotBuilt) << table[i].name;
+    EXPECT_NE(table[i].handler, ScriptCommand_Default);
   }
 }
 

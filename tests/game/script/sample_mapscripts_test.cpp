@@ -75,7 +75,6 @@ class SampleMapScriptTest : public ::testing::Test {
     gc_ScriptRunner.Push(script);
   }
   static void ExpectCleanLog() {
-    EXPECT_EQ(DebugLogText().find("not built"), std::string::npos) << DebugLogText();
     EXPECT_EQ(DebugLogText().find("Script File Open Failed"), std::string::npos) << DebugLogText();
     EXPECT_EQ(DebugLogText().find("Error"), std::string::npos) << DebugLogText();
   }

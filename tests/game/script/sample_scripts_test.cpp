@@ -6,25 +6,22 @@
 
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
-#include "world/goods/goodskind.h"
+#include "game/play/game.h"
 #include "game/script/scriptvars.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/hud.h"
 #include "tests/game/script/player_script_root.h"
 #include "tests/game/script_root.h"
+#include "world/goods/goodskind.h"
+#include "world/map/map.h"
 
 namespace {
-
-std::vector<std::string> g_calls;
 
 class SampleScriptTest : public ScriptRootTest {
  protected:
   void SetUp() override {
     ScriptRootTest::SetUp();
     ASSERT_TRUE(testing_support::MakeSampleData(Root()));
-    g_calls.clear();
-    g_ScriptLinks.loadGame = [](int slot) { return g_calls.push_back("load " + std::to_string(slot)), 1; };
-    g_ScriptLinks.playerSetCanInput = [](int on) { g_calls.push_back("input " + std::to_string(on)); };
-    g_ScriptLinks.hudHideBars = [] { g_calls.push_back("hide bars"); };
-    g_ScriptLinks.hudShowBars = [] { g_calls.push_back("show bars"); };
     gc_GamePath.Load();
     gc_Player.m_MagicList.Clear();
     gc_Player.m_nMoney = 0;
@@ -35,38 +32,60 @@ class SampleScriptTest : public ScriptRootTest {
     gc_Player.m_MagicList.Clear();
     gc_GoodsKindList.ReleaseAll();
     gc_Player.m_nMoney = 0;
+    GuiHud::HideBars();
     ScriptRootTest::TearDown();
   }
-  // Frames of play 31 ms apart until the runner is idle; at most 1000.
-  static int PlayToEnd() {
+  // What the player sees of the interface: the input and the bars.
+  static std::string Interface() {
+    return std::string("input ") + (gc_Player.m_bCanInput ? "on" : "off") + ", bars " +
+           (gc_GuiBottom.IsOpen() ? "shown" : "hidden");
+  }
+  // Frames of play 31 ms apart until the runner is idle, at most 1000; the interface after each
+  // frame where it changed.
+  static std::vector<std::string> PlayToEnd(int* frames) {
+    std::vector<std::string> seen;
     uint32_t tick = 1000;
-    int frames = 0;
-    for (; gc_ScriptRunner.IsBusy() && frames < 1000; ++frames) {
+    for (*frames = 0; gc_ScriptRunner.IsBusy() && *frames < 1000; ++*frames) {
       plat::SetTestTick(tick += 31);
       gc_ScriptRunner.Run();
+      if (seen.empty() || seen.back() != Interface()) seen.push_back(Interface());
     }
-    return frames;
+    return seen;
   }
 };
 
 TEST_F(SampleScriptTest, NewGameRunsToItsEnd) {
-  // As a new game queues it, with the play state current.
-  const int potions = gc_Player.CountGoods(9), darts = gc_Player.CountGoods(8);
+  // As a new game queues it, with the play state current, over a game being played.
+  GuiHud::ShowBars();
+  gc_Player.m_bCanInput = 1;
   gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
-  const int frames = PlayToEnd();
+  int frames = 0;
+  const std::vector<std::string> seen = PlayToEnd(&frames);
   EXPECT_LT(frames, 1000);
-  EXPECT_EQ(DebugLogText().find("not built"), std::string::npos) << DebugLogText();
   EXPECT_EQ(DebugLogText().find("Failed"), std::string::npos) << DebugLogText();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"input 0", "hide bars", "load 0", "show bars", "input 1"}));
+  // The opening shot runs without the player's input or the bars; the letterbox's end brings the
+  // bars back, and the input follows in the next frame.
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"input off, bars hidden", "input off, bars shown", "input on, bars shown"}));
   EXPECT_EQ(TOption::FadeLum, 31);
+  EXPECT_EQ(gc_Game.m_bWideScreen, 0u);
   int chapter = 0;
   GetScriptVar("Chapter", &chapter);
   EXPECT_EQ(chapter, 1);
-  // The hero's gifts.
-  EXPECT_EQ(gc_Player.m_nMoney, 300);
-  EXPECT_EQ(gc_Player.CountGoods(9), potions + 2);
-  EXPECT_EQ(gc_Player.CountGoods(8), darts + 3);
+  // LoadGame(0) made the new game's state the working one: its town and hero.
+  EXPECT_STREQ(Map.GetName(), "town.map");
+  EXPECT_TRUE(Exists("Save/Game/game.ini"));
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  // The hero's gifts, on top of what the new game's hero carries.
+  const int potions = gc_Player.CountGoods(9), darts = gc_Player.CountGoods(8);
+  const int32_t money = gc_Player.m_nMoney;
   EXPECT_EQ(gc_Player.m_MagicList.FindByName("icering.ini"), 2);
+  gc_Player.m_Goods.Clear();
+  SetDataDir("\\ini\\GameInit");
+  gc_Player.Load("player.ini");
+  EXPECT_EQ(potions, gc_Player.CountGoods(9) + 2);
+  EXPECT_EQ(darts, gc_Player.CountGoods(8) + 3);
+  EXPECT_EQ(money, gc_Player.m_nMoney + 300);
 }
 
 }  // namespace
@@ -85,7 +104,6 @@ class SampleQuestTest : public PlayerScriptTest {
       Write(f, sample->ReadFile(f));
     gc_GamePath.Load();
     LoadPlayer();
-    g_ScriptLinks.playerCountGoods = [](int id) { return gc_Player.CountGoods(id); };
   }
   void Talk() {
     Start("RunScript(\"Elder.txt\");");
@@ -111,7 +129,6 @@ TEST_F(SampleQuestTest, TheTokenBroughtToTheElderRaisesHealingOnce) {
   Talk();
   EXPECT_EQ(gc_Player.CountGoods(12), 1);
   EXPECT_EQ(gc_Player.m_bySkill[9], 1);
-  EXPECT_EQ(DebugLogText().find("not built"), std::string::npos) << DebugLogText();
 }
 
 }  // namespace

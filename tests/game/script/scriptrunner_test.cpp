@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "characters/npc/npc.h"
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/input/mouse.h"
+#include "game/script/commandtable.h"
 #include "game/script/scriptvars.h"
+#include "screens/hud/bottom.h"
+#include "screens/messages/memo.h"
 #include "tests/game/script_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/map_writer.h"
@@ -19,20 +24,29 @@
 
 namespace {
 
-std::vector<int> g_slots;  // LoadGame's slots, in order
-int g_npcIdxCleared = 0;
-int g_mapButton = -1;
-
 class ScriptRunnerTest : public ScriptRootTest {
  protected:
+  // The scripts mark what ran with AddMemo: the player's notebook keeps the trail, a note a line.
   void SetUp() override {
     ScriptRootTest::SetUp();
-    g_slots.clear();
-    g_npcIdxCleared = 0;
-    g_mapButton = -1;
-    g_ScriptLinks.loadGame = [](int slot) { return g_slots.push_back(slot), 1; };
-    g_ScriptLinks.playerClearNpcIdx = [] { ++g_npcIdxCleared; };
-    g_ScriptLinks.bottomBarMapButton = [](int on) { g_mapButton = on; };
+    m_memoWidth = gc_GuiMemo.m_Memo.m_nWidth;
+    m_memoStep = gc_GuiMemo.m_Memo.m_nLineStep;
+    gc_GuiMemo.m_Memo.m_nWidth = 100;
+    gc_GuiMemo.m_Memo.m_nLineStep = 10;
+    gc_GuiMemo.ClearMemo();
+  }
+  void TearDown() override {
+    gc_GuiMemo.ClearMemo();
+    gc_GuiMemo.m_Memo.m_nWidth = m_memoWidth;
+    gc_GuiMemo.m_Memo.m_nLineStep = m_memoStep;
+    ScriptRootTest::TearDown();
+  }
+  // The notes added, oldest first (the notebook shows the newest on top).
+  static std::vector<int> Trail() {
+    std::vector<int> trail;
+    const TMemoList& lines = gc_GuiMemo.m_Memo.m_Lines;
+    for (int i = lines.Count() - 1; i >= 0; --i) trail.push_back(std::atoi(lines.Get(i)));
+    return trail;
   }
   void Script(const std::string& rel, const writers::ScriptText& s) { Write(rel, s.Text()); }
   static int Var(const char* name) {
@@ -40,29 +54,33 @@ class ScriptRunnerTest : public ScriptRootTest {
     GetScriptVar(name, &v);
     return v;
   }
+
+  int32_t m_memoWidth = 0, m_memoStep = 0;  // the notebook's layout before the test
 };
 
 TEST_F(ScriptRunnerTest, PushOpensAtOnceAndTheStatementsRunInTheNextFrame) {
-  Script("script/common/a.txt", writers::ScriptText().Line("LoadGame(1); LoadGame(2);"));
+  Script("script/common/a.txt", writers::ScriptText().Line("AddMemo(\"1\"); AddMemo(\"2\");"));
   gc_Mouse.SetShape(0, "");
   SetDataDir("\\script\\common");
+  // The player forgets the character under the mouse for each queued file.
+  gc_Player.m_sNpcIdx = 5;
   gc_ScriptRunner.Push("");
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
-  EXPECT_EQ(g_npcIdxCleared, 0);
+  EXPECT_EQ(gc_Player.m_sNpcIdx, 5);
   gc_ScriptRunner.Push("a.txt");
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  EXPECT_EQ(g_npcIdxCleared, 1);
-  EXPECT_TRUE(g_slots.empty());
+  EXPECT_EQ(gc_Player.m_sNpcIdx, 0);
+  EXPECT_TRUE(Trail().empty());
   gc_ScriptRunner.Run();
-  EXPECT_EQ(g_slots, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1, 2}));
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
 TEST_F(ScriptRunnerTest, FilesRunInTurnEachFromItsDirectoryElseFromCommon) {
-  Script("script/one/x.txt", writers::ScriptText().Line("LoadGame(1);"));
-  Script("script/two/x.txt", writers::ScriptText().Line("LoadGame(2);"));
-  Script("script/common/x.txt", writers::ScriptText().Line("LoadGame(3);"));
-  Script("script/common/first.txt", writers::ScriptText().Line("LoadGame(0);"));
+  Script("script/one/x.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
+  Script("script/two/x.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
+  Script("script/common/x.txt", writers::ScriptText().Line("AddMemo(\"3\");"));
+  Script("script/common/first.txt", writers::ScriptText().Line("AddMemo(\"0\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("first.txt");
   SetDataDir("\\script\\one");
@@ -75,7 +93,7 @@ TEST_F(ScriptRunnerTest, FilesRunInTurnEachFromItsDirectoryElseFromCommon) {
   SetDataDir("\\script\\one");
   gc_ScriptRunner.Push("x.txt");
   RunToEnd();
-  EXPECT_EQ(g_slots, (std::vector<int>{0, 1, 2, 3, 1}));
+  EXPECT_EQ(Trail(), (std::vector<int>{0, 1, 2, 3, 1}));
   EXPECT_TRUE(Logged("Script File Open Failed !"));
   // DataDir stays at the directory that was used.
   EXPECT_EQ(GetDataDir(), "\\script\\one\\");
@@ -83,7 +101,7 @@ TEST_F(ScriptRunnerTest, FilesRunInTurnEachFromItsDirectoryElseFromCommon) {
 
 TEST_F(ScriptRunnerTest, AWaitCallsTheSameHandlerAgainWithItsCursorKept) {
   plat::SetTestTick(1000);
-  Script("script/common/w.txt", writers::ScriptText().Line("Sleep(20); LoadGame(7); Sleep 0; LoadGame(8);"));
+  Script("script/common/w.txt", writers::ScriptText().Line("Sleep(20); AddMemo(\"7\"); Sleep 0; AddMemo(\"8\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("w.txt");
   gc_ScriptRunner.Run();
@@ -98,13 +116,13 @@ TEST_F(ScriptRunnerTest, AWaitCallsTheSameHandlerAgainWithItsCursorKept) {
   plat::SetTestTick(1020);
   gc_ScriptRunner.Run();  // the wait ends; the next statement waits for the next frame
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  EXPECT_TRUE(g_slots.empty());
+  EXPECT_TRUE(Trail().empty());
   gc_ScriptRunner.Run();  // LoadGame(7), then Sleep 0 starts
-  EXPECT_EQ(g_slots, (std::vector<int>{7}));
+  EXPECT_EQ(Trail(), (std::vector<int>{7}));
   EXPECT_EQ(gc_ScriptRunner.GetState(), 2u);
   gc_ScriptRunner.Run();  // Sleep 0 ends on its second call
   gc_ScriptRunner.Run();
-  EXPECT_EQ(g_slots, (std::vector<int>{7, 8}));
+  EXPECT_EQ(Trail(), (std::vector<int>{7, 8}));
 }
 
 TEST_F(ScriptRunnerTest, RunScriptThenReturnStartsTheQueuedFileAfterwards) {
@@ -112,18 +130,18 @@ TEST_F(ScriptRunnerTest, RunScriptThenReturnStartsTheQueuedFileAfterwards) {
   // \script\common. An earlier test of the process may have left a map: an empty one has no name.
   ASSERT_EQ(Map.Init(), 1);
   Script("script/common/a.txt",
-         writers::ScriptText().Line("RunScript(\"b.txt\"); LoadGame(1);").Line("Return;").Line("LoadGame(9);"));
-  Script("script/common/b.txt", writers::ScriptText().Line("LoadGame(2);"));
+         writers::ScriptText().Line("RunScript(\"b.txt\"); AddMemo(\"1\");").Line("Return;").Line("AddMemo(\"9\");"));
+  Script("script/common/b.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("a.txt");
   gc_ScriptRunner.Run();
-  EXPECT_EQ(g_slots, (std::vector<int>{1}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1}));
   EXPECT_EQ(gc_ScriptRunner.GetState(), 0u);
   EXPECT_EQ(GetDataDir(), "\\script\\map\\");
   gc_ScriptRunner.Run();  // b.txt opens
-  EXPECT_EQ(g_slots, (std::vector<int>{1}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1}));
   gc_ScriptRunner.Run();
-  EXPECT_EQ(g_slots, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1, 2}));
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   Map.Free();
 }
@@ -137,14 +155,14 @@ TEST_F(ScriptRunnerTest, TheMapsScriptDirectoryComesBeforeTheCommonOne) {
   ASSERT_EQ(Map.Init(), 1);
   ASSERT_EQ(Map.Load("town.map", 0), 1);
   Script("script/common/a.txt", writers::ScriptText().Line("RunScript(\"b.txt\"); RunScript(\"c.txt\");"));
-  Script("script/map/town/b.txt", writers::ScriptText().Line("LoadGame(1);"));
-  Script("script/common/b.txt", writers::ScriptText().Line("LoadGame(2);"));
-  Script("script/common/c.txt", writers::ScriptText().Line("LoadGame(3);"));
+  Script("script/map/town/b.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
+  Script("script/common/b.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
+  Script("script/common/c.txt", writers::ScriptText().Line("AddMemo(\"3\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("a.txt");
   RunToEnd();
   Map.Free();
-  EXPECT_EQ(g_slots, (std::vector<int>{1, 3}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1, 3}));
 }
 
 TEST_F(ScriptRunnerTest, AFileOfCommentsEndsAtOnceAndTheOwnerTurnsBack) {
@@ -172,17 +190,17 @@ TEST_F(ScriptRunnerTest, GotoJumpsToTheFirstOccurrenceOfTheLabel) {
   // The label's first text stands in a comment: the jump lands there and runs what follows.
   Script("script/common/g.txt", writers::ScriptText()
                                     .Line("Goto(@A);")
-                                    .Line("LoadGame(1);")
+                                    .Line("AddMemo(\"1\");")
                                     .Comment("see @A:")
-                                    .Line("LoadGame(2);")
-                                    .Line("Goto @Missing; Bogus(5); LoadGame(3);")
+                                    .Line("AddMemo(\"2\");")
+                                    .Line("Goto @Missing; Bogus(5); AddMemo(\"3\");")
                                     .Line("Return;")
                                     .Label("A")
-                                    .Line("LoadGame(4);"));
+                                    .Line("AddMemo(\"4\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("g.txt");
   RunToEnd();
-  EXPECT_EQ(g_slots, (std::vector<int>{2, 3}));
+  EXPECT_EQ(Trail(), (std::vector<int>{2, 3}));
 }
 
 TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
@@ -199,16 +217,18 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-TEST_F(ScriptRunnerTest, TheNotBuiltHandlerLogsItsCommandAndEndsAWait) {
-  Script("script/common/n.txt", writers::ScriptText().Line("LoadGame(1);"));
+TEST_F(ScriptRunnerTest, TheDefaultHandlerOnlyEndsAWait) {
+  Script("script/common/n.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("n.txt");
   gc_ScriptRunner.Run();
-  EXPECT_EQ(g_slots, (std::vector<int>{1}));
+  EXPECT_EQ(Trail(), (std::vector<int>{1}));
   gc_ScriptRunner.SetState(2);
-  ScriptCommand_NotBuilt();
-  EXPECT_TRUE(Logged("LoadGame: not built"));
+  ScriptCommand_Default();
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  gc_ScriptRunner.SetState(0);
+  ScriptCommand_Default();
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 0u);
 }
 
 TEST_F(ScriptRunnerTest, OpeningReopensTheLittleMapATrapsScriptClosed) {
@@ -216,12 +236,14 @@ TEST_F(ScriptRunnerTest, OpeningReopensTheLittleMapATrapsScriptClosed) {
   TOption::LittleMapClosedByScript = 1;
   TOption::ShowLittleMap = 0;
   const int display = Map.GetDisplayFlag();
+  gc_GuiBottom.SetMapToggle(0);
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("t.txt");
   EXPECT_EQ(TOption::LittleMapClosedByScript, 0);
   EXPECT_EQ(TOption::ShowLittleMap, 1);
   EXPECT_EQ(Map.GetDisplayFlag(), !display);
-  EXPECT_EQ(g_mapButton, 1);
+  EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 1u);
+  gc_GuiBottom.SetMapToggle(0);
   Map.ToggleDisplayFlag();
   TOption::ShowLittleMap = 0;
 }

@@ -1,11 +1,13 @@
 // The real program on the sample tree, driven by input files: a new game, the hero walked away
 // away from where the town starts him, the panels, the game menu and the save screen saving slot 1;
 // then a second start that loads slot 1 from the title and finds the hero where he was saved.
+// The save's stamp is the clock's local time, fixed for the run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,9 +55,9 @@ std::optional<std::pair<int, int>> MapScroll(const std::string& snap, const std:
 class SaveLoadProgramTest : public SampleProgramTest {
  protected:
   // Each run's snapshots on their own: those of the run before go first.
-  RunResult Run(const std::string& input, int frames) {
+  RunResult Run(const std::string& input, int frames, const std::map<std::string, std::string>& extra = {}) {
     std::filesystem::remove_all(m_root.path() + "/snaps");
-    return SampleProgramTest::Run(input, frames);
+    return SampleProgramTest::Run(input, frames, extra);
   }
 };
 
@@ -71,9 +73,13 @@ TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {
       "330 move 396 16\n332 button down left\n333 button up left\n340 snap\n"
       "350 move 400 270\n352 button down left\n353 button up left\n360 snap\n"
       "370 key down S\n371 key up S\n390 snap\n",
-      400);
+      400, {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(m_root.Exists("Save/s1/GameSave.ini")) << m_root.ReadFile("debug.txt");
+  ASSERT_TRUE(m_root.Exists("Save/s1/GameSave.ini")) << m_root.ReadFile("debug.txt");
+  // The stamp is the clock's local time: the fixed start, some seconds of play later.
+  const std::string about = m_root.ReadFile("Save/s1/GameSave.ini");
+  EXPECT_NE(about.find("WriteTime=09:0"), std::string::npos) << about;
+  EXPECT_NE(about.find(" 03/07/03 "), std::string::npos) << about;
   ASSERT_TRUE(m_root.Exists("Save/Shot/S0.bmp"));
   const std::string shot = m_root.ReadFile("Save/Shot/S0.bmp");
   ASSERT_EQ(shot.size(), 16u + 467u * 348u * 2u);
