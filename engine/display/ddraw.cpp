@@ -38,10 +38,9 @@ struct State {
 };
 State g_dd;
 
-int g_failStep = 0;
-int32_t g_failResult = DD_OK;
+const DirectDraw::HostRefusals* g_refusals = nullptr;
 
-int32_t Injected(int step) { return g_failStep == step ? g_failResult : DD_OK; }
+int32_t HostResult(int step) { return g_refusals ? g_refusals->StepResult(step) : DD_OK; }
 
 bool FlipsChain() { return g_set.fullScreen == 1 && g_set.flipMode > 2; }
 
@@ -134,7 +133,7 @@ void InitDefaultPitch() { g_lPitch = g_set.width * 2; }
 // ---- The steps of Create ----
 
 int CreateDirectDraw() {
-  int32_t hr = Injected(2);
+  int32_t hr = HostResult(2);
   if (hr == DD_OK && !plat::AppInit()) hr = DDERR_NODIRECTDRAWHW;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::CreateDirectDraw() Failed");
   g_dd.created = true;
@@ -142,14 +141,14 @@ int CreateDirectDraw() {
 }
 
 int SetCooperativeLevel() {
-  int32_t hr = Injected(3);
+  int32_t hr = HostResult(3);
   if (hr == DD_OK && !plat::MainWindowExists()) hr = DDERR_INVALIDPARAMS;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::SetCooperativeLevel() Failed");
   return 1;
 }
 
 int SetDisplayMode() {
-  int32_t hr = Injected(5);
+  int32_t hr = HostResult(5);
   if (hr == DD_OK && !plat::SetWindowMode(g_set.fullScreen == 1, g_set.width, g_set.height))
     hr = g_set.fullScreen == 1 ? DDERR_UNSUPPORTEDMODE : DDERR_GENERIC;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::SetDisplayMode() Failed");
@@ -165,7 +164,7 @@ int SetDisplayMode() {
 int CreatePrimarySurface() {
   // Full screen with flip mode above 2 makes a flip chain: two back buffers for mode 5, else one.
   int backBuffers = FlipsChain() ? (g_set.flipMode == 5 ? 2 : 1) : 0;
-  int32_t hr = Injected(6);
+  int32_t hr = HostResult(6);
   if (hr == DD_OK && !plat::OpenScreen(g_set.width, g_set.height, g_dd.format, backBuffers > 0)) hr = DDERR_GENERIC;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::CreatePrimarySurface() Failed");
   g_dd.primary = true;
@@ -179,7 +178,7 @@ int CreateBackBufSurface() {
   g_dd.sourceRect = plat::Rect{0, 0, g_set.width, g_set.height};
   // The render target: the flip chain's back surface or a surface of its own; either way it keeps
   // its pixels between frames.
-  int32_t hr = Injected(7);
+  int32_t hr = HostResult(7);
   if (hr == DD_OK) {
     g_dd.renderTarget = plat::CreateSurface(g_set.width, g_set.height, g_dd.format);
     if (!g_dd.renderTarget) hr = DDERR_OUTOFVIDEOMEMORY;
@@ -190,7 +189,7 @@ int CreateBackBufSurface() {
 
 int CreateClipper() {
   if (g_set.fullScreen == 1) return 1;
-  int32_t hr = Injected(8);
+  int32_t hr = HostResult(8);
   if (hr == DD_OK && !plat::MainWindowExists()) hr = DDERR_INVALIDPARAMS;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::CreateClipper() Failed");
   g_dd.clipper = true;
@@ -199,7 +198,7 @@ int CreateClipper() {
 }
 
 int GetSurfaceDesc() {
-  int32_t hr = Injected(9);
+  int32_t hr = HostResult(9);
   if (hr == DD_OK && (!g_dd.backBuffer || g_dd.backBuffer->lost)) hr = DDERR_SURFACELOST;
   if (hr != DD_OK) return Fail(hr, "DirectDraw::GetSurfaceDesc() Failed");
   const plat::Surface& bb = *g_dd.backBuffer;
@@ -218,7 +217,7 @@ int GetSurfaceDesc() {
 }
 
 int StorePixelFormatData() {
-  if (Injected(10) != DD_OK || !plat::ScreenIsOpen()) {
+  if (HostResult(10) != DD_OK || !plat::ScreenIsOpen()) {
     DebugLog("Get Primary Surface Information error!");
     DebugLog("DirectDraw::StorePixelFormatData() Failed");
     return 0;
@@ -462,9 +461,6 @@ PresentInfo GetPresentInfo() {
   return info;
 }
 
-void FailCreateStepForTest(int step, int32_t result) {
-  g_failStep = step;
-  g_failResult = result;
-}
+void SetHostRefusals(const HostRefusals* refusals) { g_refusals = refusals; }
 
 }  // namespace DirectDraw

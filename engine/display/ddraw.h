@@ -168,7 +168,18 @@ struct PresentInfo {
 };
 PresentInfo GetPresentInfo();
 
-// Tests: the create step (2 to 10) whose call fails with the result, 0 for none.
-void FailCreateStepForTest(int step, int32_t result);
+// A seam of the display's creation: what the host answers at each step of Create (2 the
+// display object, 3 the cooperative level, 5 the mode, 6 the primary, 7 the render target, 8 the
+// clipper, 9 the back buffer's description, 10 the pixel format) before the platform is asked. A
+// result other than DD_OK fails the step with it, as a host that refuses the step (a driver
+// without the mode, a card out of memory) would. None is put in by default: the platform alone
+// decides.
+class HostRefusals {
+ public:
+  virtual ~HostRefusals() = default;
+  virtual int32_t StepResult(int step) const = 0;
+};
+// From the next Create on; null: none.
+void SetHostRefusals(const HostRefusals* refusals);
 
 }  // namespace DirectDraw

@@ -14,6 +14,11 @@ class TDirtyGrid {
  public:
   static constexpr int kCells = 20;
 
+  // The painter of a cell's background: RedrawBackgroundRect, the game state's, for the game's
+  // grid (and when null); a grid of its own may take another.
+  using Redraw = int (*)(int x, int y, int width, int height);
+  explicit TDirtyGrid(Redraw redraw = nullptr) : m_pfnRedraw(redraw) {}
+
   // Cell size from the screen size; a fresh block of 400 unmarked cells.
   void Init();
   // Paints the background of every unmarked cell the rectangle touches, marking it. The rect is
@@ -26,9 +31,7 @@ class TDirtyGrid {
   // The bottom bar's flag (1 after construction); the grid itself does not read it.
   int m_bActive = 1;
 
-  // Tests: the painter of a cell (RedrawBackgroundRect when null) and a cell's mark.
-  using Redraw = int (*)(int x, int y, int width, int height);
-  void SetRedrawForTest(Redraw redraw) { m_pfnRedraw = redraw; }
+  // A cell's mark (0 before Init).
   int MarkAt(int column, int row) const { return m_pMarks ? m_pMarks[row * kCells + column] : 0; }
 
  private:
@@ -37,7 +40,7 @@ class TDirtyGrid {
 
   uint16_t m_wCellWidth = 0, m_wCellHeight = 0;
   std::unique_ptr<uint8_t[]> m_pMarks;
-  Redraw m_pfnRedraw = nullptr;
+  Redraw m_pfnRedraw;
 };
 
 extern TDirtyGrid gc_DirtyGrid;

@@ -29,8 +29,8 @@ State g_d3d;
 // Lives across re-creation of the display.
 TCloudy g_cloudy = {{}, 0x88888888u, 0.0f, 1.0f};
 
-int g_failDevices = 0;
-bool g_failObject = false;
+D3DDeviceSource g_ownSource;
+D3DDeviceSource* g_source = &g_ownSource;
 
 constexpr const char* kCloudTexture = "Cloudy.bmp";
 
@@ -116,7 +116,7 @@ int OpenPicture(const char* name, TsBmp24& bmp) {
 int D3D_Create(int haveDisplay) {
   if (!haveDisplay) return 0;
   g_d3d.haveDisplay = true;
-  g_d3d.object = !g_failObject;
+  g_d3d.object = g_source->MakeObject();
   return g_d3d.object ? 1 : 0;
 }
 
@@ -131,19 +131,18 @@ int D3D_Init(plat::Surface* target, const plat::Rect* rect) {
     return 0;
   }
   g_d3d.device.reset();
-  g_d3d.hal = false;
-  if (g_failDevices >= 1) {
+  g_d3d.device = g_source->MakeDevice(target, true);
+  g_d3d.hal = g_d3d.device != nullptr;
+  if (!g_d3d.device) {
     DebugLog("Create HAL Device Failed!");
     D3DErrorText(D3DERR_INITFAILED);
-    if (g_failDevices >= 2) {
+    g_d3d.device = g_source->MakeDevice(target, false);
+    if (!g_d3d.device) {
       DebugLog("Error on create HAL device!");
       return 0;
     }
     DebugLog("Create RGB Device ... OK!");
-  } else {
-    g_d3d.hal = true;
   }
-  g_d3d.device = std::make_unique<Device>(target);
   g_d3d.device->SetRenderTarget(target);
   // "Alpha Test Don't surport!" is for devices that can only compare never or always; the
   // renderer has no alpha test at all (no compare capabilities), which is neither.
@@ -308,5 +307,8 @@ int D3D_IsHal() { return g_d3d.hal ? 1 : 0; }
 const TCloudy& Cloudy_Get() { return g_cloudy; }
 const plat::Surface* Cloudy_GetTexture() { return g_d3d.cloudTexture.get(); }
 
-void D3D_FailDevicesForTest(int which) { g_failDevices = which; }
-void D3D_FailObjectForTest(int fail) { g_failObject = fail != 0; }
+std::unique_ptr<Device> D3DDeviceSource::MakeDevice(plat::Surface* target, bool) {
+  return std::make_unique<Device>(target);
+}
+
+void D3D_SetDeviceSource(D3DDeviceSource* source) { g_source = source ? source : &g_ownSource; }

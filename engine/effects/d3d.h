@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/app.h"
 #include "platform/raster.h"
@@ -90,7 +91,18 @@ struct TCloudy {
 const TCloudy& Cloudy_Get();
 const plat::Surface* Cloudy_GetTexture();
 
-// Tests: the devices that fail to be made (1 the hardware one, 2 the fallback one too; 0
-// none), and the object D3D_Create would make (0 it fails).
-void D3D_FailDevicesForTest(int which);
-void D3D_FailObjectForTest(int fail);
+// Where the effects' object and devices come from: a seam of the effects. The engine's own
+// source makes the platform's software renderer, which is always there, as the hardware device;
+// a source put in with D3D_SetDeviceSource stands for a host whose object or devices cannot be
+// made, so that the fallbacks above run as on such a host.
+class D3DDeviceSource {
+ public:
+  virtual ~D3DDeviceSource() = default;
+  // Whether the effects' object can be made (D3D_Create).
+  virtual bool MakeObject() { return true; }
+  // The hardware device (hardware true) or the fallback one on the target; null when it cannot
+  // be made.
+  virtual std::unique_ptr<plat::raster::Device> MakeDevice(plat::Surface* target, bool hardware);
+};
+// From now on (null: the engine's own). A device already made stays.
+void D3D_SetDeviceSource(D3DDeviceSource* source);

@@ -168,10 +168,3 @@ void TWeather::Render() {
     if (!d->DrawTriangleStrip(quad, 4)) return;
   }
 }
-
-void TWeather::SetWindForTest(float wind7, float target7, int counter, int duration) {
-  m_fWind[7] = wind7;
-  m_fWindTarget[7] = target7;
-  m_wWindCounter = static_cast<uint16_t>(counter);
-  m_sWindDuration = static_cast<int16_t>(duration);
-}

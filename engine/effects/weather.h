@@ -46,8 +46,9 @@ class TWeather {
   void Render();
 
   int GetCount() const { return m_wCount; }
+  // The particles, which each update moves.
   const TWeatherParticle* GetParticles() const { return m_pParticles.get(); }
-  TWeatherParticle* GetParticlesForTest() { return m_pParticles.get(); }
+  TWeatherParticle* GetParticles() { return m_pParticles.get(); }
   int GetPhase() const { return m_bPhase; }
   int IsActive() const { return m_bActive; }
   int GetAppearIndex() const { return m_wAppear; }
@@ -59,8 +60,14 @@ class TWeather {
   int GetWindCounter() const { return m_wWindCounter; }
   float GetWind(int layer) const { return m_fWind[layer]; }
   float GetWindTarget(int layer) const { return m_fWindTarget[layer]; }
-  // Tests: layer 7's wind and target, the wind counter and its duration.
-  void SetWindForTest(float wind7, float target7, int counter, int duration);
+
+  // The wind, which each update moves: each layer's push and the push it moves toward, the
+  // frames of the current gust so far and its length. Signed: a wind that overshot its target
+  // gives a negative length, which ends at once instead of holding the wind for some 65,000
+  // frames.
+  float m_fWind[kLayers] = {}, m_fWindTarget[kLayers] = {};
+  uint16_t m_wWindCounter = 0;
+  int16_t m_sWindDuration = 0;
 
  private:
   void SetLayerColor(int layer, uint32_t rgb);
@@ -70,12 +77,7 @@ class TWeather {
   uint8_t m_bPhase = 0;  // 0 appearing, 1 all shown, 2 disappearing
   int32_t m_bActive = 0;
   plat::raster::LitVertex m_Quads[kLayers][4];
-  float m_fWind[kLayers] = {}, m_fWindTarget[kLayers] = {};
   uint8_t m_bWindState = 0;  // 0 calm, 1 toward +x, 2 toward -x
-  uint16_t m_wWindCounter = 0;
-  // Signed: a wind that overshot its target gives a negative duration, which ends at once
-  // instead of holding the wind for some 65,000 frames.
-  int16_t m_sWindDuration = 0;
   float m_fFallSpeed = 1.0f;
   uint16_t m_wAppear = 0;
   uint32_t m_dwLayerColor[kLayers] = {};

@@ -31,7 +31,7 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi 
 
 }  // namespace
 
-void SetMouseArtForTest(const TMouseArt* art) { g_art = art ? art : &kLibraryArt; }
+void SetMouseArt(const TMouseArt* art) { g_art = art ? art : &kLibraryArt; }
 
 int TMouse::Init() {
   m_nX = m_nY = 0;

@@ -67,9 +67,6 @@ class TMouse {
   uint32_t m_dwClickGap = 0;
   uint32_t m_dwLastPress = 0;
 
-  // Tests: the animation frame.
-  uint16_t FrameForTest() const { return m_wFrame; }
-
  private:
   int32_t m_nX = 0, m_nY = 0;
   int8_t m_cButton0 = 0, m_cButton1 = 0;  // negative while down
@@ -85,8 +82,9 @@ class TMouse {
 
 extern TMouse gc_Mouse;
 
-// The cursor's pictures: the image and run-length libraries' calls that TMouse makes, in one
-// place. Tests may put their own in (nullptr restores the libraries').
+// The cursor's pictures, a seam of the cursor: the image and run-length libraries' calls that
+// TMouse makes, in one place. Another table put in with SetMouseArt draws instead (a recorder);
+// null restores the libraries'.
 struct TMouseArt {
   int32_t (*load)(const std::string& name);                     // TImgLib::Load
   void (*release)(int32_t image);                              // TImgLib::Release
@@ -96,4 +94,4 @@ struct TMouseArt {
   void (*drawCarried)(int32_t image, int32_t x, int32_t y);    // TRle16Lib::Draw, frame 0
   const char* (*gamePath)(const char* key);                    // TGamePath::Get, null: none
 };
-void SetMouseArtForTest(const TMouseArt* art);
+void SetMouseArt(const TMouseArt* art);

@@ -45,8 +45,6 @@ class TMpcLib : public TResLib<TMpc, 512, uint16_t> {
   void UnloadAll();
 
   const uint8_t* Tint() const { return m_Tint; }
-  // Tests: the element of a slot (null out of range).
-  TMpc* ItemForTest(int slot) { return Item(slot); }
 
  private:
   uint8_t m_Tint[3] = {255, 255, 255};
@@ -83,8 +81,6 @@ class TImgLib : public TResLib<TImg, 256, uint16_t> {
   int GetBaseOffset(int slot) const;
   // Zeroes box[0..3] (when not null), then copies the image's box x, y, width, height.
   void GetBox(int slot, uint32_t* box) const;
-
-  TImg* ItemForTest(int slot) { return Item(slot); }
 };
 
 extern TMpcLib gc_MpcLib;

@@ -24,6 +24,10 @@ class TResLib {
   // The reference count of a slot (0 out of range).
   int GetRefCount(int slot) const { return Valid(slot) ? static_cast<int>(m_Counts[slot]) : 0; }
   static bool Valid(int slot) { return slot >= 1 && slot < N; }
+  // The element of a slot, for what the library's own calls do not read or do (null out of
+  // range).
+  Elem* Item(int slot) { return Valid(slot) ? &m_Items[slot] : nullptr; }
+  const Elem* Item(int slot) const { return Valid(slot) ? &m_Items[slot] : nullptr; }
 
  protected:
   // The slot that holds name (compared as DataRelativeName, byte for byte) with a count above 0,
@@ -72,9 +76,6 @@ class TResLib {
   int Query(int slot, int outside, F&& f) const {
     return Valid(slot) ? f(m_Items[slot]) : outside;
   }
-
-  Elem* Item(int slot) { return Valid(slot) ? &m_Items[slot] : nullptr; }
-  const Elem* Item(int slot) const { return Valid(slot) ? &m_Items[slot] : nullptr; }
 
   Elem m_Items[N];
   Count m_Counts[N] = {};

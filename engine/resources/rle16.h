@@ -131,8 +131,6 @@ class TRle16Lib : public TResLib<TRle16, 512, int32_t> {
   int GetInterval(int slot) const;
   int GetWidth(int slot) const;
   int GetHeight(int slot) const;
-
-  TRle16* ItemForTest(int slot) { return Item(slot); }
 };
 
 extern TRle16Lib gc_Rle16Lib;

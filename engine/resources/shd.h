@@ -56,8 +56,6 @@ class TShdLib : public TResLib<TShd, 200, uint16_t> {
   void Draw(int slot, int x, int y, int frame, int depth);
   // Frees every slot in use and sets its count to 0.
   void FreeAll();
-
-  TShd* ItemForTest(int slot) { return Item(slot); }
 };
 
 extern TShdLib gc_ShdLib;

@@ -50,7 +50,7 @@ std::string DebugLogText() {
   return std::string(g_log, g_used);
 }
 
-void ClearDebugLogForTest() {
+void ClearDebugLog() {
   std::lock_guard<std::mutex> lock(g_logMutex);
   g_used = 0;
 }

@@ -10,9 +10,10 @@ void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Creates or truncates "\debug.txt" under the root and writes the whole log so far. 1 or 0.
 int WriteDebugLog();
 
-// Tests: the log's text, and emptying it.
+// The log's text so far.
 std::string DebugLogText();
-void ClearDebugLogForTest();
+// Empties the log: what is logged afterwards starts it again (and a debug.txt written later).
+void ClearDebugLog();
 
 // rand() modulo n; 0 when n is 0.
 int Random(int n);

@@ -55,4 +55,4 @@ uint16_t PackTextColor(uint32_t colour, plat::PixelFormat format) {
   return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
 }
 
-void SetSystemFontSourceForTest(SystemFontSource* source) { g_source = source ? source : &g_hostSource; }
+void SetSystemFontSource(SystemFontSource* source) { g_source = source ? source : &g_hostSource; }

@@ -1,6 +1,7 @@
 // System fonts as the GDI fonts use them: a font created from a description, byte text of its
-// character set measured and drawn onto a 16-bit surface. The fonts come from a font source: the
-// platform's text layer, or a stand-in that a test installs.
+// character set measured and drawn onto a 16-bit surface. The fonts come from a font source, a
+// seam of the text: the platform's text layer, or another put in with SetSystemFontSource (a
+// host without fonts, a recording font).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,6 @@ SystemFontPtr CreateSystemFont(const FontDesc& desc);
 // A text colour 0x00BBGGRR as a pixel of the format (the channels' high bits).
 uint16_t PackTextColor(uint32_t colour, plat::PixelFormat format);
 
-// Tests: fonts are created from source from now on; null goes back to the system's fonts.
-// Fonts already created keep drawing as they did.
-void SetSystemFontSourceForTest(SystemFontSource* source);
+// Fonts are created from source from now on; null goes back to the platform's fonts. Fonts
+// already created keep drawing as they did.
+void SetSystemFontSource(SystemFontSource* source);

@@ -18,7 +18,7 @@ class DataRootTest : public ::testing::Test {
     SetRootPath(m_root.path() + "\\game");
     SetDataDir("\\");
     gc_PackSet.Reset();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     gc_PackSet.Reset();

@@ -22,6 +22,17 @@
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
 
+// A host whose effects' object, or hardware device, or both devices cannot be made.
+class FailingDevices : public D3DDeviceSource {
+ public:
+  int failDevices = 0;  // 1 the hardware device, 2 the fallback one too
+  bool failObject = false;
+  bool MakeObject() override { return !failObject; }
+  std::unique_ptr<plat::raster::Device> MakeDevice(plat::Surface* target, bool hardware) override {
+    return failDevices >= (hardware ? 1 : 2) ? nullptr : D3DDeviceSource::MakeDevice(target, hardware);
+  }
+};
+
 class EffectsRootTest : public DataRootTest {
  protected:
   static void SetUpTestSuite() {
@@ -38,12 +49,11 @@ class EffectsRootTest : public DataRootTest {
     ini.Section("Sort").Key("Effect", "Effects");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     DirectDraw::Release();
-    D3D_FailDevicesForTest(0);
-    D3D_FailObjectForTest(0);
+    D3D_SetDeviceSource(nullptr);
     g_GameLayers.scene = TSceneHooks{};
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);

@@ -44,7 +44,7 @@ class SampleScreensTest : public ScreensRootTest {
     SelectBlitters(1);
     TOption::DynamicLoad = 0;
     ASSERT_EQ(DSound_Init(), 1);
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     for (int i = 1; i < TImgLib::kSlots; ++i)
@@ -148,7 +148,7 @@ TEST_F(SampleScreensTest, TheBarTheColumnAndTheTalkShowTheirPictures) {
   EXPECT_NE(gc_GuiColumn.m_PlayerFace.m_nImage, 0);
 
   LoadMap("town.map");
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_GuiDialog.Talk("ElderTalk");
   ASSERT_FALSE(gc_GuiDialog.IsFinished());
   EXPECT_NE(gc_GuiDialog.m_Head1.m_nImage, 0);

@@ -39,7 +39,7 @@ class BackgroundRootTest : public DataRootTest {
     gc_GamePath.Load();
     LittleMap.Init();
     LittleMap.Reset();
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_TRUE(gc_ZBuffer.AllocScreen());
     m_screen.assign(size_t(kStride) * (H + 2 * kPad), kGuard);
     Fill(0);

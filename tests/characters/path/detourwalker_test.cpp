@@ -15,7 +15,7 @@ class DetourWalkerTest : public PathMapTest {
  protected:
   void SetUp() override {
     PathMapTest::SetUp();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   Cell NextCell() {
     uint16_t x = 0, y = 0;
@@ -66,7 +66,7 @@ TEST_F(DetourWalkerTest, SideTakenRoundABlockedStep) {
     Draw(rows);
     m_walker = TDetourWalker{};
     m_walker.Start(4, 6, c.goalX, 6);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     EXPECT_EQ(NextCell(), c.cell);
     EXPECT_NE(DebugLogText().find("\n\xB2\xBB\xBF\xC9\xCD\xA8\xB9\xFD)"), std::string::npos);
     ASSERT_EQ(m_walker.m_nTop, 0);

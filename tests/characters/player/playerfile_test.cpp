@@ -318,7 +318,7 @@ TEST_F(PlayerFileTest, ALoadThatFailsStopsWithItsLine) {
   EXPECT_EQ(gc_Player.m_sIndex, 0);
   for (int i = 1; i < TNpc::kCount; ++i) g_Npc[i].m_sIndex = 0;
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_Player.Save("");
   EXPECT_TRUE(LogHas("TPlayer::Save() Failed"));
   EXPECT_FALSE(Exists("Save/Game/Goods.dat"));

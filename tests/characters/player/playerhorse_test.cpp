@@ -99,7 +99,7 @@ TEST_F(PlayerHorseTest, HorsesLoadFromTheirFiles) {
   EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
   EXPECT_EQ(gc_Player.AddHorse(0), 0);
   std::remove((Root() + "/ini/Horse.ini").c_str());
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_Player.AddHorse(1), 0);
   EXPECT_TRUE(LogHas("HorseList::Load() Failed !"));
 }

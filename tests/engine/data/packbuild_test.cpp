@@ -162,7 +162,7 @@ TEST_F(PackBuildTest, ExtractionReadsThePackageOnly) {
   EXPECT_FALSE(Exists("Save/Out/b.ini"));
   // Nor the list itself.
   Write("Save/s1/Save1.dat", writers::BuildPack({{"a.ini", "A"}, {"b.ini", "B"}}));
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Out"), 0);
   EXPECT_EQ(DebugLogText(), "The File \"FileList.ini\" read error!\r\n");
   // With every entry in the package it extracts.
@@ -186,7 +186,7 @@ TEST_F(PackBuildTest, ExtractAndCopyFailures) {
   EXPECT_EQ(ReadBack("Save/Game/B.ini"), "B");
   EXPECT_FALSE(Exists("Save/Game/FileList.ini"));
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(CopyListedFiles("\\Ini\\Nothing", "\\Save\\Game"), 0);
   EXPECT_EQ(DebugLogText(), "The File \"FileList.ini\" read error!\r\n");
   Write("Ini/Gap/FileList.ini", writers::IniText().Section("Init").Key("Number", 2).Key("1", "a.ini").Text());

@@ -22,7 +22,7 @@ TEST(NameHashTest, Vectors) {
 }
 
 TEST(RootPathTest, CutAtLastBackslash) {
-  ClearDebugLogForTest();
+  ClearDebugLog();
   SetRootPath("C:\\Games\\Game\\game.exe");
   EXPECT_EQ(GetRootPath(), "C:\\Games\\Game");
   EXPECT_NE(DebugLogText().find("RootPath = C:\\Games\\Game\r\n"), std::string::npos);
@@ -34,7 +34,7 @@ TEST(RootPathTest, CutAtLastBackslash) {
   EXPECT_EQ(plat::RootDir(), "\\x");
   SetRootPath("");
   EXPECT_EQ(plat::RootDir(), "");
-  ClearDebugLogForTest();
+  ClearDebugLog();
 }
 
 TEST(DataDirTest, AppendsBackslash) {

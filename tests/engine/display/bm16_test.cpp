@@ -91,7 +91,7 @@ TEST_F(Bm16Test, DamagedBm16IsRefusedBeforeAllocating) {
   for (const Case& c : cases) {
     Write("bad.bm", c.bytes);
     TsBmp16 b;
-    ClearDebugLogForTest();
+    ClearDebugLog();
     EXPECT_EQ(b.Open("bad.bm"), 0) << c.what;
     EXPECT_EQ(b.GetPixels(), nullptr) << c.what;
     EXPECT_EQ(DebugLogText(), "") << c.what;
@@ -156,7 +156,7 @@ TEST_F(Bm16Test, OtherBmpsFailWithoutALogLine) {
   };
   for (const Case& c : cases) {
     Write("x.bmp", c.bytes);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     TsBmp16 pic;
     EXPECT_EQ(pic.Open("x.bmp"), 0) << c.what;
     EXPECT_EQ(pic.GetPixels(), nullptr) << c.what;
@@ -175,7 +175,7 @@ TEST_F(Bm16Test, MissingFilesLogTheirLine) {
   EXPECT_EQ(pic.Open("none.bm"), 0);
   EXPECT_EQ(raw.Open("none.bmp"), 0);
   EXPECT_EQ(DebugLogText(), "TsBmp16::Open(none.bm) Failed\r\nTsBmp24::Open(none.bmp) Failed\r\n");
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(pic.New(0x10000, 0x10000), 0);
   EXPECT_EQ(pic.New(-1, 4), 0);
   EXPECT_EQ(DebugLogText(), "TsBmp16::New(65536,65536) Failed\r\nTsBmp16::New(-1,4) Failed\r\n");

@@ -16,6 +16,7 @@
 #include "platform/video.h"
 #include "platform/video/null/null-video.h"
 #include "tests/engine/game_window.h"
+#include "tests/engine/refused_step.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "velmora/font.h"
@@ -36,15 +37,15 @@ class DisplayTest : public ::testing::Test {
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenMode(0, 800, 600);
     SetSmoothDisplay(0);
-    DirectDraw::FailCreateStepForTest(0, DD_OK);
+    DirectDraw::SetHostRefusals(nullptr);
     g_GameLayers.redraw.mapLayer = RecordLayer;
     g_redrawn.clear();
     GameState = PrevGameState = GS_SCRIPT;
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     DirectDraw::Release();
-    DirectDraw::FailCreateStepForTest(0, DD_OK);
+    DirectDraw::SetHostRefusals(nullptr);
     g_GameLayers.redraw.mapLayer = nullptr;
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
@@ -70,7 +71,7 @@ TEST_F(DisplayTest, CreatesTheScreenInEitherFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env ? c.env : "565");
     DirectDraw::Release();
-    ClearDebugLogForTest();
+    ClearDebugLog();
     if (c.env) setenv("GAME_PIXEL_FORMAT", c.env, 1);
     ASSERT_EQ(DirectDraw::Create(), 1) << DebugLogText();
     EXPECT_EQ(DirectDraw::GetBitCount(), 16);
@@ -110,7 +111,7 @@ TEST_F(DisplayTest, PresentPathFollowsScreenModeAndSmoothDisplay) {
     SCOPED_TRACE(testing::Message() << "full " << c.fullScreen << " smooth " << c.smooth);
     SetScreenMode(c.fullScreen, 800, 600);
     SetSmoothDisplay(c.smooth);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_EQ(DirectDraw::Create(), 1) << DebugLogText();
     DirectDraw::PresentInfo info = DirectDraw::GetPresentInfo();
     EXPECT_EQ(info.flipChainBackBuffers, c.backBuffers);
@@ -187,9 +188,11 @@ TEST_F(DisplayTest, CreateStopsAtAFailingStep) {
   const size_t base = plat::LiveSurfaceCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
-    ClearDebugLogForTest();
-    DirectDraw::FailCreateStepForTest(c.step, c.result);
+    ClearDebugLog();
+    const RefusedStep refused(c.step, c.result);
+    DirectDraw::SetHostRefusals(&refused);
     EXPECT_EQ(DirectDraw::Create(), 0);
+    DirectDraw::SetHostRefusals(nullptr);
     std::string log = DebugLogText();
     EXPECT_NE(log.find(c.lines), std::string::npos) << log;
     EXPECT_EQ(log.rfind(c.lines) + std::string(c.lines).size(), log.size()) << "the failing step is the last one run";
@@ -266,7 +269,7 @@ TEST_F(DisplayTest, MapLayersCopyRowsIntoTheirSurfaces) {
   std::vector<uint16_t> px = {1, 2, 3, 4, 5, 6};  // 3 x 2
   EXPECT_EQ(DirectDraw::CreateMapLayer(0, 3, 2, px.data()), 0);  // no display
   ASSERT_EQ(DirectDraw::Create(), 1);
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(DirectDraw::CreateMapLayer(5, 3, 2, px.data()), 0);
   EXPECT_EQ(DirectDraw::CreateMapLayer(-1, 3, 2, px.data()), 0);
   EXPECT_EQ(DebugLogText(), "The number of map layer overlow!\r\nThe number of map layer overlow!\r\n");
@@ -281,7 +284,7 @@ TEST_F(DisplayTest, MapLayersCopyRowsIntoTheirSurfaces) {
   std::vector<uint16_t> big(10 * 4, 9);
   EXPECT_EQ(DirectDraw::CopyToMapLayer(1, 10, 4, big.data()), 1);
   EXPECT_EQ(At(s, 2, 1), 9);
-  ClearDebugLogForTest();
+  ClearDebugLog();
   s->lost = true;
   EXPECT_EQ(DirectDraw::CopyToMapLayer(1, 3, 2, px.data()), 0);
   EXPECT_EQ(DebugLogText(), "The surface of map layer locked failed!\r\n");

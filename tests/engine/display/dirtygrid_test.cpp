@@ -26,11 +26,10 @@ class DirtyGridTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetScreenMode(0, 800, 600);
-    grid.SetRedrawForTest(RecordPaint);
     grid.Init();
     g_painted.clear();
   }
-  TDirtyGrid grid;
+  TDirtyGrid grid{RecordPaint};
 };
 
 TEST_F(DirtyGridTest, NothingBeforeInit) {

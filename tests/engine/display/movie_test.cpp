@@ -173,7 +173,7 @@ TEST_F(MovieTest, FilesThatCannotBePlayedGiveZeroAndChangeNothing) {
   Write("there.avi", "");  // below the root, not below \Movies
   for (const char* name : {"missing.avi", "junk.avi", "..\\there.avi", "C:\\Movies\\there.avi"}) {
     SCOPED_TRACE(name);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     EXPECT_EQ(gc_CGPlayer.Play(name), 0);
     EXPECT_EQ(gc_CGPlayer.IsPlaying(), 0);
     EXPECT_EQ(GameState, GS_PLAY);

@@ -180,11 +180,13 @@ TEST_F(D3DTest, FallbackDeviceDrawsNoEffect) {
       {2, 0, "Create HAL Device Failed!\r\nD3DERR_INITFAILED\r\nError on create HAL device!\r\nD3D Init Failed\r\n", 0},
       {0, 1, "Create D3D Failed\r\n", 0},
   };
+  FailingDevices host;
+  D3D_SetDeviceSource(&host);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    ClearDebugLogForTest();
-    D3D_FailDevicesForTest(c.failDevices);
-    D3D_FailObjectForTest(c.failObject);
+    ClearDebugLog();
+    host.failDevices = c.failDevices;
+    host.failObject = c.failObject != 0;
     ASSERT_TRUE(OpenDisplay());  // the display goes on without its effects
     EXPECT_TRUE(LogHas(c.lines)) << DebugLogText();
     EXPECT_EQ(D3D_GetDevice() != nullptr, c.device == 1);
@@ -194,8 +196,7 @@ TEST_F(D3DTest, FallbackDeviceDrawsNoEffect) {
     DirectDraw::Release();
   }
   EXPECT_TRUE(LogHas("Error init HAL device !\r\nD3D Init Failed\r\n"));
-  D3D_FailDevicesForTest(0);
-  D3D_FailObjectForTest(0);
+  D3D_SetDeviceSource(nullptr);
   EXPECT_EQ(D3D_Create(0), 0);
   EXPECT_EQ(D3D_Init(nullptr, nullptr), 0);
   EXPECT_EQ(D3D_BeginScene(nullptr), 0);
@@ -231,7 +232,7 @@ TEST_F(D3DTest, ResultNames) {
       {-1, "Message of Warning overload ! The mode Don't Support!4294967295"},
   };
   for (const auto& c : cases) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     D3DErrorText(c.code);
     EXPECT_EQ(DebugLogText(), std::string(c.line) + "\r\n");
   }

@@ -34,7 +34,7 @@ class SpecialImageTest : public EffectsRootTest {
     g_DepthView = TDepthView{m_depth.data(), m_index.data(), m_index.data()};
     plat::SetTestTick(1000);
     WriteFixtures();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     // The sounds stay in the sound library past Clear: give them back for the next test.
@@ -160,7 +160,7 @@ TEST_F(SpecialImageTest, ALoadGivesBackTheSoundsOfTheOneBefore) {
 TEST_F(SpecialImageTest, TheSampleTreeListsASparkAndARing) {
   ASSERT_TRUE(testing_support::MakeSampleData(Root()));
   gc_GamePath.Load();
-  ClearDebugLogForTest();
+  ClearDebugLog();
   ASSERT_EQ(gc_SpecialImage.Load("SpecialImage.ini"), 1) << DebugLogText();
   EXPECT_EQ(DebugLogText(), "");
   EXPECT_GT(gc_SpecialImage.GetImage(0), 0);

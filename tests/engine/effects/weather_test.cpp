@@ -18,7 +18,14 @@ class WeatherTest : public ::testing::Test {
     w.SetState(2);
     w.SetState(1);
     while (w.GetPhase() == 0) w.Update();
-    w.SetWindForTest(0.0f, 0.0f, 0, 30000);
+    SetWind(w, 0.0f, 0.0f, 0, 30000);
+  }
+  // Layer 7's wind and target, the gust's frames so far and its length.
+  static void SetWind(TWeather& w, float wind7, float target7, int counter, int duration) {
+    w.m_fWind[7] = wind7;
+    w.m_fWindTarget[7] = target7;
+    w.m_wWindCounter = static_cast<uint16_t>(counter);
+    w.m_sWindDuration = static_cast<int16_t>(duration);
   }
 };
 
@@ -103,7 +110,7 @@ TEST_F(WeatherTest, LandingPerLayer) {
   TWeather w;
   ASSERT_EQ(w.Create(1), 1);
   AllShown(w);
-  TWeatherParticle& p = w.GetParticlesForTest()[0];
+  TWeatherParticle& p = w.GetParticles()[0];
   // Each layer lands below 8 - layer, layer 7 below -1; a particle lands once the fall (at
   // least (layer + 1) x 0.1 - 0.05) takes it under, and starts again at the top.
   for (int layer = 0; layer < 8; ++layer) {
@@ -138,7 +145,7 @@ TEST_F(WeatherTest, ParticlesWrapAtTheSides) {
   TWeather w;
   ASSERT_EQ(w.Create(1), 1);
   AllShown(w);
-  TWeatherParticle& p = w.GetParticlesForTest()[0];
+  TWeatherParticle& p = w.GetParticles()[0];
   p.layer = 0;
   p.y = 20;
   p.x = 29;
@@ -155,7 +162,7 @@ TEST_F(WeatherTest, WindDurationIsSigned) {
   ASSERT_EQ(w.Create(1), 1);
   w.SetState(1);
   // A wind 0.35 below its new target adds 174 frames.
-  w.SetWindForTest(0.0f, 0.0f, 100, 10);
+  SetWind(w, 0.0f, 0.0f, 100, 10);
   w.Update();
   EXPECT_EQ(w.GetWindCounter(), 0);
   EXPECT_GE(w.GetWindDuration(), 174);
@@ -163,7 +170,7 @@ TEST_F(WeatherTest, WindDurationIsSigned) {
   for (int l = 0; l < 8; ++l) EXPECT_FLOAT_EQ(w.GetWindTarget(l), 0.05f * l);
   // A wind far above its target gives a negative duration: the next update draws a new wind
   // at once rather than holding this one for tens of thousands of frames.
-  w.SetWindForTest(2.0f, 2.0f, 100, 10);
+  SetWind(w, 2.0f, 2.0f, 100, 10);
   w.Update();
   EXPECT_LT(w.GetWindDuration(), 0);
   EXPECT_EQ(w.GetWindCounter(), 0);
@@ -175,7 +182,7 @@ TEST_F(WeatherTest, WindMovesTowardItsTarget) {
   TWeather w;
   ASSERT_EQ(w.Create(1), 1);
   w.SetState(1);
-  w.SetWindForTest(0.0f, 0.0f, 100, 10);
+  SetWind(w, 0.0f, 0.0f, 100, 10);
   w.Update();  // targets 0.05 x layer
   const float before = w.GetWind(7);
   w.Update();

@@ -51,7 +51,7 @@ class MsgQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gc_MsgQueue.Flush();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override { gc_MsgQueue.Flush(); }
 };
@@ -178,7 +178,7 @@ class InputTest : public ::testing::Test {
     DirectInput::ReadMouse(&dx, &dy, &b0, &b1);
     plat::SetTestTick(10000);
     gc_MsgQueue.Flush();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     plat::ClearTestTick();
@@ -373,10 +373,10 @@ class MouseArtTest : public InputTest {
     InputTest::SetUp();
     g_calls.clear();
     g_loaded.clear();
-    SetMouseArtForTest(&kFakeArt);
+    SetMouseArt(&kFakeArt);
   }
   void TearDown() override {
-    SetMouseArtForTest(nullptr);
+    SetMouseArt(nullptr);
     InputTest::TearDown();
   }
 };

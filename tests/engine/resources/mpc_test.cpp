@@ -94,7 +94,7 @@ TEST_F(MpcTest, HeaderChecksRefuseOnlyWhenTheHeaderIsReadAlone) {
     m.flags = c.flags;
     for (int dynamic : {1, 0}) {
       TOption::DynamicLoad = dynamic;
-      ClearDebugLogForTest();
+      ClearDebugLog();
       const int s = LoadSprite(m);
       const bool loads = dynamic == 0 || c.deferredLoads;
       EXPECT_EQ(s != 0, loads) << "DynamicLoad " << dynamic;
@@ -115,7 +115,7 @@ TEST_F(MpcTest, HeaderChecksRefuseOnlyWhenTheHeaderIsReadAlone) {
     }
   }
   TOption::DynamicLoad = 1;
-  ClearDebugLogForTest();
+  ClearDebugLog();
   MpcFile bad = Sprite({ByteFrame()});
   bad.version = "XPC File Ver2.0";
   EXPECT_EQ(LoadSprite(bad), 0);
@@ -127,7 +127,7 @@ TEST_F(MpcTest, HeaderChecksRefuseOnlyWhenTheHeaderIsReadAlone) {
 TEST_F(MpcTest, DeferredReadHappensOnceAndAFailureIsNotRetried) {
   const int s = LoadSprite(Sprite({ByteFrame(), ByteFrame()}));
   ASSERT_EQ(s, 1);
-  TMpc* m = gc_MpcLib.ItemForTest(s);
+  TMpc* m = gc_MpcLib.Item(s);
   EXPECT_FALSE(m->IsRead());
   EXPECT_EQ(gc_MpcLib.GetFrameCount(s), 2);
   EXPECT_EQ(gc_MpcLib.GetInterval(s), 80);
@@ -159,7 +159,7 @@ TEST_F(MpcTest, DeferredReadHappensOnceAndAFailureIsNotRetried) {
 TEST_F(MpcTest, ShadePalettes) {
   TOption::DynamicLoad = 0;
   const int s = LoadSprite(Sprite({ByteFrame()}));
-  TMpc* m = gc_MpcLib.ItemForTest(s);
+  TMpc* m = gc_MpcLib.Item(s);
   ASSERT_NE(m->ShadeLevel(31), nullptr);
   EXPECT_EQ(m->ShadeLevel(31)[0], MakeColor16(200, 100, 50));
   EXPECT_EQ(m->ShadeLevel(0)[0], 0);
@@ -191,7 +191,7 @@ TEST_F(MpcTest, ASpriteLoadedOnATintedMapIsDrawnTinted) {
     ClearScreen(0);
     gc_MpcLib.DrawDepth(s, 400, 300, 0, 20, 0, 0);
     EXPECT_EQ(Px(Left(400), Top(300)), Shade(kPalette[0], 20, 12, 100, 150, 200)) << dynamic;
-    EXPECT_EQ(gc_MpcLib.ItemForTest(s)->Saturation(), 12);
+    EXPECT_EQ(gc_MpcLib.Item(s)->Saturation(), 12);
     gc_MpcLib.Release(s);
   }
 }
@@ -216,7 +216,7 @@ TEST_F(MpcTest, VariantsAndLevels) {
     EXPECT_EQ(Px(x, y), c.want) << c.level << " " << c.variant;
   }
   // Variants are built once and stay when the tint changes; one outside 0 to 3 draws nothing.
-  TMpc* m = gc_MpcLib.ItemForTest(s);
+  TMpc* m = gc_MpcLib.Item(s);
   const uint16_t before = m->VariantLevel(0, 31)[0];
   gc_MpcLib.SetTintAll(10, 10, 10);
   EXPECT_EQ(m->VariantLevel(0, 31)[0], before);
@@ -430,7 +430,7 @@ TEST_F(MpcTest, ImagesWithAlphaRunsAndPurge) {
   gc_ImgLib.DrawDepth(s, 10, 10, 0, 0);
   EXPECT_EQ(Changed(bg).count, 5);
   // Purge frees the file only while one reference holds it; the next draw reads it again.
-  TImg* img = gc_ImgLib.ItemForTest(s);
+  TImg* img = gc_ImgLib.Item(s);
   EXPECT_EQ(gc_ImgLib.Load("a.mpc"), s);
   gc_ImgLib.PurgeAll();
   EXPECT_TRUE(img->IsRead());

@@ -55,8 +55,8 @@ const LibCase kCases[] = {
      [](int s) { return gc_Rle16Lib.GetFrameCount(s); }, "", ""},
     {"TShdLib", 200, "shd", SmallShd, [](const char* n) { return gc_ShdLib.Load(n); },
      [](int s) { gc_ShdLib.Release(s); }, [](int s) { return gc_ShdLib.GetRefCount(s); },
-     [](int s) { return s >= 1 && s < 200 && gc_ShdLib.ItemForTest(s)->IsRead() ? 1 : 0; },
-     "TShdLib::Load(%s) fail", "TShdLib reach the max number !"},
+     [](int s) { return s >= 1 && s < 200 && gc_ShdLib.Item(s)->IsRead() ? 1 : 0; }, "TShdLib::Load(%s) fail",
+     "TShdLib reach the max number !"},
 };
 
 std::string Format(const char* f, const std::string& name) {
@@ -122,7 +122,7 @@ TEST_P(ResLibTest, AFullLibraryRefusesNewNamesOnly) {
   const LibCase& c = GetParam();
   WriteFiles(c.slots);
   for (int i = 1; i < c.slots; ++i) ASSERT_EQ(c.load(Name(i - 1).c_str()), i);
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(c.load(Name(c.slots - 1).c_str()), 0);
   EXPECT_EQ(DebugLogText(), *c.fullLine ? std::string(c.fullLine) + "\r\n" : "");
   EXPECT_EQ(c.load(Name(5).c_str()), 6);
@@ -151,7 +151,7 @@ TEST_F(SpriteRootTest, ReferenceCountsStopAtTheirLargestValue) {
   ASSERT_EQ(s, 1);
   for (int i = 1; i < 65535; ++i) ASSERT_EQ(gc_MpcLib.Load("a.mpc"), s);
   EXPECT_EQ(gc_MpcLib.GetRefCount(s), 65535);
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_MpcLib.Load("a.mpc"), 0);
   EXPECT_EQ(DebugLogText(), "TMpcLib::Load(a.mpc) fail\r\n");
   EXPECT_EQ(gc_MpcLib.GetRefCount(s), 65535);

@@ -99,27 +99,27 @@ TEST_F(Rle16Test, TheThreeModesAndAPurgeDrawAlike) {
   const int m2 = gc_Rle16Lib.Load("p.rpc", 2);
   const int m4 = gc_Rle16Lib.Load("p.rpc", 4);
   ASSERT_EQ(std::vector<int>({m1, m2, m4}), std::vector<int>({1, 2, 3}));
-  EXPECT_FALSE(gc_Rle16Lib.ItemForTest(m2)->FramesPresent());
+  EXPECT_FALSE(gc_Rle16Lib.Item(m2)->FramesPresent());
   for (int x : {100, 790}) {  // wholly inside, and across the right edge
     SCOPED_TRACE(x);
     const std::vector<uint16_t> want = DrawnScreen(m1, x, 300);
     EXPECT_EQ(DrawnScreen(m2, x, 300), want);
     EXPECT_EQ(DrawnScreen(m4, x, 300), want);
     gc_Rle16Lib.PurgeAll();
-    EXPECT_FALSE(gc_Rle16Lib.ItemForTest(m2)->FramesPresent());
+    EXPECT_FALSE(gc_Rle16Lib.Item(m2)->FramesPresent());
     EXPECT_EQ(DrawnScreen(m2, x, 300), want);
     // Opaque pixel (3, 0) of frame 1, at the position less the offsets.
     EXPECT_EQ(Px(x - 5 + 3, 300 + 7), static_cast<uint16_t>(0x8000 | (3 * 37)) + 1);
   }
   EXPECT_EQ(gc_Rle16Lib.GetInterval(m1), 0);
   EXPECT_EQ(gc_Rle16Lib.GetDirFrames(m1), 1);
-  EXPECT_EQ(gc_Rle16Lib.ItemForTest(m1)->Box()[2], 30u);
+  EXPECT_EQ(gc_Rle16Lib.Item(m1)->Box()[2], 30u);
   // The root-relative form shares its slot, with the mode of the first load.
   const int shared = gc_Rle16Lib.Load("\\gui\\p.rpc", 2);
   EXPECT_EQ(shared, 4);
   EXPECT_EQ(gc_Rle16Lib.Load(DataRelativeName("p.rpc").c_str(), 1), shared);
   EXPECT_EQ(gc_Rle16Lib.GetRefCount(shared), 2);
-  EXPECT_EQ(gc_Rle16Lib.ItemForTest(shared)->Mode(), 2);
+  EXPECT_EQ(gc_Rle16Lib.Item(shared)->Mode(), 2);
 }
 
 // A file of many empty frames costs one block for its frames, not an allocation each: loading
@@ -152,7 +152,7 @@ TEST_F(Rle16Test, FramesAreReadFromTheFileOfTheLoad) {
   SetDataDir("\\other");
   Background();
   gc_Rle16Lib.Draw(s, 100, 100, 0);
-  EXPECT_TRUE(gc_Rle16Lib.ItemForTest(s)->FramesPresent());
+  EXPECT_TRUE(gc_Rle16Lib.Item(s)->FramesPresent());
   EXPECT_EQ(Px(103, 100), 0x8000 | (3 * 37));
   // A file that cannot be opened at the draw is tried again at the next one; one that reads
   // short frees the image.
@@ -162,7 +162,7 @@ TEST_F(Rle16Test, FramesAreReadFromTheFileOfTheLoad) {
   Background();
   gc_Rle16Lib.Draw(s, 100, 100, 0);
   EXPECT_EQ(Px(103, 100), 103 * 7 + 100 * 13);
-  EXPECT_TRUE(gc_Rle16Lib.ItemForTest(s)->IsLoaded());
+  EXPECT_TRUE(gc_Rle16Lib.Item(s)->IsLoaded());
   const std::string whole = m_root.ReadFile("gui/p.rpc.keep");
   Write("gui/p.rpc", whole);
   gc_Rle16Lib.Draw(s, 100, 100, 0);
@@ -170,7 +170,7 @@ TEST_F(Rle16Test, FramesAreReadFromTheFileOfTheLoad) {
   gc_Rle16Lib.Purge(s);
   Write("gui/p.rpc", whole.substr(0, whole.size() - 1));
   gc_Rle16Lib.Draw(s, 100, 100, 0);
-  EXPECT_FALSE(gc_Rle16Lib.ItemForTest(s)->IsLoaded());
+  EXPECT_FALSE(gc_Rle16Lib.Item(s)->IsLoaded());
   Write("gui/p.rpc", whole);
   Background();
   gc_Rle16Lib.Draw(s, 100, 100, 0);
@@ -330,7 +330,7 @@ TEST_F(Rle16Test, FilesWhoseTablesDoNotFitAreRefused) {
   Write("bad.rpc", writers::BuildRpc(good));
   EXPECT_EQ(gc_Rle16Lib.Load("bad.rpc", 8), 0);
   EXPECT_EQ(gc_Rle16Lib.Load("bad.rpc", 6), 1);
-  EXPECT_EQ(gc_Rle16Lib.ItemForTest(1)->FramesPresent(), 0);
+  EXPECT_EQ(gc_Rle16Lib.Item(1)->FramesPresent(), 0);
 }
 
 // Damaged runs end the drawing inside the frame's bytes and the clip rectangle.

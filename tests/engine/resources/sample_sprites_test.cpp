@@ -18,7 +18,7 @@ class SampleSpritesTest : public SpriteRootTest {
     const testing_support::TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
     SetRootPath(sample->path() + "\\game");
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(SampleSpritesTest, TheSparkAndThePanelBlendWithWhatLiesUnder) {
     ClearScreen(bg);
     gc_MpcLib.DrawDepth(spark, 400, 300, frame, 31, 0, 0);
     // Between the opaque core and the untouched screen lie blended edge pixels.
-    const uint16_t* opaque = gc_MpcLib.ItemForTest(spark)->ShadeLevel(31);
+    const uint16_t* opaque = gc_MpcLib.Item(spark)->ShadeLevel(31);
     int blended = 0;
     for (uint16_t p : Block(400 + 8, 300 - 48 + 32, 48, 48))
       if (p != bg && std::find(opaque, opaque + 16, p) == opaque + 16) ++blended;

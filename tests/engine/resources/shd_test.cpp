@@ -64,7 +64,7 @@ TEST_F(ShdTest, DeferredReadingAndDamagedFiles) {
   const int t = gc_ShdLib.Load("x.shd");
   ASSERT_NE(t, 0);
   gc_ShdLib.Draw(t, 200, 100, 0, 0);
-  EXPECT_EQ(gc_ShdLib.ItemForTest(t)->FrameCount(), 0);
+  EXPECT_EQ(gc_ShdLib.Item(t)->FrameCount(), 0);
   Write("x.shd", writers::BuildShd(Shadow()));
   gc_ShdLib.Draw(t, 200, 100, 0, 0);
   EXPECT_EQ(Changed().count, 0);
@@ -102,7 +102,7 @@ TEST_F(ShdTest, FreeAllEmptiesEverySlot) {
   EXPECT_EQ(gc_ShdLib.Load("a.shd"), s);
   gc_ShdLib.FreeAll();
   EXPECT_EQ(gc_ShdLib.GetRefCount(s), 0);
-  EXPECT_EQ(gc_ShdLib.ItemForTest(s)->Name(), "");
+  EXPECT_EQ(gc_ShdLib.Item(s)->Name(), "");
   EXPECT_EQ(gc_ShdLib.Load("a.shd"), s);
   EXPECT_EQ(gc_ShdLib.GetRefCount(s), 1);
 }

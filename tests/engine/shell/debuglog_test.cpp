@@ -5,14 +5,14 @@
 #include "engine/shell/debuglog.h"
 
 TEST(DebugLogTest, AppendsLinesWithCrLf) {
-  ClearDebugLogForTest();
+  ClearDebugLog();
   DebugLog("RootPath = %s", "x");
   DebugLog("%d", 42);
   EXPECT_EQ(DebugLogText(), "RootPath = x\r\n42\r\n");
 }
 
 TEST(DebugLogTest, NearFullDropsWholeLinesAndNeverOverruns) {
-  ClearDebugLogForTest();
+  ClearDebugLog();
   const std::string line(198, 'a');  // 200 bytes with CR LF
   for (int i = 0; i < 318; ++i) DebugLog("%s", line.c_str());
   ASSERT_EQ(DebugLogText().size(), 63600u);
@@ -23,21 +23,21 @@ TEST(DebugLogTest, NearFullDropsWholeLinesAndNeverOverruns) {
   EXPECT_EQ(DebugLogText().size(), 63752u);
 
   // A long line (the formatter gives up to 1,024 characters) that does not fit whole is dropped.
-  ClearDebugLogForTest();
+  ClearDebugLog();
   for (int i = 0; i < 316; ++i) DebugLog("%s", line.c_str());  // 63,200 used, 800 free
   DebugLog("%s", std::string(5000, 'z').c_str());
   EXPECT_EQ(DebugLogText().size(), 63200u);
   DebugLog("%s", std::string(700, 'y').c_str());
   EXPECT_EQ(DebugLogText().size(), 63902u);
   EXPECT_EQ(DebugLogText().substr(63200, 3), "yyy");
-  ClearDebugLogForTest();
+  ClearDebugLog();
 }
 
 TEST(DebugLogTest, LongLinesAreCutAtTheFormatterLimit) {
-  ClearDebugLogForTest();
+  ClearDebugLog();
   DebugLog("%s", std::string(3000, 'q').c_str());
   EXPECT_EQ(DebugLogText().size(), 1026u);
-  ClearDebugLogForTest();
+  ClearDebugLog();
 }
 
 TEST(RandomTest, ZeroAndOne) {

@@ -29,7 +29,7 @@ class GameIniTest : public DataRootTest {
     SetSmoothDisplay(0);
     TOption::MP3 = 0;
     TOption::LockFrame = 1;
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     SetScreenMode(0, 800, 600);
@@ -226,7 +226,7 @@ TEST_F(MessageListTest, AFileWithoutTextsFails) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(Root() + "/ini/Message/Message.ini");
     if (c.file) Write("ini/Message/Message.ini", c.file);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     EXPECT_EQ(list.Load(), 0);
     EXPECT_EQ(list.Get(0), nullptr);
     EXPECT_EQ(DebugLogText(), c.log);

@@ -36,6 +36,7 @@
 #include "platform/input.h"
 #include "platform/video.h"
 #include "tests/engine/game_window.h"
+#include "tests/engine/refused_step.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/pack_writer.h"
 #include "velmora/font.h"
@@ -44,6 +45,9 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 namespace {
+
+// A host whose screen does not open.
+const RefusedStep kScreenRefused(6, DDERR_GENERIC);
 
 // A host without any face for the GDI fonts.
 class NoFonts : public SystemFontSource {
@@ -66,17 +70,17 @@ class StartupTest : public ::testing::Test {
     gc_PackSet.Reset();
     SetScreenMode(0, 800, 600);
     m_null.emplace("GAME_NULL", "audio");  // the start's sound on the null device
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     FreeGameResources();
     g_GameLayers = TGameLayers{};
-    SetSystemFontSourceForTest(nullptr);
+    SetSystemFontSource(nullptr);
     DirectDraw::Release();
     DirectInput::Release();
     DSound_Shutdown();
     gc_MessageList.Free();
-    DirectDraw::FailCreateStepForTest(0, DD_OK);
+    DirectDraw::SetHostRefusals(nullptr);
     m_null.reset();
     m_audioDriver.reset();
     unsetenv("GAME_SCREEN_BPP");
@@ -122,7 +126,7 @@ TEST_F(StartupTest, EachFailingStep) {
       // Without the directory table Message.ini is looked for in \Message.
       {"GamePath.ini missing", [this] { Remove("ini/GamePath.ini"); }, 0,
        "File::Load(GamePath.ini) Failed\r\nCant't open Message.ini\r\n", false},
-      {"the screen does not open", [] { DirectDraw::FailCreateStepForTest(6, DDERR_GENERIC); }, 0,
+      {"the screen does not open", [] { DirectDraw::SetHostRefusals(&kScreenRefused); }, 0,
        "DDERR_GENERIC\r\nDirectDraw::CreatePrimarySurface() Failed\r\nDirectDraw Init fail !\r\n", true},
       {"a 32-bit screen", [] { setenv("GAME_SCREEN_BPP", "32", 1); }, 0,
        "RGB Bit Count   = 32\r\nRGB 16 Bit Mask = ffff\r\nRGB 32 Bit Mask = 7e0f81f\r\nScreen BPP must be 16 bit\r\n"
@@ -131,7 +135,7 @@ TEST_F(StartupTest, EachFailingStep) {
       {"no input services", [this] { m_null.emplace("GAME_NULL", "audio,input"); }, 0,
        "DirectInput : DirectInputCreate() Failed\r\nDirectInput Init fail !\r\n", true},
       {"a font file missing", [this] { Remove("font/HZK16.FNT"); }, 0, "HZK16.FNT Load fail !\r\n", true},
-      {"no system font", [] { SetSystemFontSourceForTest(&s_noFonts); }, 0, "gc_Font12.Initialize fail !\r\n", true},
+      {"no system font", [] { SetSystemFontSource(&s_noFonts); }, 0, "gc_Font12.Initialize fail !\r\n", true},
       {"no sound device",
        [this] {
          m_null.reset();

@@ -42,7 +42,7 @@ class DSoundTest : public ::testing::Test {
 };
 
 TEST_F(DSoundTest, WithoutADeviceEveryCallDoesNothing) {
-  ClearDebugLogForTest();
+  ClearDebugLog();
   testing_support::ScopedEnv noDevice("SDL_AUDIODRIVER", "unavailable");
   EXPECT_EQ(DSound_Init(), 0);
   EXPECT_NE(DebugLogText().find("DirectSound : DirectSoundCreate() Failed\r\n"), std::string::npos);

@@ -106,11 +106,11 @@ class FontScreenTest : public ::testing::Test {
     gc_BmpFont20.SetColor(255, 255, 255);
     Lock(plat::Rect{0, 0, 800, 600});
     ResetFonts();
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     ResetFonts();
-    SetSystemFontSourceForTest(nullptr);
+    SetSystemFontSource(nullptr);
     DirectDraw::Release();
     DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});
   }
@@ -158,7 +158,7 @@ class GdiFontTest : public FontScreenTest {
   }
   void SetUp() override {
     FontScreenTest::SetUp();
-    SetSystemFontSourceForTest(&fake);
+    SetSystemFontSource(&fake);
   }
 
   FakeSource fake;
@@ -413,7 +413,7 @@ TEST_F(GdiFontTest, FailuresLogTheirLineAndDrawNothing) {
   // A surface without a font: DrawWord makes the font (and a fresh surface) and draws.
   ASSERT_EQ(gc_Font16.Initialize(), 1);
   gc_Font16.m_nFont.reset();
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_Font16.DrawWord(10, 10, 0xA4, 0xA4);
   EXPECT_EQ(DebugLogText(), "");
   EXPECT_NE(gc_Font16.m_nFont, nullptr);
@@ -429,7 +429,7 @@ TEST_F(GdiFontTest, FailuresLogTheirLineAndDrawNothing) {
   fake.refuse = false;
 
   // A lost surface (as a display that took its memory back leaves it) has no drawing context.
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_Font16.m_lpSurface->lost = true;
   gc_Font16.DrawWord(10, 10, 0xA4, 0xA4);
   EXPECT_EQ(DebugLogText(), "[ qvFont16::DrawWord ] m_lpSurface->GetDC(&hdc)\n\r\n");
@@ -462,7 +462,7 @@ class GdiFontRealTest : public GdiFontTest {
  protected:
   void SetUp() override {
     GdiFontTest::SetUp();
-    SetSystemFontSourceForTest(nullptr);
+    SetSystemFontSource(nullptr);
   }
 };
 

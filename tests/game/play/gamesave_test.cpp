@@ -64,7 +64,7 @@ class GameSaveTest : public ::testing::Test {
     const TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
     fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // A new game's working directory, as its script's LoadGame(0) fills it.
     gc_Game.Clear();
@@ -242,7 +242,7 @@ TEST_F(GameSaveTest, AStateNameOutsideTheWorkingDirectoryIsRefused) {
   writers::IniText state;
   state.Section("State").Key("Map", "town.map").Key("Npc", "..\\x").Key("Obj", "town.obj");
   m_root.WriteFile("Save/Game/game.ini", state.Text());
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_Game.LoadState("\\save\\game\\game.ini"), 1);
   EXPECT_NE(DebugLogText().find("TNpcSet::Load(..\\x) Failed"), std::string::npos) << DebugLogText();
   EXPECT_EQ(gc_NpcSet.CountSaved(), 0);
@@ -258,7 +258,7 @@ TEST_F(GameSaveTest, AFailedBuildKeepsTheSlotsLastSave) {
   ASSERT_FALSE(package.empty());
   // A file of the working directory that cannot be read fails the build.
   fs::create_symlink(Host("nowhere"), Host("Save/Game/broken.dat"));
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_Game.Save(1);
   EXPECT_NE(DebugLogText().find("TGame::Save(1) Failed"), std::string::npos) << DebugLogText();
   EXPECT_EQ(m_root.ReadFile("Save/s1/Save1.dat"), package);

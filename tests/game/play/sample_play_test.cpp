@@ -35,7 +35,7 @@ class SamplePlayTest : public ::testing::Test {
     const testing_support::TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
     fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     m_picture = m_root.ReadFile("Map/town");
     ASSERT_GT(m_picture.size(), 32u);

@@ -49,7 +49,7 @@ TEST_F(FlowCommandTest, IfJumpsWhenTheComparisonHolds) {
   const std::string wrongSign = "\xCC\xF5\xBC\xFE\xC5\xD0\xB6\xCF\xB7\xFB\xBA\xC5\xB4\xED\xCE\xF3!";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     RunScript(std::string("Assign($Gold, 100); If(") + c.condition +
               ")@Yes; Assign($R, 1); Return; @Yes: Assign($R, 2);");
     EXPECT_EQ(Var("R"), c.result);

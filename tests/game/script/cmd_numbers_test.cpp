@@ -168,7 +168,7 @@ TEST_F(NumberCommandTest, SaveGoodsThenLoadGoodsRoundTripsTheBag) {
   for (const char* s : {"SaveGoods(\"..\\bag.itm\");", "SaveGoods(\"\\Ini\\bag.itm\");",
                         "LoadGoods(\"..\\..\\Save\\Game\\bag.itm\");"}) {
     SCOPED_TRACE(s);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     bag.Item(b)->Attack = 5;
     RunScript(s);
     EXPECT_TRUE(LogHas("file name refused"));
@@ -198,7 +198,7 @@ TEST_F(NumberCommandTest, MagicByName) {
   EXPECT_EQ(list.FindByName("fire.ini"), 0);
 
   // A name that climbs out of the magic directory is refused and takes no slot.
-  ClearDebugLogForTest();
+  ClearDebugLog();
   RunScript("AddMagic(7, \"..\\up.ini\");");
   EXPECT_TRUE(LogHas("file name refused"));
   EXPECT_EQ(list.Get(7)->IniFile[0], 0);

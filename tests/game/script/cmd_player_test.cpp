@@ -249,7 +249,7 @@ TEST_F(PlayerCommandTest, FileNamesFromScriptsStayInsideTheRoot) {
   const int index = gc_Player.m_sIndex;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     RunScript(c.statement);
     EXPECT_TRUE(LogHas("file name refused"));
     EXPECT_EQ(gc_Player.m_sIndex, index);  // the player was not loaded again

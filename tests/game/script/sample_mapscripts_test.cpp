@@ -42,7 +42,7 @@ class SampleMapScriptTest : public ::testing::Test {
     const testing_support::TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
     fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // The new game's field people and town objects, as a new game copies them to the working
     // directory.

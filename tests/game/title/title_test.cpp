@@ -42,7 +42,7 @@ class TitleTest : public ::testing::Test {
     const testing_support::TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
     fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // The title-text screen is entered once in a process: its timer is fresh for each test, as
     // at a start.

@@ -318,7 +318,7 @@ TEST_F(ButtonTest, AMissingFileLogsTheClassAndLeavesItInvisible) {
                         {kToggle, "TvTrackBtn::Init(\\ui\\no.ini) Open Error"},
                         {kCheck, "TvCheckBtn::Init(\\ui\\no.ini) Open Error"}};
   for (const Case& c : cases) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     auto b = Make(c.kind);
     EXPECT_EQ(b->Init("\\ui\\no.ini"), 0);
     EXPECT_FALSE(b->m_bVisible);

@@ -400,7 +400,7 @@ TEST_F(ItemBoxTest, CraftedLayoutsLoadSafely) {
   };
   const TGoodsItem item = Item(3, 1);
   for (const Case& c : cases) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     TvItemBox box;
     EXPECT_EQ(box.Init(Layout("ui/bad.ini", c.ini).c_str()), c.loads) << c.what;
     box.Move(TPoint{});

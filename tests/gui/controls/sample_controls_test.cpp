@@ -37,7 +37,7 @@ class SampleControlsTest : public GuiRootTest {
     SetRootPath(g_sample->path() + "\\game");
     gc_GamePath.Load();
     SelectBlitters(1);
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
   void TearDown() override {
     for (int i = 1; i < TImgLib::kSlots; ++i)

@@ -171,7 +171,7 @@ TEST_F(SelectionTest, TheTalkFileGivesTheOptionsOfItsSection) {
   box.LoadTalk("");  // nothing
   EXPECT_EQ(Rows().size(), 1u);
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   LoadSmallMap("field.map");
   box.LoadTalk("ask");
   EXPECT_EQ(Rows(), std::vector<std::string>{});

@@ -245,8 +245,7 @@ TEST_F(ItemInfoTest, DrawingDimsTheBoxAndWritesInTheFontOfTheLanguage) {
   uint16_t dimmed = grey;
   DimPixels(&dimmed, 1, 5);
   DimPixels(&dimmed, 1, 5);  // drawn twice below
-  gc_DirtyGrid.Init();
-  gc_DirtyGrid.SetRedrawForTest([](int, int, int, int) { return 1; });
+  gc_DirtyGrid.Init();       // the script state's background: nothing is painted under the box
   TGoodsKind& d = Define(1, 16);
   std::snprintf(d.Intro, sizeof(d.Intro), "intro");
   Put(1, 1);
@@ -279,5 +278,4 @@ TEST_F(ItemInfoTest, DrawingDimsTheBoxAndWritesInTheFontOfTheLanguage) {
   art.Clear();
   info.Draw();
   EXPECT_TRUE(art.gdi.empty() && art.written.empty());
-  gc_DirtyGrid.SetRedrawForTest(nullptr);
 }

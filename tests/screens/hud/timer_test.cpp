@@ -199,7 +199,7 @@ TEST_F(TimerTest, TheLayoutPlacesAndColoursTheBoxAndTheTextBlinksRedWhileWarning
   EXPECT_EQ(Px(780, 60), blue);  // the fill covers its right column and bottom row
   EXPECT_NE(Px(781, 60), blue);
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   Timer missing;
   Write("ini/GamePath.ini", "[Directory]\r\nSet=\\nowhere\r\n");
   gc_GamePath.Load();

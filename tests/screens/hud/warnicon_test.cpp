@@ -131,7 +131,7 @@ TEST_F(WarnIconTest, TheLayoutSetsTheThresholdsAndReportsWhatItCannotLoad) {
   icons.SetValue(0, 15, 100);
   EXPECT_EQ(icons.m_Icons[0].level, 1);
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   Write("ini/GamePath.ini", "[Directory]\r\nSet=\\nowhere\r\n");
   gc_GamePath.Load();
   GuiWarnIcon none;

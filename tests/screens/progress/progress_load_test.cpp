@@ -46,7 +46,7 @@ class ProgressLoadTest : public ::testing::Test {
     SetRootPath(sample->path() + "\\game");
     gc_GamePath.Load();
     SetScreenPixelLayout(true);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     static const TMapHooks hooks = WindowHooks();
     SetMapHooks(&hooks);
     ASSERT_EQ(Map.Init(), 1);

@@ -32,7 +32,7 @@ class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gc_MsgQueue.Flush();
-    ClearDebugLogForTest();
+    ClearDebugLog();
     gc_GuiProgress.m_bCaptionMode = 0;
     gc_GuiProgress.m_bAutoAdvance = 0;
     PrimeBar(300);
@@ -123,7 +123,7 @@ TEST_F(ProgressTest, FailuresToMakeTheWindowLetTheLoadRunHere) {
       {{AnEvent, AMutex, NoThread}, 1, "Progress:Create Thread error!"},
   };
   for (const Case& c : cases) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     PrimeBar(300);
     SetProgressSystem(&c.system);
     EXPECT_EQ(gc_GuiProgress.Start(), c.started);

@@ -128,7 +128,7 @@ TEST_F(BuySellTest, PricesAndTheFileLimits) {
   item.Cost = 2000000000;
   EXPECT_EQ(gc_BuySell.BuyPrice(&item), INT32_MAX);
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_BuySell.Load("none.ini"), 0);
   EXPECT_NE(DebugLogText().find("BuySell::Load() Failed !"), std::string::npos);
   EXPECT_EQ(gc_BuySell.m_sSellPercent, 50);

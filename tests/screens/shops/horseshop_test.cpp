@@ -74,7 +74,7 @@ TEST_F(HorseShopTest, TheFileGivesThreeFreeRecordsAndItsLimits) {
   // Counts that do not fit are refused; the shop stays as it was.
   for (int number : {40000, -1}) {
     SCOPED_TRACE(number);
-    ClearDebugLogForTest();
+    ClearDebugLog();
     Shop("bad.ini", "", number, "");
     EXPECT_EQ(shop.Load("bad.ini"), 0);
     EXPECT_NE(DebugLogText().find("GuiHorseBuySell::Load() Failed !"), std::string::npos);

@@ -39,7 +39,7 @@ TEST_F(GoodsKindTest, ADefinitionIsSharedByReferenceAndFreedWithTheLastRelease) 
   EXPECT_EQ(k->ManaMax, -5);
   const int icon = gc_GoodsKindList.GetIcon(slot), ground = gc_GoodsKindList.GetGroundImage(slot);
   EXPECT_EQ(gc_Rle16Lib.GetWidth(icon), 30);
-  EXPECT_EQ(gc_Rle16Lib.ItemForTest(icon)->Mode(), 2);
+  EXPECT_EQ(gc_Rle16Lib.Item(icon)->Mode(), 2);
   EXPECT_EQ(gc_MpcLib.GetFrameCount(ground), 3);
 
   EXPECT_EQ(gc_GoodsKindList.Load(5), slot);
@@ -121,7 +121,7 @@ TEST_F(GoodsKindTest, MissingFilesGivePlaceholdersOrNothing) {
   EXPECT_EQ(gc_GoodsKindList.Load(99), 0);
   EXPECT_EQ(gc_GoodsKindList.GetFreeSlot(), free);
   // Without Goods.ini.
-  ClearDebugLogForTest();
+  ClearDebugLog();
   std::remove((Root() + "/ini/Goods.ini").c_str());
   EXPECT_EQ(gc_GoodsKindList.Load(5), 0);
   EXPECT_EQ(gc_GoodsKindList.PickRandomId(1, 1), 0);
@@ -203,7 +203,7 @@ TEST_F(GoodsKindTest, GoldComesFromTheNameList) {
 TEST_F(GoodsKindTest, PurgedIconsDecodeAgain) {
   AddGoods(1, Def("A", 1), 20, 20);
   const int slot = gc_GoodsKindList.Load(1);
-  TRle16* icon = gc_Rle16Lib.ItemForTest(gc_GoodsKindList.GetIcon(slot));
+  TRle16* icon = gc_Rle16Lib.Item(gc_GoodsKindList.GetIcon(slot));
   ASSERT_EQ(icon->LoadFrames(), 1);
   EXPECT_TRUE(icon->FramesPresent());
   gc_GoodsKindList.PurgeIcons();

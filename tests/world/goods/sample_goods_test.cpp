@@ -23,7 +23,7 @@ class SampleGoodsTest : public GoodsRootTest {
     SetRootPath(sample->path() + "\\game");
     gc_GamePath.Load();
     gc_GoodsHooks.GetCellPitch = Pitch28;
-    ClearDebugLogForTest();
+    ClearDebugLog();
   }
 };
 

@@ -273,7 +273,7 @@ TEST_F(RecipeTest, NoRecipeNoResult) {
   EXPECT_EQ(Find({}, 1), 0);
   // Without the recipe file.
   std::remove((Root() + "/Ini/Mix/Prescription.ini").c_str());
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(Find({1}, 1), 0);
   EXPECT_EQ(DebugLogText(), "Error open the file prescription.ini!\r\n");
 }

@@ -148,7 +148,7 @@ TEST_F(LittleMapTest, MalformedPicturesLeaveNoLittleMapAndNothingIsSaved) {
   for (const auto& c : cases) {
     LoadLm(Lm(20, 15));
     LittleMap.LoadSeen("town.LMap");
-    ClearDebugLogForTest();
+    ClearDebugLog();
     WriteMap("bad.LM", c.bytes);
     EXPECT_EQ(LittleMap.LoadPicture("bad.LM"), 0) << c.name;
     EXPECT_FALSE(LittleMap.HasPicture()) << c.name;

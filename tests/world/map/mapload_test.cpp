@@ -106,7 +106,7 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
     WriteMap("bad.map", bad);
     gc_PackSet.SetSlot(0);
     g_progress = Progress{};
-    ClearDebugLogForTest();
+    ClearDebugLog();
 
     EXPECT_EQ(Map.Load("bad.map", 0), 0);
     EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
@@ -119,7 +119,7 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
     const std::string tiles(reinterpret_cast<const char*>(Map.GetTiles()), 7 * 9 * 20);
     EXPECT_EQ(tiles.find_first_not_of('\0'), std::string::npos);
   }
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(Map.Load("missing.map", 0), 0);
   EXPECT_TRUE(LogHas("Error Open Map file missing.map"));
   Write("Map/short.map", writers::MapFileBytes(good).substr(0, 100));

@@ -236,7 +236,7 @@ std::vector<BadPicture> BadPictures() {
 
 TEST_F(MapResTest, MalformedPicturesFailCleanly) {
   for (const auto& c : BadPictures()) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     WriteMap("bad", c.bytes);
     EXPECT_EQ(MapRes.LoadPicture("bad"), 0) << c.name;
     EXPECT_EQ(MapRes.Pixels(), nullptr) << c.name;
@@ -249,7 +249,7 @@ TEST_F(MapResTest, MalformedPicturesFailCleanly) {
     }
     MapRes.DrawPicture(0, 0);  // nothing to draw
   }
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(MapRes.LoadPicture("missing"), 0);
   EXPECT_EQ(DebugLogText(), "Don't open the map missing !\r\n");
 }
@@ -353,13 +353,13 @@ TEST_F(MapResTest, LayerFiles) {
        "Date Readed error from the file bad.LAY"},
   };
   for (const auto& c : bad) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     WriteMap("bad.LAY", c.bytes);
     EXPECT_EQ(MapRes.LoadLayer("bad.LAY"), 0) << c.name;
     EXPECT_EQ(MapRes.LayerCount(), 0) << c.name;
     EXPECT_NE(DebugLogText().find(c.line), std::string::npos) << c.name << ": " << DebugLogText();
   }
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(MapRes.LoadLayer("missing.LAY"), 0);
   EXPECT_EQ(DebugLogText(), "The file missing.LAY opened error!\r\n");
 }

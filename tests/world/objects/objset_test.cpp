@@ -98,7 +98,7 @@ TEST_F(ObjSetTest, AnObjectFileReadsBackAsItWasSaved) {
   gc_ObjSet.Save("", 0);  // nothing: the name stays
   EXPECT_EQ(gc_ObjSet.GetFileName(), "plain.obj");
 
-  ClearDebugLogForTest();
+  ClearDebugLog();
   gc_ObjSet.Load("missing.obj", 1);
   EXPECT_TRUE(LogHas("TObjSet::Load(missing.obj) Failed"));
   EXPECT_EQ(gc_ObjSet.GetLiveCount(), 0);
@@ -237,7 +237,7 @@ TEST_F(ObjSetTest, TheSetHolds199Objects) {
   UseTemplate("dot.ini", Keys("dot", "dot.ini", 0, 0, 0));
   for (int i = 1; i <= 199; ++i) ASSERT_EQ(gc_ObjSet.AddObj(i % 20, i / 20), i);
   EXPECT_EQ(gc_ObjSet.GetFreeSlot(), 0);
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_ObjSet.AddObj(5, 5), 0);
   EXPECT_TRUE(LogHas("ObjSet Overflow !"));
 

@@ -184,7 +184,7 @@ TEST_F(ZBufferTest, PackageEntries) {
       {"more entries than the file holds", writers::BuildZbg(more), 0, "Read file error!", 1, 1},
   };
   for (const auto& c : cases) {
-    ClearDebugLogForTest();
+    ClearDebugLog();
     WriteMap("town.ZBG", c.bytes);
     EXPECT_EQ(gc_ZBuffer.Load("town.ZBG"), c.result) << c.name;
     EXPECT_EQ(gc_ZBuffer.Record(2) != nullptr, c.loaded == 1) << c.name;
@@ -193,7 +193,7 @@ TEST_F(ZBufferTest, PackageEntries) {
       EXPECT_NE(DebugLogText().find(c.line), std::string::npos) << c.name << ": " << DebugLogText();
     }
   }
-  ClearDebugLogForTest();
+  ClearDebugLog();
   EXPECT_EQ(gc_ZBuffer.Load("missing.ZBG"), 0);
   EXPECT_EQ(DebugLogText(), "File open error!\r\n");
 }
