@@ -2,16 +2,12 @@
 
 #include "characters/fly/flylayers.h"
 #include "characters/npc/npclayers.h"
-#include "characters/player/playerhooks.h"
 #include "characters/player/playerlayers.h"
 #include "engine/shell/layers.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
 #include "game/script/scriptlayers.h"
-#include "game/script/scriptrunner.h"
 #include "game/title/title.h"
-#include "screens/hud/guisound.h"
-#include "screens/messages/message.h"
 #include "screens/panels/screenlayers.h"
 #include "screens/progress/progress.h"
 #include "world/map/maphooks.h"
@@ -40,21 +36,10 @@ TObjHooks MakeObjHooks() {
   return hooks;
 }
 
-// The player's links into the records, the goods and the map, and its calls into the script
-// runner and the play screen.
+// The goods' hover slot, and the player cleared before the character set is freed.
 void InstallPlayer() {
   InstallPlayerLinks();
   InstallPlayerLayers(g_GameLayers);
-  gc_PlayerHooks.scriptBusy = [] { return gc_ScriptRunner.IsBusy(); };
-  gc_PlayerHooks.developerKeys = [] { return gc_Game.GetDeveloperSwitch() != 0 ? 1 : 0; };
-  gc_PlayerHooks.frameTime = [] { return gc_Game.m_dwNow; };
-  gc_PlayerHooks.enemyBarHover = [](int index) { gc_Game.HoverEnemy(index); };
-  gc_PlayerHooks.showMessage = [](const char* text) { gc_GuiMessage.ShowLine(text); };
-  gc_PlayerHooks.screenSound = [](int n) { gc_GuiSound.Play(n); };
-  gc_PlayerHooks.runGoodsScript = [](int slot, const char* file) {
-    gc_ScriptRunner.SetGoods(slot);
-    gc_ScriptRunner.Push(file);
-  };
 }
 
 }  // namespace

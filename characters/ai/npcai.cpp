@@ -8,11 +8,11 @@
 #include "characters/move/movehelpers.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
-#include "game/script/scriptrunner.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "screens/hud/bottom.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
 #include "world/objects/objhooks.h"
@@ -620,7 +620,7 @@ void TNpcAI::ThinkPlayer() {
       TOption::ShowLittleMap = 0;
       TOption::LittleMapClosedByScript = 1;
       Map.ToggleDisplayFlag();
-      if (gc_PlayerHooks.hudLittleMapButton) gc_PlayerHooks.hudLittleMapButton(0);
+      gc_GuiBottom.SetMapToggle(0);
     }
     gc_Player.m_sNpcIdx = 0;
     return;

@@ -7,22 +7,22 @@
 
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/messagelist.h"
+#include "game/play/game.h"
 #include "platform/bytes.h"
-#include "platform/system.h"
+#include "screens/hud/partnercolumn.h"
+#include "screens/messages/message.h"
 #include "world/map/map.h"
 
 TPlayer gc_Player;
-TPlayerHooks gc_PlayerHooks;
 
 void PlayerMessage(const char* text) {
-  if (text && *text && gc_PlayerHooks.showMessage) gc_PlayerHooks.showMessage(text);
+  if (text && *text) gc_GuiMessage.ShowLine(text);
 }
 
 void PlayerMessageText(int n) { PlayerMessage(gc_MessageList.Get(static_cast<int16_t>(n))); }
 
-uint32_t PlayerNow() { return gc_PlayerHooks.frameTime ? gc_PlayerHooks.frameTime() : plat::TickMs(); }
+uint32_t PlayerNow() { return gc_Game.m_dwNow; }
 
 // ---- The horse record ---------------------------------------------------------------------------
 
@@ -156,14 +156,6 @@ TNpc* LiveNpc(int index) {
   return index >= 1 && index < TNpc::kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
 }
 
-void PartnerFace(int slot, int face) {
-  if (gc_PlayerHooks.partnerFace) gc_PlayerHooks.partnerFace(slot, face);
-}
-
-void PartnerLifeRow(int slot) {
-  if (gc_PlayerHooks.partnerLifeRow) gc_PlayerHooks.partnerLifeRow(slot);
-}
-
 }  // namespace
 
 int TPlayer::FindPartnerSlot(int index) const {
@@ -187,7 +179,7 @@ void TPlayer::SetPartnerFace(int index, int face) {
     if (slot < 0) return;
     m_nPartner[slot] = index;
   }
-  PartnerFace(slot, face);
+  gc_GuiPartnerColumn.SetFace(slot, face);
 }
 
 int TPlayer::AddPartner(int index) {
@@ -195,17 +187,17 @@ int TPlayer::AddPartner(int index) {
   if (!p) return 0;
   if (const int slot = FindPartnerSlot(index); slot >= 0) {
     SetPartnerFace(index, p->m_byFaceIcon);
-    PartnerLifeRow(slot);
+    gc_GuiPartnerColumn.UpdatePartnerLife(slot);
     return 1;
   }
   const TNpc* me = Npc();
   const uint8_t speed = me ? me->m_byWalkSpeed : p->m_byWalkSpeed;
   const auto take = [&](int slot) {
     m_nPartner[slot] = index;
-    PartnerFace(slot, p->m_byFaceIcon);
+    gc_GuiPartnerColumn.SetFace(slot, p->m_byFaceIcon);
     m_byPartnerSpeed[slot] = p->m_byWalkSpeed;
     p->m_byWalkSpeed = speed;
-    PartnerLifeRow(slot);
+    gc_GuiPartnerColumn.UpdatePartnerLife(slot);
   };
   if (CountPartners() <= m_sMaxPartners) {
     for (int i = 0; i < kPartners; ++i)
@@ -234,7 +226,7 @@ void TPlayer::DelPartner(int index) {
     if (m_nPartner[i] != index) continue;
     if (TNpc* p = LiveNpc(index)) p->m_byWalkSpeed = m_byPartnerSpeed[i];
     m_nPartner[i] = 0;
-    PartnerFace(i, 0);
+    gc_GuiPartnerColumn.SetFace(i, 0);
   }
 }
 
@@ -242,7 +234,7 @@ void TPlayer::ClearPartners() {
   for (int i = 0; i < kPartners; ++i) {
     if (TNpc* p = LiveNpc(m_nPartner[i])) p->m_byWalkSpeed = m_byPartnerSpeed[i];
     m_nPartner[i] = 0;
-    PartnerFace(i, 0);
+    gc_GuiPartnerColumn.SetFace(i, 0);
   }
 }
 
@@ -251,7 +243,7 @@ void TPlayer::PartnersAddLife(int32_t n) {
     TNpc* p = LiveNpc(m_nPartner[i]);
     if (!p) continue;
     p->m_nLife = std::min(p->m_nLife + n, p->m_nLifeMax);
-    PartnerLifeRow(i);
+    gc_GuiPartnerColumn.UpdatePartnerLife(i);
   }
 }
 

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/input/msgqueue.h"
+#include "game/duel/duel.h"
+#include "game/script/scriptrunner.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/partnercolumn.h"
 #include "world/map/map.h"
-
-namespace {
-
-int ScriptBusy() { return gc_PlayerHooks.scriptBusy && gc_PlayerHooks.scriptBusy(); }
-
-}  // namespace
 
 // ---- Placing ------------------------------------------------------------------------------------
 
@@ -52,7 +50,7 @@ void TPlayer::CenterCamera() {
 
 void TPlayer::SetRunMode(uint32_t value) {
   m_nRunMode = value;
-  if (gc_PlayerHooks.hudRunToggle) gc_PlayerHooks.hudRunToggle(static_cast<int>(value));
+  gc_GuiBottom.SetRunToggle(value ? 1 : 0);
 }
 
 void TPlayer::ClearInteraction() {
@@ -79,7 +77,7 @@ void TPlayer::Recover() {
   if (!m_RecoverTimer.Check(1000)) return;
   if (n->m_byActState < 3) {
     const int32_t amount = n->m_sLevel / 5 + 3;
-    if (gc_PlayerHooks.inDuel && gc_PlayerHooks.inDuel())
+    if (g_dwDuelMode)
       AddMana(amount);
     else
       AddThew(amount);
@@ -102,13 +100,13 @@ void TPlayer::AddBlood(int32_t amount) {
   if (m_sPlayerState == 1) {
     if (THorse* h = CurrentHorse()) {
       h->nLife = std::min(h->nLife + amount, h->nLifeMax);
-      if (gc_PlayerHooks.partnerHorseLife) gc_PlayerHooks.partnerHorseLife();
+      gc_GuiPartnerColumn.UpdateHorseLife();
     }
   }
 }
 
 int TPlayer::UseThew(int32_t amount) {
-  if (ScriptBusy() || !m_bCanExpendThew || m_sPlayerState == 1) return 1;
+  if (gc_ScriptRunner.IsBusy() || !m_bCanExpendThew || m_sPlayerState == 1) return 1;
   TNpc* n = Npc();
   if (!n) return 0;
   if (n->m_nThew < amount) {
@@ -122,7 +120,7 @@ int TPlayer::UseThew(int32_t amount) {
 }
 
 int TPlayer::UseMana(int32_t amount) {
-  if (ScriptBusy()) return 1;
+  if (gc_ScriptRunner.IsBusy()) return 1;
   TNpc* n = Npc();
   if (!n) return 0;
   if (n->m_nMana < amount) {
@@ -158,8 +156,8 @@ int TPlayer::CanCastSelected() {
 int TPlayer::LaunchSelectedMagic() {
   const TMagicSlot* s = m_MagicList.Used(m_nMagicSelect);
   if (!s) return 0;
-  if (gc_PlayerHooks.flyAim) gc_PlayerHooks.flyAim(m_sCastX, m_sCastY);
-  return gc_PlayerHooks.flyLaunch && gc_PlayerHooks.flyLaunch(s->IniFile, s->Level, m_sIndex) ? 1 : 0;
+  gc_FlySet.SetAimPoint(m_sCastX, m_sCastY);
+  return gc_FlySet.Launch(s->IniFile, s->Level, m_sIndex, 0, 0, 0) ? 1 : 0;
 }
 
 int32_t TPlayer::GetMagicAttack() const {

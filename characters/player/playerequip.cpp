@@ -9,10 +9,11 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/messagelist.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
+#include "screens/goods/equip.h"
+#include "screens/hud/warnicon.h"
 #include "world/goods/goodskind.h"
 
 namespace {
@@ -24,14 +25,6 @@ const TGoodsKind* KindOf(const TGoodsItem* item) {
 void Post(uint32_t code) { gc_MsgQueue.Post(0, code); }
 
 bool IsWeaponSlot(int slot) { return slot >= 91 && slot <= 93; }
-
-void WarningIcon(int icon, const TGoodsItem& item) {
-  if (gc_PlayerHooks.warningIcon) gc_PlayerHooks.warningIcon(icon, item.Solidity, item.SolidityMax);
-}
-
-void ClearWarningIcon(int icon) {
-  if (gc_PlayerHooks.clearWarningIcon) gc_PlayerHooks.clearWarningIcon(icon);
-}
 
 void CopyName(char (&to)[32], const char* from) { std::snprintf(to, sizeof(to), "%s", from ? from : ""); }
 
@@ -106,7 +99,7 @@ int TPlayer::EquipGoods(int from, int to) {
     return 1;
   }
   RemoveEquipStats(m_Goods.Item(to));
-  ClearWarningIcon(to - 91);
+  gc_GuiWarnIcon.Clear(to - 91);
   if (kind->PlayerImage[0] && n) {
     CopyName(n->m_szNpcIni, kind->PlayerImage);
     ReloadBody(1);
@@ -115,7 +108,7 @@ int TPlayer::EquipGoods(int from, int to) {
   if (to == weaponSlot && kind->AttackFile[0]) LoadAttackFile(kind->AttackFile, m_sWeapon == 3);
   AddEquipStats(item);
   SetWeaponFlag(m_sWeapon, 1);
-  if (item->FretPercent != 100) WarningIcon(to - 91, *item);
+  if (item->FretPercent != 100) gc_GuiWarnIcon.SetValue(to - 91, item->Solidity, item->SolidityMax);
   Post(1001);
   m_Goods.Swap(from, to);
   Post(1000);
@@ -136,7 +129,7 @@ int TPlayer::UnequipGoods(int slot, int to) {
   const int weaponSlot = m_sWeapon >= 1 && m_sWeapon <= 3 ? 90 + m_sWeapon : 0;
   if (IsWeaponSlot(slot) && slot != weaponSlot) {
     m_Goods.Swap(slot, to);
-    ClearWarningIcon(slot - 91);
+    gc_GuiWarnIcon.Clear(slot - 91);
     Post(1000);
     Post(1002);
     return 1;
@@ -146,7 +139,7 @@ int TPlayer::UnequipGoods(int slot, int to) {
   RestoreBodyOf(slot);
   if (slot == weaponSlot) LoadAttackFile(m_szDefAttackFile, 0);
   m_Goods.Swap(slot, to);
-  ClearWarningIcon(slot - 91);
+  gc_GuiWarnIcon.Clear(slot - 91);
   Post(1000);
   Post(1002);
   return 1;
@@ -279,7 +272,7 @@ void TPlayer::WearEquipment(int which, int32_t amount) {
     ++wear;
     const int icon = kind->Kind - 1;
     if (item->Solidity >= 1) {
-      WarningIcon(icon, *item);
+      gc_GuiWarnIcon.SetValue(icon, item->Solidity, item->SolidityMax);
       continue;
     }
     // Worn out: the item breaks.
@@ -293,8 +286,8 @@ void TPlayer::WearEquipment(int which, int32_t amount) {
     const char* broken = gc_MessageList.Get(0);
     PlayerMessage((std::string(kind->Name) + (broken ? broken : "")).c_str());
     m_Goods.Remove(slot);
-    if (gc_PlayerHooks.equipDropVanished) gc_PlayerHooks.equipDropVanished();
-    ClearWarningIcon(icon);
+    gc_Equip.DropVanishedItems();
+    gc_GuiWarnIcon.Clear(icon);
   }
 }
 

@@ -8,7 +8,6 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
@@ -17,6 +16,13 @@
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
 #include "platform/bytes.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/column.h"
+#include "screens/hud/warnicon.h"
+#include "screens/state/statescreen.h"
+#include "screens/system/systemscreens.h"
 
 namespace {
 
@@ -41,10 +47,6 @@ int32_t Checked(int32_t v, int32_t first, int32_t last, int32_t fallback) {
 }
 // MagicSelect and Magic: 1..14 a slot, -1 none, 0 and anything else the plain attack (kept 0).
 int32_t CheckedMagic(int32_t v) { return v == -1 || (v >= 1 && v < TMagicList::kSlots) ? v : 0; }
-
-void Hook(void (*fn)()) {
-  if (fn) fn();
-}
 
 // The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
 // cells. Read whole, or not at all.
@@ -107,10 +109,8 @@ void TPlayer::Load(const char* file) {
   m_bAlwaysAttack = Int(ini, "AlwaysAttack", 0);
   SetRunMode(Int(ini, "RunMode", 0));
   m_sWeapon = static_cast<int16_t>(Checked(Int(ini, "EquipAttack", 0), 0, 3, 0));
-  if (gc_PlayerHooks.hudWeapon) {
-    gc_PlayerHooks.hudWeapon(0);
-    gc_PlayerHooks.hudWeapon(m_sWeapon);
-  }
+  gc_GuiBottom.SetWeapon(0);
+  gc_GuiBottom.SetWeapon(m_sWeapon);
   m_nArrowNum = Int(ini, "ArrowNum", 0);
   m_sMaxArrowNum = static_cast<int16_t>(Int(ini, "MaxArrowNum", 50));
   m_nExpPrevUp = Int(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
@@ -129,13 +129,13 @@ void TPlayer::Load(const char* file) {
   // The state screen's portrait.
   char portrait[50] = {};
   ini.GetString("Face", "Image", "PORTRAIT.rpc", portrait, sizeof(portrait));
-  if (portrait[0] && gc_PlayerHooks.setPortrait) gc_PlayerHooks.setPortrait(portrait);
+  if (portrait[0]) gc_GuiState.SetPortrait(portrait);
   ini.Close();
   AddMoney(money, 1);
 
   SetDataDir(kSaveDir);
   m_MagicList.Load("magic.ini");
-  Hook(gc_PlayerHooks.hudRefreshMagic);
+  gc_GuiBottom.RefreshMagic();
   SetDataDir(kSaveDir);
   gc_NpcSet.LoadPartners("partner.ini");
   LoadGoodsFile("Goods.dat");
@@ -144,7 +144,7 @@ void TPlayer::Load(const char* file) {
   if (m_sPlayerState > 0) n.LoadBody();
   ApplySkills();
   gc_NpcSet.SetFollowed(m_sIndex);
-  if (gc_PlayerHooks.columnLoadFace) gc_PlayerHooks.columnLoadFace(n.m_byFaceIcon);
+  gc_GuiColumn.LoadFace(n.m_byFaceIcon);
   if (m_sWeapon == 3) n.m_Attack[1].nAttack = n.m_Attack[0].nAttack;
   if (m_nMagicSelect != -1) {
     m_nMagicSelect = -1;
@@ -193,7 +193,7 @@ void TPlayer::Save(const char* file) {
   put("UseingGoods", m_sUseingGoods);
   for (int i = 0; i < kSkills; ++i) put(SkillKey(i).c_str(), m_bySkill[i]);
   put("Money", m_nMoney);
-  const char* portrait = gc_PlayerHooks.portraitFile ? gc_PlayerHooks.portraitFile() : nullptr;
+  const char* portrait = gc_GuiState.PortraitFile();
   if (portrait && *portrait) ini.SetString("Face", "Image", portrait);
   ini.SavePacked();
 
@@ -212,14 +212,13 @@ namespace {
 void RefreshEquipment(const TGoodsList& bag) {
   for (int slot = TPlayer::kEquipFirst; slot <= TPlayer::kEquipLast; ++slot) {
     const TGoodsItem* item = bag.Item(slot);
-    if (item && !item->IsEmpty()) {
-      if (gc_PlayerHooks.warningIcon) gc_PlayerHooks.warningIcon(slot - 91, item->Solidity, item->SolidityMax);
-    } else if (gc_PlayerHooks.clearWarningIcon) {
-      gc_PlayerHooks.clearWarningIcon(slot - 91);
-    }
+    if (item && !item->IsEmpty())
+      gc_GuiWarnIcon.SetValue(slot - 91, item->Solidity, item->SolidityMax);
+    else
+      gc_GuiWarnIcon.Clear(slot - 91);
   }
-  Hook(gc_PlayerHooks.equipReload);
-  Hook(gc_PlayerHooks.hudRefreshQuickSlots);
+  gc_Equip.LoadEquipment();
+  gc_GuiBottom.RefreshQuickSlots();
   gc_MsgQueue.Post(0, 1000);
 }
 
@@ -230,22 +229,21 @@ int TPlayer::LoadGoodsFile(const char* file) {
   TFile f;
   const int opened = file && *file && f.Open(file);
   m_Goods.Clear();
-  Hook(gc_PlayerHooks.goodsRefreshQuick);
-  Hook(gc_PlayerHooks.goodsDropVanished);
-  Hook(gc_PlayerHooks.equipDropVanished);
-  Hook(gc_PlayerHooks.hudRefreshQuickSlots);
+  gc_GuiGoods.RefreshQuickSlots();
+  gc_GuiGoods.DropVanishedItems();
+  gc_Equip.DropVanishedItems();
+  gc_GuiBottom.RefreshQuickSlots();
   FreeAllHorses();
-  for (int i = 0; i < 6; ++i)
-    if (gc_PlayerHooks.clearWarningIcon) gc_PlayerHooks.clearWarningIcon(i);
+  for (int i = 0; i < 6; ++i) gc_GuiWarnIcon.Clear(i);
   if (!opened || !m_Goods.LoadFromStream(f)) return 0;
 
   std::vector<uint8_t> boxes;
   if (!ReadBoxBlock(f, boxes)) {
-    Hook(gc_PlayerHooks.clearBoxes);
+    gc_GuiGoods.ClearBoxes();
     RefreshEquipment(m_Goods);
     return 0;
   }
-  if (gc_PlayerHooks.loadBoxes) gc_PlayerHooks.loadBoxes(boxes.data(), static_cast<uint32_t>(boxes.size()));
+  gc_GuiGoods.LoadBoxes(boxes.data(), static_cast<uint32_t>(boxes.size()));
 
   uint8_t horses[2 + kHorses * THorse::kBytes];
   if (f.Read(horses, sizeof(horses)) != sizeof(horses)) {
@@ -267,8 +265,8 @@ int TPlayer::LoadGoodsFile(const char* file) {
     }
   }
   if (const THorse* h = CurrentHorse()) {
-    if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(1, h->sLevel);
-    Hook(gc_PlayerHooks.systemMountButton);
+    gc_GuiGoods.SetBoxRows(1, h->sLevel);
+    gc_GuiSystem.RefreshMountButton();
   }
   RefreshEquipment(m_Goods);
   return 1;
@@ -279,8 +277,7 @@ int TPlayer::SaveGoodsFile(const char* file) {
   TFile f;
   if (!file || !*file || !f.Create(file) || !m_Goods.SaveToStream(f)) return 0;
   std::vector<uint8_t> boxes;
-  if (gc_PlayerHooks.saveBoxes) gc_PlayerHooks.saveBoxes(boxes);
-  if (boxes.empty()) boxes.assign(6, 0);  // no usable cells, two empty boxes
+  gc_GuiGoods.SaveBoxes(boxes);
   uint8_t horses[2 + kHorses * THorse::kBytes];
   plat::PutLe16(horses, static_cast<uint16_t>(m_sHorseIdx));
   for (int i = 0; i < kHorses; ++i) m_Horse[i].WriteBytes(horses + 2 + i * THorse::kBytes);
@@ -290,8 +287,8 @@ int TPlayer::SaveGoodsFile(const char* file) {
 
 void TPlayer::LoadGoods(const char* file) {
   m_Goods.Clear();
-  Hook(gc_PlayerHooks.clearBoxes);
-  Hook(gc_PlayerHooks.equipDropVanished);
+  gc_GuiGoods.ClearBoxes();
+  gc_Equip.DropVanishedItems();
   m_Goods.Load(file);
   RefreshEquipment(m_Goods);
 }

@@ -5,16 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
+#include "game/script/scriptrunner.h"
 #include "platform/files.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
+#include "screens/hud/guisound.h"
+#include "screens/hud/warnicon.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
 
@@ -31,10 +36,6 @@ const TGoodsKind* KindOf(const TGoodsItem* item) {
 
 void Post(uint32_t code, uint32_t p1 = 0) { gc_MsgQueue.Post(0, code, p1); }
 
-void Sound(int n) {
-  if (gc_PlayerHooks.screenSound) gc_PlayerHooks.screenSound(n);
-}
-
 std::string Text(int n) {
   const char* t = gc_MessageList.Get(static_cast<int16_t>(n));
   return t ? t : "";
@@ -42,8 +43,6 @@ std::string Text(int n) {
 
 // Message text 2 ("got") and what was got.
 void ShowGot(const char* what) { PlayerMessage((Text(2) + what).c_str()); }
-
-int Placed(int slot) { return gc_PlayerHooks.goodsPutItem ? gc_PlayerHooks.goodsPutItem(slot) : 1; }
 
 // "<more or less><value> <label>" of a lasting boost.
 std::string BoostText(int32_t value, int label, bool trailingSpace) {
@@ -73,13 +72,13 @@ void TPlayer::RemoveUsedGoods(int slot) {
       if (!k || file != k->IniFile) continue;
       // The item moves with its own reference to the definition.
       m_Goods.Swap(s, slot);
-      if (gc_PlayerHooks.goodsRemoveItem) gc_PlayerHooks.goodsRemoveItem(s);
+      gc_GuiGoods.RemoveItem(s);
       break;
     }
   }
   Post(1002);
   Post(1000);
-  Sound(3);
+  gc_GuiSound.Play(GuiSound::kUseGoods);
 }
 
 void TPlayer::UseGoods(int slot) {
@@ -100,11 +99,12 @@ void TPlayer::UseGoods(int slot) {
         DebugLog("TPlayer::UseGoods() Script %s Refused", script.c_str());
         return;
       }
-      if (gc_PlayerHooks.runGoodsScript) gc_PlayerHooks.runGoodsScript(slot, script.c_str());
+      gc_ScriptRunner.SetGoods(slot);
+      gc_ScriptRunner.Push(script.c_str());
       m_Goods.Remove(slot);
       Post(1002);
       Post(1000);
-      Sound(3);
+      gc_GuiSound.Play(GuiSound::kUseGoods);
       return;
     }
     case 8:
@@ -181,7 +181,7 @@ int TPlayer::UseHeldGoods() {
   TGoodsItem* item = slot >= 1 && slot < kBagSlots ? m_Goods.Item(slot) : nullptr;
   if (!KindOf(item)) return 0;
   const std::string flight(item->ScriptFile, strnlen(item->ScriptFile, sizeof(item->ScriptFile)));
-  if (gc_PlayerHooks.flyLaunch) gc_PlayerHooks.flyLaunch(flight.c_str(), m_bySkill[5] + 4, m_sIndex);
+  gc_FlySet.Launch(flight.c_str(), m_bySkill[5] + 4, m_sIndex, 0, 0, 0);
   RemoveUsedGoods(slot);
   m_sUseingGoods = 0;
   return 1;
@@ -202,7 +202,7 @@ void TPlayer::PickUpGoods(int id) {
       lying.Item(s)->Zero();
       if (!Map.DropGoodsNear(n->m_MapX, n->m_MapY, &goods, -1)) gc_GoodsKindList.Release(goods.KindSlot);
     }
-    Sound(6);
+    gc_GuiSound.Play(GuiSound::kDropGoods);
     return;
   }
   TGoodsItem* item = m_Goods.Item(slot);
@@ -218,7 +218,7 @@ void TPlayer::PickUpGoods(int id) {
       return;
     }
   }
-  if (Placed(slot)) {
+  if (gc_GuiGoods.PutItem(slot)) {
     ShowGot(item->Name);
     Post(1000);
     Post(1005, static_cast<uint32_t>(slot));
@@ -272,7 +272,7 @@ int TPlayer::PickUpMapGoods(int mapSlot) {
     return 0;
   }
   CopyInto(m_Goods, slot, *item);
-  if (!Placed(slot)) {
+  if (!gc_GuiGoods.PutItem(slot)) {
     m_Goods.Item(slot)->Zero();  // the reference stays with the goods on the map
     PlayerMessageText(73);
     return 0;
@@ -342,7 +342,7 @@ void TPlayer::ThrowGoods(int slot, int force) {
     ++deleted;
   }
   if (!deleted) return;
-  if (gc_PlayerHooks.goodsDropVanished) gc_PlayerHooks.goodsDropVanished();
+  gc_GuiGoods.DropVanishedItems();
   Post(1000);
 }
 
@@ -351,12 +351,12 @@ void TPlayer::DelGoods(int id, int force) {
 }
 
 void TPlayer::ClearGoods() {
-  if (gc_PlayerHooks.goodsRemoveCarriedBonuses) gc_PlayerHooks.goodsRemoveCarriedBonuses();
+  gc_GuiGoods.RemoveCarriedBonuses();
   m_Goods.Clear();
   // The screens let go of the emptied slots once they are empty.
-  if (gc_PlayerHooks.goodsDropVanished) gc_PlayerHooks.goodsDropVanished();
-  if (gc_PlayerHooks.equipDropVanished) gc_PlayerHooks.equipDropVanished();
-  if (gc_PlayerHooks.clearAllWarningIcons) gc_PlayerHooks.clearAllWarningIcons();
+  gc_GuiGoods.DropVanishedItems();
+  gc_Equip.DropVanishedItems();
+  gc_GuiWarnIcon.ClearAll();
   Post(1000);
 }
 

@@ -7,13 +7,16 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
+#include "screens/goods/goods.h"
+#include "screens/hud/partnercolumn.h"
+#include "screens/shops/horseequip.h"
+#include "screens/system/systemscreens.h"
 
 namespace {
 
@@ -34,18 +37,8 @@ int32_t Int(const TIniFile& ini, const std::string& section, const char* key, in
   return v;
 }
 
-void Hook(void (*fn)()) {
-  if (fn) fn();
-}
-
-void HorseFace(int face) {
-  if (gc_PlayerHooks.partnerHorseFace) gc_PlayerHooks.partnerHorseFace(face);
-}
-
 // The horse box's goods go to the ground with the horse.
-void DropHorseBox() {
-  if (gc_PlayerHooks.goodsDropAllItems) gc_PlayerHooks.goodsDropAllItems(1);
-}
+void DropHorseBox() { gc_GuiGoods.DropAllItems(1); }
 
 }  // namespace
 
@@ -132,7 +125,7 @@ void TPlayer::FreeAllHorses() {
 void TPlayer::ClearHorses() {
   if (m_sPlayerState == 1) {
     ToggleMount();
-    Hook(gc_PlayerHooks.horseScreenRefresh);
+    gc_GuiHorseEquip.Refresh();
   }
   DropHorseBox();
   for (int i = 0; i < kHorses; ++i)
@@ -146,7 +139,7 @@ void TPlayer::DelHorse(int id) {
     if (i != m_sHorseIdx) continue;
     m_sHorseIdx = -1;
     ToggleMount();
-    Hook(gc_PlayerHooks.horseScreenRefresh);
+    gc_GuiHorseEquip.Refresh();
     SelectNextHorse();
     if (GetCurrentHorse() < 0) DropHorseBox();
     return;
@@ -161,14 +154,14 @@ void TPlayer::SelectNextHorse() {
   if (next < 0 && m_Horse[0].wId) next = 0;
   if (next < 0) return;
   m_sHorseIdx = static_cast<int16_t>(next);
-  HorseFace(m_Horse[next].byFace);
+  gc_GuiPartnerColumn.SetHorseFace(m_Horse[next].byFace);
 }
 
 int TPlayer::SelectHorse(int slot) {
   if (slot < 0 || slot >= kHorses || !m_Horse[slot].wId) return 0;
   m_sHorseIdx = static_cast<int16_t>(slot);
-  HorseFace(m_Horse[slot].byFace);
-  Hook(gc_PlayerHooks.partnerHorseLife);
+  gc_GuiPartnerColumn.SetHorseFace(m_Horse[slot].byFace);
+  gc_GuiPartnerColumn.UpdateHorseLife();
   return 1;
 }
 
@@ -191,7 +184,7 @@ int TPlayer::ToggleMount() {
       m_sPlayerState = m_sPlayerStateBak;
     }
     ReloadBody(0);
-    Hook(gc_PlayerHooks.systemMountButton);
+    gc_GuiSystem.RefreshMountButton();
     return 1;
   }
   m_sPlayerState = m_sPlayerStateBak;
@@ -205,7 +198,7 @@ void TPlayer::UpHorse() {
     for (int i = 0; i < kHorses; ++i) {
       if (!m_Horse[i].wId) continue;
       m_sHorseIdx = static_cast<int16_t>(i);
-      HorseFace(m_Horse[i].byFace);
+      gc_GuiPartnerColumn.SetHorseFace(m_Horse[i].byFace);
       break;
     }
   }
@@ -224,7 +217,7 @@ int32_t TPlayer::HorseAbsorbDamage(int32_t damage) {
   };
   const int64_t share = int64_t{100 - h->sDefend} * damage / 100;
   if (Random(4) < 2) h->nLife = static_cast<int32_t>(std::max<int64_t>(h->nLife - share, INT32_MIN));
-  Hook(gc_PlayerHooks.partnerHorseLife);
+  gc_GuiPartnerColumn.UpdateHorseLife();
   if (h->nLife > 0) return limited(share);
   // The horse dies under its rider.
   const int64_t rest = share + h->nLife;
@@ -234,7 +227,7 @@ int32_t TPlayer::HorseAbsorbDamage(int32_t damage) {
   SelectNextHorse();
   if (GetCurrentHorse() < 0) {
     DropHorseBox();
-    HorseFace(0);
+    gc_GuiPartnerColumn.SetHorseFace(0);
   }
   PlayerMessageText(9);
   return limited(rest);

@@ -16,11 +16,15 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/messagelist.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
+#include "game/duel/duel.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/hud.h"
 #include "world/map/map.h"
 #include "world/objects/objset.h"
 
@@ -29,10 +33,7 @@ namespace {
 constexpr uint32_t kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr uint32_t kDoubleClickMs = 250;
 
-int ScriptBusy() { return gc_PlayerHooks.scriptBusy && gc_PlayerHooks.scriptBusy(); }
-int InDuel() { return gc_PlayerHooks.inDuel && gc_PlayerHooks.inDuel(); }
-int OnHud(int x, int y) { return gc_PlayerHooks.hudHitTest && gc_PlayerHooks.hudHitTest(x, y); }
-bool OnMap(int x, int y) { return Map.PtInView(x, y) && !OnHud(x, y); }
+bool OnMap(int x, int y) { return Map.PtInView(x, y) && !GuiHud::HitTest(x, y); }
 
 TNpc* LiveNpc(int index) {
   return index >= 1 && index < TNpc::kCount && g_Npc[index].IsLive() ? &g_Npc[index] : nullptr;
@@ -82,7 +83,7 @@ void TPlayer::StandStill() {
 }
 
 void TPlayer::OnEvent(const TMessage& msg) {
-  if (ScriptBusy()) {
+  if (gc_ScriptRunner.IsBusy()) {
     if (m_bAlwaysAttack && m_bMouseHeld) StandStill();
     m_bMouseHeld = m_bWalkClick = 0;
     return;
@@ -116,7 +117,7 @@ void TPlayer::OnKeyDown(uint32_t key, uint32_t mods) {
   } else if (key == 15) {
     Map.ToggleDisplayFlag();
     TOption::ShowLittleMap = !TOption::ShowLittleMap;
-    if (gc_PlayerHooks.hudLittleMapButton) gc_PlayerHooks.hudLittleMapButton(TOption::ShowLittleMap);
+    gc_GuiBottom.SetMapToggle(TOption::ShowLittleMap ? 1 : 0);
   } else if (key == 28) {
     CenterCamera();
   } else if (key == 57) {
@@ -125,7 +126,7 @@ void TPlayer::OnKeyDown(uint32_t key, uint32_t mods) {
     const int turn = key == 203 ? 7 : key == 205 ? 1 : 4;
     n->m_byDir = static_cast<uint8_t>((n->m_byDir + turn) % 8);
   }
-  if ((mods & kShift) && gc_PlayerHooks.developerKeys && gc_PlayerHooks.developerKeys()) OnDeveloperKey(key);
+  if ((mods & kShift) && gc_Game.GetDeveloperSwitch() != 0) OnDeveloperKey(key);
 }
 
 void TPlayer::OnDeveloperKey(uint32_t key) {
@@ -268,11 +269,11 @@ void TPlayer::WalkOrder(int x, int y, uint32_t mods) {
       return;
     }
     if (!(mods & kShift) && !m_bRunClick) return;
-    if (InDuel() || !m_bCanRun) return;
+    if (g_dwDuelMode || !m_bCanRun) return;
     n->SetCommand(3, tx, ty, 0);
     return;
   }
-  if (InDuel()) return;
+  if (g_dwDuelMode) return;
   n->SetCommand((m_bRunClick || m_nRunMode) && m_bCanRun ? 3 : 2, tx, ty, 0);
 }
 
@@ -323,7 +324,7 @@ void TPlayer::OnLeftUp() {
 void TPlayer::OnRightDown(int x, int y) {
   if (!OnMap(x, y)) return;
   TNpc* n = Npc();
-  if (!InDuel()) n->m_sTarget = 0;
+  if (!g_dwDuelMode) n->m_sTarget = 0;
   n->m_wUseObj = 0;
   if (!m_bCanFight) return;
   m_sCastX = static_cast<uint16_t>(x);
@@ -383,7 +384,7 @@ void TPlayer::OnHover(int x, int y) {
     if (c->m_byKind == 2 || c->m_byKind == 4 || c->m_byKind == 6) break;
     if (c->m_byRelation == 1 && c->m_byActState != 12) {
       m_sNpcIdx = static_cast<int16_t>(found);
-      if (gc_PlayerHooks.enemyBarHover) gc_PlayerHooks.enemyBarHover(found);
+      gc_Game.HoverEnemy(found);
     } else if (c->m_szScriptFile[0]) {
       m_sNpcIdx = static_cast<int16_t>(found);
     }

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/gamemain.h"
 #include "engine/text/bmpfonts.h"
 #include "engine/text/gdifont.h"
+#include "game/script/scriptrunner.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
 
@@ -59,7 +59,7 @@ void DrawLabel(int slot, bool highlighted) {
 }  // namespace
 
 void TPlayer::DrawHoverLabel() {
-  if (!Npc() || (gc_PlayerHooks.scriptBusy && gc_PlayerHooks.scriptBusy())) return;
+  if (!Npc() || gc_ScriptRunner.IsBusy()) return;
   if (!m_bAltHeld) {
     if (m_sGoodsIdx >= 1 && m_sGoodsIdx < Map::kGoodsSlots) DrawLabel(m_sGoodsIdx, false);
     return;

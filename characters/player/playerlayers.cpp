@@ -4,7 +4,6 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/shell/layers.h"
 #include "world/goods/goodslist.h"
 #include "world/map/maphooks.h"
@@ -12,10 +11,6 @@
 
 void InstallPlayerLinks() {
   gc_GoodsHooks.GetHoverGoods = [] { return static_cast<int>(gc_Player.m_sGoodsIdx); };
-  gc_PlayerHooks.flyAim = [](int x, int y) { gc_FlySet.SetAimPoint(x, y); };
-  gc_PlayerHooks.flyLaunch = [](const char* file, int level, int launcher) {
-    return gc_FlySet.Launch(file, level, launcher, 0, 0, 0);
-  };
 }
 
 void FillPlayerMapHooks(TMapHooks& hooks) {

@@ -6,7 +6,7 @@ struct TGameLayers;
 struct TMapHooks;
 struct TObjHooks;
 
-// gc_GoodsHooks.GetHoverGoods and the player's own launches (gc_PlayerHooks.flyAim, flyLaunch).
+// gc_GoodsHooks.GetHoverGoods.
 void InstallPlayerLinks();
 // The map's player members (playerEnableInput, playerLeaveFight, playerTileOffset,
 // playerDrawHoverLabel); the other members stay as they are.

@@ -6,16 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "characters/fly/flyset.h"
 #include "characters/magic/playermagic.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
+#include "screens/goods/goods.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void TPlayer::LevelUp() {
   RaiseSkills(1);
   char effect[32];
   std::snprintf(effect, sizeof(effect), "player-levelup-%d.ini", Random(5) + 1);
-  if (gc_PlayerHooks.flyLaunch) gc_PlayerHooks.flyLaunch(effect, 1, m_sIndex);
+  gc_FlySet.Launch(effect, 1, m_sIndex, 0, 0, 0);
   r->AddFloatText("Level Up !");
   PlayerMessageText(6);
 }
@@ -130,13 +131,9 @@ void TPlayer::SetSkill(int skill, int level) {
       (skill == 0 ? m_sSwordBonus : skill == 1 ? m_sSpearBonus : m_sBowBonus) = kBonus[level];
       if (skill == 2) m_sMaxArrowNum = static_cast<int16_t>(25 * (level + 2));
       break;
-    case 3:
-      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(1, level);
-      break;
+    case 3: gc_GuiGoods.SetBoxRows(1, level); break;
     case 6: m_sDefendBonus = static_cast<int16_t>(GetDefendWithoutEquip() * level * 5 / 100); break;
-    case 7:
-      if (gc_PlayerHooks.goodsSetBoxRows) gc_PlayerHooks.goodsSetBoxRows(0, level);
-      break;
+    case 7: gc_GuiGoods.SetBoxRows(0, level); break;
     case 10: m_sMaxPartners = static_cast<int16_t>(std::min(level + 2, 4)); break;
     default: break;
   }

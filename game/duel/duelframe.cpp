@@ -4,7 +4,6 @@
 #include "characters/fly/flyset.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/snap.h"
@@ -159,7 +158,6 @@ void InstallDuelLinks() {
     gc_Duel.Update();
     if (GetGameState() == GS_DUEL) gc_Duel.Draw();
   };
-  gc_PlayerHooks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
   g_HudLinks.duelNotice = [] { gc_Duel.ShowDuelNotice(); };
 }

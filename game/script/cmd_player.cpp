@@ -4,14 +4,15 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/paths.h"
 #include "game/script/commandhelpers.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptnames.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/walkwait.h"
+#include "screens/hud/column.h"
 #include "screens/panels/panels.h"
+#include "screens/state/statescreen.h"
 #include "world/map/map.h"
 
 namespace {
@@ -72,7 +73,7 @@ void SetPlayerFace() {
   char text[32] = "";
   R().ReadString(text, sizeof(text));
   const int face = text[0] ? 100 : 255;
-  if (gc_PlayerHooks.columnLoadFace) gc_PlayerHooks.columnLoadFace(face);
+  gc_GuiColumn.LoadFace(face);
   if (TNpc* n = P().Npc()) n->m_byFaceIcon = static_cast<uint8_t>(face);
   GuiPanels::RefreshState();
 }
@@ -81,7 +82,7 @@ void SetGuiPlayerFace() {
   char file[50] = "";
   R().ReadString(file, sizeof(file));
   if (!ScriptNameInRoot(file)) return;
-  if (gc_PlayerHooks.setPortrait) gc_PlayerHooks.setPortrait(file);
+  gc_GuiState.SetPortrait(file);
 }
 
 void SetPlayerDefImg() {

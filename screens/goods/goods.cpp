@@ -5,7 +5,6 @@
 #include <string>
 
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
@@ -14,8 +13,8 @@
 #include "screens/goods/equip.h"
 #include "screens/goods/goodsshared.h"
 #include "screens/goods/iteminfo.h"
+#include "screens/hud/bottom.h"
 #include "screens/hud/guisound.h"
-#include "screens/hud/warnicon.h"
 #include "screens/messages/message.h"
 #include "screens/panels/screendir.h"
 #include "world/goods/goodskind.h"
@@ -42,9 +41,6 @@ void Cursor(int* x, int* y) {
   int32_t mx = 0, my = 0;
   gc_Mouse.GetPos(&mx, &my);
   *x = mx, *y = my;
-}
-void RefreshBarQuickSlots() {
-  if (gc_PlayerHooks.hudRefreshQuickSlots) gc_PlayerHooks.hudRefreshQuickSlots();
 }
 void AddCharmBonuses(int slot) {
   if (KindAt(slot) != kCharm) return;
@@ -215,7 +211,7 @@ void GuiGoods::PickLink(int link) {
   SetCarriedPicture(l.m_nImage);
   l.m_nImage = 0;
   l.m_sItem = 0;
-  RefreshBarQuickSlots();
+  gc_GuiBottom.RefreshQuickSlots();
 }
 
 void GuiGoods::AskPurchase(int box) {
@@ -334,7 +330,7 @@ void GuiGoods::DropOnLink(int link, uint32_t kind) {
     SetCarriedPicture(picture);
     Post(l.m_dwId, 104);
   }
-  RefreshBarQuickSlots();
+  gc_GuiBottom.RefreshQuickSlots();
 }
 
 void GuiGoods::Use(int box, int slot) {
@@ -587,21 +583,4 @@ int GuiGoods::LoadBoxes(const uint8_t* block, uint32_t size) {
 
 void InstallGoodsScreenHooks() {
   gc_GoodsHooks.GetCellPitch = [](int* w, int* h) { gc_GuiGoods.GetCellPitch(w, h); };
-  gc_PlayerHooks.saveBoxes = [](std::vector<uint8_t>& block) { gc_GuiGoods.SaveBoxes(block); };
-  gc_PlayerHooks.loadBoxes = [](const uint8_t* block, uint32_t size) { gc_GuiGoods.LoadBoxes(block, size); };
-  gc_PlayerHooks.clearBoxes = [] { gc_GuiGoods.ClearBoxes(); };
-  gc_PlayerHooks.goodsRefreshQuick = [] { gc_GuiGoods.RefreshQuickSlots(); };
-  gc_PlayerHooks.goodsDropVanished = [] { gc_GuiGoods.DropVanishedItems(); };
-  gc_PlayerHooks.goodsSetBoxRows = [](int box, int rows) { gc_GuiGoods.SetBoxRows(box, rows); };
-  gc_PlayerHooks.goodsPutItem = [](int slot) { return gc_GuiGoods.PutItem(slot); };
-  gc_PlayerHooks.goodsRemoveItem = [](int slot) { gc_GuiGoods.RemoveItem(slot); };
-  gc_PlayerHooks.goodsDropAllItems = [](int box) { gc_GuiGoods.DropAllItems(box); };
-  gc_PlayerHooks.goodsRemoveCarriedBonuses = [] { gc_GuiGoods.RemoveCarriedBonuses(); };
-  gc_PlayerHooks.equipDropVanished = [] { gc_Equip.DropVanishedItems(); };
-  gc_PlayerHooks.equipReload = [] { gc_Equip.LoadEquipment(); };
-  gc_PlayerHooks.warningIcon = [](int icon, int32_t solidity, int32_t solidityMax) {
-    gc_GuiWarnIcon.SetValue(icon, solidity, solidityMax);
-  };
-  gc_PlayerHooks.clearWarningIcon = [](int icon) { gc_GuiWarnIcon.Clear(icon); };
-  gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
 }

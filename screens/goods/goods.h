@@ -96,6 +96,5 @@ class GuiGoods : public GuiPanel {
 
 extern GuiGoods gc_GuiGoods;
 
-// The player's goods, equipment and wear hooks that the goods and equipment screens and the
-// warning icons answer, and the goods' cell pitch.
+// The goods' cell pitch (gc_GoodsHooks).
 void InstallGoodsScreenHooks();

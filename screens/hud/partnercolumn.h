@@ -1,8 +1,8 @@
 // GuiPartnerColumn: the HUD column of the player's company: the current horse's row while the
 // player rides, then a row per living partner (a frame, a small face and a life meter), the rows
 // closing up where a partner slot is empty or its character is dying. The player keeps it up to
-// date through its screen hooks: faces when a partner joins or a horse is chosen, meters when
-// life changes, tints when status effects start and end.
+// date: faces when a partner joins or a horse is chosen, meters when life changes, tints when
+// status effects start and end.
 #pragma once
 
 #include <cstdint>

@@ -1,17 +1,12 @@
 #include "screens/panels/screenlayers.h"
 
-#include "characters/player/playerhooks.h"
 #include "gui/controls/hooks.h"
 #include "world/mapres/mapres.h"
 #include "screens/hud/bottom.h"
-#include "screens/hud/column.h"
 #include "screens/hud/hudlinks.h"
 #include "screens/hud/partnercolumn.h"
-#include "screens/hud/warnicon.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/buysell.h"
-#include "screens/shops/horseequip.h"
-#include "screens/state/statescreen.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
 #include "engine/display/ddraw.h"
@@ -35,30 +30,6 @@ void MoveCaption(const TPoint& o) {
 }
 
 void PauseTimer() { gc_Timer.Pause(); }
-
-// What the player tells the bar, the column, the warning icons and the state screen.
-void FillPlayerScreenHooks() {
-  gc_PlayerHooks.hudHitTest = GuiHud::HitTest;
-  gc_PlayerHooks.hudRunToggle = [](int on) { gc_GuiBottom.SetRunToggle(on ? 1 : 0); };
-  gc_PlayerHooks.hudWeapon = [](int mode) { gc_GuiBottom.SetWeapon(mode); };
-  gc_PlayerHooks.hudLittleMapButton = [](int on) { gc_GuiBottom.SetMapToggle(on ? 1 : 0); };
-  gc_PlayerHooks.hudRefreshMagic = [] { gc_GuiBottom.RefreshMagic(); };
-  gc_PlayerHooks.hudRefreshQuickSlots = [] { gc_GuiBottom.RefreshQuickSlots(); };
-  gc_PlayerHooks.columnLoadFace = [](int face) { gc_GuiColumn.LoadFace(face); };
-  gc_PlayerHooks.portraitFile = [] { return gc_GuiState.PortraitFile(); };
-  gc_PlayerHooks.setPortrait = [](const char* file) { gc_GuiState.SetPortrait(file); };
-  gc_PlayerHooks.warningIcon = [](int icon, int32_t solidity, int32_t max) {
-    gc_GuiWarnIcon.SetValue(icon, solidity, max);
-  };
-  gc_PlayerHooks.clearWarningIcon = [](int icon) { gc_GuiWarnIcon.Clear(icon); };
-  gc_PlayerHooks.clearAllWarningIcons = [] { gc_GuiWarnIcon.ClearAll(); };
-  gc_PlayerHooks.partnerFace = [](int slot, int face) { gc_GuiPartnerColumn.SetFace(slot, face); };
-  gc_PlayerHooks.partnerLifeRow = [](int slot) { gc_GuiPartnerColumn.UpdatePartnerLife(slot); };
-  gc_PlayerHooks.partnerHorseLife = [] { gc_GuiPartnerColumn.UpdateHorseLife(); };
-  gc_PlayerHooks.partnerHorseFace = [](int face) { gc_GuiPartnerColumn.SetHorseFace(face); };
-  gc_PlayerHooks.horseScreenRefresh = [] { gc_GuiHorseEquip.Refresh(); };
-  g_HudLinks.partnerColumn = &gc_GuiPartnerColumn;
-}
 
 // The map keeps the bar's rows free while the bar is shown.
 int BottomBarHeight() { return gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight() : 0; }
@@ -98,7 +69,7 @@ void InstallScreenLayers(TGameLayers& layers) {
   layers.states[GS_YESNO].frame = YesNoFrame;
   layers.states[GS_SELECTION].frame = SelectionFrame;
   gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
-  FillPlayerScreenHooks();
+  g_HudLinks.partnerColumn = &gc_GuiPartnerColumn;
   InstallShopLinks();
   static const TMapResHooks mapRes{BottomBarHeight};
   SetMapResHooks(&mapRes);

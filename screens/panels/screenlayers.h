@@ -14,6 +14,5 @@ void SelectionFrame();
 
 // The start-up's HUD and panel initialisation and the screens' image purge; the entry actions
 // that pause the countdown (states 4, 5, 7 and 9) and resume it (state 1, before the play
-// view); the frames of states 5, 7 and 9; the option screen's refresh. Also what the player tells
-// the bottom bar, the column and the state screen (gc_PlayerHooks).
+// view); the frames of states 5, 7 and 9; the option screen's refresh; the HUD's partner column.
 void InstallScreenLayers(TGameLayers& layers);

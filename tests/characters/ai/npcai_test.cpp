@@ -9,8 +9,8 @@
 
 #include "characters/ai/npcai.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/shell/option.h"
+#include "screens/hud/bottom.h"
 #include "tests/characters/move/move_root.h"
 #include "world/objects/objhooks.h"
 
@@ -25,7 +25,7 @@ class AITest : public MoveRootTest {
   }
   void TearDown() override {
     gc_Player.m_sIndex = 0;
-    gc_PlayerHooks = TPlayerHooks{};
+    gc_GuiBottom.SetMapToggle(0);
     TOption::ShowLittleMap = 0;
     TOption::LittleMapClosedByScript = 0;
     MoveRootTest::TearDown();
@@ -218,8 +218,7 @@ TEST_F(AITest, AStepOnATrapRunsItsScriptOnce) {
   hooks.scriptSetMapDir = [] { s_pushed.push_back("<map dir>"); };
   hooks.scriptPush = [](const char* file) { s_pushed.push_back(file); };
   SetObjHooks(&hooks);
-  static int s_button = -1;
-  gc_PlayerHooks.hudLittleMapButton = [](int on) { s_button = on; };
+  gc_GuiBottom.SetMapToggle(1);  // the bottom bar's little-map button shows the map
   TNpc& hero = Make(1, 3, 6, 6);
   gc_Player.m_sIndex = 1;
   Map.GetTile(6, 6)->byTrap = 3;
@@ -235,7 +234,7 @@ TEST_F(AITest, AStepOnATrapRunsItsScriptOnce) {
   EXPECT_EQ(TOption::ShowLittleMap, 0);
   EXPECT_EQ(TOption::LittleMapClosedByScript, 1);
   EXPECT_NE(Map.GetDisplayFlag(), display);
-  EXPECT_EQ(s_button, 0);
+  EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 0u);
 
   s_pushed.clear();
   gc_NpcAI.Think(1);

@@ -15,8 +15,6 @@
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
-#include "characters/player/playerlayers.h"
 #include "tests/characters/move/move_root.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/magic_writer.h"
@@ -352,7 +350,6 @@ TEST_F(FightStateTest, TheUseActionReleasesTheHeldGoodsOnce) {
   for (const char* a : actions) res.push_back({a, "body8.mpc", "", "", ""});
   Write("ini/NpcRes/casterS00.ini", writers::NpcResIni(res));  // the player's, on foot
   WriteFlight();
-  InstallPlayerLinks();  // the player's launches reach the flying objects
   constexpr int kKind = 5, kSlot = TPlayer::kQuickFirst;
   for (int goods : {1, 0}) {
     SCOPED_TRACE(goods ? "goods held" : "nothing held");
@@ -392,8 +389,6 @@ TEST_F(FightStateTest, TheUseActionReleasesTheHeldGoodsOnce) {
     std::memset(gc_Player.m_MagicList.Get(1)->IniFile, 0, sizeof(TMagicSlot::IniFile));
     gc_Player.m_nMagicSelect = 0;
   }
-  gc_PlayerHooks = {};
-  gc_GoodsHooks = {};
 }
 
 }  // namespace

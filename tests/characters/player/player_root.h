@@ -1,31 +1,59 @@
 // A game root for the player tests, over the character root (an empty 20 x 40 map through the
-// whole screen, a screen to draw on): GamePath.ini with Goods and Magic too, the map reaching the
-// character set and the player, a fresh player filling the player link, the player's hooks
-// recording what it tells the screens, and writers of player files, goods and a hero body.
+// whole screen, a screen to draw on): GamePath.ini with Goods, Magic, Gui and Portrait too, the
+// map reaching the character set, the flying objects and the player, a fresh player filling the
+// player link, and writers of player files, goods and a hero body.
+//
+// The player tells the screens, the script runner, the game object and the flying objects what
+// changed; the tests read those owners. Their state is put back as built before and after each
+// test (the screens freshly constructed, the runner idle, no duel, no flight), and the goods and
+// equipment screens get their boxes from small layouts: the character box 6 x 8 cells of 32
+// pixels, the horse box 4 x 5, and the seven one-item equipment boxes of 2 x 3 cells, box i of
+// item style i + 1. The screens' pictures and sounds go to a recorder.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
+#include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "characters/player/playerlayers.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
+#include "game/duel/duel.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/column.h"
+#include "screens/hud/guisound.h"
+#include "screens/hud/partnercolumn.h"
+#include "screens/hud/warnicon.h"
+#include "screens/messages/message.h"
+#include "screens/panels/screendir.h"
+#include "screens/shops/horseequip.h"
+#include "screens/state/statescreen.h"
+#include "screens/system/systemscreens.h"
 #include "tests/characters/characters_root.h"
+#include "tests/gui/gui_root.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/goods_writer.h"
+#include "tools/writers/layout_writer.h"
+#include "tools/writers/magic_writer.h"
 #include "tools/writers/player_writer.h"
 #include "world/goods/goodskind.h"
 
@@ -42,22 +70,31 @@ class PlayerRootTest : public CharactersRootTest {
         .Key("Map", "\\Map")
         .Key("Save", "\\Save")
         .Key("Set", "\\ini");
-    ini.Section("Sort").Key("Character", "Character").Key("Goods", "Goods").Key("Magic", "Magic");
+    ini.Section("Sort")
+        .Key("Character", "Character")
+        .Key("Goods", "Goods")
+        .Key("Magic", "Magic")
+        .Key("Gui", "ui")
+        .Key("Portrait", "Portrait");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
     m_hooks = DefaultMapHooks();
     FillNpcMapHooks(m_hooks);
     FillPlayerMapHooks(m_hooks);
+    FillFlyMapHooks(m_hooks);
     SetMapHooks(&m_hooks);
+    SetGuiArt(&art);
+    ResetOwners();
+    BuildScreenBoxes();
+    InstallGoodsScreenHooks();
     FreshPlayer();
     InstallPlayerLinks();
-    gc_PlayerHooks = {};
-    gc_PlayerHooks.showMessage = [](const char* text) { Messages().push_back(text); };
-    Messages().clear();
     gc_GoodsKindList.ReleaseAll();
     gc_MsgQueue.Flush();
     gc_Mouse.m_dwClickGap = 1000;
     SetMouse(0, 0);
+    gc_Game.m_dwNow = plat::TickMs();
+    ClearShown();
   }
   void TearDown() override {
     gc_Player.Clear();
@@ -65,17 +102,142 @@ class PlayerRootTest : public CharactersRootTest {
     FreshPlayer();
     Map.GetGoods().Clear();
     gc_GoodsKindList.ReleaseAll();
-    gc_PlayerHooks = {};
+    ResetOwners();
     gc_GoodsHooks = {};
     gc_MsgQueue.Flush();
     SetMapHooks(nullptr);
+    SetGuiArt(nullptr);
     CharactersRootTest::TearDown();
   }
 
-  static std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
+  // A global owner as constructed.
+  template <class T>
+  static void Fresh(T& owner) {
+    owner.~T();
+    new (&owner) T();
   }
+  // The owners the player reaches, as built: the screens constructed again, the script runner
+  // idle with nothing queued, the game object's clock, developer switch and enemy bar at rest,
+  // no duel, no flying object and no flight definition.
+  static void ResetOwners() {
+    Fresh(gc_GuiGoods);
+    Fresh(gc_Equip);
+    Fresh(gc_GuiBottom);
+    Fresh(gc_GuiMessage);
+    Fresh(gc_GuiColumn);
+    Fresh(gc_GuiPartnerColumn);
+    Fresh(gc_GuiState);
+    Fresh(gc_GuiHorseEquip);
+    Fresh(gc_GuiSystem);
+    gc_GuiWarnIcon = GuiWarnIcon{};
+    gc_GuiSound = GuiSound{};
+    gc_ScriptRunner.End();
+    gc_ScriptRunner.ClearQueue();
+    gc_Game.m_dwNow = 0;
+    gc_Game.SetDeveloperSwitch(0);
+    gc_Game.SetEnemy(0);
+    g_dwDuelMode = 0;
+    gc_FlySet.Clear();
+    gc_FlyDrsLib.FreeAll();
+  }
+  // The goods screen's two boxes and the equipment screen's seven from small layouts, each with a
+  // board of five levels over its last five rows (the goods screen opens them by the skills and
+  // the horse's level).
+  void BuildScreenBoxes() {
+    art.AddRle("board.rpc", 192, 160, 5);
+    const auto grid = [](int w, int h, int style) {
+      return writers::LayoutIni(writers::ItemBoxIni{.rect = {0, 0, w * 32, h * 32},
+                                                    .itemStyle = style,
+                                                    .widthNum = w,
+                                                    .heightNum = h,
+                                                    .borderWidth = 2,
+                                                    .boxWidth = 30,
+                                                    .boxHeight = 30,
+                                                    .boardLevel = 5,
+                                                    .board = "board.rpc"});
+    };
+    Write("ini/ui/GOODS/GoodsBox.ini", grid(6, 8, 0));
+    Write("ini/ui/GOODS/GoodsBox1.ini", grid(4, 5, 0));
+    SetScreenDir("GOODS");
+    gc_GuiGoods.m_Box[0].Init("GoodsBox.ini");
+    gc_GuiGoods.m_Box[1].Init("GoodsBox1.ini");
+    for (int i = 0; i < Equip::kBoxes; ++i) {
+      const std::string file = "Item" + std::to_string(i) + ".ini";
+      Write("ini/ui/Equip/" + file, grid(2, 3, i + 1));
+      SetScreenDir("Equip");
+      gc_Equip.m_Box[i].Init(file.c_str());
+    }
+    // The partner column's meters 100 pixels long: a meter's filled length is the life in percent.
+    for (TvMeter& m : gc_GuiPartnerColumn.m_Life) m.m_nWidth = 100;
+    gc_GuiPartnerColumn.m_HorseLife.m_nWidth = 100;
+  }
+
+  // Whether a box holds the bag slot.
+  static bool Holds(TvItemBox& box, int slot) {
+    for (int i = 0; i < box.CellCount(); ++i) {
+      int x, y;
+      box.IndexToCell(i, &x, &y);
+      if (box.GetCell(x, y)->slot == slot) return true;
+    }
+    return false;
+  }
+  static TvItemBox& GoodsBox(int b) { return gc_GuiGoods.m_Box[b]; }
+  static TvItemBox& EquipBox(int kind) { return gc_Equip.m_Box[kind - 1]; }
+  // The level of warning icon k (0 to 5).
+  static int IconLevel(int k) { return gc_GuiWarnIcon.m_Icons[k].level; }
+
+  // The message line: what it shows, and nothing shown.
+  static std::string Shown() { return gc_GuiMessage.m_Label.m_szText; }
+  static void ClearShown() {
+    gc_GuiMessage.m_Label.SetText("");
+    gc_GuiMessage.Close();
+  }
+
+  // Advances the test clock and the play state's frame time with it.
+  static void Wait(uint32_t ms) {
+    CharactersRootTest::Wait(ms);
+    gc_Game.m_dwNow = plat::TickMs();
+  }
+
+  // Little faces 1 to 9 (<Set>\LittleFace.ini, "face<n>.mpc" each a recorded picture).
+  void WriteLittleFaces() {
+    writers::IniText faces;
+    auto& list = faces.Section("NameList");
+    for (int n = 1; n <= 9; ++n) {
+      char key[8];
+      std::snprintf(key, sizeof(key), "%04d", n);
+      const std::string name = "face" + std::to_string(n) + ".mpc";
+      list.Key(key, name);
+      m_faces[art.AddImg(name, 16, 16)] = n;
+    }
+    Write("ini/LittleFace.ini", faces.Text());
+  }
+  // The little face a picture shows: 0 for none.
+  int FaceOf(int picture) const {
+    const auto it = m_faces.find(picture);
+    return it == m_faces.end() ? 0 : it->second;
+  }
+  // The horse's face in the partner column.
+  int HorseFace() const { return FaceOf(gc_GuiPartnerColumn.m_HorseFace.m_nImage); }
+
+  // A flight definition in \ini\Magic: one object (MoveKind 2) toward the aim point.
+  void WriteFlight(const std::string& file, writers::FlightDef def = {}) {
+    def.Key("MoveKind", 2).Key("MouseDir", 1).Key("LifeFrame", 50);
+    Write("ini/Magic/" + file, writers::FlightIni(def));
+  }
+  // The flying objects alive, as "file level launcher", in slot order.
+  static std::vector<std::string> Flying() {
+    std::vector<std::string> out;
+    for (int i = 1; i < TFlySet::kCount; ++i) {
+      const TFlyObj& o = gc_FlySet.Obj(i);
+      if (!o.IsLive()) continue;
+      const FlyDrs* d = o.Drs();
+      out.push_back(std::string(d ? d->File() : "?") + " " + std::to_string(o.Level) + " " +
+                    std::to_string(o.Launcher));
+    }
+    return out;
+  }
+
   // The cursor at a screen point, its messages dropped.
   static void SetMouse(int x, int y) {
     plat::FeedPointer(x, y);
@@ -161,4 +323,6 @@ class PlayerRootTest : public CharactersRootTest {
 
   TMapHooks m_hooks{};
   writers::GoodsNameList m_names;
+  RecordingArt art;
+  std::map<int, int> m_faces;
 };

@@ -10,15 +10,10 @@
 
 namespace {
 
-int s_duel = 0, s_busy = 0;
-
 class PlayerActionsTest : public PlayerRootTest {
  protected:
   void SetUp() override {
     PlayerRootTest::SetUp();
-    s_duel = s_busy = 0;
-    gc_PlayerHooks.inDuel = [] { return s_duel; };
-    gc_PlayerHooks.scriptBusy = [] { return s_busy; };
     LoadPlayer();
     ASSERT_NE(gc_Player.Npc(), nullptr);
   }
@@ -50,7 +45,7 @@ TEST_F(PlayerActionsTest, RecoveryEachSecondByLevel) {
     n.m_byActState = static_cast<uint8_t>(r.action);
     n.m_nThew = 10;
     n.m_nMana = 10;
-    s_duel = r.duel;
+    g_dwDuelMode = static_cast<uint32_t>(r.duel);
     gc_MsgQueue.Flush();
     gc_Player.Recover();  // a new timer is due at once
     EXPECT_EQ(std::make_pair(n.m_nThew, n.m_nMana), std::make_pair(10 + r.thew, 10 + r.mana));
@@ -120,10 +115,10 @@ TEST_F(PlayerActionsTest, SpendingThewAndMana) {
       {"Thew spent to nothing", 0, 20, 20, [] {}, 1, 0, nullptr},
       {"Thew free of cost", 0, 10, 20, [] { gc_Player.m_bCanExpendThew = 0; }, 1, 10, nullptr},
       {"riding costs no Thew", 0, 10, 20, [] { gc_Player.m_sPlayerState = 1; }, 1, 10, nullptr},
-      {"a script costs nothing", 0, 10, 20, [] { s_busy = 1; }, 1, 10, nullptr},
+      {"a script costs nothing", 0, 10, 20, [] { gc_ScriptRunner.SetState(1); }, 1, 10, nullptr},
       {"Mana spent", 1, 30, 20, [] {}, 1, 10, nullptr},
       {"too little Mana", 1, 10, 20, [] {}, 0, 10, "eight"},
-      {"Mana in a script", 1, 10, 20, [] { s_busy = 1; }, 1, 10, nullptr},
+      {"Mana in a script", 1, 10, 20, [] { gc_ScriptRunner.SetState(1); }, 1, 10, nullptr},
   };
   writers::IniText texts;
   auto& m = texts.Section("Message").Key("MessageNumber", 9);
@@ -132,17 +127,18 @@ TEST_F(PlayerActionsTest, SpendingThewAndMana) {
   ASSERT_EQ(gc_MessageList.Load(), 1);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    s_busy = 0;
+    gc_ScriptRunner.SetState(0);
     gc_Player.m_bCanExpendThew = 1;
     gc_Player.m_sPlayerState = 0;
-    Messages().clear();
+    ClearShown();
     r.setup();
     int32_t& value = r.mana ? Hero0().m_nMana : Hero0().m_nThew;
     value = r.have;
     EXPECT_EQ(r.mana ? gc_Player.UseMana(r.amount) : gc_Player.UseThew(r.amount), r.result);
     EXPECT_EQ(value, r.left);
-    EXPECT_EQ(Messages().empty() ? "" : Messages()[0], r.message ? r.message : "");
+    EXPECT_EQ(Shown(), r.message ? r.message : "");
   }
+  gc_ScriptRunner.SetState(0);
   gc_MessageList.Free();
 }
 
@@ -153,8 +149,9 @@ TEST_F(PlayerActionsTest, TheSelectedMagicCastsAndFlies) {
     res.push_back({v, std::string(v) + ".mpc", "", "", std::string(v) + ".wav"});
   WriteRes("heroS00.ini", res);
   FreshPlayer();
+  // The magic's file is its flight too: one object toward the aim point.
   writers::IniText magic;
-  magic.Section("Init").Key("Name", "Bolt").Key("Action", 9);
+  magic.Section("Init").Key("Name", "Bolt").Key("Action", 9).Key("MoveKind", 2).Key("MouseDir", 1);
   magic.Section("Level1").Key("ManaCost", 25).Key("Effect", 12).Key("LifeFrame", 6);
   Write("ini/Magic/bolt.ini", magic.Text());
   Write("Save/Game/magic.ini", writers::Lzpk(writers::MagicListIni({{5, "bolt.ini", 1}})));
@@ -172,13 +169,6 @@ TEST_F(PlayerActionsTest, TheSelectedMagicCastsAndFlies) {
   gc_Player.SelectMagic(5, 1);
 
   // A right click orders the cast with the magic's Action; the cast spends its Mana and flies.
-  static std::string flown;
-  static int aimX = 0;
-  gc_PlayerHooks.flyAim = [](int x, int) { aimX = x; };
-  gc_PlayerHooks.flyLaunch = [](const char* file, int level, int launcher) {
-    flown = std::string(file) + " " + std::to_string(level) + " " + std::to_string(launcher);
-    return 1;
-  };
   gc_Player.OnEvent(TMessage{0, 25, 300, 200, 0});
   EXPECT_EQ(n.m_Order.nOrder, 9);
   EXPECT_EQ(n.m_Order.wParam, 9);
@@ -187,8 +177,8 @@ TEST_F(PlayerActionsTest, TheSelectedMagicCastsAndFlies) {
   EXPECT_EQ(n.m_nMana, 5);
   EXPECT_EQ(gc_Player.CanCastSelected(), 0);
   EXPECT_EQ(gc_Player.LaunchSelectedMagic(), 1);
-  EXPECT_EQ(flown, "bolt.ini 1 " + std::to_string(gc_Player.m_sIndex));
-  EXPECT_EQ(aimX, 300);
+  EXPECT_EQ(Flying(), (std::vector<std::string>{"bolt.ini 1 " + std::to_string(gc_Player.m_sIndex)}));
+  EXPECT_EQ(gc_FlySet.Obj(1).DesX, 300 + Map.GetCameraX());  // toward the point clicked
   EXPECT_EQ(gc_Player.GetMagicAttack(), 40 + 12);
   EXPECT_EQ(gc_Player.GetSelectedLifeFrame(), 6);
   n.m_byActState = 26;

@@ -14,21 +14,12 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
 class PlayerEquipTest : public PlayerRootTest {
  protected:
+  static constexpr int kUntouched = 9;  // no warning level: an icon nobody set or cleared
+
   void SetUp() override {
     PlayerRootTest::SetUp();
-    Calls().clear();
-    gc_PlayerHooks.warningIcon = [](int icon, int32_t now, int32_t max) {
-      Calls().push_back("icon " + std::to_string(icon) + " " + std::to_string(now) + "/" + std::to_string(max));
-    };
-    gc_PlayerHooks.clearWarningIcon = [](int icon) { Calls().push_back("clear " + std::to_string(icon)); };
-    gc_PlayerHooks.equipDropVanished = [] { Calls().push_back("vanished"); };
     writers::IniText texts;
     texts.Section("Message").Key("MessageNumber", 1).Key("Message0001", " broke");
     Write("ini/Message/Message.ini", texts.Text());
@@ -37,7 +28,7 @@ class PlayerEquipTest : public PlayerRootTest {
     ASSERT_NE(gc_Player.Npc(), nullptr);
     std::strcpy(gc_Player.m_szDefAttackFile, "fists.ini");
     gc_MsgQueue.Flush();
-    Calls().clear();
+    MarkIcons();
   }
   void TearDown() override {
     gc_MessageList.Free();
@@ -45,6 +36,15 @@ class PlayerEquipTest : public PlayerRootTest {
   }
 
   static TGoodsItem& At(int slot) { return *gc_Player.m_Goods.Item(slot); }
+  // The six warning icons marked untouched, and their levels.
+  static void MarkIcons() {
+    for (GuiWarnIcon::Icon& icon : gc_GuiWarnIcon.m_Icons) icon.level = kUntouched;
+  }
+  static std::vector<int> Levels() {
+    std::vector<int> out;
+    for (const GuiWarnIcon::Icon& icon : gc_GuiWarnIcon.m_Icons) out.push_back(icon.level);
+    return out;
+  }
   // Goods id into slot (empty before).
   static TGoodsItem& Give(int id, int slot) {
     const int s = gc_Player.m_Goods.Add(id, 0, 0);
@@ -102,7 +102,7 @@ TEST_F(PlayerEquipTest, AWeaponCountsOnlyInItsMode) {
   EXPECT_STREQ(n.m_szFlyIni, "slash.ini");
   EXPECT_EQ(gc_Player.ChangeWeapon(1, 1), 1);  // already drawn: nothing more
   EXPECT_EQ(n.m_nAttack, base + 30);
-  EXPECT_TRUE(Calls().empty());  // a lasting weapon shows no wear
+  EXPECT_EQ(Levels(), std::vector<int>(6, kUntouched));  // a lasting weapon shows no wear
 
   // Taken off, everything is given back; the mode stays.
   EXPECT_EQ(gc_Player.UnequipGoods(91, 98), 1);
@@ -135,9 +135,10 @@ TEST_F(PlayerEquipTest, ABowKeepsTheFirstAttackInTheSecondSlot) {
   EXPECT_EQ(n.m_byAttackType, 4);
 }
 
+// The warning icons' levels: up to 15 % of the maximum 3, up to 35 % 2, up to 50 % 1.
 TEST_F(PlayerEquipTest, ArmourWearsShowsItsWearAndBreaks) {
-  AddGoods(4, 4, "helmet", Def({{"Defend", 6}, {"SolidityMax", 10}, {"Solidity", 10}, {"FretPercent", 1}}));
-  AddGoods(5, 5, "mail", Def({{"Defend", 9}, {"SolidityMax", 20}, {"Solidity", 20}, {"FretPercent", 1}}));
+  AddGoods(4, 4, "helmet", Def({{"Defend", 6}, {"SolidityMax", 10}, {"Solidity", 5}, {"FretPercent", 1}}));
+  AddGoods(5, 5, "mail", Def({{"Defend", 9}, {"SolidityMax", 20}, {"Solidity", 10}, {"FretPercent", 1}}));
   AddGoods(6, 6, "boots", Def({{"Defend", 2}, {"SolidityMax", 5}, {"Solidity", 5}, {"FretPercent", 100}}));
   TNpc& n = Hero0();
   const int32_t defend = n.m_nDefend;
@@ -147,33 +148,39 @@ TEST_F(PlayerEquipTest, ArmourWearsShowsItsWearAndBreaks) {
   }
   EXPECT_EQ(n.m_nDefend, defend + 17);
   EXPECT_EQ(gc_Player.GetDefendWithoutEquip(), defend);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"clear 3", "icon 3 10/10", "clear 4", "icon 4 20/20", "clear 5"}));
+  // Each piece's icon shows its wear; the lasting boots' icon is cleared.
+  EXPECT_EQ(Levels(), (std::vector<int>{kUntouched, kUntouched, kUntouched, 1, 1, 0}));
 
   // A hit of no damage: the wear runs on from piece to piece.
-  Calls().clear();
+  MarkIcons();
   gc_Player.WearEquipment(2, 0);
-  EXPECT_EQ(At(94).Solidity, 9);
-  EXPECT_EQ(At(95).Solidity, 18);
+  EXPECT_EQ(At(94).Solidity, 4);
+  EXPECT_EQ(At(95).Solidity, 8);
   EXPECT_EQ(At(96).Solidity, 5);  // lasting boots never wear
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"icon 3 9/10", "icon 4 18/20"}));
+  EXPECT_EQ(Levels(), (std::vector<int>{kUntouched, kUntouched, kUntouched, 1, 1, kUntouched}));
   // A real hit: (100 - FretPercent) / 10 held to 2, plus one, for each piece.
   gc_Player.WearEquipment(2, 40);
-  EXPECT_EQ(At(94).Solidity, 6);
-  EXPECT_EQ(At(95).Solidity, 15);
+  EXPECT_EQ(At(94).Solidity, 1);
+  EXPECT_EQ(At(95).Solidity, 5);
+  EXPECT_EQ(Levels(), (std::vector<int>{kUntouched, kUntouched, kUntouched, 3, 2, kUntouched}));
 
-  // Worn out, the helmet breaks and takes its defence along.
+  // Worn out, the helmet breaks and takes its defence along; the equipment screen lets go of it.
+  gc_Equip.LoadEquipment();
+  ASSERT_TRUE(Holds(EquipBox(4), 94));
   At(94).Solidity = 2;
-  Calls().clear();
-  Messages().clear();
+  ClearShown();
   gc_Player.WearEquipment(2, 40);
   EXPECT_TRUE(At(94).IsEmpty());
   EXPECT_EQ(n.m_nDefend, defend + 11);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"helmet broke"}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"vanished", "clear 3", "icon 4 12/20"}));
+  EXPECT_EQ(Shown(), "helmet broke");
+  EXPECT_FALSE(Holds(EquipBox(4), 94));
+  EXPECT_TRUE(Holds(EquipBox(5), 95));
+  EXPECT_EQ(Levels(), (std::vector<int>{kUntouched, kUntouched, kUntouched, 0, 3, kUntouched}));
   // The highest skill 4 still wears what wears at all.
+  At(95).Solidity = 10;
   gc_Player.m_bySkill[4] = 5;
   gc_Player.WearEquipment(2, 40);
-  EXPECT_EQ(At(95).Solidity, 9);
+  EXPECT_EQ(At(95).Solidity, 7);
 }
 
 TEST_F(PlayerEquipTest, WearDrawsOneChanceForEachPieceThatWears) {

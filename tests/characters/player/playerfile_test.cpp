@@ -2,7 +2,6 @@
 // Goods.dat cut anywhere, the companions magic.ini and partner.ini, and the load's failures.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -63,13 +62,10 @@ TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
   dat.horses[1].id = 3;
   dat.horses[1].name = "Pony";
   WriteGoodsDat(dat);
-  static std::string portraitIn, portraitOut;
-  gc_PlayerHooks.setPortrait = [](const char* f) { portraitIn = f; };
-  gc_PlayerHooks.portraitFile = []() -> const char* { return portraitOut.c_str(); };
 
   gc_Player.Load("player.ini");
   ASSERT_NE(gc_Player.Npc(), nullptr);
-  EXPECT_EQ(portraitIn, "face.rpc");
+  EXPECT_STREQ(gc_GuiState.PortraitFile(), "face.rpc");  // the state screen shows it
   EXPECT_EQ(gc_Player.m_sNpcIdx + gc_Player.m_sObjIdx + gc_Player.m_sGoodsIdx, 0);
   EXPECT_EQ(gc_Player.m_sHorseIdx, 1);  // from Goods.dat
   EXPECT_EQ(gc_Player.m_nMagicSelect, 4);
@@ -78,7 +74,7 @@ TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
   EXPECT_EQ(gc_Player.m_nMoney, 1234);
   EXPECT_EQ(gc_Player.m_sMaxPartners, 3);  // skill 10 at level 1
 
-  portraitOut = "other.rpc";
+  gc_GuiState.SetPortrait("other.rpc");  // the state screen's portrait is what is saved
   gc_Player.Save("saved.ini");
   TIniFile& out = Saved("saved.ini");
   for (const auto& [k, v] : keys) {
@@ -93,16 +89,30 @@ TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
   EXPECT_EQ(Value(m, "4", "IniFile"), "fire.ini");
   EXPECT_EQ(Value(m, "4", "Level"), "2");
   EXPECT_TRUE(Exists("Save/Game/partner.ini"));
-  EXPECT_EQ(ReadBack("Save/Game/Goods.dat").size(), 1u + 99 * 178 + 6 + 2 + 3 * 268);
+  // The bag, the goods screen's boxes of 48 and 20 cells, the horses.
+  EXPECT_EQ(ReadBack("Save/Game/Goods.dat").size(), 1u + 99 * 178 + (2 + 2 + 48 * 14 + 2 + 20 * 14) + 2 + 3 * 268);
 }
 
-TEST_F(PlayerFileTest, NoMagicSelectedStaysSo) {
-  LoadPlayer(writers::NpcKeys().Key("MagicSelect", -1).Key("Magic", -1).Key("EquipAttack", 1).Key("SwordMagicLink", 2));
-  EXPECT_EQ(gc_Player.m_nMagicSelect, -1);
-  gc_Player.Save("player.ini");
-  TIniFile& out = Saved("player.ini");
-  EXPECT_EQ(Value(out, "Init", "MagicSelect"), "-1");
-  EXPECT_EQ(Value(out, "Init", "Magic"), "-1");
+// The load ends with the bottom bar's magic refresh: the weapon's remembered magic becomes the
+// selection (the plain attack without a weapon), even when the file selected none.
+TEST_F(PlayerFileTest, TheLoadedSelectionIsTheWeaponsRememberedMagic) {
+  struct Row {
+    int weapon;
+    const char* selected;
+  } rows[] = {{1, "2"}, {0, "0"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.weapon);
+    LoadPlayer(writers::NpcKeys()
+                   .Key("MagicSelect", -1)
+                   .Key("Magic", -1)
+                   .Key("EquipAttack", r.weapon)
+                   .Key("SwordMagicLink", 2));
+    EXPECT_EQ(std::to_string(gc_Player.m_nMagicSelect), r.selected);
+    gc_Player.Save("player.ini");
+    TIniFile& out = Saved("player.ini");
+    EXPECT_EQ(Value(out, "Init", "MagicSelect"), r.selected);
+    EXPECT_EQ(Value(out, "Init", "Magic"), r.selected);
+  }
 }
 
 TEST_F(PlayerFileTest, MoneyIsCappedByTheSkillAndTheExcessDropped) {
@@ -190,13 +200,7 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
   pony.imageNumber = 1;
   pony.id = 2;
   const std::string whole = writers::GoodsDatBytes(dat);
-  const size_t bag = 1 + 99 * 178, boxes = 6 + 3 * 14;
-  static std::vector<uint32_t> blocks;
-  static int cleared = 0;
-  static std::vector<std::pair<int, int32_t>> icons;
-  gc_PlayerHooks.loadBoxes = [](const uint8_t*, uint32_t size) { blocks.push_back(size); };
-  gc_PlayerHooks.clearBoxes = [] { ++cleared; };
-  gc_PlayerHooks.warningIcon = [](int i, int32_t s, int32_t) { icons.push_back({i, s}); };
+  const size_t bag = 1 + 99 * 178;
   LoadPlayer();
   struct Row {
     const char* name;
@@ -215,18 +219,17 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
       Write("Save/Game/Goods.dat", whole.substr(0, r.size));
     else
       Write("Save/Game/Goods.dat", "");
-    blocks.clear();
-    icons.clear();
     EXPECT_EQ(gc_Player.LoadGoodsFile(r.size ? "Goods.dat" : "None.dat"), r.result);
     int items = 0;
     for (int s = 1; s < TPlayer::kBagSlots; ++s) items += !gc_Player.m_Goods.Item(s)->IsEmpty();
     EXPECT_EQ(items, r.bagItems);
-    EXPECT_EQ(blocks.size(), size_t(r.boxes));
-    if (r.boxes) {
-      EXPECT_EQ(blocks[0], boxes);
-    }
+    // The goods screen took the box block: the potion's two cells in the character box.
+    const TItemCell* origin = GoodsBox(0).GetCell(0, 0);
+    EXPECT_EQ(origin->slot, r.boxes ? 1 : 0);
+    EXPECT_EQ(GoodsBox(0).GetCell(1, 0)->covered, r.boxes ? 1 : 0);
     EXPECT_EQ(gc_Player.GetCurrentHorse(), r.horse);
-    EXPECT_EQ(std::find(icons.begin(), icons.end(), std::pair<int, int32_t>{0, 40}) != icons.end(), r.bagItems > 0);
+    // The sword's wear (40 of 100) shows on its warning icon.
+    EXPECT_EQ(IconLevel(0), r.bagItems ? GuiWarnIcon::LevelOf(40) : 0);
     if (r.horse < 0) {
       EXPECT_EQ(gc_Player.m_Horse[0].wId + gc_Player.m_Horse[1].wId, 0);
     }
@@ -248,7 +251,6 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
   EXPECT_EQ(gc_Rle16Lib.GetRefCount(image), 1);
   gc_Player.FreeHorseSlot(0);
   EXPECT_EQ(gc_Rle16Lib.GetRefCount(image), 0);
-  EXPECT_GE(cleared, 1);
 }
 
 TEST_F(PlayerFileTest, LoadGoodsFillsAnEmptiedBag) {
@@ -259,14 +261,13 @@ TEST_F(PlayerFileTest, LoadGoodsFillsAnEmptiedBag) {
   list[4] = {1, Item(5)};
   list[91] = {1, Item(92)};
   Write("Save/Game/list.dat", writers::GoodsStream(list));
-  static int boxes = 0;
-  gc_PlayerHooks.clearBoxes = [] { ++boxes; };
+  ASSERT_EQ(GoodsBox(0).AddItem(gc_Player.m_Goods.Item(1)), 1);
   gc_MsgQueue.Flush();
   gc_Player.LoadGoods("list.dat");
   EXPECT_TRUE(gc_Player.m_Goods.Item(1)->IsEmpty());
   EXPECT_FALSE(gc_Player.m_Goods.Item(5)->IsEmpty());
   EXPECT_EQ(gc_Player.CountGoods(1), 2);
-  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(Holds(GoodsBox(0), 1));  // the goods screen let go of the old bag
   TMessage m;
   ASSERT_EQ(gc_MsgQueue.Pop(&m), 1);
   EXPECT_EQ(m.message, 1000u);

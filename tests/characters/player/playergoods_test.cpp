@@ -9,43 +9,49 @@
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
+#include "game/script/scriptvars.h"
 #include "tests/characters/player/player_root.h"
+#include "tools/writers/script_writer.h"
 
 namespace {
-
-struct Recorded {
-  std::vector<std::string> calls;
-  int placed = 1;
-};
-Recorded& Rec() {
-  static Recorded r;
-  return r;
-}
 
 class PlayerGoodsTest : public PlayerRootTest {
  protected:
   void SetUp() override {
     PlayerRootTest::SetUp();
-    Rec() = {};
-    gc_PlayerHooks.screenSound = [](int n) { Rec().calls.push_back("sound " + std::to_string(n)); };
-    gc_PlayerHooks.goodsPutItem = [](int slot) {
-      Rec().calls.push_back("put " + std::to_string(slot));
-      // As the goods screen: a charm placed counts its bonuses.
-      const TGoodsItem* item = gc_Player.m_Goods.Item(slot);
-      if (Rec().placed && item && gc_GoodsKindList.GetKind(item->KindSlot) == 16) gc_Player.AddEquipStats(item);
-      return Rec().placed;
-    };
-    gc_PlayerHooks.goodsRemoveItem = [](int slot) { Rec().calls.push_back("forget " + std::to_string(slot)); };
-    gc_PlayerHooks.goodsDropVanished = [] { Rec().calls.push_back("vanished"); };
-    gc_PlayerHooks.equipDropVanished = [] { Rec().calls.push_back("equip vanished"); };
-    gc_PlayerHooks.goodsRemoveCarriedBonuses = [] { Rec().calls.push_back("charms off"); };
-    gc_PlayerHooks.clearAllWarningIcons = [] { Rec().calls.push_back("icons off"); };
+    // The screens' sounds of goods used and goods dropped.
+    gc_GuiSound.m_nSlot[GuiSound::kUseGoods] = art.AddSound("use.wav");
+    gc_GuiSound.m_nSlot[GuiSound::kDropGoods] = art.AddSound("drop.wav");
     LoadMessageTexts(80);
     LoadPlayer();
     ASSERT_NE(gc_Player.Npc(), nullptr);
     gc_MsgQueue.Flush();
-    Messages().clear();
-    Rec().calls.clear();
+    ClearShown();
+    art.Clear();
+  }
+  // The screen sounds played since the last call: "use" and "drop".
+  std::vector<std::string> Sounds() {
+    std::vector<std::string> out;
+    for (int slot : art.played)
+      out.push_back(slot == gc_GuiSound.m_nSlot[GuiSound::kUseGoods]    ? "use"
+                    : slot == gc_GuiSound.m_nSlot[GuiSound::kDropGoods] ? "drop"
+                                                                        : "?");
+    art.played.clear();
+    return out;
+  }
+  // Bag slots laid in the goods screen's character box.
+  static void Place(std::initializer_list<int> slots) {
+    for (int slot : slots) ASSERT_EQ(GoodsBox(0).AddItem(&At(slot)), 1) << slot;
+  }
+  // A goods screen without room: every open cell of the character box holds the goods of a slot.
+  static void FillGoodsBox(int slot) {
+    TvItemBox& box = GoodsBox(0);
+    for (int i = 0; i < box.CellCount(); ++i) {
+      int x, y;
+      box.IndexToCell(i, &x, &y);
+      box.PlaceItem(x, y, &At(slot));
+    }
+    ASSERT_FALSE(box.HasRoomFor(&At(slot)));
   }
   void TearDown() override {
     gc_MessageList.Free();
@@ -121,7 +127,7 @@ TEST_F(PlayerGoodsTest, ConsumablesHealAndTheQuickSlotRefills) {
   Give(2, 4);
   Give(1, 7);
   Give(1, 9);
-  Rec().calls.clear();
+  Place({4, 7, 9});
   gc_MsgQueue.Flush();
 
   gc_Player.UseGoods(83);
@@ -134,7 +140,11 @@ TEST_F(PlayerGoodsTest, ConsumablesHealAndTheQuickSlotRefills) {
   EXPECT_EQ(At(83).Slot, 83);
   EXPECT_TRUE(At(7).IsEmpty());
   EXPECT_EQ(IdAt(4), 2);
-  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"forget 7", "sound 3"}));
+  // The goods screen forgets the slot that moved; the sound of goods used plays.
+  EXPECT_FALSE(Holds(GoodsBox(0), 7));
+  EXPECT_TRUE(Holds(GoodsBox(0), 4));
+  EXPECT_TRUE(Holds(GoodsBox(0), 9));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"use"}));
   EXPECT_EQ(Posted(), (std::vector<std::string>{"1002", "1000"}));
   // Used up, the definition is let go of: no reference is left behind.
   EXPECT_EQ(References(1), 2);
@@ -155,6 +165,7 @@ TEST_F(PlayerGoodsTest, ConsumablesHealAndTheQuickSlotRefills) {
 
 TEST_F(PlayerGoodsTest, LastingBoostsTellTheLastStatAndGuardTheSkillPoints) {
   AddGoods(1, 15, "elixir", Def({{"Attack", 5}, {"Evade", 2}, {"SolidityMax", 3}}));
+  AddGoods(3, 15, "draught", Def({{"Attack", 1}, {"Evade", 1}}));
   writers::GoodsDefinition tonic = Def({{"Defend", -4}});
   tonic.lifeMax = 50;
   AddGoods(2, 15, "tonic", tonic);
@@ -166,26 +177,32 @@ TEST_F(PlayerGoodsTest, LastingBoostsTellTheLastStatAndGuardTheSkillPoints) {
   EXPECT_EQ(n.m_nAttack, attack + 5);
   EXPECT_EQ(n.m_Attack[0].nAttack, slot0 + 5);
   EXPECT_EQ(n.m_sEvade, evade + 2);
-  // Only Evade's text, then the skill points: three are given as one.
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"m362 m50", "m363 m68"}));
+  // The skill points' text comes last: three are given as one.
+  EXPECT_EQ(Shown(), "m363 m68");
   EXPECT_EQ(gc_Player.m_sSkills, 3);
   EXPECT_TRUE(LogHas("TPlayer::m_sSkills Out Rang (Goods = elixir)"));
+  // Without skill points the text is the last stat's only: Evade's over Attack's.
+  ClearShown();
+  gc_Player.UseGoods(Give(3));
+  EXPECT_EQ(Shown(), "m361 m50");
 
-  // Without a gift of skill points the stats' text is shown twice.
-  Messages().clear();
+  // Defend's over LifeMax's.
+  ClearShown();
   const int32_t lifeMax = n.m_nLifeMax, defend = n.m_nDefend;
   gc_Player.UseGoods(Give(2));
   EXPECT_EQ(n.m_nLifeMax, lifeMax + 50);
   EXPECT_EQ(n.m_nDefend, defend - 4);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"m38-4 m49", "m38-4 m49"}));
+  EXPECT_EQ(Shown(), "m38-4 m49");
   EXPECT_EQ(gc_Player.m_sSkills, 3);
 }
 
 TEST_F(PlayerGoodsTest, ScriptGoodsRunFromTheirDirectoryAndStayWhenTheNameLeavesTheRoot) {
-  static std::vector<std::string> runs;
-  runs.clear();
-  gc_PlayerHooks.runGoodsScript = [](int slot, const char* file) {
-    runs.push_back(std::to_string(slot) + " " + file + " " + GetDataDir());
+  // The letter's script, found only in \script\goods.
+  Write("script/goods/letter.txt", writers::ScriptText().Line("Assign($Read, 1);").Text());
+  const auto read = [] {
+    int v = -1;
+    GetScriptVar("Read", &v);
+    return v;
   };
   writers::GoodsDefinition letter;
   letter.Key("ScriptFile", "letter.txt");
@@ -196,24 +213,25 @@ TEST_F(PlayerGoodsTest, ScriptGoodsRunFromTheirDirectoryAndStayWhenTheNameLeaves
 
   const int a = Give(1);
   gc_Player.UseGoods(a);
-  EXPECT_EQ(runs, (std::vector<std::string>{std::to_string(a) + " letter.txt \\script\\goods\\"}));
+  // The runner has opened it, with the goods' slot as what started it.
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_EQ(gc_ScriptRunner.Goods(), a);
   EXPECT_TRUE(At(a).IsEmpty());
   EXPECT_EQ(Posted(), (std::vector<std::string>{"1002", "1000"}));
+  for (int frame = 0; frame < 10 && gc_ScriptRunner.IsBusy(); ++frame) gc_ScriptRunner.Run();
+  EXPECT_EQ(read(), 1);
 
+  SetScriptVar("Read", 0);
   const int b = Give(2);
   gc_Player.UseGoods(b);
-  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_FALSE(gc_ScriptRunner.IsBusy());
   EXPECT_EQ(IdAt(b), 2);
   EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(read(), 0);
 }
 
 TEST_F(PlayerGoodsTest, ThrownGoodsWaitForTheUseActionThenFly) {
-  static std::vector<std::string> flown;
-  flown.clear();
-  gc_PlayerHooks.flyLaunch = [](const char* file, int level, int launcher) {
-    flown.push_back(std::string(file) + " " + std::to_string(level) + " " + std::to_string(launcher));
-    return 1;
-  };
+  WriteFlight("knife-fly.ini");
   writers::GoodsDefinition knife;
   knife.Key("ScriptFile", "knife-fly.ini");
   AddGoods(1, 8, "knife", knife);
@@ -225,8 +243,9 @@ TEST_F(PlayerGoodsTest, ThrownGoodsWaitForTheUseActionThenFly) {
   EXPECT_EQ(gc_Player.m_sUseingGoods, 85);
   EXPECT_EQ(Hero0().m_Order.nOrder, 26);
   EXPECT_EQ(IdAt(85), 1);  // nothing flies yet
+  EXPECT_TRUE(Flying().empty());
   EXPECT_EQ(gc_Player.UseHeldGoods(), 1);
-  EXPECT_EQ(flown, (std::vector<std::string>{"knife-fly.ini 6 " + std::to_string(gc_Player.m_sIndex)}));
+  EXPECT_EQ(Flying(), (std::vector<std::string>{"knife-fly.ini 6 " + std::to_string(gc_Player.m_sIndex)}));
   EXPECT_EQ(gc_Player.m_sUseingGoods, 0);
   EXPECT_EQ(IdAt(85), 1);  // refilled from slot 12
   EXPECT_TRUE(At(12).IsEmpty());
@@ -249,25 +268,24 @@ TEST_F(PlayerGoodsTest, GoodsGivenGoToQuickSlotsTheBagOrTheGround) {
   // Other goods go to the bag, placed by the goods screen.
   gc_Player.PickUpGoods(2);
   EXPECT_EQ(IdAt(1), 2);
-  EXPECT_EQ(Messages().back(), "m2sword");
+  EXPECT_EQ(Shown(), "m2sword");
   EXPECT_EQ(Posted(), (std::vector<std::string>{"1000", "1005:1"}));
-  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"put 1"}));
+  EXPECT_TRUE(Holds(GoodsBox(0), 1));
   // A goods screen without room: message text 73 and the goods on the ground.
-  Rec().placed = 0;
+  FillGoodsBox(1);
   gc_Player.PickUpGoods(2);
-  EXPECT_EQ(Messages().back(), "m73");
+  EXPECT_EQ(Shown(), "m73");
   EXPECT_TRUE(At(2).IsEmpty());
   ASSERT_EQ(Lying().size(), 1u);
   EXPECT_EQ(Lying()[0][0], 2);
   // A full bag: the message, and the goods beside the player.
-  Rec().placed = 1;
   for (int s = 1; s <= 82; ++s)
     if (At(s).IsEmpty()) Give(2, s);
-  Rec().calls.clear();
+  Sounds();
   gc_Player.PickUpGoods(2);
-  EXPECT_EQ(Messages().back().substr(0, 4), "\xB1\x7A\xA9\xD2");  // 您所
+  EXPECT_EQ(Shown().substr(0, 4), "\xB1\x7A\xA9\xD2");  // 您所
   EXPECT_EQ(Lying().size(), 2u);
-  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"sound 6"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"drop"}));
   for (const auto& g : Lying()) EXPECT_LE(Map::GetDistance(g[1], g[2], kHeroX, kHeroY), 2);
   // ... and with the map's list full as well, nothing is held on to.
   Map.GetGoods().Clear();
@@ -295,7 +313,7 @@ TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
   EXPECT_EQ(gc_Player.m_nMoney, 300);
   EXPECT_EQ(Map.GetGoodsAt(3, 3), 0);
   EXPECT_EQ(References(13), 0);
-  EXPECT_EQ(Messages().back(), "m2300 m10");
+  EXPECT_EQ(Shown(), "m2300 m10");
   EXPECT_EQ(gc_Player.m_sGoodsIdx + n.m_wPickGoods, 0);
   // What goes over the cap stays lying, worth the excess.
   gc_Player.m_nMoney = 4900;
@@ -311,21 +329,22 @@ TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
   EXPECT_EQ(IdAt(83), 1);
   EXPECT_EQ(Map.GetGoodsAt(4, 4), 0);
   EXPECT_EQ(References(1), 1);  // the reference went along
-  // A charm into the bag, placed, with its bonus.
+  // A charm into the bag, placed by the goods screen, which adds its bonus.
   slot = Lay(2, 5, 5);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
   EXPECT_EQ(IdAt(1), 2);
+  EXPECT_TRUE(Holds(GoodsBox(0), 1));
   EXPECT_EQ(n.m_nDefend, defend + 7);
   // Not placed: the bag slot is emptied and the goods stay lying.
-  Rec().placed = 0;
+  FillGoodsBox(1);
   slot = Lay(2, 6, 6);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
   EXPECT_TRUE(At(2).IsEmpty());
   EXPECT_EQ(Map.GetGoodsAt(6, 6), slot);
-  EXPECT_EQ(Messages().back(), "m73");
+  EXPECT_EQ(Shown(), "m73");
   EXPECT_EQ(References(2), 2);
+  EXPECT_EQ(n.m_nDefend, defend + 7);
   // A full bag refuses; so do an empty slot and a tile that lost its goods.
-  Rec().placed = 1;
   for (int s = 1; s <= 82; ++s)
     if (At(s).IsEmpty()) Give(1, s);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
@@ -433,12 +452,15 @@ TEST_F(PlayerGoodsTest, DeletingEveryItemOfTheGoods) {
   TNpc& n = Hero0();
   for (int s : {1, 4, 7}) Give(1, s);
   Give(1, 83);
-  // Every bag item of the first slot's goods goes, not only those before the slot emptied.
-  Rec().calls.clear();
+  Place({1, 4, 7});
+  // Every bag item of the first slot's goods goes, not only those before the slot emptied; the
+  // goods screen lets go of them.
   gc_Player.ThrowGoods(1, 0);
-  for (int s : {1, 4, 7}) EXPECT_TRUE(At(s).IsEmpty()) << s;
+  for (int s : {1, 4, 7}) {
+    EXPECT_TRUE(At(s).IsEmpty()) << s;
+    EXPECT_FALSE(Holds(GoodsBox(0), s)) << s;
+  }
   EXPECT_EQ(IdAt(83), 1);  // the quick slots are not the bag's
-  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"vanished"}));
   EXPECT_EQ(Posted().back(), "1000");
   // A charm loses its bonus as it goes.
   const int charm = Give(2, 10);
@@ -461,16 +483,30 @@ TEST_F(PlayerGoodsTest, DeletingEveryItemOfTheGoods) {
 TEST_F(PlayerGoodsTest, ClearingEmptiesEverySlotButKeepsTheRecord) {
   AddGoods(1, 4, "helmet", Def({{"Defend", 6}}));
   AddGoods(2, 9, "potion");
+  AddGoods(3, 16, "charm", Def({{"Evade", 3}}));
   gc_Player.EquipGoods(Give(1, 98), 94);
-  const int32_t defend = Hero0().m_nDefend;
+  gc_Equip.LoadEquipment();
+  const int32_t defend = Hero0().m_nDefend, evade = Hero0().m_sEvade;
   Give(2, 83);
   Give(2, 3);
-  Rec().calls.clear();
+  Place({3});
+  // A charm in the goods screen counts its bonus.
+  Give(3, 5);
+  ASSERT_EQ(gc_GuiGoods.PutItem(5), 1);
+  ASSERT_EQ(Hero0().m_sEvade, evade + 3);
+  gc_GuiWarnIcon.SetValue(3, 1, 10);
+  ASSERT_EQ(IconLevel(3), 3);
+  gc_MsgQueue.Flush();
   gc_Player.ClearGoods();
   for (int s = 1; s < 100; ++s) EXPECT_TRUE(At(s).IsEmpty()) << s;
   EXPECT_EQ(Hero0().m_nDefend, defend);
-  EXPECT_EQ(References(1) + References(2), 0);
-  EXPECT_EQ(Rec().calls, (std::vector<std::string>{"charms off", "vanished", "equip vanished", "icons off"}));
+  EXPECT_EQ(Hero0().m_sEvade, evade);  // the charm's bonus went first
+  EXPECT_EQ(References(1) + References(2) + References(3), 0);
+  // The goods and equipment screens let go of everything; no warning icon is left.
+  EXPECT_FALSE(Holds(GoodsBox(0), 3));
+  EXPECT_FALSE(Holds(GoodsBox(0), 5));
+  EXPECT_FALSE(Holds(EquipBox(4), 94));
+  EXPECT_EQ(IconLevel(3), 0);
   EXPECT_EQ(Posted().back(), "1000");
 }
 

@@ -13,23 +13,36 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
 class PlayerHorseTest : public PlayerRootTest {
  protected:
   void SetUp() override {
     PlayerRootTest::SetUp();
-    Calls().clear();
-    gc_PlayerHooks.goodsDropAllItems = [](int box) { Calls().push_back("drop box " + std::to_string(box)); };
-    gc_PlayerHooks.partnerHorseFace = [](int face) { Calls().push_back("face " + std::to_string(face)); };
-    gc_PlayerHooks.horseScreenRefresh = [] { Calls().push_back("horse screen"); };
+    WriteLittleFaces();
     LoadMessageTexts(10);
     LoadPlayer();
     ASSERT_NE(gc_Player.Npc(), nullptr);
-    Messages().clear();
+    ClearShown();
+  }
+  // A sword in the goods screen's horse box (its first row opened by skill 3): its bag slot.
+  int LoadHorseBox() {
+    gc_Player.SetSkill(3, 1);
+    AddGoods(1, 1, "sword");
+    const int slot = gc_Player.m_Goods.Add(1, 0, 0);
+    EXPECT_EQ(GoodsBox(1).AddItem(gc_Player.m_Goods.Item(slot)), 1);
+    return slot;
+  }
+  // Where a bag slot's goods are: "box" in the horse box, "ground" lying on the map.
+  std::string WhereIs(int slot) {
+    if (Holds(GoodsBox(1), slot) && !gc_Player.m_Goods.Item(slot)->IsEmpty()) return "box";
+    for (int s = 1; s < Map::kGoodsSlots; ++s)
+      if (!Map.GetGoods().Item(s)->IsEmpty() && !Holds(GoodsBox(1), slot)) return "ground";
+    return "lost";
+  }
+  // The goods on the map given up, so that only the horses' pictures count.
+  void ClearGround() {
+    Map.GetGoods().Clear();
+    Map.ClearGoods();
+    gc_GoodsKindList.ReleaseAll();
   }
   void TearDown() override {
     gc_MessageList.Free();
@@ -127,7 +140,7 @@ TEST_F(PlayerHorseTest, MountingNeedsAHorseButDismountingNeedsNoPermission) {
   gc_Player.UpHorse();
   EXPECT_EQ(gc_Player.m_sHorseIdx, 0);
   EXPECT_EQ(gc_Player.m_sPlayerState, 1);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"face 7"}));
+  EXPECT_EQ(HorseFace(), 7);  // the partner column shows it
   gc_Player.UnselectHorse();
   EXPECT_EQ(gc_Player.m_sPlayerState, 2);
   EXPECT_EQ(gc_Player.m_sHorseIdx, -1);
@@ -135,6 +148,7 @@ TEST_F(PlayerHorseTest, MountingNeedsAHorseButDismountingNeedsNoPermission) {
 
 TEST_F(PlayerHorseTest, TheHorseTakesItsShareOfAHitAndDies) {
   WriteHorses({Pony(30, 1000), Pony(30, 100)});
+  const int carried = LoadHorseBox();
   ASSERT_EQ(gc_Player.AddHorse(1), 1);
   ASSERT_EQ(gc_Player.AddHorse(2), 1);
   gc_Player.m_Horse[1].byFace = 4;
@@ -166,15 +180,16 @@ TEST_F(PlayerHorseTest, TheHorseTakesItsShareOfAHitAndDies) {
   EXPECT_EQ(gc_Player.m_Horse[0].wId, 0);
   EXPECT_EQ(gc_Player.m_sPlayerState, 0);
   EXPECT_EQ(gc_Player.m_sHorseIdx, 1);
-  EXPECT_EQ(Messages().back(), "m9");
-  EXPECT_EQ(Calls().back(), "face 4");
+  EXPECT_EQ(Shown(), "m9");
+  EXPECT_EQ(HorseFace(), 4);
+  EXPECT_EQ(WhereIs(carried), "box");  // the next horse carries it
   // With no horse left the horse box empties onto the ground and the face goes.
   gc_Player.UpHorse();
   gc_Player.m_Horse[1].nLife = 1;
-  Calls().clear();
   for (int i = 0; i < 40 && gc_Player.m_Horse[1].wId; ++i) gc_Player.HorseAbsorbDamage(100);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"drop box 1", "face 0"}));
+  EXPECT_EQ(WhereIs(carried), "ground");
+  EXPECT_EQ(HorseFace(), 0);
 }
 
 TEST_F(PlayerHorseTest, ChoosingAndRemovingHorses) {
@@ -206,14 +221,20 @@ TEST_F(PlayerHorseTest, ChoosingAndRemovingHorses) {
   ASSERT_EQ(gc_Player.AddHorse(1), 1);
   gc_Player.UpHorse();
   ASSERT_EQ(gc_Player.m_sPlayerState, 1);
-  Calls().clear();
+  gc_GuiHorseEquip.m_Info[0].SetText("pony");
+  gc_GuiPartnerColumn.SetHorseFace(5);
+  gc_Player.m_Horse[0].byFace = 0;  // the next horse has no face
   gc_Player.DelHorse(2);
   EXPECT_EQ(gc_Player.m_sPlayerState, 0);
   EXPECT_EQ(gc_Player.m_sHorseIdx, 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"horse screen", "face 0"}));
+  // The horse screen showed the stable without a current horse; the column the next horse.
+  EXPECT_STREQ(gc_GuiHorseEquip.m_Info[0].m_szText, "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6");  // 沒有裝備
+  EXPECT_EQ(HorseFace(), 0);
+  const int carried = LoadHorseBox();
   gc_Player.DelHorse(1);
   EXPECT_EQ(gc_Player.m_sHorseIdx, -1);
-  EXPECT_EQ(Calls().back(), "drop box 1");
+  EXPECT_EQ(WhereIs(carried), "ground");
+  ClearGround();
   // ClearHorses empties the stable and keeps the index.
   ASSERT_EQ(gc_Player.AddHorse(2), 1);
   ASSERT_EQ(gc_Player.AddHorse(1), 1);
@@ -230,22 +251,27 @@ TEST_F(PlayerHorseTest, ChoosingAnotherHorseWhileRidingRidesIt) {
   WriteHorses({Pony(30), Pony(80)});
   ASSERT_EQ(gc_Player.AddHorse(1), 1);
   ASSERT_EQ(gc_Player.AddHorse(2), 1);
-  gc_PlayerHooks.partnerHorseLife = [] { Calls().push_back("life"); };
   gc_Player.UpHorse();
   ASSERT_EQ(gc_Player.m_sPlayerState, 1);
   EXPECT_EQ(gc_Player.HorseAbsorbDamage(100), 70);
-  Calls().clear();
-  // The rider stays up; the chosen horse takes the hits and shows in the column.
+  // The rider stays up; the chosen horse takes the hits and shows in the column: its face and
+  // its life (15 of 100).
+  gc_Player.m_Horse[1].byFace = 3;
+  gc_Player.m_Horse[1].nLife = 15;
   EXPECT_EQ(gc_Player.SelectHorse(1), 1);
   EXPECT_EQ(gc_Player.m_sPlayerState, 1);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), 1);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"face 0", "life"}));
+  EXPECT_EQ(HorseFace(), 3);
+  EXPECT_EQ(gc_GuiPartnerColumn.m_HorseLife.m_nFilled, 15);
+  EXPECT_EQ(gc_GuiPartnerColumn.m_bHorseWarning, 1u);
+  gc_Player.m_Horse[1].nLife = 100;
   EXPECT_EQ(gc_Player.HorseAbsorbDamage(100), 20);
   // A slot without a horse, or none at all, changes nothing.
-  Calls().clear();
+  gc_Player.m_Horse[1].nLife = 60;
   for (int slot : {2, -1, 3}) EXPECT_EQ(gc_Player.SelectHorse(slot), 0) << slot;
   EXPECT_EQ(gc_Player.GetCurrentHorse(), 1);
-  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(HorseFace(), 3);
+  EXPECT_NE(gc_GuiPartnerColumn.m_HorseLife.m_nFilled, 60);
 }
 
 TEST_F(PlayerHorseTest, HorseLevelsStopBelowMaxLevel) {
@@ -282,7 +308,7 @@ TEST_F(PlayerHorseTest, HorseLevelsStopBelowMaxLevel) {
   gc_Player.UpHorse();
   gc_Player.AddExp(60);
   EXPECT_EQ(gc_Player.m_Horse[0].sLevel, 2);
-  EXPECT_EQ(Messages().back(), "ponym5");
+  EXPECT_EQ(Shown(), "ponym5");
   gc_Player.DownHorse();
   gc_Player.AddExp(1000);
   EXPECT_EQ(gc_Player.m_Horse[0].nExp, 60);  // on foot it gains nothing

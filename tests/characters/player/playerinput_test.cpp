@@ -12,22 +12,29 @@
 
 namespace {
 
-struct Switches {
-  int duel = 0, busy = 0, bar = 0, developer = 0;
-};
-Switches s_on;
+// The switches the input reads in their owners: a duel, a script that runs, the bottom bar under
+// the whole screen, the developer switch of Game.ini.
+void Duel() { g_dwDuelMode = 1; }
+void ScriptRuns() { gc_ScriptRunner.SetState(1); }
+void BarEverywhere() {
+  gc_GuiBottom.m_Window.m_rcScreen = plat::Rect{0, 0, 800, 600};
+  gc_GuiBottom.Open();
+}
+void Developer(int on) { gc_Game.SetDeveloperSwitch(on ? 1 : 0); }
 
 class PlayerInputTest : public PlayerRootTest {
  protected:
   void SetUp() override {
     PlayerRootTest::SetUp();
-    s_on = {};
-    gc_PlayerHooks.inDuel = [] { return s_on.duel; };
-    gc_PlayerHooks.scriptBusy = [] { return s_on.busy; };
-    gc_PlayerHooks.hudHitTest = [](int, int) { return s_on.bar; };
-    gc_PlayerHooks.developerKeys = [] { return s_on.developer; };
     LoadPlayer();
     ASSERT_NE(gc_Player.Npc(), nullptr);
+  }
+  // No duel, no script, no bar over the map, no developer keys.
+  static void SwitchesOff() {
+    g_dwDuelMode = 0;
+    gc_ScriptRunner.SetState(0);
+    gc_GuiBottom.Close();
+    Developer(0);
   }
   static void Send(uint32_t code, uint32_t p1, uint32_t p2 = 0, uint32_t p3 = 0) {
     gc_Player.OnEvent(TMessage{0, code, p1, p2, p3});
@@ -77,17 +84,17 @@ TEST_F(PlayerInputTest, MessagesGiveOrders) {
       {"in run mode a click runs", [](TNpc&) { gc_Player.m_nRunMode = 1; }, 22, x, y, 0, 3},
       {"a Ctrl-click attacks", none, 22, x, y, 2, 5},
       {"a Ctrl-click without fighting does nothing", [](TNpc&) { gc_Player.m_bCanFight = 0; }, 22, x, y, 2, -1},
-      {"in a duel a click does nothing", [](TNpc&) { s_on.duel = 1; }, 22, x, y, 0, -1},
-      {"in a duel a Shift-click does nothing", [](TNpc&) { s_on.duel = 1; }, 22, x, y, 1, -1},
-      {"in a duel a Ctrl-click attacks", [](TNpc&) { s_on.duel = 1; }, 22, x, y, 2, 5},
-      {"a click on the bottom bar does nothing", [](TNpc&) { s_on.bar = 1; }, 22, x, y, 0, -1},
+      {"in a duel a click does nothing", [](TNpc&) { Duel(); }, 22, x, y, 0, -1},
+      {"in a duel a Shift-click does nothing", [](TNpc&) { Duel(); }, 22, x, y, 1, -1},
+      {"in a duel a Ctrl-click attacks", [](TNpc&) { Duel(); }, 22, x, y, 2, 5},
+      {"a click on the bottom bar does nothing", [](TNpc&) { BarEverywhere(); }, 22, x, y, 0, -1},
       {"a click outside the view does nothing", [](TNpc&) { Map.SetViewRect({0, 0, 100, 100}); }, 22, x, y, 0, -1},
       {"with input off a click does nothing", [](TNpc&) { gc_Player.m_bCanInput = 0; }, 22, x, y, 0, -1},
       {"a dead character takes no order", [](TNpc& n) { n.m_byActState = 12; }, 22, x, y, 0, -1},
-      {"while a script runs a click does nothing", [](TNpc&) { s_on.busy = 1; }, 22, x, y, 0, -1},
+      {"while a script runs a click does nothing", [](TNpc&) { ScriptRuns(); }, 22, x, y, 0, -1},
       {"a held button keeps walking", [](TNpc&) { gc_Player.m_bMouseHeld = 1; }, 23, x, y, 0, 2},
       {"a held button not pressed on the map does nothing", none, 23, x, y, 0, -1},
-      {"a script stops a held attack", [](TNpc&) { s_on.busy = 1; gc_Player.m_bAlwaysAttack = gc_Player.m_bMouseHeld = 1; },
+      {"a script stops a held attack", [](TNpc&) { ScriptRuns(); gc_Player.m_bAlwaysAttack = gc_Player.m_bMouseHeld = 1; },
        23, x, y, 0, 0, kOwn},
       {"letting go of a held attack stands", [](TNpc& n) { gc_Player.m_bAlwaysAttack = 1; n.m_byActState = 5; }, 21, x, y, 0, 0, kOwn},
       {"a right click attacks", none, 25, x, y, 0, 5},
@@ -105,7 +112,7 @@ TEST_F(PlayerInputTest, MessagesGiveOrders) {
     FreshPlayer();
     LoadPlayer();
     SetMouse(mx, my);
-    s_on = {};
+    SwitchesOff();
     Map.SetViewRect({0, 0, 800, 600});
     gc_Mouse.m_dwClickGap = 1000;
     TNpc& n = Hero0();
@@ -148,13 +155,11 @@ TEST_F(PlayerInputTest, HoverFindsWhatLiesUnderTheCursor) {
   const auto [x, y] = PointOf(cx, cy);
   int below = cx, belowY = cy;
   Map::Step(below, belowY, 0);
-  static int bar = 0;
-  gc_PlayerHooks.enemyBarHover = [](int index) { bar = index; };
 
   const int enemy = AddNpc(1, 1, below, belowY);
   Send(28, uint32_t(x), uint32_t(y));
   EXPECT_EQ(gc_Player.m_sNpcIdx, enemy);
-  EXPECT_EQ(bar, enemy);
+  EXPECT_EQ(gc_Game.m_sEnemy, enemy);  // the enemy bar takes it
   EXPECT_EQ(gc_Mouse.m_wShape, 0);
   // A hen in front hides the enemy further down the line.
   AddNpc(2, 0, cx, cy);
@@ -183,7 +188,7 @@ TEST_F(PlayerInputTest, HoverFindsWhatLiesUnderTheCursor) {
   Send(27, uint32_t(x), uint32_t(y));
   EXPECT_EQ(gc_Mouse.m_wShape, 1);
   // On the bottom bar: the default shape, nothing found again.
-  s_on.bar = 1;
+  BarEverywhere();
   Send(27, uint32_t(x), uint32_t(y));
   EXPECT_EQ(gc_Mouse.m_wShape, 0);
   EXPECT_EQ(gc_Player.m_sGoodsIdx, 5);
@@ -222,12 +227,11 @@ TEST_F(PlayerInputTest, KeysTurnCentreAndToggle) {
   Send(12, 208);
   EXPECT_EQ(hero.m_byDir, 5);
   hero.m_byActState = 0;
-  static int littleMap = -1;
-  gc_PlayerHooks.hudLittleMapButton = [](int on) { littleMap = on; };
   const int shown = TOption::ShowLittleMap, display = Map.GetDisplayFlag();
+  gc_GuiBottom.SetMapToggle(shown ? 1 : 0);
   Send(12, 15);
   EXPECT_EQ(TOption::ShowLittleMap, !shown);
-  EXPECT_EQ(littleMap, !shown);
+  EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, !shown ? 1u : 0u);  // the bar's button follows
   EXPECT_EQ(Map.GetDisplayFlag(), !display);
   TOption::ShowLittleMap = shown;
   Map.ToggleDisplayFlag();
@@ -272,16 +276,11 @@ TEST_F(PlayerInputTest, DeveloperKeysNeedTheSwitchAndShift) {
     LoadPlayer();
     const auto [x, y] = PointOf(kHeroX + 2, kHeroY + 4);
     SetMouse(x, y);
-    Messages().clear();
-    s_on.developer = r.developer;
+    ClearShown();
+    Developer(r.developer);
     Send(12, r.key, r.mods);
     EXPECT_TRUE(r.check());
-    if (r.message) {
-      ASSERT_EQ(Messages().size(), 1u);
-      EXPECT_EQ(Messages()[0], r.message);
-    } else {
-      EXPECT_TRUE(Messages().empty());
-    }
+    EXPECT_EQ(Shown(), r.message ? r.message : "");
   }
 }
 
@@ -303,7 +302,7 @@ TEST_F(PlayerInputTest, CtrlWithANumberLeavesTheQuickSlotAlone) {
 // instead of walking on at Life 0.
 TEST_F(PlayerInputTest, UStrikesTheHeroDownAndHisDeathRuns) {
   Write("script/common/Death.txt", "Return;\r\n");
-  s_on.developer = 1;
+  Developer(1);
   std::strcpy(Hero0().m_szDeathScript, "Death.txt");
   Send(12, 22, 1);
   EXPECT_EQ(Hero0().m_nLife, 0);

@@ -56,9 +56,10 @@ TEST_F(PlayerLabelTest, TheHoveredGoodsAreNamed) {
   EXPECT_TRUE(GuardIntact());
   // While a script runs nothing is drawn.
   ClearScreen(kWhite);
-  gc_PlayerHooks.scriptBusy = [] { return 1; };
+  gc_ScriptRunner.SetState(1);
   gc_Player.DrawHoverLabel();
   EXPECT_EQ(Box(8, 16), 0);
+  gc_ScriptRunner.SetState(0);
 }
 
 TEST_F(PlayerLabelTest, WithAltEveryLabelInViewAndNoneCut) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::vector<std::string>& Flown() {
-  static std::vector<std::string> flown;
-  return flown;
-}
-
 // Level n reached with exp experience, adding LifeMax, ThewMax, ManaMax, Attack, Defend, Evade.
 writers::PlayerLevel Lv(int level, long exp, std::vector<long> adds = {}) {
   writers::PlayerLevel l;
@@ -33,11 +28,8 @@ class PlayerLevelTest : public PlayerRootTest {
  protected:
   void SetUp() override {
     PlayerRootTest::SetUp();
-    Flown().clear();
-    gc_PlayerHooks.flyLaunch = [](const char* file, int level, int) {
-      Flown().push_back(std::string(file) + " " + std::to_string(level));
-      return 1;
-    };
+    // The five level-up effects the level-up chooses from.
+    for (int i = 1; i <= 5; ++i) WriteFlight("player-levelup-" + std::to_string(i) + ".ini");
     LoadMessageTexts(7);
     // A level's LevelUpExp is the experience that reaches it: level 2 at 100, 3 at 250, 4 at
     // 500, 5 at 900; level 6 has none.
@@ -47,7 +39,7 @@ class PlayerLevelTest : public PlayerRootTest {
                                   6));
     LoadPlayer(writers::NpcKeys(), Hero().Key("LevelUpExp", 100).Key("Exp", 0).Key("Defend", 10).Key("Evade", 10));
     ASSERT_NE(gc_Player.Npc(), nullptr);
-    Messages().clear();
+    ClearShown();
   }
   void TearDown() override {
     gc_MessageList.Free();
@@ -73,10 +65,12 @@ TEST_F(PlayerLevelTest, ExperienceForTwoLevelsTakesBothForOneSkillPoint) {
   EXPECT_EQ(n.m_nLevelUpExp, 500);  // what reaches level 4
   EXPECT_EQ(gc_Player.m_nExpPrevUp, 250);
   EXPECT_EQ(gc_Player.m_sSkills, 5);
-  ASSERT_EQ(Flown().size(), 1u);
-  EXPECT_EQ(Flown()[0].substr(0, 15), "player-levelup-");
-  EXPECT_EQ(Flown()[0].back(), '1');  // level 1
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"m6"}));
+  // One effect of level 1 flies from the player.
+  const std::vector<std::string> flying = Flying();
+  ASSERT_EQ(flying.size(), 1u);
+  EXPECT_EQ(flying[0].substr(0, 15), "player-levelup-");
+  EXPECT_EQ(flying[0].substr(16), ".ini 1 " + std::to_string(gc_Player.m_sIndex));
+  EXPECT_EQ(Shown(), "m6");
   EXPECT_STREQ(n.m_FloatText[0].szText, "Level Up !");
   // Not enough for the next: nothing.
   gc_Player.AddExp(100);
@@ -93,14 +87,14 @@ TEST_F(PlayerLevelTest, ANextLevelOfNoExperienceEndsTheLevelUp) {
   EXPECT_EQ(n.m_nLevelUpExp, 900);
   EXPECT_EQ(gc_Player.m_sSkills, 3);
   // Level 5's next is missing: the level comes, but no point, no effect and no message.
-  Flown().clear();
-  Messages().clear();
+  gc_FlySet.Clear();
+  ClearShown();
   gc_Player.AddExp(400);
   EXPECT_EQ(n.m_sLevel, 5);
   EXPECT_EQ(n.m_nLevelUpExp, 0);
   EXPECT_EQ(gc_Player.m_sSkills, 3);
-  EXPECT_TRUE(Flown().empty());
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(Shown(), "");
   // [Head] Levels ends the climb.
   gc_Player.AddExp(1);
   EXPECT_EQ(n.m_sLevel, 6);

@@ -41,6 +41,7 @@ class SamplePlayerTest : public PlayerRootTest {
       take(std::string("Gfx/Goods/") + g + ".mpc");
     }
     take("ini/NpcRes/heroS00.ini");
+    take("ini/LittleFace.ini");  // the character column's face
     for (const char* action : {"stand", "stand1", "walk", "run"})
       for (const char* ext : {".mpc", ".shd"}) take(std::string("Gfx/Character/hero_") + action + ext);
     for (const char* f : {"player.ini", "magic.ini", "partner.ini", "Goods.dat"})

@@ -8,7 +8,6 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/display/ddraw.h"
@@ -63,7 +62,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_Player.m_sIndex = 0;
     g_dwDuelMode = 0;
     g_dwKnightCount = 0;
-    gc_PlayerHooks.inDuel = nullptr;
     g_HudLinks.inDuel = nullptr;
     g_HudLinks.duelNotice = nullptr;
     gc_MsgQueue.Flush();

@@ -29,7 +29,7 @@ class NumberCommandTest : public PlayerScriptTest {
     Write("ini/Message/Message.ini", texts.Text());
     ASSERT_EQ(gc_MessageList.Load(), 1);
     LoadPlayer();
-    Messages().clear();
+    ClearShown();
     gc_MsgQueue.Flush();
   }
   void TearDown() override {
@@ -74,15 +74,10 @@ TEST_F(NumberCommandTest, MoneyAboveTheCapIsDroppedAndTheLineShowsWhatWasKept) {
     SCOPED_TRACE(c.statement);
     gc_Player.m_nMoney = c.before;
     gc_Player.m_bySkill[7] = static_cast<uint8_t>(c.skill7);
-    Messages().clear();
+    ClearShown();
     RunScript(c.statement);
     EXPECT_EQ(gc_Player.m_nMoney, c.after);
-    if (c.line) {
-      ASSERT_FALSE(Messages().empty());
-      EXPECT_EQ(Messages().back(), c.line);
-    } else {
-      EXPECT_TRUE(Messages().empty());
-    }
+    EXPECT_EQ(Shown(), c.line ? c.line : "");  // the message line
     EXPECT_EQ(LyingGoods(), c.dropped);
     Map.GetGoods().Clear();
     Map.ClearGoods();

@@ -7,6 +7,7 @@
 
 #include "tests/game/script/player_script_root.h"
 #include "tools/writers/horse_writer.h"
+#include "tools/writers/layout_writer.h"
 #include "world/map/map.h"
 
 namespace {
@@ -86,16 +87,16 @@ TEST_F(PlayerCommandTest, SwitchesTakeTheirValues) {
 }
 
 TEST_F(PlayerCommandTest, LooksDirectionAndLight) {
-  static std::vector<int> faces;
-  faces.clear();
-  gc_PlayerHooks.columnLoadFace = [](int face) { faces.push_back(face); };
+  // The character column's faces 100 and 255.
+  Write("ini/LittleFace.ini",
+        writers::IniText().Section("NameList").Key("0100", "named.mpc").Key("0255", "plain.mpc").Text());
   LoadPlayer();
-  faces.clear();
   RunScript("SetPlayerFace(\"any\");");
   EXPECT_EQ(Hero0().m_byFaceIcon, 100);
+  EXPECT_STREQ(gc_GuiColumn.m_szFaceFile, "named.mpc");
   RunScript("SetPlayerFace(\"\");");
   EXPECT_EQ(Hero0().m_byFaceIcon, 255);
-  EXPECT_EQ(faces, (std::vector<int>{100, 255}));
+  EXPECT_STREQ(gc_GuiColumn.m_szFaceFile, "plain.mpc");
 
   RunScript("SetPlayerDefImg(\"\"); SetPlayerLum(12); SetPlayerDir(5);");
   EXPECT_STREQ(Hero0().m_szNpcIni, "hero.ini");  // an empty name keeps the body
@@ -230,9 +231,7 @@ TEST_F(PlayerCommandTest, FileNamesFromScriptsStayInsideTheRoot) {
   LoadPlayer();
   Write("Ini/player.ini", ReadBack("Save/Game/player.ini"));
   const std::string before = ReadBack("Save/Game/player.ini");
-  static std::string portrait;
-  portrait = "old.rpc";
-  gc_PlayerHooks.setPortrait = [](const char* f) { portrait = f; };
+  gc_GuiState.SetPortrait("old.rpc");
   struct Case {
     const char* statement;
   } cases[] = {
@@ -255,14 +254,14 @@ TEST_F(PlayerCommandTest, FileNamesFromScriptsStayInsideTheRoot) {
     EXPECT_EQ(gc_Player.m_sIndex, index);  // the player was not loaded again
     EXPECT_STREQ(Hero0().m_szNpcIni, "hero.ini");
     EXPECT_STREQ(gc_Player.m_szDefImgFile, "hero.ini");
-    EXPECT_EQ(portrait, "old.rpc");
+    EXPECT_STREQ(gc_GuiState.PortraitFile(), "old.rpc");
   }
   EXPECT_FALSE(Exists("Save/x.ini"));
   EXPECT_FALSE(Exists("Ini/x.ini"));
   EXPECT_EQ(ReadBack("Save/Game/player.ini"), before);
   // A name below the root is a picture's name like any other.
   RunScript("SetGuiPlayerFace(\"\\Gfx\\face.rpc\");");
-  EXPECT_EQ(portrait, "\\Gfx\\face.rpc");
+  EXPECT_STREQ(gc_GuiState.PortraitFile(), "\\Gfx\\face.rpc");
 }
 
 }  // namespace
@@ -299,6 +298,51 @@ TEST_F(PlayerCommandTest, HorsesComeGoAndAreRiddenWhereRidingIsAllowed) {
   RunScript("AddHorse(3); AddHorse(3); UpHorse; ClearHorse;");
   EXPECT_EQ(gc_Player.m_sPlayerState, 0);
   for (const THorse& h : gc_Player.m_Horse) EXPECT_EQ(h.szIniFile[0], 0);
+}
+
+// The system screen's mount button shows what it would do: the mount picture on foot, the
+// dismount picture riding. Whatever mounts or dismounts the player turns it over, a script too.
+TEST_F(PlayerCommandTest, TheMountButtonFollowsTheMountsOfScripts) {
+  Write("ini/Horse.ini", writers::HorseNameListIni({{3, "pony.ini"}}));
+  writers::HorseFile pony;
+  pony.name = "pony";
+  Write("ini/Horse/pony.ini", writers::HorseIni(pony));
+  for (const char* tab : {"Equip.ini", "Attrib.ini", "System.ini"})
+    Write(std::string("ini/ui/system/") + tab, writers::LayoutIni(writers::CheckBtnIni{.rect = {0, 0, 16, 16}}));
+  const int mount = art.AddRle("up.rpc", 16, 16), dismount = art.AddRle("down.rpc", 16, 16);
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Restore.ini", ""}, {"HorseUp.ini", "up.rpc"}, {"HorseDown.ini", "down.rpc"}};
+  for (const auto& [file, image] : buttons)
+    Write(std::string("ini/ui/system/") + file,
+          writers::LayoutIni(writers::TrackBtnIni{.rect = {0, 0, 16, 16}, .image = image}));
+  LoadPlayer();
+  gc_GuiSystem.Init();
+  const int32_t& button = gc_GuiSystem.m_Mount.m_nImage;
+  ASSERT_EQ(button, mount);
+
+  struct Step {
+    const char* script;
+    int picture;
+  } steps[] = {
+      {"AddHorse(3); UpHorse;", dismount},
+      {"DownHorse;", mount},
+      {"UpHorse;", dismount},
+      {"DisableUpHorse;", mount},  // dismounts first
+      {"EnableUpHorse; UpHorse;", dismount},
+      {"ClearHorse;", mount},  // the stable empties
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.script);
+    RunScript(s.script);
+    EXPECT_EQ(button, s.picture);
+    EXPECT_EQ(gc_Player.m_sPlayerState, s.picture == dismount ? 1 : 0);
+  }
+  // A saved game that was riding loads its button turned.
+  RunScript("AddHorse(3); UpHorse; SavePlayer;");
+  gc_GuiSystem.m_Mount.m_nImage = mount;
+  RunScript("LoadPlayer;");
+  EXPECT_EQ(gc_Player.m_sPlayerState, 1);
+  EXPECT_EQ(button, dismount);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "characters/player/playerhooks.h"
 #include "engine/data/messagelist.h"
 #include "platform/input.h"
 #include "screens/boxes/yesno.h"
@@ -163,7 +162,6 @@ class GoodsScreensTest : public GoodsScreenRootTest {
     gc_Player.m_nArrowNum = 0;
     gc_Player.m_sWeapon = 0;
     g_Npc[1].Init(0);
-    gc_PlayerHooks = TPlayerHooks{};
     gc_GoodsHooks = TGoodsHooks{};
     GoodsScreenRootTest::TearDown();
   }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/player/playerhooks.h"
 #include "engine/shell/debuglog.h"
 #include "screens/goods/equip.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/messages/message.h"
 #include "screens/shops/horseequip.h"
 #include "tests/screens/hud/hud_root.h"
@@ -176,22 +176,25 @@ TEST_F(HorseShopTest, OnItsOwnTheHorseScreenChoosesAndLeavesTheHorse) {
   EXPECT_EQ(gc_Player.GetCurrentHorse(), 2);
   EXPECT_STREQ(screen.m_Info[0].m_szText, "pony");
   // Choosing another horse while riding: the rider stays up, on the chosen one, whose face and
-  // life the partner column shows.
-  static int faces, lives;
-  faces = lives = 0;
-  gc_PlayerHooks.partnerHorseFace = [](int face) { faces += face == 9; };
-  gc_PlayerHooks.partnerHorseLife = [] { lives += gc_Player.GetCurrentHorse() == 0; };
+  // life (30 of 100, on a meter 100 pixels long) the partner column shows.
+  Write("ini/LittleFace.ini", writers::IniText().Section("NameList").Key("0009", "face9.mpc").Text());
+  const int face9 = art.AddImg("face9.mpc", 16, 16);
+  GuiPartnerColumn& column = gc_GuiPartnerColumn;
+  column.m_HorseLife.m_nWidth = 100;
   gc_Player.m_sPlayerState = 1;
   gc_Player.m_Horse[0].wId = 2;
   gc_Player.m_Horse[0].byFace = 9;
+  gc_Player.m_Horse[0].nLife = 30;
+  gc_Player.m_Horse[0].nLifeMax = 100;
   std::snprintf(gc_Player.m_Horse[0].szName, 32, "mare");
   Command(screen, screen.m_Face[0].m_dwId, 203);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), 0);
   EXPECT_EQ(gc_Player.m_sPlayerState, 1);
   EXPECT_STREQ(screen.m_Info[0].m_szText, "mare");
-  EXPECT_EQ(faces, 1);
-  EXPECT_EQ(lives, 1);
-  gc_PlayerHooks = TPlayerHooks{};
+  EXPECT_EQ(column.m_HorseFace.m_nImage, face9);
+  EXPECT_EQ(column.m_HorseLife.m_nFilled, 30);
+  column.SetHorseFace(0);
+  column.m_HorseLife.m_nWidth = column.m_HorseLife.m_nFilled = 0;
   Command(screen, screen.m_Face[0].m_dwId, 102);
   EXPECT_EQ(gc_Player.GetCurrentHorse(), -1);
   EXPECT_NE(gc_Player.m_sPlayerState, 1);
