@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/display/blit.h"
 #include "game/script/scriptrunner.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
@@ -38,6 +39,12 @@ class PlayerInputTest : public PlayerRootTest {
   }
   static void Send(uint32_t code, uint32_t p1, uint32_t p2 = 0, uint32_t p3 = 0) {
     gc_Player.OnEvent(TMessage{0, code, p1, p2, p3});
+  }
+  // The pointer moved to a screen point: the mouse's message through the input queue, handed on
+  // as the play frame hands on what it pops.
+  static void MoveMouse(int x, int y) {
+    gc_MsgQueue.Post(0, 27, uint32_t(x), uint32_t(y));
+    for (TMessage m; gc_MsgQueue.Pop(&m);) gc_Player.OnEvent(m);
   }
   // The screen point of a tile's centre.
   static std::pair<int, int> PointOf(int x, int y) {
@@ -296,6 +303,85 @@ TEST_F(PlayerInputTest, CtrlWithANumberLeavesTheQuickSlotAlone) {
   EXPECT_EQ(gc_Player.CountGoods(1), 1);
   Send(12, 3, 0);  // 2
   EXPECT_EQ(gc_Player.CountGoods(1), 0);
+}
+
+// The pointer over an enemy, through the input queue: the enemy is the player's hover and is drawn
+// outlined in the enemies' colour; hit, it flashes white; the pointer gone, it is drawn plain.
+TEST_F(PlayerInputTest, TheCharacterUnderTheMouseIsOutlinedAndFlashesWhenHit) {
+  WriteSprite("foe.mpc", BarSprite(8, 1));
+  WriteRes("foe.ini", {{"Stand", "foe.mpc"}});
+  const uint16_t friends = 0x07E0, enemies = 0xF800;
+  SetPeopleBoardColors(friends, enemies);
+  SetPeopleBoardColors(0, 0);  // the board hidden: only the hover outlines
+  const int cx = 10, cy = 12;
+  int below = cx, belowY = cy;
+  Map::Step(below, belowY, 0);
+  const int enemy = AddNpc(1, 1, below, belowY);
+  TNpc& foe = g_Npc[enemy];
+  std::snprintf(foe.m_szNpcIni, sizeof(foe.m_szNpcIni), "%s", "foe.ini");
+  foe.LoadBody();
+  ASSERT_NE(foe.Res().GetImage(NpcRes::kStand), 0);
+  const auto drawn = [&](uint16_t colour) {
+    ClearScreen(0);
+    foe.Draw();
+    int n = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) n += Px(x, y) == colour;
+    return n;
+  };
+  const auto [x, y] = PointOf(cx, cy);
+  MoveMouse(x, y);
+  ASSERT_EQ(gc_Player.m_sNpcIdx, enemy);
+  EXPECT_GT(drawn(enemies), 0);
+  foe.BeHit(10, 0, 0, 0, 0, 0);
+  EXPECT_GT(drawn(0xFFFF), 0) << "the flash";
+  EXPECT_EQ(foe.m_sFlash, 2);
+  MoveMouse(x - 200, y);
+  EXPECT_EQ(gc_Player.m_sNpcIdx, 0);
+  EXPECT_EQ(drawn(enemies), 0);
+  SetOutlineColor(0xFFFF);
+}
+
+// A click on a townsman walks the hero to him and they talk, as the hero's character thinks frame
+// by frame; the talk ends the click: the button still held and the pointer resting on him, the
+// hero does not go to him again.
+TEST_F(PlayerInputTest, ATalkEndsTheClickThatLedToIt) {
+  WriteSprite("man.mpc", BarSprite(8, 4));
+  WriteRes("heroS00.ini", {{"Stand", "man.mpc"}, {"Walk", "man.mpc"}, {"Run", "man.mpc"}});
+  LoadPlayer();
+  TNpc& hero = Hero0();
+  ASSERT_NE(hero.Res().GetImage(NpcRes::kWalk), 0);
+  // The pointer two tiles down from the hero, the townsman one more down its line.
+  int px = kHeroX, py = kHeroY;
+  Map::StepN(px, py, 0, 2);
+  int tx = px, ty = py;
+  Map::Step(tx, ty, 0);
+  const int man = AddNpc(0, 0, tx, ty, "talk.txt");
+  g_Npc[man].m_byDialogRadius = 1;
+  const auto [x, y] = PointOf(px, py);
+  MoveMouse(x, y);
+  ASSERT_EQ(gc_Player.m_sNpcIdx, man);
+  Send(22, uint32_t(x), uint32_t(y));
+  ASSERT_EQ(hero.m_sTarget, man);
+  ASSERT_EQ(gc_Player.m_bMouseHeld, 1u);
+  uint32_t now = plat::TickMs();
+  int frames = 0;
+  for (; frames < 300 && gc_ScriptRunner.OwnerNpc() != man; ++frames) {
+    plat::SetTestTick(now += 31);
+    gc_NpcSet.Update();
+  }
+  ASSERT_EQ(gc_ScriptRunner.OwnerNpc(), man) << "they talked";
+  EXPECT_EQ(gc_Player.m_sNpcIdx, 0);
+  EXPECT_EQ(gc_Player.m_bMouseHeld, 0u);
+  EXPECT_EQ(hero.m_sTarget, 0);
+  // The pointer rests on him again (where he is now seen, the camera having followed the hero)
+  // and the button is still down.
+  const auto [x2, y2] = PointOf(px, py);
+  Send(28, uint32_t(x2), uint32_t(y2));
+  ASSERT_EQ(gc_Player.m_sNpcIdx, man);
+  Send(23, uint32_t(x2), uint32_t(y2));
+  EXPECT_EQ(hero.m_sTarget, 0);
+  EXPECT_EQ(hero.m_Order.nOrder, -1);
 }
 
 // U with the developer switch strikes the hero down for good: he dies, and his death script runs,

@@ -1,0 +1,102 @@
+// The program started in process on the sample town and run through the play state's frames:
+// the elder joins the hero as his partner, and his row's life meter in the partner column follows
+// his life as a bandit's thunder strikes him and as he takes a potion lying by the hero.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "characters/fly/flyset.h"
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
+#include "engine/shell/debuglog.h"
+#include "platform/system.h"
+#include "screens/hud/partnercolumn.h"
+#include "tests/game/sample_play.h"
+#include "tests/support/test_support.h"
+#include "world/goods/goodslist.h"
+#include "world/map/map.h"
+
+namespace {
+
+// 長老, the elder; 山賊, the bandit.
+constexpr const char kElder[] = "\xAA\xF8\xA6\xD1";
+constexpr const char kBandit[] = "\xA4\x73\xB8\xE9";
+constexpr int kPotion = 9;  // the sample's potion, Life 100
+
+class PartnerPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const testing_support::TempDir* sample = testing_support::SampleTree();
+    ASSERT_NE(sample, nullptr);
+    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
+    ClearDebugLog();
+    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+  }
+  void TearDown() override {
+    sample_play::Stop();
+    plat::ClearTestTick();
+  }
+  // Frames of play 31 ms apart until done holds, at most frames of them; whether it held.
+  template <class Done>
+  bool PlayUntil(int frames, Done done) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      plat::SetTestTick(m_tick += 31);
+      RunStateFrame();
+    }
+    return done();
+  }
+  // The length partner slot 0's meter shows for a life of life out of lifeMax.
+  static int32_t Shown(int32_t life, int32_t lifeMax) {
+    const TvMeter& m = gc_GuiPartnerColumn.m_Life[0];
+    return static_cast<int32_t>(int64_t{m.m_nStyle == 0 ? m.m_nWidth : m.m_nHeight} * life / lifeMax);
+  }
+
+  testing_support::TempDir m_root;
+  uint32_t m_tick = 1000;
+};
+
+TEST_F(PartnerPlayTest, APartnersMeterFollowsAHitAndAPotionHeTakes) {
+  const int elder = gc_NpcSet.FindByName(kElder), bandit = gc_NpcSet.FindByName(kBandit);
+  ASSERT_GT(elder, 0);
+  ASSERT_GT(bandit, 0);
+  TNpc& e = g_Npc[elder];
+  const TNpc& hero = *gc_Player.Npc();
+  // He joins, a few steps from the hero.
+  int x = hero.m_MapX, y = hero.m_MapY;
+  Map::StepN(x, y, 6, 2);
+  e.PlaceAt(x, y);
+  e.m_nLife = e.m_nLifeMax = 400;  // a potion does not heal him whole
+  gc_NpcSet.SetKindByName(kElder, 5);
+  ASSERT_EQ(gc_Player.FindPartnerSlot(elder), 0);
+  const TvMeter& meter = gc_GuiPartnerColumn.m_Life[0];
+  ASSERT_GT(meter.m_nWidth, 0);
+  EXPECT_EQ(meter.m_nFilled, Shown(e.m_nLife, e.m_nLifeMax));
+  const int32_t full = e.m_nLife;
+
+  // The bandit's thunder falls where he aims: on the elder, for more than half his life.
+  TNpc& b = g_Npc[bandit];
+  b.m_nAttack = e.m_nLifeMax * 7 / 10;
+  b.m_nDestX = e.m_MapX;
+  b.m_nDestY = e.m_MapY;
+  ASSERT_EQ(gc_FlySet.Launch("thunder.ini", 1, bandit, 0, 0, 0), 1);
+  ASSERT_TRUE(PlayUntil(100, [&] { return e.m_nLife < full; }));
+  const int32_t hurt = e.m_nLife;
+  EXPECT_LT(hurt, e.m_nLifeMax * 4 / 10);
+  EXPECT_EQ(meter.m_nFilled, Shown(hurt, e.m_nLifeMax));
+  EXPECT_LT(meter.m_nFilled, Shown(full, e.m_nLifeMax));
+
+  // So hurt, he goes for the healing goods lying by the hero and takes them.
+  const int slot = Map.GetGoods().Add(kPotion, 0, 0);
+  ASSERT_GT(slot, 0);
+  ASSERT_TRUE(Map.DropGoodsNear(hero.m_MapX, hero.m_MapY, Map.GetGoods().Item(slot), -1));
+  ASSERT_TRUE(PlayUntil(600, [&] { return e.m_nLife > hurt; })) << "he took the potion";
+  EXPECT_EQ(Map.GetGoods().Item(slot)->IsEmpty(), true);
+  EXPECT_EQ(e.m_nLife, hurt + 100);
+  EXPECT_EQ(meter.m_nFilled, Shown(e.m_nLife, e.m_nLifeMax));
+  EXPECT_GT(meter.m_nFilled, Shown(hurt, e.m_nLifeMax));
+}
+
+}  // namespace
