@@ -103,7 +103,10 @@ class TPlayer {
   void ReleaseAll();
   // Goods.dat: the bag, the goods screen's boxes and the horses. Loading always empties the bag
   // and the horses first; a file that is missing or cut keeps no half-read part. 1 or 0.
+  // A file that is there but not whole logs "The File "<file>" read error!".
   int LoadGoodsFile(const char* file);
+  // Whether the Goods.dat at path (a game path) holds its whole stream. 1 or 0; logs nothing.
+  static int CheckGoodsFile(const char* path);
   int SaveGoodsFile(const char* file);
   // Script command LoadGoods: a goods-list file of \save\game into an emptied bag.
   void LoadGoods(const char* file);

@@ -66,7 +66,27 @@ bool ReadBoxBlock(TFile& f, std::vector<uint8_t>& block) {
   return true;
 }
 
+// Whether the rest of Goods.dat, from the position of f, holds the whole stream: the bag's goods
+// list (version 1 and its 99 records), the goods screen's box block and the horses. The position
+// goes back to where it was.
+bool GoodsStreamWhole(TFile& f) {
+  const int32_t start = f.Tell();
+  uint8_t version = 0;
+  constexpr int32_t kBag = (TPlayer::kBagSlots - 1) * (2 + TGoodsItem::kBytes);
+  bool whole = f.Read(&version, 1) == 1 && version == 1 && f.GetSize() - f.Tell() >= kBag && f.Seek(kBag, 1) >= 0;
+  std::vector<uint8_t> boxes;
+  whole = whole && ReadBoxBlock(f, boxes) &&
+          f.GetSize() - f.Tell() >= static_cast<int32_t>(2 + TPlayer::kHorses * THorse::kBytes);
+  f.Seek(start, 0);
+  return whole;
+}
+
 }  // namespace
+
+int TPlayer::CheckGoodsFile(const char* path) {
+  TFile f;
+  return path && *path && f.Open(path) && GoodsStreamWhole(f) ? 1 : 0;
+}
 
 // ---- player.ini ---------------------------------------------------------------------------------
 
@@ -235,7 +255,14 @@ int TPlayer::LoadGoodsFile(const char* file) {
   gc_GuiBottom.RefreshQuickSlots();
   FreeAllHorses();
   for (int i = 0; i < 6; ++i) gc_GuiWarnIcon.Clear(i);
-  if (!opened || !m_Goods.LoadFromStream(f)) return 0;
+  if (!opened) return 0;
+  // A file that is there but not whole leaves everything empty, the goods screen's boxes too: no
+  // half-read part stays.
+  if (!GoodsStreamWhole(f) || !m_Goods.LoadFromStream(f)) {
+    DebugLog("The File \"%s\" read error!", file);
+    gc_GuiGoods.ClearBoxes();
+    return 0;
+  }
 
   std::vector<uint8_t> boxes;
   if (!ReadBoxBlock(f, boxes)) {

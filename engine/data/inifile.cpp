@@ -262,6 +262,7 @@ void TIniFile::Parse(const char* text, uint32_t size) {
 }
 
 int TIniFile::LoadData(const char* name, int lowercase, int packed) {
+  m_bCut = 0;
   if (!name || !*name) return 0;
   if (!m_Path.empty()) Close();
   m_Path = ResolvePath(name);
@@ -270,19 +271,25 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed) {
   const int32_t size = f.GetSize();
   if (size < 0) return 0;
   m_bLowercase = lowercase;
+  // From here on the file is there: a failure to read it whole is damage.
+  const auto cut = [this] {
+    m_bCut = 1;
+    return 0;
+  };
   if (packed && size >= 4) {
     uint8_t head[kLzpkHeader];
-    if (f.Read(head, 4) != 4) return 0;
+    if (f.Read(head, 4) != 4) return cut();
     if (std::memcmp(head, "LZPK", 4) == 0) {
-      if (f.Read(head + 4, 8) != 8) return 0;
+      if (f.Read(head + 4, 8) != 8) return cut();
       const uint32_t p = Le32(head + 4);
       const uint32_t t = Le32(head + 8);
       // LZO1X makes fewer than 256 bytes of one input byte: a larger text size is damage.
-      if (p > static_cast<uint32_t>(size) - kLzpkHeader || t > INT32_MAX || uint64_t{t} > uint64_t{p} * 256) return 0;
+      if (p > static_cast<uint32_t>(size) - kLzpkHeader || t > INT32_MAX || uint64_t{t} > uint64_t{p} * 256)
+        return cut();
       TMemBlock in, text;
       if (!in.Alloc(p) || !text.Alloc(t + 2)) return 0;
-      if (f.Read(in.Data(), p) != p) return 0;
-      if (!LzoDecompress(in.Data(), p, text.Data(), t, t)) return 0;
+      if (f.Read(in.Data(), p) != p) return cut();
+      if (!LzoDecompress(in.Data(), p, text.Data(), t, t)) return cut();
       Parse(reinterpret_cast<const char*>(text.Data()), t);
       m_bLowercase = 0;
       return 1;
@@ -291,8 +298,10 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed) {
   }
   TMemBlock buf;
   if (!buf.Alloc(static_cast<uint32_t>(size) + 2)) return 0;
-  if (f.Read(buf.Data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) return 0;
-  Parse(reinterpret_cast<const char*>(buf.Data()), static_cast<uint32_t>(size));
+  if (f.Read(buf.Data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) return cut();
+  const char* text = reinterpret_cast<const char*>(buf.Data());
+  if (size > 0 && text[size - 1] != '\n') m_bCut = 1;  // the last line has no line end
+  Parse(text, static_cast<uint32_t>(size));
   m_bLowercase = 0;
   return 1;
 }

@@ -23,6 +23,11 @@ class TIniFile {
   // As Load, for a file that is LZPK or plain text. An LZPK file whose sizes do not fit the
   // file, or whose data does not decode to exactly its text size, fails.
   int LoadPacked(const char* name);
+  // Whether the last Load or LoadPacked found its file but not whole: a plain text that does not
+  // end with a line end, LF (the file was cut short; its lines are there, the last one as far as it
+  // goes), or an LZPK file that does not decode (the load failed). Nothing here logs: each reader
+  // that minds says so with its own line.
+  int IsCut() const { return m_bCut; }
   // Write the whole object to its path as plain text, or as LZPK. 1 or 0.
   int Save();
   int SavePacked();
@@ -83,6 +88,7 @@ class TIniFile {
   Section* m_pLast = nullptr;
   int32_t m_nPos = 0;
   int m_bLowercase = 0;
+  int m_bCut = 0;
 };
 
 // Changes one key of an INI file in place, as the system's profile-string writer does: other

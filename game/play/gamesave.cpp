@@ -60,8 +60,30 @@ void RemoveFilesBut(const std::string& dir, const std::string& keep) {
       plat::RemoveFile(full + "\\" + e.name);
 }
 
-// Unpacks the slot's package into the unpacking directory: 1 when every listed file came out
-// and game.ini reads; else the directory is emptied again and 0.
+// The player's files of the unpacked slot and the map its game.ini names read whole: a slot that
+// would play on with less than it holds (and be saved so) is refused before the world is
+// touched. The first file that fails is logged.
+int SlotFilesWhole(const TIniFile& game) {
+  const std::string dir = kUnpackDir;
+  for (const char* name : {"player.ini", "magic.ini", "partner.ini"}) {
+    TIniFile ini;
+    if (!ini.LoadPacked((dir + "\\" + name).c_str()) || ini.IsCut()) {
+      DebugLog("The File \"%s\" read error!", name);
+      return 0;
+    }
+  }
+  if (!TPlayer::CheckGoodsFile((dir + "\\Goods.dat").c_str())) {
+    DebugLog("The File \"%s\" read error!", "Goods.dat");
+    return 0;
+  }
+  // A slot saved where no map was loaded names none: there is no file to check.
+  const std::string map = StateName(game, "Map");
+  return map.empty() || Map::CheckFile(map.c_str());
+}
+
+// Unpacks the slot's package into the unpacking directory: 1 when every listed file came out,
+// game.ini reads and the slot's player files and map read whole; else the directory is emptied
+// again and 0.
 int UnpackSlot(int slot) {
   const std::string dir = GetRootPath() + kUnpackDir;
   DeleteDirFiles(kUnpackDir, "*", "*");
@@ -69,7 +91,7 @@ int UnpackSlot(int slot) {
   int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
   if (ok) {
     TIniFile ini;
-    ok = ini.LoadPacked((std::string(kUnpackDir) + "\\game.ini").c_str());
+    ok = ini.LoadPacked((std::string(kUnpackDir) + "\\game.ini").c_str()) && SlotFilesWhole(ini);
   }
   if (!ok) {
     DeleteDirFiles(kUnpackDir, "*", "*");

@@ -29,6 +29,7 @@
 #include "world/littlemap/littlemap.h"
 #include "world/mapres/mapres.h"
 #include "world/objects/objset.h"
+#include "world/packslot.h"
 #include "world/zbuffer/zbuffer.h"
 
 class Map Map;
@@ -198,6 +199,32 @@ int Map::Load(const char* name, int switching) {
   return 1;
 }
 
+int Map::CheckFile(const char* name) {
+  if (!name) name = "";
+  TPackSlotScope pack(1);
+  SetDataDir(GamePathDir("Map"));
+  TDataFile file;
+  if (!file.Open(name)) {
+    DebugLog("Error Open Map file %s", name);
+    return 0;
+  }
+  // The header's sizes as ReadHeader takes them, then the tiles, the object count and the
+  // objects: the file must hold them all.
+  uint8_t header[mapfile::kHeaderSize];
+  bool whole = file.Read(header, sizeof header) == sizeof header && std::memcmp(header, "MAP File Ver2.2", 15) == 0;
+  const uint32_t tiles = whole ? plat::Le32(header + mapfile::kTileBytesAt) : 0;
+  const int32_t width = static_cast<int32_t>(plat::Le32(header + mapfile::kWidthAt));
+  const int32_t height = static_cast<int32_t>(plat::Le32(header + mapfile::kHeightAt));
+  whole = whole && tiles <= mapfile::kMaxTileBytes && width >= 1 && height >= 1 &&
+          static_cast<int64_t>(width) * height <= mapfile::kMaxTiles;
+  uint8_t count[2] = {};
+  whole = whole && file.Seek(static_cast<int32_t>(mapfile::kHeaderSize + tiles), 0) >= 0 && file.Read(count, 2) == 2;
+  const int64_t objects = int64_t{count[0] | count[1] << 8} * mapfile::kObjRecordSize;
+  whole = whole && file.GetSize() - file.Tell() >= objects;
+  if (!whole) DebugLog("Error Load Map file %s", name);
+  return whole ? 1 : 0;
+}
+
 int Map::LoadBodyOf(void* job) {
   const LoadJob* j = static_cast<const LoadJob*>(job);
   return j->map->LoadBody(j->switching);
@@ -234,10 +261,18 @@ int Map::LoadBody(int switching) {
     return FailLoad(slot, &file);
   }
 
-  file.Read(m_Tiles.Data(), m_dwTileDataSize);
+  // A file cut short is refused as a cut header is: no map is played with tiles or objects missing.
   uint8_t count[2] = {};
-  file.Read(count, 2);
-  gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8);
+  if (file.Read(m_Tiles.Data(), m_dwTileDataSize) != m_dwTileDataSize || file.Read(count, 2) != 2) {
+    DebugLog("Error Load Map file %s", m_szName);
+    Clear();
+    return FailLoad(slot, &file);
+  }
+  if (!gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8)) {
+    DebugLog("Error Load Map file %s", m_szName);
+    Clear();
+    return FailLoad(slot, &file);
+  }
   Progress({{1101, 0}});
   file.Close();
   gc_PackSet.SetSlot(slot);

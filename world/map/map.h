@@ -115,8 +115,14 @@ class Map {
   // ---- Loading and saving --------------------------------------------------------------------
   // Loads the map file name from the Map directory; switching 1 when a script changes the map
   // (the leaving map's goods and explored mask are saved, the arriving map's goods read), 0 when
-  // a saved game is restored. 1 or 0; a failure leaves a cleared map.
+  // a saved game is restored. 1 or 0; a failure leaves a cleared map. A file cut short (tiles,
+  // object count or object records missing) fails with "Error Load Map file %s".
   int Load(const char* name, int switching);
+  // Whether the map file name of the Map directory reads whole (its header, tiles and objects)
+  // as Map::Load would read it, without loading anything: the saved-game loader asks before it
+  // clears the world. 1, or 0 with the line Map::Load would log ("Error Open Map file %s",
+  // "Error Load Map file %s").
+  static int CheckFile(const char* name);
   // Checks the header in the record and takes the sizes from it. 1 or 0.
   int ReadHeader();
   // The lying goods to "%d.Itm" in \Save\Game (nothing for an empty map name).

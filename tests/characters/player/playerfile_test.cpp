@@ -207,10 +207,11 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
     size_t size;
     int result, bagItems, boxes, horse;
   } rows[] = {
+      // A file that is there but not whole is refused whole, and named in the log.
       {"missing", 0, 0, 0, 0, -1},
       {"cut in the bag", bag / 2, 0, 0, 0, -1},
-      {"cut in the boxes", bag + 9, 0, 2, 0, -1},
-      {"cut in the horses", whole.size() - 10, 0, 2, 1, -1},
+      {"cut in the boxes", bag + 9, 0, 0, 0, -1},
+      {"cut in the horses", whole.size() - 10, 0, 0, 0, -1},
       {"whole", whole.size(), 1, 2, 1, 0},
   };
   for (const Row& r : rows) {
@@ -219,7 +220,10 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
       Write("Save/Game/Goods.dat", whole.substr(0, r.size));
     else
       Write("Save/Game/Goods.dat", "");
+    EXPECT_EQ(TPlayer::CheckGoodsFile("\\Save\\Game\\Goods.dat"), r.result);
+    ClearDebugLog();
     EXPECT_EQ(gc_Player.LoadGoodsFile(r.size ? "Goods.dat" : "None.dat"), r.result);
+    EXPECT_EQ(DebugLogText().find("The File \"Goods.dat\" read error!") != std::string::npos, r.size && !r.result);
     int items = 0;
     for (int s = 1; s < TPlayer::kBagSlots; ++s) items += !gc_Player.m_Goods.Item(s)->IsEmpty();
     EXPECT_EQ(items, r.bagItems);

@@ -215,9 +215,40 @@ TEST_F(IniFileTest, DamagedLzpkFilesFail) {
     Write("bad.ini", c.bytes);
     TIniFile ini;
     EXPECT_EQ(ini.LoadPacked("\\bad.ini"), 0) << c.what;
+    EXPECT_EQ(ini.IsCut(), 1) << c.what;  // there, but not whole
     EXPECT_EQ(ini.Text(), "") << c.what;
     EXPECT_EQ(ini.GetPath(), Root() + "\\bad.ini") << c.what;
   }
+}
+
+TEST_F(IniFileTest, APlainTextEndingInsideALineIsCutButYieldsItsLastLine) {
+  const struct {
+    const char* text;
+    int cut;
+  } rows[] = {
+      {"[Init]\r\nA=1\r\nB=23", 1},
+      {"[Init]\r\nA=1\r\nB=23\r", 1},
+      {"[Init]\r\nA=1\r\nB=23\r\n", 0},
+      {"", 0},
+  };
+  for (const auto& r : rows) {
+    Write("cut.ini", r.text);
+    for (int packed = 0; packed < 2; ++packed) {
+      TIniFile ini;
+      ASSERT_EQ(packed ? ini.LoadPacked("\\cut.ini") : ini.Load("\\cut.ini"), 1) << r.text;
+      EXPECT_EQ(ini.IsCut(), r.cut) << r.text;
+      if (*r.text) {
+        EXPECT_EQ(Get(ini, "Init", "B"), "23") << r.text;
+      }
+    }
+  }
+  // Each load says it anew; a missing file is not a cut one.
+  TIniFile ini;
+  Write("cut.ini", "[Init]\r\nA=1");
+  ASSERT_EQ(ini.Load("\\cut.ini"), 1);
+  ASSERT_EQ(ini.IsCut(), 1);
+  EXPECT_EQ(ini.Load("\\nothing.ini"), 0);
+  EXPECT_EQ(ini.IsCut(), 0);
 }
 
 TEST_F(IniFileTest, LowercaseFlagAndMissingFile) {

@@ -55,6 +55,16 @@ const Row kRows[] = {
     // A new game's files.
     {"NewPlayerMissing",    "ini/GameInit/player.ini",      Harm::kRemove, 0, Play::kNewGame,  0, "Cant't open player.ini"},
     {"NewGameIniMissing",   "ini/GameInit/game.ini",        Harm::kRemove, 0, Play::kNewGame,  0, "TGame::LoadState(\\save\\game\\game.ini) Failed"},
+    {"NewGoodsCut",         "ini/GameInit/Goods.dat",       Harm::kCut,    0, Play::kNewGame,  0, "The File \"Goods.dat\" read error!"},
+    // The town's map file: its tiles cut, its last object record cut, its mark flipped.
+    {"MapTilesCut",         "Map/town.map",                 Harm::kCut, 2000, Play::kNewGame,  0, "Error Load Map file town.map"},
+    {"MapObjectsCut",       "Map/town.map",                 Harm::kCut,  -10, Play::kNewGame,  0, "Erro Load Obj!|Error Load Map file town.map"},
+    {"MapFlipped",          "Map/town.map",                 Harm::kFlip,   0, Play::kNewGame,  0, "Error Load Map file town.map"},
+    // A saved slot whose player files or map do not read whole is refused as it is.
+    {"SlotPlayerCut",       "slot:player.ini",              Harm::kCut,    0, Play::kLoadSlot, 0, "The File \"player.ini\" read error!|TGame::Load(1) Failed"},
+    {"SlotGoodsCut",        "slot:Goods.dat",               Harm::kCut,  -40, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
+    {"SlotGoodsFlipped",    "slot:Goods.dat",               Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
+    {"SlotMapCut",          "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
 };
 // clang-format on
 

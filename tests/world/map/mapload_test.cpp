@@ -127,6 +127,42 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
   EXPECT_TRUE(LogHas("Error Load Map file short.map"));
 }
 
+TEST_F(MapLoadTest, AFileCutShortIsRefusedWhereverItEnds) {
+  writers::MapFile m = Small(7, 9);
+  m.At(3, 3).flags = 0x80;
+  m.objects = {{"none.ini", 0, 0, 0, 0, 0, 0, 2, 2}};
+  const std::string bytes = writers::MapFileBytes(m);
+  WriteMap("good.map", m);
+  EXPECT_EQ(Map::CheckFile("good.map"), 1);
+  const struct {
+    const char* what;
+    size_t keep;
+    const char* log;
+  } rows[] = {
+      {"in the tiles", 122 + 100, "Error Load Map file cut.map"},
+      {"in the object count", 122 + 7 * 9 * 20 + 1, "Error Load Map file cut.map"},
+      {"in the object record", bytes.size() - 5, "Erro Load Obj!"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(Map.Load("good.map", 0), 1);
+    ASSERT_EQ(gc_ObjSet.GetLiveCount(), 1);
+    Write("Map/cut.map", bytes.substr(0, r.keep));
+    ClearDebugLog();
+    EXPECT_EQ(Map::CheckFile("cut.map"), 0);
+    EXPECT_TRUE(LogHas("Error Load Map file cut.map")) << DebugLogText();
+    ClearDebugLog();
+    EXPECT_EQ(Map.Load("cut.map", 0), 0);
+    EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
+    EXPECT_TRUE(LogHas("Error Load Map file cut.map")) << DebugLogText();
+    EXPECT_STREQ(Map.GetName(), "");
+    EXPECT_EQ(TileBytes().find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(gc_ObjSet.GetLiveCount(), 0);
+  }
+  EXPECT_EQ(Map::CheckFile("missing.map"), 0);
+  EXPECT_TRUE(LogHas("Error Open Map file missing.map"));
+}
+
 TEST_F(MapLoadTest, AMapOf40000TilesHasEveryTileInsideTheBuffer) {
   // 760,000 bytes of tile data hold 38,000 tiles; the last 2,000 rows' tiles stay empty.
   writers::MapFile m = Small(200, 190);

@@ -183,10 +183,8 @@ TEST_F(ObjSetTest, MapRecordsAreReadFieldByFieldAndTheirNamesStayInsideTheRoot) 
       {"..\\objres2\\a.ini", 0, 0, 0, 0, 0, 0, 2, 2},     // climbs out of \ini\objres
       {"\\ini\\objres2\\a.ini", 0, 0, 0, 0, 0, 0, 3, 3},  // named from the root
   };
-  m.objectCount = 5;  // one more than the file holds
   WriteMap("r.map", m);
   ASSERT_EQ(Map.Load("r.map", 0), 1);
-  EXPECT_TRUE(LogHas("Erro Load Obj!"));
   ASSERT_EQ(gc_ObjSet.GetLiveCount(), 4);
   const TObj& first = *gc_ObjSet.GetObj(1);
   EXPECT_STREQ(first.GetObjFile(), "plain.ini");
@@ -202,7 +200,15 @@ TEST_F(ObjSetTest, MapRecordsAreReadFieldByFieldAndTheirNamesStayInsideTheRoot) 
   EXPECT_EQ(std::string(gc_ObjSet.GetObj(2)->GetObjFile()), std::string(31, 'n'));
   EXPECT_FALSE(gc_ObjSet.GetObj(3)->GetRes().IsLoaded());
   EXPECT_TRUE(gc_ObjSet.GetObj(4)->GetRes().IsLoaded());
-  EXPECT_FALSE(gc_ObjSet.GetObj(5)->IsLive());  // the short record takes no slot
+
+  // A count of one more than the file holds: the short record fails the objects, and the map
+  // refuses the file cut short, leaving a cleared map.
+  m.objectCount = 5;
+  WriteMap("s.map", m);
+  EXPECT_EQ(Map.Load("s.map", 0), 0);
+  EXPECT_TRUE(LogHas("Erro Load Obj!"));
+  EXPECT_TRUE(LogHas("Error Load Map file s.map"));
+  EXPECT_EQ(gc_ObjSet.GetLiveCount(), 0);
 }
 
 TEST_F(ObjSetTest, TheMapSeesTheBarrierOfTheObjectOnATile) {
