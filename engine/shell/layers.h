@@ -8,8 +8,8 @@
 //   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages; the enter of states 4, 5, 7
 //            and 9 (the countdown paused) and the frame of states 5, 7 and 9
 //   world    options.setBrightness, setSaturation, mapTime, setMapTime, setTimeColor
-//   game     game.enter, loadEnemyBar, setDeveloperSwitch; the other states' enter and frame
-//            (they call the title screens, the duel, the script runner);
+//   game     startup.startScript; game.enter, loadEnemyBar, setDeveloperSwitch; the other states'
+//            enter and frame (they call the title screens, the duel, the script runner);
 //            redraw.titleRegion; scene.playRects, relight; options.skipTarget, setSkipTarget
 //   screens  options.refreshScreen
 // An entry left empty (null) means nothing happens: a step that reports 1 or 0 counts as 1, a
@@ -24,6 +24,7 @@
 // Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
 struct TStartupSteps {
   int (*mapInit)();              // Map::Init: 0 ends the start ("Map Init fail !")
+  int (*startScript)();          // the start's script reads whole: 0 ends the start (the step logs why)
   void (*mapFree)();             // Map::Free
   void (*charactersFree)();      // every character and the character template released (first)
   void (*hudInitAll)();          // GuiHud::InitAll

@@ -152,6 +152,7 @@ int InitGame() {
     DebugLog("Mouse Cursor Load fail !");
     return 0;
   }
+  if (steps.startScript && !steps.startScript()) return 0;
   // Nothing from here on can fail the start.
   gc_SpecialImage.Clear();
   gc_SpecialImage.Load("SpecialImage.ini");

@@ -32,6 +32,7 @@ void TitleTextFrame() {
 void InstallTitleLayers(TGameLayers& layers) {
   if (layers.startup.hudInitAll != InitHudAndTitle) g_pfnHudInitAll = layers.startup.hudInitAll;
   layers.startup.hudInitAll = InitHudAndTitle;
+  layers.startup.startScript = TTitleTextScreen::CheckScript;
   layers.states[GS_NEWGAME].frame = NewGameFrame;
   layers.states[GS_EXIT].enter = [] { gc_ExitScreen.Enter(); };
   layers.states[GS_EXIT].frame = ExitFrame;

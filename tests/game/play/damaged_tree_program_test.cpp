@@ -52,6 +52,9 @@ const Row kRows[] = {
     // flies), and slot 1 loads.
     {"Sound",               nullptr,                        Harm::kNone,   0, Play::kNewGame,  0, nullptr},
     {"SoundSlot",           nullptr,                        Harm::kNone,   0, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)"},
+    // The start's script: without it whole the start ends, as without a font.
+    {"StartScriptMissing",  "script/common/title.txt",      Harm::kRemove, 0, Play::kStart,    1, "title.txt Load fail !|Game engine init failed"},
+    {"StartScriptCut",      "script/common/title.txt",      Harm::kCut,    0, Play::kStart,    1, "title.txt Load fail !|Game engine init failed"},
     // A new game's files.
     {"NewPlayerMissing",    "ini/GameInit/player.ini",      Harm::kRemove, 0, Play::kNewGame,  0, "Cant't open player.ini"},
     {"NewGameIniMissing",   "ini/GameInit/game.ini",        Harm::kRemove, 0, Play::kNewGame,  0, "TGame::LoadState(\\save\\game\\game.ini) Failed"},

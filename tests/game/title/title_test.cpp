@@ -197,4 +197,31 @@ TEST_F(TitleTest, TheStartHandsOverToTitleTextRunningItOnceAndQueuingItAgain) {
   EXPECT_FALSE(gc_ScriptRunner.IsBusy());
 }
 
+// The start asks title.txt to read whole before state 6 queues it: a script that ends where a
+// statement would go on, or holds no command the runner knows, would leave state 10 for ever.
+TEST_F(TitleTest, TheStartsScriptMustReadWhole) {
+  const struct {
+    const char* what;
+    const char* text;  // null: no file
+    int whole;
+  } rows[] = {
+      {"the sample's", "// The program starts here.\r\nReturnToTitle;\r\n", 1},
+      {"two statements and a label", "@Top:\r\nSetFadeLum(0);\r\n{ a comment }\r\nReturnToTitle;", 1},
+      {"missing", nullptr, 0},
+      {"empty", "", 0},
+      {"a comment alone", "// The program st", 0},
+      {"cut inside the command", "// The program starts here.\r\nReturnToTi", 0},
+      {"cut before its end", "// The program starts here.\r\nReturnToTitle", 0},
+      {"no such command", "ReturnToTheTitle;\r\n", 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove(m_root.path() + "/script/common/title.txt");
+    if (r.text) m_root.WriteFile("script/common/title.txt", r.text);
+    ClearDebugLog();
+    EXPECT_EQ(TTitleTextScreen::CheckScript(), r.whole);
+    EXPECT_EQ(DebugLogText().find("title.txt Load fail !") == std::string::npos, r.whole == 1);
+  }
+}
+
 }  // namespace
