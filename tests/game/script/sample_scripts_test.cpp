@@ -23,6 +23,10 @@ class SampleScriptTest : public ScriptRootTest {
     ScriptRootTest::SetUp();
     ASSERT_TRUE(testing_support::MakeSampleData(Root()));
     gc_GamePath.Load();
+    // The map's buffers, as the start makes them: a map file is read into them whole.
+    if (!Map.GetTiles()) {
+      ASSERT_EQ(Map.Init(), 1);
+    }
     gc_Player.m_MagicList.Clear();
     gc_Player.m_nMoney = 0;
   }

@@ -13,6 +13,7 @@
 #include "screens/hud/timer.h"
 #include "tests/screens/screens_root.h"
 #include "tools/writers/bmp_writer.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ class SaveLoadTest : public ScreensRootTest {
     ScreenLayout("SaveLoad", "ImageDlg.ini", writers::BitmapIni{.rect = {120, 0, 467, 348}});
     ScreenLayout("SaveLoad", "Intro.ini", writers::LabelIni{.rect = {120, 360, 300, 20}});
     // The working game's state file; slots 1 and 3 saved by the play object, each with a
-    // countdown of its own by which a load shows which slot it read.
+    // countdown of its own by which a load shows which slot it read. No map is loaded: a map an
+    // earlier test left would be named by the slots and checked by their loads.
+    Map.CreateEmpty(100, 200);
     Write("Save/Game/game.ini", "[State]\r\n");
     MakeSave(1, 11);
     MakeSave(3, 33);
