@@ -231,8 +231,14 @@ void TFlySet::Fly(TFlyObj& o, FlyDrs& d, int due, int stepped) {
     case 9:
     case 11:
     case 20:
+      // With Only the object lives one round of its animation: the wrap ends it on whatever
+      // frame it comes, as for the other kinds; a draw tick seldom falls on it.
+      if (d.m_dwOnly && wrapped) {
+        Vanish(o);
+        return;
+      }
       if (!due) return;
-      if (d.m_dwOnly ? wrapped : lifeOut()) {
+      if (!d.m_dwOnly && lifeOut()) {
         Vanish(o);
         return;
       }

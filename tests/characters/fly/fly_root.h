@@ -1,7 +1,9 @@
 // A game root for the flying-object tests: the character root (an empty 20 x 40 map) with the
 // map's flying-object hooks filled, the magic directory in GamePath.ini, the flying objects and
-// the definition pool empty, and a clock the test moves. The strikes reach the combat rules;
-// the life each character loses in an update is written down as a hit.
+// the definition pool empty, and a clock the test moves. The draw tick is the play state's own
+// (TGame::Tick, every 31 ms of the clock), so frames closer together than that fall between
+// draw ticks as they do in the game. The strikes reach the combat rules; the life each
+// character loses in an update is written down as a hit.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
+#include "game/play/game.h"
 #include "platform/system.h"
 #include "tests/characters/npc/npc_root.h"
 #include "tools/writers/magic_writer.h"
@@ -24,6 +27,7 @@ class FlyRootTest : public NpcRootTest {
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
     FillFlyMapHooks(m_hooks);
+    FillPlayMapHooks(m_hooks);
     SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlySet.Unfreeze();
@@ -31,8 +35,12 @@ class FlyRootTest : public NpcRootTest {
     m_hits.clear();
     m_tick = 1000;
     plat::SetTestTick(m_tick);
+    gc_Game.m_dwLastTick = m_tick;
+    gc_Game.m_bUpdateDue = 0;
+    m_characters = false;
   }
   void TearDown() override {
+    gc_Game.m_bUpdateDue = 0;
     gc_FlySet.Clear();
     gc_FlySet.Unfreeze();
     gc_FlyDrsLib.FreeAll();
@@ -63,15 +71,19 @@ class FlyRootTest : public NpcRootTest {
     n.PlaceAt(x, y);
     return n;
   }
-  // Updates with the draw tick due, the clock moved by ms each time; the life a character loses
-  // in an update is a hit.
+  // Frames of the play state, the clock moved by ms each time (at 31 ms or more every frame is a
+  // draw tick); with m_characters the characters are updated before the flying objects, as the
+  // play state does. The life a character loses in a frame is a hit.
   void Run(int updates, uint32_t ms = 40) {
     for (int i = 0; i < updates; ++i) {
       m_tick += ms;
       plat::SetTestTick(m_tick);
       int32_t life[TNpc::kCount];
       for (int n = 1; n < TNpc::kCount; ++n) life[n] = g_Npc[n].m_nLife;
+      gc_Game.Tick();
+      if (m_characters) gc_NpcSet.Update();
       gc_FlySet.Update();
+      gc_Game.m_bUpdateDue = 0;
       for (int n = 1; n < TNpc::kCount; ++n)
         if (g_Npc[n].IsLive() && g_Npc[n].m_nLife < life[n]) m_hits.push_back({n, life[n] - g_Npc[n].m_nLife});
     }
@@ -98,4 +110,5 @@ class FlyRootTest : public NpcRootTest {
   std::vector<Hit> m_hits;
 
   uint32_t m_tick = 0;
+  bool m_characters = false;  // Run updates the characters too
 };
