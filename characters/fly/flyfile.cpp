@@ -83,7 +83,7 @@ int TFlySet::Load(const char* file) {
     Section(section, n);
     const int i = FindFree();
     if (!i) break;
-    char name[FlyDrs::kNameSize] = {};
+    char name[FlyDrs::kFileSize] = {};
     ini.GetString(section, "FileName", "", name, sizeof name);
     TFlyObj o;
     ForEachKey(o, [&](const char* key, auto& v) {

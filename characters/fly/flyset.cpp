@@ -329,9 +329,9 @@ int TFlySet::Launch(const char* file, int level, int caster, int extra, int phys
           m_nDrs = slot;
           if (mk == 22) {
             if (const int r = Random(3)) {
-              char name[64];
-              std::snprintf(name, sizeof name, "%s%02d.ini", stem.c_str(), r);
-              if (const int v = gc_FlyDrsLib.Load(name, level)) m_nDrs = v;
+              char number[4];
+              std::snprintf(number, sizeof number, "%02d", r);
+              if (const int v = gc_FlyDrsLib.Load((stem + number + ".ini").c_str(), level)) m_nDrs = v;
             }
           }
           // Freezing objects count into the set's freeze count as they start (EnterPhase).

@@ -127,7 +127,7 @@ void TFlySet::Vanish(TFlyObj& o) { EnterPhase(o, FlyDrs::kVanish); }
 void TFlySet::Finish(TFlyObj& o) {
   FlyDrs* d = o.Drs();
   if (d && d->m_szVanishFile[0]) {
-    char next[64];
+    char next[FlyDrs::kFileSize];
     std::copy(std::begin(d->m_szVanishFile), std::end(d->m_szVanishFile), next);
     Launch(next, o.firstLevel, o.Launcher, o.attached, static_cast<int>(o.physical), o.index);
   }

@@ -94,7 +94,8 @@ int FlyDrs::Load(const char* file, int level) {
   TIniFile ini;
   {
     TDataDirScope dir("\\ini\\magic");
-    if (!ini.Load(file)) {
+    // The pool knows a definition by its whole name: one that cannot be kept whole is not read.
+    if (std::strlen(file) >= sizeof m_szFile || !ini.Load(file)) {
       DebugLog("FlyDrs::Load(%s) Fail", file);
       return 0;
     }

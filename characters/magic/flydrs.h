@@ -9,13 +9,17 @@
 // variant holds while the definition stays in the pool. Pictures come from <Gfx>\<Character>:
 // RPC run-length images (a name ending in "rpc", any case) or MPC images; the vanish picture is
 // always an RPC image. Sounds come from \sound.
+//
+// A definition is known by its whole file name, of up to 63 characters (the longest a vanish
+// file can name); a longer name is refused.
 #pragma once
 
 #include <cstdint>
 
 class FlyDrs {
  public:
-  static constexpr int kNameSize = 32;
+  static constexpr int kNameSize = 32;  // picture and sound names
+  static constexpr int kFileSize = 64;  // the definition's file name, with its end
   // The three phases of a flight.
   enum : int { kStart = 0, kFlying = 1, kVanish = 2, kPhases = 3 };
 
@@ -25,7 +29,8 @@ class FlyDrs {
   FlyDrs& operator=(const FlyDrs&) = delete;
 
   // Frees the record and reads the file (the level's section "Level%d" may set LifeFrame when
-  // level is not 0). A file that does not open logs "FlyDrs::Load(%s) Fail": 0.
+  // level is not 0). A file that does not open, or whose name is longer than 63 characters,
+  // logs "FlyDrs::Load(%s) Fail": 0.
   int Load(const char* file, int level);
   // Gives back its pictures and sounds and clears the record.
   void Free();
@@ -52,8 +57,8 @@ class FlyDrs {
 
   const char* File() const { return m_szFile; }
 
-  char m_szFile[kNameSize] = {};
-  char m_szVanishFile[64] = {};
+  char m_szFile[kFileSize] = {};
+  char m_szVanishFile[kFileSize] = {};
   uint32_t m_dwMoveKind = 0;
   uint32_t m_dwSpecialKind = 0;
   uint32_t m_dwSpeed = 4;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "tests/characters/fly/fly_root.h"
 
@@ -122,6 +123,56 @@ TEST_F(FlyDrsTest, ThePoolSharesByNameFreesAtOnceAndHoldsNinetyNine) {
   EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 0);
   gc_FlyDrsLib.FreeAll();
   EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 1);
+}
+
+// A name of 32 characters or more (a vanish file may have 63) is kept whole: however often it
+// flies, it takes one slot of the pool; a name longer than 63 is refused.
+TEST_F(FlyDrsTest, ALongNameTakesOneSlotHoweverOftenItFlies) {
+  const auto pooled = [] {
+    int n = 0;
+    for (int i = 1; i < FlyDrsLib::kSlots; ++i) n += gc_FlyDrsLib.Get(i) != nullptr;
+    return n;
+  };
+  const std::string burst = std::string(40, 'b') + ".ini";  // 44 characters
+  const std::string spark = std::string(59, 's') + ".ini";  // 63, the most a vanish file holds
+  const std::string huge = std::string(60, 'h') + ".ini";   // 64
+  WriteFlight(burst, writers::FlightDef().Key("MoveKind", 2));
+  WriteFlight(spark, writers::FlightDef().Key("MoveKind", 4).Key("LifeFrame", 50));
+  WriteFlight(huge, writers::FlightDef().Key("MoveKind", 2));
+  WriteFlight("shot.ini", writers::FlightDef().Key("MoveKind", 2).Key("VanishFile", spark));
+  TNpc& c = Put(1, 1, 0, 4, 10);
+  c.m_nDestX = 4, c.m_nDestY = 16;
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_EQ(gc_FlySet.Launch(burst.c_str(), 1, 1, 0, 0, 0), 1) << i;
+    gc_FlySet.Clear();
+  }
+  EXPECT_EQ(pooled(), 1);
+  EXPECT_STREQ(gc_FlyDrsLib.Get(gc_FlyDrsLib.Find(burst.c_str()))->File(), burst.c_str());
+  // The shot's vanish launches the ring of the long name from where the shot ended, each time
+  // from the same slot.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(gc_FlySet.Launch("shot.ini", 1, 1, 0, 0, 0), 1);
+    Run(3);
+    EXPECT_EQ(gc_FlySet.CountLiving(), 32) << i;
+    gc_FlySet.Clear();
+  }
+  EXPECT_EQ(pooled(), 3);
+  EXPECT_NE(gc_FlyDrsLib.Find(spark.c_str()), 0);
+  // A flight of the long name goes through proj.ini whole.
+  ASSERT_EQ(gc_FlySet.Launch(burst.c_str(), 1, 1, 0, 0, 0), 1);
+  Write("Save/Game/game.ini", "");
+  ASSERT_EQ(gc_FlySet.Save("\\Save\\Game\\proj.ini"), 1);
+  gc_FlyDrsLib.FreeAll();
+  ASSERT_EQ(gc_FlySet.Load("\\Save\\Game\\proj.ini"), 1);
+  EXPECT_EQ(gc_FlySet.CountLiving(), 1);
+  EXPECT_EQ(pooled(), 1);
+  EXPECT_NE(gc_FlyDrsLib.Find(burst.c_str()), 0);
+  // What does not fit is refused, and takes nothing.
+  ClearDebugLog();
+  EXPECT_EQ(gc_FlySet.Launch(huge.c_str(), 1, 1, 0, 0, 0), 0);
+  EXPECT_EQ(gc_FlyDrsLib.Load(huge.c_str(), 0), 0);
+  EXPECT_EQ(pooled(), 1);
+  EXPECT_TRUE(LogHas("FlyDrs::Load(" + huge + ") Fail"));
 }
 
 }  // namespace
