@@ -99,6 +99,12 @@ void TMagicList::LoadMagic(int slot) {
     opened = s.IniFile[0] && ini.Load(s.IniFile);
   }
   if (!opened) {
+    // The slot keeps its file and level; what an earlier reading gave it goes, icon and all.
+    ReleaseIcon(slot);
+    const TMagicSlot kept = s;
+    s = TMagicSlot{};
+    Copy(s.IniFile, sizeof s.IniFile, kept.IniFile);
+    s.Level = kept.Level;
     Copy(s.Name, sizeof s.Name, kBadName);
     Copy(s.Intro, sizeof s.Intro, kNoIntro);
     return;

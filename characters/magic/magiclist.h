@@ -52,7 +52,8 @@ class TMagicList {
   // screens), else 0.
   int SetLevel(int slot, int level);
   // Reads the slot's magic file for its level; a file that does not open names the slot
-  // "名字錯誤" with the intro "沒有簡介".
+  // "名字錯誤" with the intro "沒有簡介" and leaves it nothing else but its file and level
+  // (no icon, every value 0).
   void LoadMagic(int slot);
   // magic.ini: "TMagicList::Save() Failed !" / "TMagicList::Load() Failed !" when the file
   // cannot be written or read.

@@ -1,5 +1,6 @@
 #include "characters/magic/magiclist.h"
 
+#include <filesystem>
 #include <string>
 
 #include "characters/magic/playermagic.h"
@@ -160,6 +161,41 @@ TEST_F(MagicListTest, ThePlayersOperationsTellTheScreens) {
   EXPECT_EQ(m_list.Count(), 0);
   EXPECT_EQ(select, -1);
   EXPECT_EQ(links[0] + links[1] + links[2], 0);
+}
+
+// A magic file that no longer opens when its slot is read again (a level raised by the player)
+// leaves the slot its file, its level and the two names for a bad file, and nothing of what the
+// earlier reading gave it.
+TEST_F(MagicListTest, AFileThatNoLongerOpensLeavesZeroValues) {
+  writers::MagicInfo m;
+  m.name = "bolt";
+  m.image = "icon.rpc";
+  m.action = 9;
+  m.specialKind = 5;
+  m.levels = {{1, 30, 4, 25}, {2, 60, 8, 50}};
+  Write("ini/Magic/bolt.ini", writers::MagicInfoIni(m));
+  WriteFlight("bolt.ini", writers::FlightDef().Key("MoveKind", 2));
+  int32_t select = 1;
+  uint8_t links[3] = {};
+  TPlayerMagic player{m_list, select, links};
+  ASSERT_EQ(player.AddMagic(1, "bolt.ini"), 1);
+  ASSERT_EQ(m_list.Get(1)->Effect, 30);
+  ASSERT_EQ(IconRefs(), 1);
+  std::filesystem::remove(m_root.Make("ini/Magic/bolt.ini"));
+  player.MagicLevelUp();
+  const TMagicSlot& s = *m_list.Get(1);
+  EXPECT_STREQ(s.IniFile, "bolt.ini");
+  EXPECT_EQ(s.Level, 2);
+  EXPECT_STREQ(s.Name, "\xA6\x57\xA6\x72\xBF\xF9\xBB\x7E");   // 名字錯誤
+  EXPECT_STREQ(s.Intro, "\xA8\x53\xA6\xB3\xC2\xB2\xA4\xB6");  // 沒有簡介
+  EXPECT_EQ(s.Effect, 0);
+  EXPECT_EQ(s.ManaCost, 0);
+  EXPECT_EQ(s.LifeFrame, 0);
+  EXPECT_EQ(s.Action, 0);
+  EXPECT_EQ(s.SpecialKind, 0u);
+  EXPECT_STREQ(s.Image, "");
+  EXPECT_EQ(s.Icon, 0u);
+  EXPECT_EQ(IconRefs(), 0);
 }
 
 }  // namespace
