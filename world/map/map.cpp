@@ -268,6 +268,7 @@ int Map::LoadBody(int switching) {
     Clear();
     return FailLoad(slot, &file);
   }
+  DropOccupantMarks();
   if (!gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8)) {
     DebugLog("Error Load Map file %s", m_szName);
     Clear();
@@ -303,6 +304,16 @@ int Map::LoadBody(int switching) {
   Progress({{1105, 0}});
   MapHooks().progressStop();
   return 1;
+}
+
+// Who stands on a tile is known only while the game runs (the objects below, the characters
+// and flying objects when they are placed): marks of an object or a character that a file
+// carries would stand for nobody, hide the tile's walls from GetBlock and draw a character twice.
+void Map::DropOccupantMarks() {
+  TMapTile* tiles = GetTiles();
+  if (!tiles) return;
+  for (uint32_t i = 0; i < m_dwTileDataSize / mapfile::kTileSize; ++i)
+    tiles[i].byFlags &= static_cast<uint8_t>(~(kTileObj | kTileNpc));
 }
 
 void Map::LoadSparkle() {

@@ -314,6 +314,8 @@ class Map {
   void AddScroll(int dx, int dy);
   void PlaceLayers();
   void LoadSparkle();
+  // Clears the object and character marks of the tiles just read.
+  void DropOccupantMarks();
   int FailLoad(int restoreSlot, TDataFile* file);
   // What runs behind the loading window: from the first loading message to the window's stop.
   int LoadBody(int switching);

@@ -194,6 +194,26 @@ TEST_F(MapLoadTest, NamesAreBoundedAndShortNamesNameNoCompanionsBeforeTheirStart
   EXPECT_TRUE(LogHas("Error Open Map file " + std::string(31, 'n') + "\r\n"));
 }
 
+// The marks of what stands on a tile are the running game's: a map file whose tiles carry them
+// (with nobody there) loads without them, so the walls under them count and nothing is drawn
+// for them.
+TEST_F(MapLoadTest, OccupantMarksInTheFileAreDropped) {
+  writers::MapFile m = Small(6, 6);
+  m.At(1, 1).flags = 0x82, m.At(1, 1).npc = 5;     // a wall under a character mark
+  m.At(2, 2).flags = 0xC1, m.At(2, 2).obj = 3;     // walls under an object mark
+  m.At(3, 3).flags = 0x17, m.At(3, 3).height = 4;  // every mark, the light and the flying one kept
+  WriteMap("marks.map", m);
+  ASSERT_EQ(Map.Load("marks.map", 0), 1);
+  EXPECT_EQ(Map.GetTile(1, 1)->byFlags, 0x80);
+  EXPECT_EQ(Map.GetTile(2, 2)->byFlags, 0xC0);
+  EXPECT_EQ(Map.GetTile(3, 3)->byFlags, 0x14);
+  EXPECT_EQ(Map.GetBlock(1, 1), 0x80);
+  EXPECT_EQ(Map.GetBlock(2, 2), 0xC0);
+  EXPECT_EQ(Map.TestPass(1, 3, 4), 0);  // up from (1, 3) onto the wall
+  EXPECT_EQ(Map.GetNpcAt(1, 1, 0), 0);
+  EXPECT_EQ(Map.GetObjectAt(2, 2), 0);
+}
+
 class SampleMapTest : public MapLoadTest {
  protected:
   static void SetUpTestSuite() {
