@@ -5,6 +5,7 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/input/mouse.h"
+#include "screens/goods/goods.h"
 #include "screens/goods/goodsshared.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/messages/message.h"
@@ -67,13 +68,17 @@ int GuiSmelt::Close() {
     TGoodsItem* item = m_List.Item(s);
     if (item->IsEmpty()) continue;
     if (me && Map.DropGoodsNear(me->m_MapX, me->m_MapY, item, me->m_byDir)) continue;
+    // Into the bag and straight into the goods screen's box: the panels may be closing, and a
+    // message would find the goods screen closed already.
     const int free = gc_Player.m_Goods.GetFreeSlot();
-    if (free > 0) {
-      TGoodsItem* bag = gc_Player.m_Goods.Item(free);
-      *bag = *item;
-      bag->Slot = static_cast<uint16_t>(free);
+    if (free <= 0) continue;
+    TGoodsItem* bag = gc_Player.m_Goods.Item(free);
+    *bag = *item;
+    bag->Slot = static_cast<uint16_t>(free);
+    if (gc_GuiGoods.PutItem(free)) {
       item->Zero();
-      gc_MsgQueue.Post(0, 1005, static_cast<uint32_t>(free));
+    } else {
+      bag->Zero();  // no box has room: it stays in the list
     }
   }
   RebuildBox();
@@ -216,7 +221,12 @@ void GuiSmelt::OnCommand(TMessage* msg) {
   const bool box = msg->target == m_GoodsBox.m_dwId;
   switch (msg->message) {
     case 12:
-      if (msg->p1 == 1 && !ItemCarried()) LeaveShopToPlay();
+      if (msg->p1 == 1 && !ItemCarried()) {
+        // Closed before the purge, which empties the list: what lies in the box goes to the
+        // ground first.
+        Close();
+        LeaveShopToPlay();
+      }
       break;
     case 27:
       gc_GuiItemInfo.Close();

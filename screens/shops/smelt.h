@@ -21,10 +21,11 @@ class GuiSmelt : public GuiPanel {
   // 0 when open; else open, no result icon, no preview; 1.
   int Open() override;
   // 0 unless open; every item of the smelt list goes on the ground next to the player in its
-  // facing direction (one that finds no ground goes back into the bag, else stays in the list:
-  // none is lost); the box rebuilt; closed; 1.
+  // facing direction (one that finds no ground goes into the bag and the goods screen's box, else
+  // stays in the list: none is lost); the box rebuilt; closed; 1.
   int Close() override;
-  // While open: Escape, the tips, lifting and dropping in the box, the smelt button.
+  // While open: Escape (closed first, so that the box goes to the ground before the panels'
+  // purge), the tips, lifting and dropping in the box, the smelt button.
   void OnCommand(TMessage* msg) override;
   // While open: the tree's frames; the smelt list and the box emptied.
   void PurgeImages() override;

@@ -2,11 +2,13 @@
 // hero walks up to one of the keepers west of the town's road, whose talk opens his screen. At
 // the stable he buys the pony and rides it, the partner column showing the horse's row; at the
 // barracks he hires a spearman, who joins the column and follows him; at the forge he smelts the
-// smith's ice stone into the smith's spear and two potions into an elixir by the recipe file.
+// smith's ice stone into the smith's spear and two potions into an elixir by the recipe file, and
+// what he leaves in the smelt box lies on the ground when Esc takes him out of the forge.
 // Each run saves through the game menu, and the saved game tells what the hero has: money,
 // horses, partners and goods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -274,6 +276,65 @@ TEST_F(ServicesProgramTest, TheForgeSmeltsTheSmithsStoneIntoHisSpearAndTwoPotion
   EXPECT_EQ(static_cast<int32_t>(plat::Le32(spear + 140)), 44) << "attack 40, a tenth more";
   EXPECT_EQ(static_cast<int32_t>(plat::Le32(spear + 136)), 600) << "cost 400 and 200 for the stone";
   EXPECT_EQ(plat::Le32(spear + 164) & 2u, 2u) << "ice";
+}
+
+// The goods that lie on the town's ground in the saved game (the map's goods file of the save, a
+// version byte and 99 slots of a goods number and a record), each with its tile.
+struct GroundItem {
+  uint16_t number;
+  int32_t x, y, attack;
+};
+std::vector<GroundItem> GroundGoods(const TempDir& root, const std::string& dir) {
+  std::vector<GroundItem> out;
+  for (const auto& e : std::filesystem::directory_iterator(root.path() + "/" + dir)) {
+    if (e.path().extension() != ".Itm") continue;
+    const std::string bytes = root.ReadFile(dir + "/" + e.path().filename().string());
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t s = 0; 1 + s * kSlot + kSlot <= bytes.size(); ++s) {
+      const uint8_t* rec = b + 1 + s * kSlot;
+      if (plat::Le16(rec) == 0) continue;
+      out.push_back({plat::Le16(rec), static_cast<int32_t>(plat::Le32(rec + 2 + 118)),
+                     static_cast<int32_t>(plat::Le32(rec + 2 + 122)), static_cast<int32_t>(plat::Le32(rec + 2 + 140))});
+    }
+  }
+  return out;
+}
+
+TEST_F(ServicesProgramTest, LeavingTheForgeByEscapePutsTheSmeltBoxOnTheGround) {
+  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapAt(330);
+  ASSERT_EQ(Run(input, 332).exitCode, 0);
+  const std::string forge = Snap(330);
+  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Red);
+  const auto potions = CellsWith(forge, kQuickSlots, Red);
+  ASSERT_FALSE(stones.empty());
+  ASSERT_FALSE(spears.empty());
+  ASSERT_FALSE(potions.empty());
+
+  // The spear and the stone into the smelt box and smelted; a potion into the stone's old cell.
+  // Esc leaves the forge with the spear and the potion in the box.
+  input += Click(340, spears[0].first, spears[0].second) + Click(350, 40, 70) +
+           Click(360, stones[0].first, stones[0].second) + Click(370, 100, 70) + Click(390, 70, 553) +
+           Click(410, potions[0].first, potions[0].second) + Click(420, 100, 70) + Key(440, "Escape") + SaveSlot1(460);
+  RunResult r = Run(input, 510);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
+
+  SavedGame saved;
+  ASSERT_TRUE(ReadSave(&saved)) << Log();
+  EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 200) << "the smelt was paid";
+  EXPECT_EQ(BagSlotOf(saved.goods, 2), 99u) << "the spear is not in the bag";
+  EXPECT_EQ(BagSlotOf(saved.goods, 14), 99u) << "the stone went into the spear";
+  // Both lie on the ground next to the hero (the town's own goods lie far from the forge), the
+  // spear as smelted.
+  const int hx = Int(saved.player, "Init", "MapX"), hy = Int(saved.player, "Init", "MapY");
+  std::vector<GroundItem> near;
+  for (const GroundItem& g : GroundGoods(m_root, "Save/Check"))
+    if (std::abs(g.x - hx) <= 2 && std::abs(g.y - hy) <= 2) near.push_back(g);
+  ASSERT_EQ(near.size(), 2u) << "by " << hx << "," << hy;
+  std::sort(near.begin(), near.end(), [](const GroundItem& a, const GroundItem& b) { return a.number < b.number; });
+  EXPECT_EQ(near[0].number, 2) << "the spear";
+  EXPECT_EQ(near[0].attack, 44) << "as smelted";
+  EXPECT_EQ(near[1].number, 9) << "the potion";
 }
 
 }  // namespace

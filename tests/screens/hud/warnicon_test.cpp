@@ -36,8 +36,9 @@ class WarnIconTest : public ScreensRootTest {
   void TearDown() override {
     for (int i = 1; i < TImgLib::kSlots; ++i)
       while (gc_ImgLib.GetRefCount(i)) gc_ImgLib.Release(i);
+    // The player's list as the program makes it: the tests after this one use its slots.
     gc_Player.m_Goods.ZeroAll();
-    gc_Player.m_Goods.FreeItems();
+    gc_Player.m_Goods.Alloc(TPlayer::kBagSlots);
     TOption::DynamicLoad = 1;
     Level1 = 15, Level2 = 35, Level3 = 50;
     ScreensRootTest::TearDown();

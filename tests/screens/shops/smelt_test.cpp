@@ -6,6 +6,7 @@
 
 #include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
+#include "screens/system/systemscreens.h"
 #include "tests/screens/goods/goods_root.h"
 #include "tools/writers/goods_writer.h"
 #include "world/map/map.h"
@@ -151,6 +152,57 @@ TEST_F(SmeltTest, ClosingPutsEveryItemOnTheGround) {
   EXPECT_EQ(onMap, 5);
   EXPECT_EQ(Refs(kStone), 3);  // their references went with them
   EXPECT_EQ(gc_GuiSmelt.Close(), 0);
+}
+
+// The ways out of the smelting screen, through the hub as the player takes them: Escape, and the
+// tab bar's Restore. What lies in the box goes to the ground; where no tile takes it, into the
+// bag and the goods screen's box, never lost.
+TEST_F(SmeltTest, LeavingPutsTheBoxOnTheGroundOrInTheBag) {
+  ScreenLayout("system", "Window.ini", writers::WindowIni{.rect = {0, 0, 800, 30}});
+  ScreenLayout("system", "Restore.ini", writers::TrackBtnIni{.rect = {700, 4, 60, 20}});
+  gc_GuiSystem.Init();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  const TPoint restore{730, 14};
+  struct Case {
+    const char* name;
+    bool escape;   // else Restore
+    bool blocked;  // no tile of the map takes goods
+  };
+  for (const Case& c : {Case{"Escape", true, false}, Case{"Restore", false, false},
+                        Case{"Escape, no ground", true, true}, Case{"Restore, no ground", false, true}}) {
+    SCOPED_TRACE(c.name);
+    for (int y = 0; y < Map.GetHeight(); ++y)
+      for (int x = 0; x < Map.GetWidth(); ++x) Map.GetTile(x, y)->byFlags = c.blocked ? kTileNoWalk : 0;
+    GameState = PrevGameState = GS_PANEL;
+    GuiPanels::OpenSmelt();
+    ASSERT_TRUE(gc_GuiSmelt.IsOpen());
+    ASSERT_TRUE(gc_GuiGoods.IsOpen());
+    const int stones = Refs(kStone);
+    SwordAndStones(0);
+    gc_GuiSmelt.Preview();
+    if (c.escape) {
+      Post(0, 12, 1);
+    } else {
+      Post(0, 22, restore.x, restore.y);
+      Post(0, 21, restore.x, restore.y);
+    }
+    Pump();
+    EXPECT_FALSE(gc_GuiSmelt.IsOpen());
+    EXPECT_FALSE(gc_GuiGoods.IsOpen());
+    EXPECT_EQ(GameState, GS_PLAY);
+    EXPECT_EQ(Items(), 0);
+    int onMap = 0;
+    for (int s = 1; s < Map.GetGoods().Count(); ++s) onMap += !Map.GetGoods().Item(s)->IsEmpty();
+    int inBag = 0;
+    for (int s = 1; s <= 82; ++s) inBag += !Bag(s).IsEmpty();
+    EXPECT_EQ(onMap, c.blocked ? 0 : 4);
+    EXPECT_EQ(inBag, c.blocked ? 4 : 0);
+    ExpectEachItemInOnePlace();           // each one the bag took lies in the goods screen's box
+    EXPECT_EQ(Refs(kStone), stones + 3);  // their references went with them
+    Map.ClearGoods();
+    gc_GuiGoods.ClearBoxes();
+    gc_Player.m_Goods.ZeroAll();
+  }
 }
 
 }  // namespace
