@@ -157,6 +157,10 @@ void TMouse::ResumeDrag() {
   m_bSuspended = false;
   m_nDragPic = m_nSavedPic;
   m_pDragHeld = m_pSavedHeld;
+  // Put back, the copies are forgotten: a later cancel must not reach the flag of a drag that
+  // has ended since.
+  m_nSavedPic = 0;
+  m_pSavedHeld = nullptr;
 }
 
 void TMouse::CancelDrag() {

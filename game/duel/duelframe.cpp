@@ -21,7 +21,6 @@
 #include "game/script/scriptrunner.h"
 #include "screens/hud/duelword.h"
 #include "screens/hud/hud.h"
-#include "screens/hud/hudlinks.h"
 #include "screens/panels/panels.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
@@ -158,6 +157,4 @@ void InstallDuelLinks() {
     gc_Duel.Update();
     if (GetGameState() == GS_DUEL) gc_Duel.Draw();
   };
-  g_HudLinks.inDuel = [] { return static_cast<int>(g_dwDuelMode); };
-  g_HudLinks.duelNotice = [] { gc_Duel.ShowDuelNotice(); };
 }

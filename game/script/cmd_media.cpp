@@ -21,6 +21,9 @@
 #include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 #include "screens/progress/progress.h"
+#include "screens/shops/buysell.h"
+#include "screens/shops/horseshop.h"
+#include "screens/shops/soldiershop.h"
 
 namespace {
 
@@ -120,29 +123,17 @@ void OpenPanelShop(void (*load)(const std::string& file), void (*openPanel)()) {
   openPanel();
 }
 
-void LoadShop(const std::string& file, int canSell) {
-  if (g_PanelCalls.shopLoad) g_PanelCalls.shopLoad(file.c_str(), canSell);
-}
-
 void BuyGoods() {
-  OpenPanelShop([](const std::string& f) { LoadShop(f, 0); }, GuiPanels::OpenShop);
+  OpenPanelShop([](const std::string& f) { gc_BuySell.LoadShop(f.c_str(), 0); }, GuiPanels::OpenShop);
 }
 void SellGoods() {
-  OpenPanelShop([](const std::string& f) { LoadShop(f, 1); }, GuiPanels::OpenShop);
+  OpenPanelShop([](const std::string& f) { gc_BuySell.LoadShop(f.c_str(), 1); }, GuiPanels::OpenShop);
 }
 void BuyHorse() {
-  OpenPanelShop(
-      [](const std::string& f) {
-        if (g_PanelCalls.horseShopLoad) g_PanelCalls.horseShopLoad(f.c_str());
-      },
-      GuiPanels::OpenHorseShop);
+  OpenPanelShop([](const std::string& f) { gc_GuiHorseBuySell.Load(f.c_str()); }, GuiPanels::OpenHorseShop);
 }
 void BuySoldier() {
-  OpenPanelShop(
-      [](const std::string& f) {
-        if (g_PanelCalls.soldierShopLoad) g_PanelCalls.soldierShopLoad(f.c_str());
-      },
-      GuiPanels::OpenSoldierShop);
+  OpenPanelShop([](const std::string& f) { gc_SoldierBuySell.LoadSoldier(f.c_str()); }, GuiPanels::OpenSoldierShop);
 }
 void Smelt() {
   OpenPanelShop([](const std::string&) {}, GuiPanels::OpenSmelt);

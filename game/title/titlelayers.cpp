@@ -5,13 +5,6 @@
 
 namespace {
 
-void (*g_pfnHudInitAll)() = nullptr;  // the screens' own start-up step, run first
-
-void InitHudAndTitle() {
-  if (g_pfnHudInitAll) g_pfnHudInitAll();
-  gc_TitleScreen.Init();
-}
-
 void NewGameFrame() { gc_Game.NewGame(); }
 
 void TitleFrame() {
@@ -30,8 +23,6 @@ void TitleTextFrame() {
 }  // namespace
 
 void InstallTitleLayers(TGameLayers& layers) {
-  if (layers.startup.hudInitAll != InitHudAndTitle) g_pfnHudInitAll = layers.startup.hudInitAll;
-  layers.startup.hudInitAll = InitHudAndTitle;
   layers.startup.startScript = TTitleTextScreen::CheckScript;
   layers.states[GS_NEWGAME].frame = NewGameFrame;
   layers.states[GS_EXIT].enter = [] { gc_ExitScreen.Enter(); };

@@ -8,7 +8,7 @@
 #include "engine/data/inifile.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
-#include "gui/controls/hooks.h"
+#include "screens/panels/panels.h"
 
 // TvListBox
 
@@ -87,7 +87,9 @@ void TvListBox::ShowFrom(int top) {
     }
   if (m_nStyle == 0 && m_sSelItem >= 0 && m_sSelItem < m_sItemCount)
     m_Texts[0].SetText(m_pItems[static_cast<size_t>(m_sSelItem)].text);
-  Move(PanelOrigin());
+  // Placed again from the panel hub's origin, where the screens that show lists stand.
+  const plat::Rect origin = GuiPanels::Origin();
+  Move(TPoint{origin.left, origin.top});
 }
 
 void TvListBox::HandleEvent(TMessage* msg) {

@@ -15,6 +15,7 @@
 #include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
+#include "screens/shops/buysell.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
@@ -200,6 +201,21 @@ int Equip::EquipRecord(const TGoodsItem* record, int kind) {
   return 1;
 }
 
+int Equip::TakeBackCarried() {
+  const uint32_t source = static_cast<uint32_t>(gc_Mouse.m_nDragSource);
+  const int b = source ? BoxOf(source) : -1;
+  if (b < 0 || !Holds(kHeld)) return 0;
+  const int e = SlotOf(b);
+  if (Holds(e) || !gc_Player.EquipGoods(kHeld, e)) return 0;
+  if (!m_Box[b].AddItem(Bag(e))) {
+    gc_Player.UnequipGoods(e, kHeld);
+    return 0;
+  }
+  Bag(kHeld)->Zero();
+  RefreshValues();
+  return 1;
+}
+
 // ---- Commands -----------------------------------------------------------------------------------
 
 void Equip::OnCommand(TMessage* msg) {
@@ -224,21 +240,9 @@ void Equip::OnCommand(TMessage* msg) {
 void Equip::Pick(int b, int slot) {
   if (m_Box[b].m_sItemStyle == 7) slot = TPlayer::kArrowSlot;
   if (gc_Mouse.m_wShape == 3) {
-    ClearHeldFlag();
-    gc_Mouse.m_nDragPic = 0;
     const int kind = Holds(slot) ? gc_GoodsKindList.GetKind(Bag(slot)->KindSlot) : 0;
-    if (kind < 1 || kind > 6) return;
-    const int32_t price = GetRepairPrice(Bag(slot));
-    if (price == 0) {
-      gc_Mouse.m_wShape = 0;
-      return;
-    }
-    if (price > gc_Player.m_nMoney) {
-      gc_GuiMessage.ShowLine(MessageText(14));
-      return;
-    }
-    gc_Mouse.m_wShape = 0;
-    AskRepair(slot, RequestId(kRequestEquipRepair, b), price);
+    PickToRepair(slot, kind >= 1 && kind <= 6 ? RepairPick::kAsk : RepairPick::kIgnore,
+                 RequestId(kRequestEquipRepair, b));
     return;
   }
   gc_Mouse.m_nDragSource = static_cast<int32_t>(m_Box[b].m_dwId);
@@ -266,7 +270,7 @@ void Equip::Pick(int b, int slot) {
 
 void Equip::Drop(int b, int slot) {
   if (CarriedFromShop()) {
-    const int32_t price = PurchasePrice(Bag(kHeld), ShopBuyPercent());
+    const int32_t price = PurchasePrice(Bag(kHeld), gc_BuySell.m_sBuyPercent);
     if (price > gc_Player.m_nMoney) {
       gc_GuiMessage.ShowLine(MessageText(14));
     } else if (m_Box[b].HasRoomFor(Bag(kHeld))) {
@@ -347,7 +351,7 @@ void Equip::Tip(const TMessage& msg) {
   if (!item || item->Slot == 0)
     gc_GuiItemInfo.ShowText(MessageText(61 + b), x, y);
   else
-    gc_GuiItemInfo.ShowGoods(SlotOf(b), x, y, 0, ShopOpen());
+    gc_GuiItemInfo.ShowGoods(SlotOf(b), x, y, 0, gc_BuySell.IsOpen());
 }
 
 void Equip::SwitchTab(uint32_t id) {
@@ -388,9 +392,9 @@ void Equip::Purchase(int b) {
       Bag(e)->Zero();
       return;
     }
-    if (ShopHeldIsCopy()) gc_GoodsKindList.AddRef(Bag(e)->KindSlot);
-    gc_Player.m_nMoney -= PurchasePrice(Bag(e), ShopBuyPercent());
-    ShopRefreshPlayerSide();
+    if (gc_BuySell.HeldIsCopy()) gc_GoodsKindList.AddRef(Bag(e)->KindSlot);
+    gc_Player.m_nMoney -= PurchasePrice(Bag(e), gc_BuySell.m_sBuyPercent);
+    gc_BuySell.RefreshPlayerSide();
   }
   gc_Mouse.CancelDrag();
   if (held) held->Zero();

@@ -60,6 +60,9 @@ class Equip : public GuiPanel {
   // A record equipped straight into the box of item style kind (the shop): the box must be empty
   // and the record defined. 1, or 0 with nothing changed.
   int EquipRecord(const TGoodsItem* record, int kind);
+  // The piece the held slot carries from one of the boxes, when its drag is cancelled, is worn
+  // again in that box's slot (while the slot is empty): 1; 0, nothing changed, otherwise.
+  int TakeBackCarried();
 
   TEquipTabs m_Tabs;
   TvDragBox m_ThrowBox;

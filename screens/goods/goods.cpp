@@ -17,6 +17,7 @@
 #include "screens/hud/guisound.h"
 #include "screens/messages/message.h"
 #include "screens/panels/screendir.h"
+#include "screens/shops/buysell.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
@@ -60,6 +61,20 @@ void ForEachItem(TvItemBox& box, F f) {
     box.IndexToCell(i, &x, &y);
     const TItemCell* c = box.GetCell(x, y);
     if (c && c->slot > 0 && !c->covered) f(c->slot);
+  }
+}
+
+// The origin cell of the slot's item in a box; (-1, -1) when the box does not show it.
+void OriginOf(TvItemBox& box, int slot, int* x, int* y) {
+  *x = *y = -1;
+  for (int i = 0; i < box.CellCount(); ++i) {
+    int cx, cy;
+    box.IndexToCell(i, &cx, &cy);
+    const TItemCell* c = box.GetCell(cx, cy);
+    if (c && c->slot == slot && !c->covered) {
+      *x = cx, *y = cy;
+      return;
+    }
   }
 }
 
@@ -170,28 +185,16 @@ void GuiGoods::Pick(int box, int slot) {
     return;
   }
   if (gc_Mouse.m_wShape == 3) {
-    if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-    gc_Mouse.m_nDragPic = 0;
+    // The character box repairs weapons and armour (Kinds 1 to 6); the horse box all but Kind 12.
     const int kind = KindAt(slot);
-    if (box == 0 && (kind < 1 || kind > 6)) return;
-    if (box == 1 && kind == 12) {
-      gc_Mouse.m_wShape = 0;
-      return;
-    }
-    const int32_t price = GetRepairPrice(item);
-    if (price == 0) {
-      gc_Mouse.m_wShape = 0;
-      return;
-    }
-    if (price > gc_Player.m_nMoney) {
-      gc_GuiMessage.ShowLine(MessageText(14));
-      return;
-    }
-    gc_Mouse.m_wShape = 0;
-    AskRepair(slot, RequestId(kRequestGoodsRepair, box), price);
+    const RepairPick pick = box == 0 ? (kind >= 1 && kind <= 6 ? RepairPick::kAsk : RepairPick::kIgnore)
+                                     : (kind == 12 ? RepairPick::kLeave : RepairPick::kAsk);
+    PickToRepair(slot, pick, RequestId(kRequestGoodsRepair, box));
     return;
   }
   // Lifted: from its cells into the held slot.
+  m_Lifted = Lifted{box, slot};
+  OriginOf(m_Box[box], slot, &m_Lifted.x, &m_Lifted.y);
   m_Box[box].RemoveItem(slot);
   gc_Player.MoveGoods(slot, kHeld);
   gc_Mouse.m_wDragItem = kHeld;
@@ -215,7 +218,7 @@ void GuiGoods::PickLink(int link) {
 }
 
 void GuiGoods::AskPurchase(int box) {
-  const int32_t price = PurchasePrice(Bag(kHeld), ShopBuyPercent());
+  const int32_t price = PurchasePrice(Bag(kHeld), gc_BuySell.m_sBuyPercent);
   if (price > gc_Player.m_nMoney) {
     gc_GuiMessage.ShowLine(MessageText(14));
     return;
@@ -293,6 +296,8 @@ void GuiGoods::Exchange(int box, int x, int y, int other) {
   b.RemoveItem(other);
   HoldBy(&b.m_bHeld);
   gc_Mouse.m_nDragSource = static_cast<int32_t>(b.m_dwId);
+  // Its bag slot is free again; its cells are the put item's now.
+  m_Lifted = Lifted{box, other};
   gc_Player.m_Goods.Swap(other, kHeld);
   gc_Mouse.m_wDragItem = kHeld;
   gc_Mouse.m_wDragKind = static_cast<uint16_t>(KindAt(kHeld));
@@ -349,7 +354,7 @@ void GuiGoods::Tip(const TMessage& msg) {
   int x, y;
   Cursor(&x, &y);
   if (BoxOf(msg.target) >= 0) {
-    gc_GuiItemInfo.ShowGoods(static_cast<int>(msg.p1), x, y, 0, ShopOpen());
+    gc_GuiItemInfo.ShowGoods(static_cast<int>(msg.p1), x, y, 0, gc_BuySell.IsOpen());
   } else if (msg.target == m_Human.m_dwId) {
     gc_GuiItemInfo.ShowText("\xA4\x48\xAA\xAB\xC4\xE2\xB1\x61\xAA\xBA\xB8\xCB\xB3\xC6", x, y);  // 人物攜帶的裝備
   } else if (msg.target == m_Horse.m_dwId) {
@@ -358,7 +363,7 @@ void GuiGoods::Tip(const TMessage& msg) {
     gc_GuiItemInfo.ShowText("\xA4\x77\xB8\xCB\xB3\xC6\xAA\xBA\xAA\xAB\xAB\x7E", x, y);  // 已裝備的物品
   } else if (const int link = LinkOf(msg.target); link >= 0) {
     if (m_Link[link].m_nImage)
-      gc_GuiItemInfo.ShowGoods(TPlayer::kQuickFirst + link, x, y, 0, ShopOpen());
+      gc_GuiItemInfo.ShowGoods(TPlayer::kQuickFirst + link, x, y, 0, gc_BuySell.IsOpen());
     else
       gc_GuiItemInfo.ShowText(MessageText(59), x, y);
   }
@@ -425,8 +430,8 @@ void GuiGoods::Purchase(int box) {
   }
   // A copy of a kept stock record is a new reference of its goods; a record the shop gave
   // away brings its own.
-  if (ShopHeldIsCopy()) gc_GoodsKindList.AddRef(copy->KindSlot);
-  gc_Player.m_nMoney -= PurchasePrice(copy, ShopBuyPercent());
+  if (gc_BuySell.HeldIsCopy()) gc_GoodsKindList.AddRef(copy->KindSlot);
+  gc_Player.m_nMoney -= PurchasePrice(copy, gc_BuySell.m_sBuyPercent);
   gc_Mouse.CancelDrag();
   held->Zero();
   gc_GuiSound.Play(GuiSound::kBuySellGoods);
@@ -434,9 +439,45 @@ void GuiGoods::Purchase(int box) {
   GoodsChanged();
 }
 
+// ---- A cancelled drag ---------------------------------------------------------------------------
+
+int GuiGoods::PlaceAt(const Lifted& at, int slot) {
+  if (at.box < 0 || at.box > 1 || at.x < 0) return 0;
+  TvItemBox& b = m_Box[at.box];
+  const TGoodsKind* d = DefinitionOf(Bag(slot));
+  if (!d || b.TestArea(at.x, at.y, d->Width, d->Height, 0) != 0 || !b.PlaceItem(at.x, at.y, Bag(slot))) return 0;
+  AddCharmBonuses(slot);
+  return 1;
+}
+
+int GuiGoods::TakeBackCarried() {
+  const TGoodsItem* held = Bag(kHeld);
+  if (!held || held->IsEmpty()) return 0;
+  const uint32_t source = static_cast<uint32_t>(gc_Mouse.m_nDragSource);
+  const int link = source ? LinkOf(source) : -1;
+  if (link >= 0 && Bag(TPlayer::kQuickFirst + link)->IsEmpty()) {
+    gc_Player.MoveGoods(kHeld, TPlayer::kQuickFirst + link);
+    RefreshQuickSlots();
+    gc_GuiBottom.RefreshQuickSlots();
+    return 1;
+  }
+  const bool fromBox = source && BoxOf(source) == m_Lifted.box && m_Lifted.box >= 0;
+  const bool ownSlot = fromBox && BagSlot(m_Lifted.slot) && Bag(m_Lifted.slot)->IsEmpty();
+  const int slot = ownSlot ? m_Lifted.slot : gc_Player.m_Goods.GetFreeSlot();
+  if (slot <= 0) return 0;
+  gc_Player.MoveGoods(kHeld, slot);
+  if (!(fromBox && PlaceAt(m_Lifted, slot)) && !PutItem(slot)) {
+    gc_Player.MoveGoods(slot, kHeld);
+    return 0;
+  }
+  m_Lifted = Lifted{};
+  Post(0, 1000);
+  return 1;
+}
+
 void GuiGoods::GoodsChanged() {
   Post(0, 1000);
-  ShopRefreshPlayerSide();
+  gc_BuySell.RefreshPlayerSide();
   Post(0, 1000);
 }
 

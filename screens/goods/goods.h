@@ -62,6 +62,11 @@ class GuiGoods : public GuiPanel {
   void SaveBoxes(std::vector<uint8_t>& block) const;
   int LoadBoxes(const uint8_t* block, uint32_t size);
   void ClearBoxes();
+  // The item the held slot carries back when its drag is cancelled: one from a link item into its
+  // quick slot while that is empty; one lifted from a box into its bag slot and cells while they
+  // are free; any other (and these when their place is taken) into a free bag slot and the first
+  // room of a box (PutItem). 1 when it lies there; 0, nothing changed, when no place takes it.
+  int TakeBackCarried();
   // Shop mode: beside the shop or the smelting screen (1), or on its own (0).
   void SetBesideShop(int on) { m_bBesideShop = on ? 1u : 0u; }
 
@@ -73,6 +78,13 @@ class GuiGoods : public GuiPanel {
   uint32_t m_bBesideShop = 0;
 
  private:
+  // Where the item lifted from a box lay: the box, its bag slot and its origin cell (x -1: none).
+  struct Lifted {
+    int box = -1, slot = 0, x = -1, y = -1;
+  };
+  // The item of slot back into a box at its origin cell, 1; 0 when the cells are not free.
+  int PlaceAt(const Lifted& at, int slot);
+  Lifted m_Lifted;
   int BoxOf(uint32_t id) const;
   int LinkOf(uint32_t id) const;
   int HasHorse() const;

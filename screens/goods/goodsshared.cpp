@@ -9,7 +9,12 @@
 #include "engine/input/mouse.h"
 #include "gui/controls/art.h"
 #include "screens/boxes/yesno.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
 #include "screens/hud/guisound.h"
+#include "screens/messages/message.h"
+#include "screens/shops/buysell.h"
+#include "screens/shops/smelt.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
@@ -55,27 +60,25 @@ void SetCarriedPicture(int picture) {
 }
 
 void ClearCarried() {
-  gc_Mouse.m_nDragPic = 0;
-  gc_Mouse.m_nDragSource = 0;
-  gc_Mouse.m_wDragItem = 0;
-  gc_Mouse.m_wDragKind = 0;
+  gc_Mouse.CancelDrag();
   gc_Mouse.m_sHotX = gc_Mouse.m_sHotY = 0;
 }
 
-TShopLinks g_ShopLinks;
+int CancelCarried() {
+  const TGoodsItem* held = gc_Player.m_Goods.Item(TPlayer::kHeldSlot);
+  if (gc_Mouse.m_wDragItem == TPlayer::kHeldSlot && held && !held->IsEmpty()) {
+    // Its own screen first; the goods screen takes whatever is left into the bag.
+    if (!gc_BuySell.TakeBackCarried() && !gc_GuiSmelt.TakeBackCarried() && !gc_Equip.TakeBackCarried() &&
+        !gc_GuiGoods.TakeBackCarried())
+      return 0;
+  }
+  ClearCarried();
+  return 1;
+}
 
-int ShopOpen() { return g_ShopLinks.open ? g_ShopLinks.open() : 0; }
 int CarriedFromShop() {
-  const uint32_t id = g_ShopLinks.goodsBoxId ? g_ShopLinks.goodsBoxId() : 0;
+  const uint32_t id = gc_BuySell.m_GoodsBox.m_dwId;
   return id != 0 && gc_Mouse.m_nDragPic != 0 && static_cast<uint32_t>(gc_Mouse.m_nDragSource) == id;
-}
-int32_t ShopBuyPercent() { return g_ShopLinks.buyPercent ? g_ShopLinks.buyPercent() : 100; }
-int ShopHeldIsCopy() { return g_ShopLinks.heldIsCopy ? g_ShopLinks.heldIsCopy() : 1; }
-void ShopShowMoney() {
-  if (g_ShopLinks.showMoney) g_ShopLinks.showMoney();
-}
-void ShopRefreshPlayerSide() {
-  if (g_ShopLinks.refreshPlayerSide) g_ShopLinks.refreshPlayerSide();
 }
 
 const char* MessageText(int n) {
@@ -105,6 +108,19 @@ void AskRepair(int slot, uint32_t request, int32_t price) {
   AskAtCursor(request, price, 21);
 }
 
+void PickToRepair(int slot, RepairPick pick, uint32_t request) {
+  if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
+  gc_Mouse.m_nDragPic = 0;
+  if (pick == RepairPick::kIgnore) return;
+  const int32_t price = pick == RepairPick::kAsk ? GetRepairPrice(gc_Player.m_Goods.Item(slot)) : 0;
+  if (price != 0 && price > gc_Player.m_nMoney) {
+    gc_GuiMessage.ShowLine(MessageText(14));
+    return;
+  }
+  gc_Mouse.m_wShape = 0;
+  if (price != 0) AskRepair(slot, request, price);
+}
+
 int ConfirmRepair(uint32_t request) {
   if (!g_PendingRepair.slot || g_PendingRepair.request != request) return 0;
   const int slot = g_PendingRepair.slot;
@@ -113,7 +129,7 @@ int ConfirmRepair(uint32_t request) {
   if (!item || item->Slot == 0) return 0;
   gc_Player.m_nMoney -= GetRepairPrice(item);
   item->Solidity = item->SolidityMax;
-  ShopShowMoney();
+  gc_BuySell.ShowMoney();
   gc_GuiSound.Play(GuiSound::kRepairGoods);
   return slot;
 }

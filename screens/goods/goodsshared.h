@@ -40,30 +40,18 @@ int IsRequest(uint32_t id, uint32_t kind, int* index);
 
 // The cursor carries the picture: hot spot at half its width and height (signed halving).
 void SetCarriedPicture(int picture);
-// The carried fields cleared (picture, slot, Kind, source, hot spot); the held link stays.
+// The cursor lets go of what it carries, once the item is placed, used or gone: the engine's
+// TMouse::CancelDrag (the picture, source, words and the held flags it links to, a drag put aside
+// by a box) and the hot spot.
 void ClearCarried();
+// A drag that ends without a place for the item: what the held slot (98) carries goes back where
+// it came from first, to the screen whose control it left (the shop's stock, the smelt box, its
+// equipment slot, its bag slot and cells, its quick slot), else into a free bag slot that a goods
+// box shows; then the cursor lets go. When no place takes it the item stays carried (0); else 1.
+int CancelCarried();
 
-// The shop screen (BuySell) as the goods screens see it; the shop fills it when it is built. An
-// empty entry acts as described.
-struct TShopLinks {
-  int (*open)();             // the shop screen is open; empty: 0
-  uint32_t (*goodsBoxId)();  // the control id of its goods box, whose carried items are bought; empty: none
-  int32_t (*buyPercent)();   // its price in percent of Cost; empty: 100
-  // The carried stock item is a copy of a record the shop keeps (AlwaysCanBuy), which a purchase
-  // counts as a new reference of its goods; a record the shop gave away keeps its own. Empty: 1.
-  int (*heldIsCopy)();
-  void (*showMoney)();          // its money label shows the player's money; empty: nothing
-  void (*refreshPlayerSide)();  // its player side shown again; empty: nothing
-};
-extern TShopLinks g_ShopLinks;
-
-int ShopOpen();
-// The cursor carries an item from the shop's goods box.
+// The cursor carries an item from the shop's goods box (BuySell), which a drop buys.
 int CarriedFromShop();
-int32_t ShopBuyPercent();
-int ShopHeldIsCopy();
-void ShopShowMoney();
-void ShopRefreshPlayerSide();
 
 // Message text n, "" when there is none.
 const char* MessageText(int n);
@@ -81,6 +69,17 @@ struct TPendingRepair {
 extern TPendingRepair g_PendingRepair;
 // The repair of slot for price asked with the request id, at the cursor (message text 21).
 void AskRepair(int slot, uint32_t request, int32_t price);
+// What a screen's pick in the repair shape makes of the item it picked.
+enum class RepairPick {
+  kAsk,     // a piece the screen repairs
+  kIgnore,  // nothing more happens; the shape stays
+  kLeave,   // refused: the shape becomes 0
+};
+// A pick in the repair shape (cursor shape 3) of the item in slot: the source's held flag and the
+// carried picture cleared, then by `pick`. kAsk: a repair price of 0 sets shape 0; a price above
+// the player's money shows message text 14 and keeps the shape; else shape 0 and the repair asked
+// with the request id (AskRepair).
+void PickToRepair(int slot, RepairPick pick, uint32_t request);
 // Yes to request: when it asked for the pending repair and the slot still holds its item, the
 // money pays the price, the item is whole again, the shop shows the money and the repair sound
 // plays; the slot repaired, else 0 (nothing changes). Either way a matching repair ends.

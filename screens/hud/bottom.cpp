@@ -11,10 +11,10 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "game/duel/duel.h"
 #include "gui/controls/art.h"
 #include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
-#include "screens/hud/hudlinks.h"
 #include "screens/messages/memo.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
@@ -234,8 +234,8 @@ void GuiBottom::OnKey(uint32_t key, uint32_t mods) {
 
 void GuiBottom::OnClick(uint32_t target) {
   if (target == m_BtnSystem.m_dwId) {
-    if (HudInDuel()) {
-      HudDuelNotice();
+    if (g_dwDuelMode) {
+      gc_Duel.ShowDuelNotice();
       return;
     }
     SetGameState(GS_PANEL);

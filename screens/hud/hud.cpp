@@ -6,13 +6,16 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
 #include "engine/shell/option.h"
+#include "game/duel/duel.h"
 #include "game/script/scriptrunner.h"
+#include "game/title/title.h"
 #include "screens/boxes/selection.h"
+#include "screens/goods/goodsshared.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
 #include "screens/hud/dialog.h"
-#include "screens/hud/hudlinks.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/hud/timer.h"
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
@@ -25,17 +28,6 @@ namespace GuiHud {
 namespace {
 
 constexpr uint32_t kShift = 1;
-
-GuiPanel* Partners() { return g_HudLinks.partnerColumn; }
-
-void ClearCarried() {
-  gc_Mouse.m_nDragPic = 0;
-  gc_Mouse.m_nDragSource = 0;
-  gc_Mouse.m_dwDragData = 0;
-  gc_Mouse.m_wDragItem = 0;
-  gc_Mouse.m_wDragKind = 0;
-  if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-}
 
 void EnterPanels(void (*show)()) {
   SetGameState(GS_PANEL);
@@ -51,7 +43,7 @@ void EnterPanels(void (*show)()) {
 void InitAll() {
   gc_GuiProgress.Init();
   gc_GuiWarnIcon.Open();
-  if (g_HudLinks.titleInit) g_HudLinks.titleInit();
+  gc_TitleScreen.Init();
   gc_GuiDialog.Init();
   gc_GuiMessage.Init();
   gc_GuiMessageEx.Init();
@@ -59,14 +51,14 @@ void InitAll() {
   gc_GuiColumn.Init();
   gc_GuiSelection.Init();
   gc_GuiMemo.Init();
-  if (GuiPanel* p = Partners()) p->Init();
+  gc_GuiPartnerColumn.Init();
   gc_Timer.Init();
 }
 
 void MoveAll(const plat::Rect& rect) {
   const TPoint corner{rect.left, rect.top};
   gc_GuiColumn.Move(corner);
-  if (GuiPanel* p = Partners()) p->Move(corner);
+  gc_GuiPartnerColumn.Move(corner);
   gc_GuiDialog.Move(corner);
   gc_GuiBottom.Move(corner);
   gc_GuiMessage.Move(corner);
@@ -82,7 +74,7 @@ void DrawAll() {
   plat::Rect frame = LayoutRectOf(gc_GuiColumn.m_ImageFrame);
   gc_DirtyGrid.Restore(frame);
   gc_GuiColumn.Draw();
-  if (GuiPanel* p = Partners()) p->Draw();
+  gc_GuiPartnerColumn.Draw();
   gc_GuiMessageEx.Draw();
   gc_GuiBottom.Draw();
   gc_GuiWarnIcon.Draw();
@@ -96,7 +88,7 @@ void Dispatch(TMessage* msg) {
   if (!gc_ScriptRunner.IsBusy() && gc_Player.m_bCanInput) {
     gc_GuiBottom.Dispatch(msg);
     gc_GuiColumn.Dispatch(msg);
-    if (GuiPanel* p = Partners()) p->Dispatch(msg);
+    gc_GuiPartnerColumn.Dispatch(msg);
     gc_GuiMessage.Dispatch(msg);
     gc_GuiMessageEx.Dispatch(msg);
     if (gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.OnCommand(msg);
@@ -133,7 +125,7 @@ void OnCodes(TMessage* msg) {
 
 void OnInput(TMessage* msg) {
   if (msg->message == 12) {
-    if (!HudInDuel()) HotKeys(msg->p1, msg->p2);
+    if (!g_dwDuelMode) HotKeys(msg->p1, msg->p2);
   } else if (msg->message == 21) {
     if (gc_Mouse.m_nDragPic && gc_Mouse.m_wDragKind != 11)
       DropOnMap(static_cast<int32_t>(msg->p1), static_cast<int32_t>(msg->p2));
@@ -163,17 +155,20 @@ void HotKeys(uint32_t key, uint32_t modifiers) {
 
 void DropOnMap(int x, int y) {
   if (HitTest(x, y) || gc_Mouse.m_wDragItem == 0) return;
-  gc_Player.DropGoods(gc_Mouse.m_wDragItem);
-  ClearCarried();
+  // Where no tile takes it, the item goes back where it came from.
+  if (gc_Player.DropGoods(gc_Mouse.m_wDragItem))
+    ClearCarried();
+  else
+    CancelCarried();
 }
 
 void CancelDrag() {
-  if (gc_Mouse.m_nDragPic) ClearCarried();
+  if (gc_Mouse.m_nDragPic) CancelCarried();
 }
 
 void HideBars() {
   gc_GuiColumn.Close();
-  if (GuiPanel* p = Partners()) p->Close();
+  gc_GuiPartnerColumn.Close();
   gc_GuiBottom.Close();
   gc_GuiMemo.Close();
   gc_GuiWarnIcon.m_bShown = 0;
@@ -181,7 +176,7 @@ void HideBars() {
 
 void ShowBars() {
   gc_GuiColumn.Open();
-  if (GuiPanel* p = Partners()) p->Open();
+  gc_GuiPartnerColumn.Open();
   gc_GuiBottom.Open();
   gc_GuiMemo.Close();
   gc_GuiWarnIcon.m_bShown = 1;
@@ -190,7 +185,7 @@ void ShowBars() {
 void PurgeImages() {
   gc_GuiColumn.PurgeImages();
   gc_GuiBottom.PurgeImages();
-  if (GuiPanel* p = Partners()) p->PurgeImages();
+  gc_GuiPartnerColumn.PurgeImages();
   gc_GuiMemo.PurgeImages();
 }
 

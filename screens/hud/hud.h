@@ -37,10 +37,10 @@ void OnInput(TMessage* msg);
 // closed and the little map hidden.
 void HotKeys(uint32_t key, uint32_t modifiers);
 // Over the world (HitTest 0) with a bag slot carried: the item dropped near the player and the
-// carried fields cleared.
+// carried fields cleared; where no tile takes it, the drag is cancelled (CancelCarried).
 void DropOnMap(int x, int y);
-// While a picture is carried: it and the carried fields cleared, the source's held flag 0; no
-// sound.
+// While a picture is carried: the drag cancelled (CancelCarried: the item back where it came
+// from, the carried fields cleared, the source's held flag 0); no sound.
 void CancelDrag();
 // The columns, the bottom bar and the memo closed, the warning icons hidden; or the columns and
 // the bar opened, the memo closed, the warning icons shown.

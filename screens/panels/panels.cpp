@@ -16,10 +16,19 @@
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
+#include "screens/goods/goodsshared.h"
 #include "screens/hud/caption.h"
 #include "screens/hud/guisound.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panelslots.h"
+#include "screens/option/optionscreen.h"
+#include "screens/shops/horseequip.h"
+#include "screens/shops/smelt.h"
+#include "screens/state/statescreen.h"
+#include "screens/system/saveload.h"
+#include "screens/system/systemscreens.h"
 
 namespace GuiPanels {
 namespace {
@@ -38,13 +47,6 @@ constexpr Order kCloseOrder = {kOption, kEquip, kBuySell, kHorseEquip, kGoods, k
 constexpr Order kPurgeOrder = {kSystem, kSys, kState, kGoods, kOption, kSaveLoad, kEquip, kHorseEquip, kBuySell,
                                kHorseBuySell, kSoldierBuySell, kSmelt};
 // clang-format on
-
-void Call(void (*f)()) {
-  if (f) f();
-}
-void Call(void (*f)(int), int v) {
-  if (f) f(v);
-}
 
 void InitPanel(PanelId id) {
   if (GuiPanel* p = Panel(id)) p->Init();
@@ -101,8 +103,8 @@ void DispatchAll(TMessage* msg) {
 void OnCommand(TMessage* msg) {
   switch (msg->message) {
     case 1000:
-      Call(g_PanelCalls.goodsQuickSlots);
-      Call(g_PanelCalls.smeltRefresh);
+      gc_GuiGoods.RefreshQuickSlots();
+      gc_GuiSmelt.RefreshMoney();
       break;
     case 100: OnItemPicked(); break;
     case 105: CancelDrag(); break;
@@ -121,23 +123,18 @@ void OnItemPicked() {
 }
 
 void CancelDrag() {
-  if (!gc_Mouse.m_nDragPic) return;
-  Call(g_PanelCalls.dragCancelled);
-  gc_Mouse.m_nDragPic = 0;
-  gc_Mouse.m_nDragSource = 0;
-  gc_Mouse.m_dwDragData = 0;
-  gc_Mouse.m_wDragItem = 0;
-  gc_Mouse.m_wDragKind = 0;
-  // A picture can be carried without a source that holds it (a screen's own drag).
-  if (gc_Mouse.m_pDragHeld) *gc_Mouse.m_pDragHeld = 0;
-  gc_GuiSound.Play(1);
+  const bool picture = gc_Mouse.m_nDragPic != 0;
+  // A yes/no box puts the carried picture aside while it asks about the held slot's item.
+  if (!picture && gc_Mouse.m_wDragItem != TPlayer::kHeldSlot) return;
+  CancelCarried();
+  if (picture) gc_GuiSound.Play(1);
 }
 
 void RefreshState() {
   gc_Player.GuardSkills();
-  Call(g_PanelCalls.stateValues);
-  Call(g_PanelCalls.equipValues);
-  Call(g_PanelCalls.optionValues);
+  gc_GuiState.RefreshValues();
+  gc_Equip.RefreshValues();
+  gc_GuiOption.Refresh();
 }
 
 int CloseAll() {
@@ -192,27 +189,27 @@ void FadeOff() {
 
 void OpenGoodsScreen() {
   FadeOff();
-  Call(g_PanelCalls.goodsShopMode, 0);
+  gc_GuiGoods.SetBesideShop(0);
   OpenPanel(kGoods);
   OpenPanel(kEquip);
-  Call(g_PanelCalls.systemButtons, 1);
+  gc_GuiSystem.SetFull(1);
   OpenPanel(kSystem);
   RefreshState();
-  Call(g_PanelCalls.goodsQuickSlots);
-  Call(g_PanelCalls.stateValues);
-  Call(g_PanelCalls.horseEquipValues);
+  gc_GuiGoods.RefreshQuickSlots();
+  gc_GuiState.RefreshValues();
+  gc_GuiHorseEquip.Refresh();
   gc_Mouse.SetDefaultShape();
   gc_WavLib.StopAll();
 }
 
 void OpenStateScreen() {
   FadeOff();
-  Call(g_PanelCalls.systemButtons, 1);
+  gc_GuiSystem.SetFull(1);
   OpenPanel(kSystem);
-  Call(g_PanelCalls.systemStatePage);
+  gc_GuiSystem.MarkStatePage();
   OpenPanel(kState);
-  Call(g_PanelCalls.goodsQuickSlots);
-  Call(g_PanelCalls.horseEquipValues);
+  gc_GuiGoods.RefreshQuickSlots();
+  gc_GuiHorseEquip.Refresh();
   gc_Mouse.SetDefaultShape();
   gc_WavLib.StopAll();
 }
@@ -225,15 +222,15 @@ void CloseStateScreen() {
 
 void ToggleLoadScreen() {
   if (IsOpen(kSaveLoad)) {
-    Call(g_PanelCalls.saveLoadReleaseSlots);
+    gc_GuiSaveLoad.PurgeImages();
     ClosePanel(kSaveLoad);
     return;
   }
   FadeOff();
   ClosePanel(kSystem);
   ClosePanel(kState);
-  Call(g_PanelCalls.saveLoadLoadMode);
-  Call(g_PanelCalls.saveLoadReadSlots);
+  gc_GuiSaveLoad.SetMode(0);
+  gc_GuiSaveLoad.ReloadPreview();
   OpenPanel(kSaveLoad);
 }
 
@@ -245,32 +242,32 @@ void OpenOption() {
 }
 
 void OpenShop() {
-  Call(g_PanelCalls.systemButtons, 0);
+  gc_GuiSystem.SetFull(0);
   OpenPanel(kSystem);
   ClosePanel(kState);
-  Call(g_PanelCalls.goodsShopMode, 1);
+  gc_GuiGoods.SetBesideShop(1);
   OpenPanel(kGoods);
   OpenPanel(kBuySell);
-  Call(g_PanelCalls.goodsQuickSlots);
+  gc_GuiGoods.RefreshQuickSlots();
 }
 
 void OpenSmelt() {
-  Call(g_PanelCalls.systemButtons, 0);
+  gc_GuiSystem.SetFull(0);
   OpenPanel(kSystem);
   ClosePanel(kState);
-  Call(g_PanelCalls.goodsShopMode, 1);
+  gc_GuiGoods.SetBesideShop(1);
   OpenPanel(kGoods);
   OpenPanel(kSmelt);
-  Call(g_PanelCalls.smeltRefresh);
-  Call(g_PanelCalls.goodsQuickSlots);
+  gc_GuiSmelt.RefreshMoney();
+  gc_GuiGoods.RefreshQuickSlots();
 }
 
 void OpenHorseShop() {
-  Call(g_PanelCalls.systemButtons, 0);
+  gc_GuiSystem.SetFull(0);
   OpenPanel(kSystem);
   ClosePanel(kState);
   ClosePanel(kGoods);
-  Call(g_PanelCalls.horseEquipOpenShop);
+  gc_GuiHorseEquip.OpenBeside();
   OpenPanel(kHorseBuySell);
 }
 

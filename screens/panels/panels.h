@@ -4,9 +4,9 @@
 // hands every message to all of them, opens the combinations that belong together, closes them
 // all and runs the state's update and drawn frame.
 //
-// Each panel sits in a slot of the hub; a screen takes its slot in panelslots.cpp, where the calls
-// the hub makes on that particular screen (TPanelCalls) are filled too. An empty slot is a panel
-// that is never open.
+// Each panel sits in a slot of the hub (a screen takes its slot in panelslots.cpp); an empty slot
+// is a panel that is never open. What the hub asks of a particular screen beyond GuiPanel's
+// operations (its shop mode, its values shown again, ...) it asks that screen directly.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,9 @@ void OnCommand(TMessage* msg);
 void OnKey(TMessage* msg);
 // While the mouse carries a picture: the pick-up sound.
 void OnItemPicked();
-// While the mouse carries a picture: the picture and the carried fields cleared, the source's
-// held flag (when linked) 0, the put-down sound.
+// While the mouse carries a picture (or the held slot's item in a drag put aside): the drag
+// cancelled (CancelCarried: the item back where it came from, the carried fields cleared, the
+// source's held flag 0), and for a picture the put-down sound.
 void CancelDrag();
 // The player's skill points kept within their bounds; the state, equipment and option screens
 // show the values again.
@@ -94,30 +95,3 @@ void OpenSoldierShop();
 void FadeOff();
 
 }  // namespace GuiPanels
-
-// What the hub asks of particular panels beyond GuiPanel's operations. Each screen fills its
-// entries beside its slot (panelslots.cpp); an empty entry does nothing.
-struct TPanelCalls {
-  void (*goodsShopMode)(int on);       // GuiGoods: 1 shop mode, 0 its plain mode
-  void (*goodsQuickSlots)();           // GuiGoods: the quick slots shown again
-  void (*smeltRefresh)();              // GuiSmelt: refreshed
-  void (*stateValues)();               // GuiState: the shown values refreshed
-  void (*equipValues)();               // Equip: the shown values refreshed
-  void (*optionValues)();              // GuiOption: the shown values refreshed
-  void (*horseEquipValues)();          // GuiHorseEquip: the shown values refreshed
-  void (*horseEquipOpenShop)();        // GuiHorseEquip: its shop opening
-  void (*systemButtons)(int enabled);  // GuiSystem: its buttons enabled (1) or disabled (0)
-  void (*systemStatePage)();           // GuiSystem: the state page marked instead of the goods page
-  void (*saveLoadReleaseSlots)();      // GuiSaveLoad: the slot pictures released
-  void (*saveLoadLoadMode)();          // GuiSaveLoad: switched to load mode
-  void (*saveLoadReadSlots)();         // GuiSaveLoad: the slots read
-  // The shops' files, loaded by the script commands before they open a shop panel.
-  void (*shopLoad)(const char* file, int canSell);  // BuySell: CanSell = canSell, then Load (file)
-  void (*horseShopLoad)(const char* file);          // GuiHorseBuySell::Load
-  void (*soldierShopLoad)(const char* file);        // SoldierBuySell::LoadSoldier
-  // A drag the hub cancels, before the cursor lets go: the screen the item came from takes it
-  // back (BuySell: a stock item returns to the stock).
-  void (*dragCancelled)();
-};
-
-extern TPanelCalls g_PanelCalls;

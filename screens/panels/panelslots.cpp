@@ -1,5 +1,4 @@
-// Where each panel screen takes its slot in the hub (and fills g_PanelCalls, the hub's calls that
-// are its own, when it has any): one line each, as the screens are built.
+// Where each panel screen takes its slot in the hub: one line each.
 #include "screens/panels/panelslots.h"
 
 #include "screens/boxes/yesno.h"
@@ -39,52 +38,6 @@ constexpr std::array<GuiPanel*, GuiPanels::kPanelCount> DefaultSlots() {
   return s;
 }
 
-void StateValues() { gc_GuiState.RefreshValues(); }
-void OptionValues() { gc_GuiOption.Refresh(); }
-void GoodsShopMode(int on) { gc_GuiGoods.SetBesideShop(on); }
-void GoodsQuickSlots() { gc_GuiGoods.RefreshQuickSlots(); }
-void EquipValues() { gc_Equip.RefreshValues(); }
-void SystemButtons(int enabled) { gc_GuiSystem.SetFull(enabled); }
-void SystemStatePage() { gc_GuiSystem.MarkStatePage(); }
-void SaveLoadRelease() { gc_GuiSaveLoad.PurgeImages(); }
-void SaveLoadLoadMode() { gc_GuiSaveLoad.SetMode(0); }
-void SaveLoadReload() { gc_GuiSaveLoad.ReloadPreview(); }
-void HorseEquipValues() { gc_GuiHorseEquip.Refresh(); }
-void HorseEquipOpenShop() { gc_GuiHorseEquip.OpenBeside(); }
-void SmeltRefresh() { gc_GuiSmelt.RefreshMoney(); }
-void ShopLoad(const char* file, int canSell) {
-  gc_BuySell.m_bCanSell = canSell ? 1 : 0;
-  gc_BuySell.Load(file);
-}
-void HorseShopLoad(const char* file) { gc_GuiHorseBuySell.Load(file); }
-void SoldierShopLoad(const char* file) { gc_SoldierBuySell.LoadSoldier(file); }
-void DragCancelled() { gc_BuySell.TakeBackCarried(); }
-
-constexpr TPanelCalls DefaultCalls() {
-  TPanelCalls c{};
-  c.stateValues = StateValues;
-  c.optionValues = OptionValues;
-  c.goodsShopMode = GoodsShopMode;
-  c.goodsQuickSlots = GoodsQuickSlots;
-  c.equipValues = EquipValues;
-  c.systemButtons = SystemButtons;
-  c.systemStatePage = SystemStatePage;
-  c.saveLoadReleaseSlots = SaveLoadRelease;
-  c.saveLoadLoadMode = SaveLoadLoadMode;
-  c.saveLoadReadSlots = SaveLoadReload;
-  c.horseEquipValues = HorseEquipValues;
-  c.horseEquipOpenShop = HorseEquipOpenShop;
-  c.smeltRefresh = SmeltRefresh;
-  c.shopLoad = ShopLoad;
-  c.horseShopLoad = HorseShopLoad;
-  c.soldierShopLoad = SoldierShopLoad;
-  c.dragCancelled = DragCancelled;
-  return c;
-}
-
 }  // namespace
 
 constinit std::array<GuiPanel*, GuiPanels::kPanelCount> g_PanelSlots = DefaultSlots();
-
-// The hub's calls on the screens of these slots, each screen's entries filled beside its slot.
-constinit TPanelCalls g_PanelCalls = DefaultCalls();

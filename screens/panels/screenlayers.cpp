@@ -1,33 +1,18 @@
 #include "screens/panels/screenlayers.h"
 
-#include "gui/controls/hooks.h"
 #include "world/mapres/mapres.h"
 #include "screens/hud/bottom.h"
-#include "screens/hud/hudlinks.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/buysell.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
-#include "engine/display/ddraw.h"
 #include "screens/goods/goods.h"
-#include "screens/hud/caption.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/panels/panels.h"
-#include "screens/progress/progress.h"
 
 namespace {
-
-void PanelOriginCorner(TPoint* out) {
-  const plat::Rect r = GuiPanels::Origin();
-  *out = TPoint{r.left, r.top};
-}
-
-// The caption scrolls over the whole screen from the loading window's origin.
-void MoveCaption(const TPoint& o) {
-  gc_GuiCaption.Move(plat::Rect{o.x, o.y, o.x + DirectDraw::GetScreenWidth(), o.y + DirectDraw::GetScreenHeight()});
-}
 
 void PauseTimer() { gc_Timer.Pause(); }
 
@@ -68,18 +53,7 @@ void InstallScreenLayers(TGameLayers& layers) {
   layers.states[GS_PANEL].frame = PanelFrame;
   layers.states[GS_YESNO].frame = YesNoFrame;
   layers.states[GS_SELECTION].frame = SelectionFrame;
-  gc_GuiHooks.GetPanelOrigin = PanelOriginCorner;
-  g_HudLinks.partnerColumn = &gc_GuiPartnerColumn;
-  InstallShopLinks();
   static const TMapResHooks mapRes{BottomBarHeight};
   SetMapResHooks(&mapRes);
   InstallGoodsScreenHooks();
-  gc_ProgressCaption = TProgressCaption{
-      .start = [] { gc_GuiCaption.Start(); },
-      .move = MoveCaption,
-      .advance = [] { gc_GuiCaption.Advance(); },
-      .draw = [] { gc_GuiCaption.Draw(); },
-      .handleMessage = [](const TMessage* m) { gc_GuiCaption.HandleMessage(m); },
-      .finished = [] { return gc_GuiCaption.IsFinished() ? 1 : 0; },
-  };
 }

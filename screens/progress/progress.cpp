@@ -13,12 +13,12 @@
 #include "engine/shell/gamestate.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "screens/hud/caption.h"
 #include "world/map/maphooks.h"
 
 GuiProgress gc_GuiProgress;
 plat::EventHandle g_hProgressStop;
 plat::MutexHandle g_hProgressMutex;
-TProgressCaption gc_ProgressCaption{};
 
 namespace {
 
@@ -71,7 +71,8 @@ void GuiProgress::Move(const TPoint& origin) {
   m_rcScreen.right = m_rcScreen.left + m_nWidth;
   m_rcScreen.bottom = m_rcScreen.top + m_nHeight;
   m_Bar.Move(origin);
-  if (gc_ProgressCaption.move) gc_ProgressCaption.move(origin);
+  gc_GuiCaption.Move(plat::Rect{origin.x, origin.y, origin.x + DirectDraw::GetScreenWidth(),
+                                origin.y + DirectDraw::GetScreenHeight()});
 }
 
 void GuiProgress::PrepareImages() {
@@ -99,7 +100,7 @@ int GuiProgress::Start() {
   m_nLoadMessages = 0;
   PrepareImages();
   // The caption reads its text before the worker starts using the data files.
-  if (m_bCaptionMode && gc_ProgressCaption.start) gc_ProgressCaption.start();
+  if (m_bCaptionMode) gc_GuiCaption.Start();
   g_hProgressStop = g_system->createEvent();
   if (g_hProgressStop) g_hProgressMutex = g_system->createMutex();
   if (!g_hProgressStop || !g_hProgressMutex) {
@@ -130,14 +131,14 @@ void GuiProgress::HandleMessage(const TMessage* msg) {
     case 1109: m_nAutoCap = p1; break;
     default: break;
   }
-  if (m_bCaptionMode && gc_ProgressCaption.handleMessage) gc_ProgressCaption.handleMessage(msg);
+  if (m_bCaptionMode) gc_GuiCaption.HandleMessage(msg);
 }
 
 void GuiProgress::DrawFrame() {
   DirectDraw::Clear(0);
   if (DirectDraw::Lock(nullptr)) {
     if (m_bCaptionMode) {
-      if (gc_ProgressCaption.draw) gc_ProgressCaption.draw();
+      gc_GuiCaption.Draw();
       m_Bar.DrawLine();
     } else {
       m_Picture.Draw(m_rcScreen.left, m_rcScreen.top);
@@ -173,14 +174,12 @@ void GuiProgress::Frame() {
   PollInput();
   TakeMessages();
   Unlock();
-  if (m_bCaptionMode && gc_ProgressCaption.advance) gc_ProgressCaption.advance();
+  if (m_bCaptionMode) gc_GuiCaption.Advance();
   DrawFrame();
   if (m_bAutoAdvance) m_Bar.AutoStep(m_nAutoCap);
 }
 
-int GuiProgress::CaptionRunning() const {
-  return m_bCaptionMode && gc_ProgressCaption.finished && !gc_ProgressCaption.finished();
-}
+int GuiProgress::CaptionRunning() const { return m_bCaptionMode && !gc_GuiCaption.IsFinished(); }
 
 void GuiProgress::Loop() {
   bool stopped = false;

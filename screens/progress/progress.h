@@ -4,7 +4,8 @@
 //
 // Video and input belong to the thread that opened them, so the load itself runs on a worker
 // thread (Run) while the calling thread loops: it polls the input, pops the loading messages the
-// loader posts (1101 to 1109, under the "Read" mutex), draws and presents. The loop uses only what
+// loader posts (1101 to 1109, under the "Read" mutex), draws and presents. In caption mode it
+// shows the caption (GuiCaption) instead of the picture, and waits for it to end. The loop uses only what
 // Start prepared before the worker began (the picture, the bar's two images); the loader alone
 // touches the resource libraries, the data files, the package set and the data directory meanwhile.
 #pragma once
@@ -18,18 +19,6 @@
 #include "platform/event.h"
 #include "platform/rect.h"
 #include "platform/thread.h"
-
-// The caption shown in caption mode (GuiCaption), filled by its owner at start-up. With an entry
-// empty its part does nothing, and an empty `finished` counts as finished.
-struct TProgressCaption {
-  void (*start)();                           // the caption's text read, scrolling from its start
-  void (*move)(const TPoint& origin);        // placed with the HUD screens
-  void (*advance)();                         // one scroll step when its time has come
-  void (*draw)();                            // onto the locked back buffer
-  void (*handleMessage)(const TMessage* m);  // every message the window handles in caption mode
-  int (*finished)();                         // 1 once the text has scrolled to its end
-};
-extern TProgressCaption gc_ProgressCaption;
 
 // What the window creates for a load. Each creator reports a failure with null; null for the
 // table puts the platform's own back.
@@ -48,7 +37,8 @@ class GuiProgress {
   // Image0006), then the bar from "Progress.ini"; open. An unreadable "Window.ini" logs
   // "TvWindow::Init Error" and stops there.
   void Init();
-  // The screen rectangle at origin + (left, top); the bar and the caption follow the origin.
+  // The screen rectangle at origin + (left, top); the bar and the caption follow the origin (the
+  // caption over the whole screen from there).
   void Move(const TPoint& origin);
   // One of the six pictures (by the tick count) and the bar's images loaded from the Progress
   // folder of the main data, the caption started in caption mode, then the stop event and the

@@ -64,6 +64,11 @@ void BuySell::Init() {
   m_bCanRepair = 1;
 }
 
+int BuySell::LoadShop(const char* file, int canSell) {
+  m_bCanSell = canSell ? 1 : 0;
+  return Load(file);
+}
+
 int BuySell::Load(const char* file) {
   const char* set = gc_GamePath.Get("Set");
   SetDataDir(std::string(set ? set : "") + "\\Buy");
@@ -154,11 +159,12 @@ void BuySell::Pick(int slot) {
   SetCarriedPicture(gc_Mouse.m_nDragPic);
 }
 
-void BuySell::TakeBackCarried() {
-  if (!m_bOpen || static_cast<uint32_t>(gc_Mouse.m_nDragSource) != m_GoodsBox.m_dwId || gc_Mouse.m_wDragItem != kHeld)
-    return;
+int BuySell::TakeBackCarried() {
+  if (!m_GoodsBox.m_dwId || static_cast<uint32_t>(gc_Mouse.m_nDragSource) != m_GoodsBox.m_dwId ||
+      gc_Mouse.m_wDragItem != kHeld)
+    return 0;
   TGoodsItem* held = Bag(kHeld);
-  if (!held || held->IsEmpty()) return;
+  if (!held || held->IsEmpty()) return 0;
   if (m_wKeptSlot) {
     held->Zero();
   } else if (const int s = m_Stock.AddItem(held); s > 0) {
@@ -169,6 +175,7 @@ void BuySell::TakeBackCarried() {
   m_wKeptSlot = 0;
   m_byCarriedSold = 0;
   RebuildBox();
+  return 1;
 }
 
 void BuySell::DropPlayerItem() {
@@ -316,15 +323,4 @@ void BuySell::FreeStock() {
   m_Stock.Clear();
   std::fill(m_Sold.begin(), m_Sold.end(), 0);
   m_wKeptSlot = 0;
-}
-
-void InstallShopLinks() {
-  g_ShopLinks = TShopLinks{
-      .open = [] { return gc_BuySell.IsOpen(); },
-      .goodsBoxId = [] { return gc_BuySell.m_GoodsBox.m_dwId; },
-      .buyPercent = [] { return static_cast<int32_t>(gc_BuySell.m_sBuyPercent); },
-      .heldIsCopy = [] { return gc_BuySell.HeldIsCopy(); },
-      .showMoney = [] { gc_BuySell.ShowMoney(); },
-      .refreshPlayerSide = [] { gc_BuySell.RefreshPlayerSide(); },
-  };
 }

@@ -51,9 +51,13 @@ class BuySell : public GuiPanel {
   int HeldIsCopy() const { return m_wKeptSlot != 0; }
   // The stock item the cursor carries, when its drag is cancelled, returns: a kept copy, which
   // holds no reference of its own, just vanishes; a record the stock gave up goes back into it
-  // with its reference and sold flag. Nothing for any other drag.
-  void TakeBackCarried();
+  // with its reference and sold flag (one that finds no room there goes with its reference). 1;
+  // 0, nothing done, for any other drag.
+  int TakeBackCarried();
   void ShowMoney();
+  // The script commands' loading of the shop's file: CanSell = canSell (SellGoods 1, BuyGoods 0)
+  // for a file without a CanSell of its own, then Load.
+  int LoadShop(const char* file, int canSell);
 
   // The stock's item of a slot, null outside the stock.
   TGoodsItem* Stock(int slot) const { return m_Stock.Item(slot); }
@@ -86,6 +90,3 @@ class BuySell : public GuiPanel {
 };
 
 extern BuySell gc_BuySell;
-
-// The shop's links of the goods screens filled.
-void InstallShopLinks();

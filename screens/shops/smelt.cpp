@@ -208,6 +208,26 @@ void GuiSmelt::Lift(int slot) {
   Preview();
 }
 
+int GuiSmelt::TakeBackCarried() {
+  if (!m_GoodsBox.m_dwId || static_cast<uint32_t>(gc_Mouse.m_nDragSource) != m_GoodsBox.m_dwId ||
+      gc_Mouse.m_wDragItem != kHeld || Held()->IsEmpty())
+    return 0;
+  int slot = 0;
+  if (TGoodsItem* own = m_List.Item(m_wPicked); own && m_wPicked >= 1 && own->IsEmpty()) {
+    *own = *Held();
+    own->Slot = m_wPicked;
+    Held()->Zero();
+    slot = m_wPicked;
+  } else {
+    slot = m_List.AddItem(Held());
+  }
+  if (slot <= 0) return 0;
+  if (!m_GoodsBox.AddItem(m_List.Item(slot))) RebuildBox();
+  m_wPicked = 0;
+  Preview();
+  return 1;
+}
+
 void GuiSmelt::MoveItem(int cell, int slot) {
   // What is carried into the box is always the held slot's (the goods screen lifts into it).
   if (gc_Mouse.m_wDragItem != kHeld) return;

@@ -39,6 +39,10 @@ class GuiSmelt : public GuiPanel {
   // The contents smelted and paid for: message text 14 with too little money (nothing consumed).
   // 1 when smelted.
   int Smelt();
+  // The item the held slot carries from the smelt box, when its drag is cancelled, goes back into
+  // the smelt list (its own slot while free) and the box: 1; 0, nothing changed, for any other
+  // drag or when the list has no room.
+  int TakeBackCarried();
 
   TvTrackBtn m_SmeltBtn;
   TvImage m_GoldImg;

@@ -174,9 +174,11 @@ class GuiRootTest : public DataRootTest {
     DataRootTest::TearDown();
   }
   static void ResetMouse() {
+    gc_Mouse.ResumeDrag();  // a drag a box left put aside is forgotten with the rest
     gc_Mouse.m_wShape = 0;
     gc_Mouse.m_pDragHeld = nullptr;
-    gc_Mouse.m_nDragPic = 0;
+    gc_Mouse.m_nDragPic = gc_Mouse.m_nDragSource = 0;
+    gc_Mouse.m_dwDragData = 0;
     gc_Mouse.m_wDragItem = gc_Mouse.m_wDragKind = 0;
     gc_Mouse.m_sHotX = gc_Mouse.m_sHotY = 0;
   }

@@ -20,6 +20,7 @@
 #include "engine/shell/option.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
+#include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/panelslots.h"
 #include "tests/engine/game_window.h"
@@ -69,12 +70,13 @@ class ScreensRootTest : public GuiRootTest {
     // The play object's frame skip keeps its target (none) whatever rate the test clock gives.
     TOption::AutoSkipFrm = 0;
     m_slots = g_PanelSlots;
-    m_calls = g_PanelCalls;
   }
   void TearDown() override {
     if (m_display) DirectDraw::Release();
     g_PanelSlots = m_slots;
-    g_PanelCalls = m_calls;
+    // The hub's calls reach the screens themselves: none is left open for the next test.
+    for (GuiPanel* p : g_PanelSlots)
+      if (p) p->m_bOpen = 0;
     gc_ScriptRunner.End();
     gc_ScriptRunner.ClearQueue();
     gc_Game = TGame{};
@@ -148,7 +150,6 @@ class ScreensRootTest : public GuiRootTest {
 
  private:
   std::array<GuiPanel*, GuiPanels::kPanelCount> m_slots{};
-  TPanelCalls m_calls{};
   bool m_display = false;
   bool m_map = false;
 };

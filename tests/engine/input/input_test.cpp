@@ -503,6 +503,13 @@ TEST(MouseDragTest, AResumeWithoutASuspendKeepsTheDragUnderWay) {
   m.ResumeDrag();
   EXPECT_EQ(m.m_nDragPic, 8);
   EXPECT_EQ(m.m_pDragHeld, &second);
+  // Its end lets go of its own flag only: the first drag's copies went with their resume.
+  m.CancelDrag();
+  EXPECT_EQ(second, 0u);
+  EXPECT_EQ(first, 1u);
+  second = 1;
+  m.m_nDragPic = 8;
+  m.m_pDragHeld = &second;
   // And one suspend is resumed once.
   m.SuspendDrag();
   m.ResumeDrag();

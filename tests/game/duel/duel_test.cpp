@@ -18,7 +18,6 @@
 #include "game/play/game.h"
 #include "game/duel/duel.h"
 #include "game/play/gamesave.h"
-#include "screens/hud/hudlinks.h"
 #include "tests/characters/move/move_root.h"
 #include "tests/engine/game_window.h"
 #include "tests/game/script_root.h"
@@ -62,8 +61,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_Player.m_sIndex = 0;
     g_dwDuelMode = 0;
     g_dwKnightCount = 0;
-    g_HudLinks.inDuel = nullptr;
-    g_HudLinks.duelNotice = nullptr;
     gc_MsgQueue.Flush();
     ScriptSteps<MoveRootTest>::TearDown();
   }

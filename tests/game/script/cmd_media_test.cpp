@@ -12,38 +12,32 @@
 #include "engine/sound/wavlib.h"
 #include "screens/boxes/selection.h"
 #include "screens/hud/dialog.h"
+#include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
+#include "screens/shops/buysell.h"
 #include "tests/game/script_root.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
 
-std::vector<std::string> g_calls;
-
 class MediaCommandTest : public ScriptRootTest {
  protected:
   void SetUp() override {
     ScriptRootTest::SetUp();
-    g_calls.clear();
     gc_MsgQueue.Flush();
-    m_panelCalls = g_PanelCalls;
-    g_PanelCalls.shopLoad = [](const char* file, int canSell) {
-      g_calls.push_back("shop " + std::string(file) + " " + std::to_string(canSell));
-    };
-    g_PanelCalls.horseShopLoad = [](const char* file) { g_calls.push_back("horse " + std::string(file)); };
-    g_PanelCalls.soldierShopLoad = [](const char* file) { g_calls.push_back("soldier " + std::string(file)); };
   }
   void TearDown() override {
-    // The shops' own calls, as the program filled them, for the tests that follow.
-    g_PanelCalls = m_panelCalls;
+    // The shops the commands opened are closed again, as the next test expects them.
+    for (int id = 0; id < GuiPanels::kPanelCount; ++id)
+      if (GuiPanel* p = GuiPanels::Panel(id)) p->m_bOpen = 0;
+    gc_BuySell.m_bCanSell = 1;
     gc_GuiDialog.m_bFinished = 1;
     gc_GuiSelection.FreeOptions();
     gc_GuiSelection.Clear();
     gc_MsgQueue.Flush();
     ScriptRootTest::TearDown();
   }
-  decltype(g_PanelCalls) m_panelCalls;
   static int Posted(uint32_t code) {
     int n = 0;
     TMessage m;
@@ -100,27 +94,33 @@ TEST_F(MediaCommandTest, EnableSelectCancelHoldsItsSwitchToZeroOrOne) {
 }
 
 TEST_F(MediaCommandTest, AShopLoadsItsFileOpensInThePanelStateAndTakesOneExtraCall) {
+  // No shop file exists here: each shop's loading reports its failure; the goods shop has taken
+  // the command's CanSell first.
+  const char* const kFailures[] = {"BuySell::Load() Failed !", "GuiHorseBuySell::Load() Failed !",
+                                   "SoldierBuySell::LoadSoldier() Failed ! "};
   struct Case {
     const char* command;
-    const char* load;  // the shop loading that ran, empty for none
+    int load;     // the failure the shop's loading logged, -1 for none
+    int canSell;  // the goods shop's CanSell afterwards
   };
   const Case cases[] = {
-      {"BuyGoods", "shop Inn.ini 0"},
-      {"SellGoods", "shop Inn.ini 1"},
-      {"BuyHorse", "horse Inn.ini"},
-      {"BuySoldier", "soldier Inn.ini"},
-      {"Smelt", ""},
+      {"BuyGoods", 0, 0}, {"SellGoods", 0, 1}, {"BuyHorse", 1, 1}, {"BuySoldier", 2, 1}, {"Smelt", -1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    g_calls.clear();
+    ClearDebugLog();
+    gc_BuySell.m_bCanSell = 1;
     GameState = GS_PLAY;
     Start(std::string(c.command) + "(\"Inn.ini\"); Assign($After, 1);");
     gc_ScriptRunner.Run();
     EXPECT_EQ(GameState, GS_PANEL);
     EXPECT_EQ(gc_ScriptRunner.GetState(), 2u);
     EXPECT_EQ(Var("After"), 0);
-    EXPECT_EQ(g_calls, *c.load ? std::vector<std::string>{c.load} : std::vector<std::string>{});
+    // Whole lines: the horse shop's ends as the goods shop's does.
+    const std::string log = "\n" + DebugLogText();
+    for (int f = 0; f < 3; ++f)
+      EXPECT_EQ(log.find("\n" + std::string(kFailures[f]) + "\r\n") != std::string::npos, f == c.load) << kFailures[f];
+    EXPECT_EQ(gc_BuySell.m_bCanSell, static_cast<uint32_t>(c.canSell));
     EXPECT_EQ(Posted(104), 1);
     gc_ScriptRunner.Run();  // the next frame of the panel state ends the wait
     EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);

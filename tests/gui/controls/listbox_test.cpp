@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "gui/controls/hooks.h"
 #include "gui/controls/listbox.h"
+#include "screens/panels/panels.h"
 #include "tests/gui/gui_root.h"
-
-namespace {
-
-void Origin(TPoint* p) { *p = TPoint{50, 40}; }
-
-}  // namespace
 
 class ListBoxTest : public GuiRootTest {
  protected:
   void TearDown() override {
-    gc_GuiHooks = TGuiHooks{};
+    GuiPanels::MoveAll(plat::Rect{});
     GuiRootTest::TearDown();
   }
   // Six rows 30 high of one picture each (rows at y = 30 x i), a text beside each, a bar.
@@ -48,7 +42,8 @@ class ListBoxTest : public GuiRootTest {
 };
 
 TEST_F(ListBoxTest, ThreeItemsFillThreeRowsAndARowPressChoosesIt) {
-  gc_GuiHooks.GetPanelOrigin = Origin;
+  // The panel hub's screens stand at (50, 40).
+  GuiPanels::MoveAll(plat::Rect{50, 40, 850, 640});
   TvListBox list;
   Make(list, 1);
   Fill(list, 3);

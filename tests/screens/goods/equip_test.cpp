@@ -120,9 +120,8 @@ TEST_F(EquipTest, OnlyItsOwnRequestsAreAnswered) {
 }
 
 TEST_F(EquipTest, APurchaseDroppedOnAnEquipmentBoxIsAskedAndEquipped) {
-  static uint32_t shopBox = 0;
-  shopBox = 9999;
-  g_ShopLinks.goodsBoxId = [] { return shopBox; };
+  const uint32_t shopBox = gc_BuySell.m_GoodsBox.m_dwId;  // carried from the shop's goods box
+  gc_BuySell.m_wKeptSlot = 1;                             // a copy of a record the shop keeps
   TGoodsItem& held = Put(98, kArmour);
   held.Cost = 300, held.Defend = 4;
   gc_Mouse.m_nDragPic = gc_GoodsKindList.GetIcon(kArmour);

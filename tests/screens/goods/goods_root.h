@@ -22,6 +22,7 @@
 #include "screens/goods/goods.h"
 #include "screens/goods/goodsshared.h"
 #include "screens/messages/message.h"
+#include "screens/shops/buysell.h"
 #include "tests/screens/screens_root.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
@@ -145,7 +146,6 @@ class GoodsScreensTest : public GoodsScreenRootTest {
     gc_GuiGoods.SetBesideShop(0);
     gc_GuiGoods.Open();
     gc_Equip.Open();
-    g_ShopLinks = TShopLinks{};
     g_PendingRepair = TPendingRepair{};
     Posted();
   }
@@ -155,7 +155,9 @@ class GoodsScreensTest : public GoodsScreenRootTest {
     gc_GuiGoods.ClearBoxes();
     for (TvItemBox& b : gc_Equip.m_Box) b.Clear();
     gc_GuiYesNo.Close();
-    g_ShopLinks = TShopLinks{};
+    // The shop's price and kept copy, which its purchases read.
+    gc_BuySell.m_sBuyPercent = 100;
+    gc_BuySell.m_wKeptSlot = 0;
     g_PendingRepair = TPendingRepair{};
     gc_Player.m_sIndex = 0;
     gc_Player.m_sHorseIdx = -1;

@@ -189,12 +189,10 @@ TEST_F(GoodsTest, ALinkItemTakesGoodsOfItsTagIntoItsQuickSlot) {
 }
 
 TEST_F(GoodsTest, APurchaseFallsBackToTheOtherBoxAndCountsOnlyCopies) {
-  static uint32_t shopBox = 0;
-  shopBox = 7777;
-  g_ShopLinks.goodsBoxId = [] { return shopBox; };
-  g_ShopLinks.buyPercent = [] { return int32_t{150}; };
-  static int copies = 1;
-  g_ShopLinks.heldIsCopy = [] { return copies; };
+  // Carried from the shop's goods box, at 150 percent; a copy of a record the shop keeps
+  // (AlwaysCanBuy, a kept slot) or the shop's own record.
+  const uint32_t shopBox = gc_BuySell.m_GoodsBox.m_dwId;
+  gc_BuySell.m_sBuyPercent = 150;
   // The character box full of potions.
   int slot = 1;
   for (int y = 0; y < 8; ++y)
@@ -226,7 +224,7 @@ TEST_F(GoodsTest, APurchaseFallsBackToTheOtherBoxAndCountsOnlyCopies) {
     gc_Player.m_nMoney = 1000;
     gc_Player.m_sHorseIdx = c.horse ? 0 : -1;
     gc_Player.m_Horse[0].wId = 1;
-    copies = c.copy;
+    gc_BuySell.m_wKeptSlot = c.copy ? 1 : 0;
     carryFromShop();
     TMessage drop{Box(0).m_dwId, 101, 3, 1, 0};
     gc_GuiGoods.Dispatch(&drop);

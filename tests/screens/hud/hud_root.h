@@ -1,5 +1,5 @@
 // A root for the HUD's tests: the screens' root with a fresh player whose character is record 1,
-// the HUD's links empty, the message texts the bar's tips show, and the bottom bar laid out by
+// no duel, the message texts the bar's tips show, and the bottom bar laid out by
 // the layout writers (the bar 800 x 80 at the screen's foot, its controls in known places).
 #pragma once
 
@@ -13,8 +13,8 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/data/messagelist.h"
+#include "game/duel/duel.h"
 #include "screens/hud/bottom.h"
-#include "screens/hud/hudlinks.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "tests/screens/screens_root.h"
@@ -29,10 +29,10 @@ class HudRootTest : public ScreensRootTest {
     FreshPlayer();
     g_Npc[kHero].Init(kHero);
     gc_Player.m_sIndex = kHero;
-    g_HudLinks = THudLinks{};
+    g_dwDuelMode = 0;
   }
   void TearDown() override {
-    g_HudLinks = THudLinks{};
+    g_dwDuelMode = 0;
     for (int k : m_kinds) gc_GoodsKindList.Edit(k)->Icon = 0;
     gc_Player.m_Goods.ZeroAll();
     FreshPlayer();

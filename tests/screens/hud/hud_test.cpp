@@ -61,10 +61,7 @@ TEST_F(HudTest, WhileAScriptRunsOrInputIsOffKeysReachOnlyTheDialog) {
   }
 }
 
-int s_inDuel = 0;
-
 TEST_F(HudTest, HotKeysOpenThePanelsUnlessShiftIsHeldOrADuelIsOn) {
-  g_HudLinks.inDuel = [] { return s_inDuel; };
   struct Case {
     uint32_t key, mods;
     int duel;
@@ -77,7 +74,7 @@ TEST_F(HudTest, HotKeysOpenThePanelsUnlessShiftIsHeldOrADuelIsOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key * 100 + c.mods * 10 + c.duel);
     GameState = GS_PLAY;
-    s_inDuel = c.duel;
+    g_dwDuelMode = static_cast<uint32_t>(c.duel);
     gc_MsgQueue.Flush();
     Send(12, c.key, c.mods);
     EXPECT_EQ(GameState, c.state);

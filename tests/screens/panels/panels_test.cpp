@@ -9,15 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/display/snap.h"
 #include "engine/sound/wavlib.h"
+#include "screens/goods/equip.h"
+#include "screens/goods/goods.h"
 #include "screens/hud/guisound.h"
 #include "screens/hud/timer.h"
 #include "screens/panels/panel.h"
+#include "screens/option/optionscreen.h"
 #include "screens/panels/screenlayers.h"
+#include "screens/shops/horseequip.h"
+#include "screens/shops/smelt.h"
+#include "screens/state/statescreen.h"
+#include "screens/system/saveload.h"
+#include "screens/system/systemscreens.h"
+#include "world/goods/goodskind.h"
 #include "tests/screens/screens_root.h"
 
 namespace {
@@ -56,25 +66,6 @@ class LogPanel : public GuiPanel {
   static std::string Waiting() { return gc_ScriptRunner.IsBusy() ? " (script waiting)" : ""; }
 };
 
-// The hub's calls on particular panels, logged.
-TPanelCalls LoggingCalls() {
-  TPanelCalls c{};
-  c.goodsShopMode = [](int on) { Log("goods shop " + std::to_string(on)); };
-  c.goodsQuickSlots = [] { Log("goods quick slots"); };
-  c.smeltRefresh = [] { Log("smelt refresh"); };
-  c.stateValues = [] { Log("state values"); };
-  c.equipValues = [] { Log("equip values"); };
-  c.optionValues = [] { Log("option values"); };
-  c.horseEquipValues = [] { Log("horse values"); };
-  c.horseEquipOpenShop = [] { Log("horse shop"); };
-  c.systemButtons = [](int on) { Log("system buttons " + std::to_string(on)); };
-  c.systemStatePage = [] { Log("system state page"); };
-  c.saveLoadReleaseSlots = [] { Log("saveload release"); };
-  c.saveLoadLoadMode = [] { Log("saveload load mode"); };
-  c.saveLoadReadSlots = [] { Log("saveload read"); };
-  return c;
-}
-
 }  // namespace
 
 class PanelsTest : public ScreensRootTest {
@@ -86,7 +77,6 @@ class PanelsTest : public ScreensRootTest {
       m_panels[i].name = kNames[i];
       GuiPanels::Register(i, &m_panels[i]);
     }
-    g_PanelCalls = LoggingCalls();
     // The screen sounds: pick-up 7, put-down 8, menu 9.
     gc_GuiSound = GuiSound{};
     gc_GuiSound.m_nSlot[0] = 7;
@@ -96,7 +86,35 @@ class PanelsTest : public ScreensRootTest {
   void TearDown() override {
     gc_GuiSound = GuiSound{};
     gc_Timer = Timer{};
+    gc_Player.m_Goods.Item(83)->Zero();
+    gc_GoodsKindList.Edit(3)->Icon = 0;
+    gc_GoodsKindList.Edit(3)->IniFile[0] = 0;
+    ForgetShown();
+    gc_Player.m_sIndex = 0;
+    g_Npc[1].Init(0);
+    gc_Player.m_nMoney = 0;
     ScreensRootTest::TearDown();
+  }
+  // What the hub asks of the screens themselves, seen in them: the goods screen's first link
+  // shows quick slot 83 (a potion of icon kIcon), the smelting screen the money (321), the
+  // equipment screen the hero's LifeMax (77), the option screen the people's boards switch.
+  static constexpr int kIcon = 45;
+  void HeroWithAPotion() {
+    gc_GoodsKindList.Edit(3)->Icon = kIcon;
+    std::snprintf(gc_GoodsKindList.Edit(3)->IniFile, sizeof(TGoodsKind::IniFile), "potion.ini");
+    TGoodsItem* potion = gc_Player.m_Goods.Item(83);
+    potion->KindSlot = 3;
+    potion->Slot = 83;
+    gc_Player.m_nMoney = 321;
+    g_Npc[1].Init(1);
+    g_Npc[1].m_nLifeMax = 77;
+    gc_Player.m_sIndex = 1;
+  }
+  static void ForgetShown() {
+    gc_GuiGoods.m_Link[0].m_nImage = 0;
+    gc_GuiSmelt.m_Gold.m_szText[0] = 0;
+    gc_Equip.m_Info[0].m_szText[0] = 0;
+    gc_GuiState.m_Gold.m_szText[0] = 0;
   }
   LogPanel& P(int id) { return m_panels[id]; }
   void OpenQuietly(std::initializer_list<int> ids) {
@@ -142,20 +160,29 @@ TEST_F(PanelsTest, ThePanelBaseOpensClosesAndHearsOnlyWhileOpen) {
 }
 
 TEST_F(PanelsTest, AMessageReachesTheOpenPanelsInOrderAndTheHubReactsWhateverIsOpen) {
+  HeroWithAPotion();
   OpenQuietly({GuiPanels::kSmelt, GuiPanels::kGoods, GuiPanels::kMessage, GuiPanels::kYesNo});
   TMessage m{0, 1000, 0, 0, 0};
   GuiPanels::DispatchAll(&m);
   // The yes/no box runs its own state and is not among them.
-  EXPECT_EQ(Take(), (std::vector<std::string>{"Goods hears 1000", "Message hears 1000", "Smelt hears 1000",
-                                              "goods quick slots", "smelt refresh"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Goods hears 1000", "Message hears 1000", "Smelt hears 1000"}));
+  // The goods screen's quick slots and the smelting screen's money shown again.
+  EXPECT_EQ(gc_GuiGoods.m_Link[0].m_nImage, kIcon);
+  EXPECT_STREQ(gc_GuiSmelt.m_Gold.m_szText, "321");
 
   for (LogPanel& p : m_panels) p.GuiPanel::Close();
   // 1002: the skill points held within their bound, then the values shown again.
   gc_Player.m_nSkillsBak = 3;
   gc_Player.m_sSkills = 9;
+  const uint32_t board = TOption::ShowPeopleBoard ? 1 : 0;
+  ForgetShown();
+  gc_GuiOption.m_ShowBoardY.m_bChecked = 1 - board;
   m = {0, 1002, 0, 0, 0};
   GuiPanels::DispatchAll(&m);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"state values", "equip values", "option values"}));
+  EXPECT_TRUE(Take().empty());
+  EXPECT_STREQ(gc_GuiState.m_Gold.m_szText, "321");
+  EXPECT_STREQ(gc_Equip.m_Info[0].m_szText, "77");
+  EXPECT_EQ(gc_GuiOption.m_ShowBoardY.m_bChecked, board);
   EXPECT_EQ(gc_Player.m_sSkills, 4);
   gc_Player.m_sSkills = -2;
   GuiPanels::DispatchAll(&m);
@@ -266,37 +293,43 @@ TEST_F(PanelsTest, InitMoveAndPurgeGoInTheirOrders) {
 }
 
 TEST_F(PanelsTest, TheOpenCombinations) {
+  // What each combination sets in the screens themselves (-1: left as it was): the goods
+  // screen's shop mode, the tab bar's buttons, its state page, the save screen's load mode, the
+  // horse screen opened beside the horse shop; and whether the goods screen's quick slots and
+  // the smelting screen's money are shown again.
+  struct Seen {
+    int beside = -1, full = -1, statePage = 0, loadMode = 0, horseBeside = 0, quickSlots = 0, smeltMoney = 0;
+  };
   struct Case {
     const char* name;
     void (*open)();
     std::vector<int> openBefore;
     bool fadeOff;
     std::vector<std::string> log;
+    Seen seen;
   };
   // clang-format off
   const Case cases[] = {
-      {"goods", GuiPanels::OpenGoodsScreen, {}, true,
-       {"goods shop 0", "Goods open", "Equip open", "system buttons 1", "System open", "state values",
-        "equip values", "option values", "goods quick slots", "state values", "horse values"}},
-      {"state", GuiPanels::OpenStateScreen, {}, true,
-       {"system buttons 1", "System open", "system state page", "State open", "goods quick slots", "horse values"}},
-      {"close state", GuiPanels::CloseStateScreen, {}, false, {"System close", "State close"}},
-      {"load", GuiPanels::ToggleLoadScreen, {}, true,
-       {"System close", "State close", "saveload load mode", "saveload read", "SaveLoad open"}},
-      {"load again", GuiPanels::ToggleLoadScreen, {GuiPanels::kSaveLoad}, false, {"saveload release", "SaveLoad close"}},
-      {"option", GuiPanels::OpenOption, {}, true, {"System close", "State close", "Option open"}},
-      {"shop", GuiPanels::OpenShop, {}, false,
-       {"system buttons 0", "System open", "State close", "goods shop 1", "Goods open", "BuySell open",
-        "goods quick slots"}},
-      {"smelt", GuiPanels::OpenSmelt, {}, false,
-       {"system buttons 0", "System open", "State close", "goods shop 1", "Goods open", "Smelt open", "smelt refresh",
-        "goods quick slots"}},
+      {"goods", GuiPanels::OpenGoodsScreen, {}, true, {"Goods open", "Equip open", "System open"},
+       {.beside = 0, .full = 1, .quickSlots = 1}},
+      {"state", GuiPanels::OpenStateScreen, {}, true, {"System open", "State open"},
+       {.full = 1, .statePage = 1, .quickSlots = 1}},
+      {"close state", GuiPanels::CloseStateScreen, {}, false, {"System close", "State close"}, {}},
+      {"load", GuiPanels::ToggleLoadScreen, {}, true, {"System close", "State close", "SaveLoad open"},
+       {.loadMode = 1}},
+      {"load again", GuiPanels::ToggleLoadScreen, {GuiPanels::kSaveLoad}, false, {"SaveLoad close"}, {}},
+      {"option", GuiPanels::OpenOption, {}, true, {"System close", "State close", "Option open"}, {}},
+      {"shop", GuiPanels::OpenShop, {}, false, {"System open", "State close", "Goods open", "BuySell open"},
+       {.beside = 1, .full = 0, .quickSlots = 1}},
+      {"smelt", GuiPanels::OpenSmelt, {}, false, {"System open", "State close", "Goods open", "Smelt open"},
+       {.beside = 1, .full = 0, .quickSlots = 1, .smeltMoney = 1}},
       {"horse shop", GuiPanels::OpenHorseShop, {}, false,
-       {"system buttons 0", "System open", "State close", "Goods close", "horse shop", "HorseBuySell open"}},
+       {"System open", "State close", "Goods close", "HorseBuySell open"}, {.full = 0, .horseBeside = 1}},
       {"soldier shop", GuiPanels::OpenSoldierShop, {}, false,
-       {"System close", "State close", "Goods close", "SoldierBuySell open"}},
+       {"System close", "State close", "Goods close", "SoldierBuySell open"}, {}},
   };
   // clang-format on
+  HeroWithAPotion();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (LogPanel& p : m_panels) p.GuiPanel::Close();
@@ -304,12 +337,29 @@ TEST_F(PanelsTest, TheOpenCombinations) {
     TOption::Dimmed = 1;
     TOption::FadeLum = 5;
     gc_Mouse.m_wShape = 2;
+    ForgetShown();
+    gc_GuiGoods.m_bBesideShop = 7;
+    gc_GuiSystem.m_bFull = 7;
+    gc_GuiSystem.m_Attrib.m_bChecked = 0;
+    gc_GuiSaveLoad.m_sMode = 5;
+    gc_GuiSaveLoad.m_bPreviewLoaded = 1;
+    gc_GuiHorseEquip.m_bOpen = 0;
     Take();
     c.open();
     EXPECT_EQ(Take(), c.log);
     EXPECT_EQ(TOption::Dimmed, c.fadeOff ? 0 : 1);
     EXPECT_EQ(TOption::FadeLum, c.fadeOff ? 31 : 5);
+    EXPECT_EQ(gc_GuiGoods.m_bBesideShop, c.seen.beside < 0 ? 7u : static_cast<uint32_t>(c.seen.beside));
+    EXPECT_EQ(gc_GuiSystem.m_bFull, c.seen.full < 0 ? 7u : static_cast<uint32_t>(c.seen.full));
+    EXPECT_EQ(gc_GuiSystem.m_Attrib.m_bChecked, static_cast<uint32_t>(c.seen.statePage));
+    EXPECT_EQ(gc_GuiSaveLoad.m_sMode, c.seen.loadMode ? 0 : 5);
+    // Closing the save screen lets its slot pictures go.
+    EXPECT_EQ(gc_GuiSaveLoad.m_bPreviewLoaded, std::string(c.name) == "load again" ? 0u : 1u);
+    EXPECT_EQ(gc_GuiHorseEquip.IsOpen(), c.seen.horseBeside == 1);
+    EXPECT_EQ(gc_GuiGoods.m_Link[0].m_nImage, c.seen.quickSlots ? kIcon : 0);
+    EXPECT_STREQ(gc_GuiSmelt.m_Gold.m_szText, c.seen.smeltMoney ? "321" : "");
   }
+  gc_GuiHorseEquip.m_bOpen = 0;
   // The goods and state screens also put the cursor back.
   GuiPanels::OpenStateScreen();
   EXPECT_EQ(gc_Mouse.m_wShape, 0);
@@ -383,6 +433,7 @@ TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   SetGameState(GS_PANEL);
   EXPECT_EQ(gc_Timer.m_bPaused, 1u);
   P(GuiPanels::kGoods).GuiPanel::Open();
+  gc_Player.m_nMoney = 1400;
   Post(0, 1000);
   Take();
   plat::SetTestTick(5000);
@@ -390,8 +441,8 @@ TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   EXPECT_EQ(gc_Game.m_dwNow, 5000u);
   std::vector<std::string> log = Take();
   std::erase(log, "Goods hears 28 (script waiting)");  // the mouse at rest, from the input poll
-  EXPECT_EQ(log, (std::vector<std::string>{"Goods hears 1000 (script waiting)", "goods quick slots", "smelt refresh",
-                                           "Goods draw"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Goods hears 1000 (script waiting)", "Goods draw"}));
+  EXPECT_STREQ(gc_GuiSmelt.m_Gold.m_szText, "1400");  // the hub's own answer to 1000
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   EXPECT_EQ(gc_Timer.m_nSeconds, 30);
   // The other states that hide the world pause it too.

@@ -3,23 +3,26 @@
 // is also built alone under ThreadSanitizer (progress_tsan_test).
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <string>
 #include <thread>
 
+#include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
+#include "platform/system.h"
+#include "screens/hud/caption.h"
 #include "screens/progress/progress.h"
+#include "tests/engine/data_root.h"
+#include "tools/writers/ini_writer.h"
 
 namespace {
 
 struct LoadRecord {
   std::thread::id thread;
   int stops = 1;  // whether the load stops the window itself
-  std::atomic<bool> began{false};
 };
 
 int ThreadedLoad(void* arg) {
   auto* r = static_cast<LoadRecord*>(arg);
-  r->began = true;
   r->thread = std::this_thread::get_id();
   const std::pair<uint32_t, uint32_t> groups[] = {{1104, 5}, {1101, 0}, {1106, 0}, {1109, 90}, {1107, 0}, {1108, 96}};
   for (const auto& [code, p1] : groups) {
@@ -32,18 +35,15 @@ int ThreadedLoad(void* arg) {
   return 1;
 }
 
-// A caption that ends after a number of scroll steps.
-struct FakeCaption {
-  int steps = 0, started = 0, startedBeforeLoad = 0;
-  LoadRecord* load = nullptr;
-} g_caption;
-
-void CaptionStart() {
-  ++g_caption.started;
-  g_caption.startedBeforeLoad = !g_caption.load->began;
+// A load that posts one step and stops the window at once: whatever the loop still shows after
+// it is the caption's.
+int QuickLoad(void*) {
+  gc_GuiProgress.Lock();
+  gc_MsgQueue.Post(0, 1101);
+  gc_GuiProgress.Unlock();
+  gc_GuiProgress.Stop();
+  return 1;
 }
-void CaptionAdvance() { ++g_caption.steps; }
-int CaptionFinished() { return g_caption.steps >= 40; }
 
 // A bar of total 300 that Start does not load again.
 void PrimeBar() {
@@ -53,15 +53,18 @@ void PrimeBar() {
   bar.m_bLoaded = 1;
 }
 
-class ProgressThreadTest : public ::testing::Test {
+class ProgressThreadTest : public DataRootTest {
  protected:
   void SetUp() override {
+    DataRootTest::SetUp();
     gc_MsgQueue.Flush();
     PrimeBar();
   }
   void TearDown() override {
-    gc_ProgressCaption = TProgressCaption{};
+    gc_GuiCaption.Abort();
     gc_MsgQueue.Flush();
+    plat::ClearTestTick();
+    DataRootTest::TearDown();
   }
 };
 
@@ -83,18 +86,24 @@ TEST_F(ProgressThreadTest, TheLoadRunsOnTheWorkerAndTheBarEndsFull) {
 }
 
 TEST_F(ProgressThreadTest, CaptionModeWaitsForTheCaptionToEnd) {
-  LoadRecord r;
-  g_caption = FakeCaption{};
-  g_caption.load = &r;
-  gc_ProgressCaption.start = CaptionStart;
-  gc_ProgressCaption.advance = CaptionAdvance;
-  gc_ProgressCaption.finished = CaptionFinished;
+  // The caption's talk, read from the map's script folder (no map: "\script\map") as the window
+  // starts: four columns of text, so that it ends once the fourth has passed the screen's right
+  // edge (800), 1057 scroll steps of 11 ms after its start.
+  writers::IniText talk;
+  talk.Section("words").Key("1", std::string(30, 'a') + std::string(30, 'b') + "c").Key("2", "second");
+  Write("script/map/Talk.txt", talk.Text());
+  SetDataDir("\\script\\map");
+  gc_GuiCaption.SetSection("words");
+  const uint32_t start = 5000;
+  plat::SetTestTick(start);  // the loop's waits move this clock
   gc_GuiProgress.SetCaptionMode(1);
   ASSERT_EQ(gc_GuiProgress.Start(), 1);
-  EXPECT_EQ(gc_GuiProgress.Run(ThreadedLoad, &r), 1);
-  EXPECT_EQ(g_caption.started, 1);
-  EXPECT_EQ(g_caption.startedBeforeLoad, 1);
-  EXPECT_GE(g_caption.steps, 40);
+  EXPECT_FALSE(gc_GuiCaption.IsFinished());
+  EXPECT_EQ(gc_GuiProgress.Run(QuickLoad, nullptr), 1);
+  // The load stopped the window at once; the window still ran the caption to its end.
+  EXPECT_TRUE(gc_GuiCaption.IsFinished());
+  EXPECT_STREQ(gc_GuiCaption.m_Columns[3].text, "second");
+  EXPECT_GE(plat::TickMs() - start, 1057u * 11);
   EXPECT_EQ(gc_GuiProgress.m_bCaptionMode, 0u);
 }
 

@@ -22,7 +22,6 @@ class BuySellTest : public GoodsScreensTest {
     gc_BuySell.Init();
     gc_BuySell.Open();
     GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
-    InstallShopLinks();
     gc_GuiGoods.SetBesideShop(1);
     gc_Equip.Close();
     Posted();
@@ -214,8 +213,7 @@ TEST_F(BuySellTest, RefusedSales) {
 }
 
 TEST_F(BuySellTest, CanSellIsTheFilesElseTheOpeningCommands) {
-  // shopLoad is what BuyGoods (0) and SellGoods (1) call before the shop opens.
-  ASSERT_NE(g_PanelCalls.shopLoad, nullptr);
+  // LoadShop is what BuyGoods (0) and SellGoods (1) call before the shop opens.
   struct Case {
     const char* keys;
     int command, canSell;
@@ -223,11 +221,11 @@ TEST_F(BuySellTest, CanSellIsTheFilesElseTheOpeningCommands) {
   for (const Case& c : {Case{"", 1, 1}, Case{"", 0, 0}, Case{"CanSell=0\r\n", 1, 0}, Case{"CanSell=1\r\n", 0, 1}}) {
     SCOPED_TRACE(std::string(c.keys) + std::to_string(c.command));
     Write("ini/Buy/shop.ini", std::string("[Init]\r\n") + c.keys + "[NameList]\r\nNumber=0\r\n");
-    g_PanelCalls.shopLoad("shop.ini", c.command);
+    gc_BuySell.LoadShop("shop.ini", c.command);
     EXPECT_EQ(gc_BuySell.m_bCanSell, static_cast<uint32_t>(c.canSell));
   }
   // A file that can't be read leaves the command's value.
-  g_PanelCalls.shopLoad("none.ini", 1);
+  gc_BuySell.LoadShop("none.ini", 1);
   EXPECT_EQ(gc_BuySell.m_bCanSell, 1u);
 }
 
