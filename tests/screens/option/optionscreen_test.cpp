@@ -17,6 +17,8 @@ class OptionScreenTest : public ScreensRootTest {
     ScreensRootTest::SetUp();
     for (const char* name : {"ShowBoardY", "ShowBoardN", "ShowEffectsY", "ShowEffectsN", "ShowAttackY", "ShowAttackN"})
       ScreenLayout("Option", std::string(name) + ".ini", writers::CheckBoxIni{.rect = {0, 0, 16, 16}});
+    // The window at the origin: the program's own screen keeps the place an earlier layout gave it.
+    ScreenLayout("Option", "Window.ini", writers::WindowIni{.rect = {0, 0, 400, 300}});
     m_saved = {TOption::ShowDamage, TOption::SoundEffect, TOption::SoundVolume};
     screen.Init();
     screen.Move(TPoint{});

@@ -43,6 +43,9 @@ class SaveLoadTest : public ScreensRootTest {
     Write("Save/Game/game.ini", "[State]\r\n");
     MakeSave(1, 11);
     MakeSave(3, 33);
+    // The screen is the program's own: descriptions an earlier test's slots gave it go, as no
+    // slot here is read for them.
+    for (char* d : screen.m_szDesc) d[0] = 0;
     Stamp(1, "12:00:00 01/02/03 one");
     Stamp(3, "13:00:00 01/02/03 three");
     Shot(0, 2, 2, 0x1234);
