@@ -224,4 +224,35 @@ TEST_F(TitleTest, TheStartsScriptMustReadWhole) {
   }
 }
 
+// The program's start-up on a sample tree that lacks one layout file of each of four HUD
+// windows, so that each window's Init leaves a line in debug.txt as it runs.
+TEST(TitleStartTest, TheTitleIsInitialisedOnceInTheHudsStartUpOrder) {
+  const testing_support::TempDir* sample = testing_support::SampleTree();
+  ASSERT_NE(sample, nullptr);
+  testing_support::TempDir root;
+  fs::copy(sample->path(), root.path(), fs::copy_options::recursive);
+  // The loading window's bar, the warning icons, the title's picture control, the talk box's
+  // first portrait: the HUD's start-up initialises them in this order.
+  for (const char* file : {"ini/ui/Progress/Progress.ini", "ini/ui/WarnIcon/Window.ini", "ini/ui/title/Bitmap.ini",
+                           "ini/ui/Dialog/Head1.ini"})
+    ASSERT_TRUE(fs::remove(root.path() + "/" + file)) << file;
+  ClearDebugLog();
+  const bool started = sample_play::Start(root.path());
+  const std::string log = DebugLogText();
+  sample_play::Stop();
+  ASSERT_TRUE(started) << log;
+  const std::string lines[] = {"TvProgressBar::Init(\\ini\\ui\\Progress\\Progress.ini) Open Error",
+                               "GuiWarnIcon::Open window.ini Failed!", "TvBitmap::Init(Bitmap.ini) Open Error",
+                               "TvImage::Init(Head1.ini) Open Error"};
+  size_t before = 0;
+  for (const std::string& line : lines) {
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    EXPECT_GE(at, before) << line;
+    before = at;
+    // Once.
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line;
+  }
+}
+
 }  // namespace

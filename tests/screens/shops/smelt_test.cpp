@@ -205,4 +205,31 @@ TEST_F(SmeltTest, LeavingPutsTheBoxOnTheGroundOrInTheBag) {
   }
 }
 
+TEST_F(SmeltTest, AnItemLiftedFromTheBoxComesBackWhenTheDragIsCancelled) {
+  Lay(1, kSword, 0, 0);
+  Lay(2, kStone, 1, 0, kSpecailIce);
+  const int swords = Refs(kSword);
+  PressCell(gc_GuiSmelt.m_GoodsBox, 0, 0);
+  ASSERT_EQ(CarriedSlot(), 98);
+  ASSERT_EQ(Items(), 1);
+  // The hub's end of the drag.
+  gc_MsgQueue.Post(0, 105);
+  Pump();
+  EXPECT_TRUE(Bag(98).IsEmpty());
+  EXPECT_EQ(gc_Mouse.m_nDragPic, 0);
+  EXPECT_EQ(Items(), 2);
+  EXPECT_EQ(gc_GuiSmelt.m_List.Item(1)->KindSlot, kSword);
+  EXPECT_EQ(At(gc_GuiSmelt.m_GoodsBox, 0, 0), 1);
+  EXPECT_EQ(Refs(kSword), swords);
+  // The next lift carries the stone alone; the sword stays in the box.
+  PressCell(gc_GuiSmelt.m_GoodsBox, 1, 0);
+  EXPECT_EQ(CarriedSlot(), 98);
+  EXPECT_EQ(Bag(98).KindSlot, kStone);
+  EXPECT_EQ(gc_GuiSmelt.m_List.Item(1)->KindSlot, kSword);
+  EXPECT_EQ(Items(), 1);
+  gc_MsgQueue.Post(0, 105);
+  Pump();
+  EXPECT_EQ(Items(), 2);
+}
+
 }  // namespace
