@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "platform/system.h"
 #include "screens/hud/caption.h"
 #include "screens/progress/progress.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/ini_writer.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -86,13 +86,14 @@ TEST_F(ProgressThreadTest, TheLoadRunsOnTheWorkerAndTheBarEndsFull) {
 }
 
 TEST_F(ProgressThreadTest, CaptionModeWaitsForTheCaptionToEnd) {
-  // The caption's talk, read from the map's script folder (no map: "\script\map") as the window
-  // starts: four columns of text, so that it ends once the fourth has passed the screen's right
-  // edge (800), 1057 scroll steps of 11 ms after its start.
+  // The caption's talk, read from the current map's script folder as the window starts: four
+  // columns of text, so that it ends once the fourth has passed the screen's right edge (800),
+  // 1057 scroll steps of 11 ms after its start.
   writers::IniText talk;
   talk.Section("words").Key("1", std::string(30, 'a') + std::string(30, 'b') + "c").Key("2", "second");
-  Write("script/map/Talk.txt", talk.Text());
-  SetDataDir("\\script\\map");
+  std::string map = Map.GetName();
+  map.resize(map.size() > 4 ? map.size() - 4 : 0);
+  Write("script/map/" + map + "/Talk.txt", talk.Text());
   gc_GuiCaption.SetSection("words");
   const uint32_t start = 5000;
   plat::SetTestTick(start);  // the loop's waits move this clock
