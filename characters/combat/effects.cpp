@@ -5,12 +5,15 @@
 #include "characters/combat/combat.h"
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
+#include "engine/effects/effectimage.h"
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
 #include "screens/hud/column.h"
 #include "world/map/maphooks.h"
 
 namespace {
+
+constexpr int kWeakImage = 5;  // the special image of a lowered defence
 
 int32_t Resisted(int32_t v, uint8_t resistance) { return v - v * resistance / 255; }
 
@@ -53,7 +56,7 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
 
   if ((bits & kEffectSlow) && !(m_byState & kEffectSlow) && m_byDefendIce < 255) {
     m_byState |= kEffectSlow;
-    m_sEffectElapsed[0] = 0;
+    m_nEffectElapsed[0] = 0;
     m_nEffectAmount[0] = 0;
     int32_t length, interval;
     if (!(m_wDefendSpecialSub & kEffectSlow)) {
@@ -70,11 +73,11 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
     } else {
       m_nEffectLength[0] = length;
       m_sEffectInterval[0] = static_cast<int16_t>(std::min(interval, 32767));
-      m_sEffectElapsed[0] = 1;
+      m_nEffectElapsed[0] = 1;
     }
   }
   if ((bits & kEffectPoison) && !(m_byState & kEffectPoison) && m_byDefendPoison < 255) {
-    m_sEffectElapsed[1] = 0;
+    m_nEffectElapsed[1] = 0;
     m_byState |= kEffectPoison;
     if (!(m_wDefendSpecialSub & kEffectPoison)) {
       m_sEffectInterval[1] = 40;
@@ -93,7 +96,7 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
     }
   }
   if ((bits & kEffectAttackDown) && !(m_byState & kEffectAttackDown) && m_byDefendFire < 255) {
-    m_sEffectElapsed[2] = 0;
+    m_nEffectElapsed[2] = 0;
     m_byState |= kEffectAttackDown;
     const int32_t base = m_byKind == 3 ? gc_Player.GetAttackWithoutWeapon() : m_nAttack;
     Lower(m, base, D, m_byDefendFire, m_wDefendSpecialSub & kEffectAttackDown, m_nEffectAmount[2], m_nEffectLength[2]);
@@ -102,8 +105,8 @@ void TNpc::ApplyEffects(uint32_t bits, uint32_t second, int32_t m, int32_t a, in
   }
   if ((bits & kEffectDefendDown) && !(m_byState & kEffectDefendDown) && m_byDefendLighting < 255) {
     m_sWeakFrame = 0;
-    m_dwEffectTicks[1] = plat::TickMs();
-    m_sEffectElapsed[3] = 0;
+    m_dwEffectTicks[0] = plat::TickMs();
+    m_nEffectElapsed[3] = 0;
     m_byState |= kEffectDefendDown;
     const int32_t base = m_byKind == 3 ? gc_Player.GetDefendWithoutEquip() : m_nDefend;
     Lower(m, base, D, m_byDefendLighting, m_wDefendSpecialSub & kEffectDefendDown, m_nEffectAmount[3],
@@ -118,42 +121,49 @@ bool TNpc::TickEffects() {
   const bool tick = GameTick();
   bool skip = false;
   if (m_byState & kEffectSlow) {
-    if (m_sEffectElapsed[0] < m_nEffectLength[0]) {
-      if (tick) ++m_sEffectElapsed[0];
-      skip = m_sEffectInterval[0] <= 0 || m_sEffectElapsed[0] % m_sEffectInterval[0] != 0;
+    if (m_nEffectElapsed[0] < m_nEffectLength[0]) {
+      if (tick) ++m_nEffectElapsed[0];
+      skip = m_sEffectInterval[0] <= 0 || m_nEffectElapsed[0] % m_sEffectInterval[0] != 0;
     } else {
       m_byState &= static_cast<uint8_t>(~kEffectSlow);
-      m_sEffectElapsed[0] = 0;
+      m_nEffectElapsed[0] = 0;
     }
   }
   if (m_byState & kEffectPoison) {
-    if (m_sEffectElapsed[1] >= m_nEffectLength[1]) {
+    if (m_nEffectElapsed[1] >= m_nEffectLength[1]) {
       m_byState &= static_cast<uint8_t>(~kEffectPoison);
-      m_sEffectElapsed[1] = 0;
+      m_nEffectElapsed[1] = 0;
       Tint(*this, 255, 255, 255);
     } else if (tick) {
-      ++m_sEffectElapsed[1];
-      if (m_sEffectInterval[1] > 0 && m_sEffectElapsed[1] % m_sEffectInterval[1] == 0)
+      ++m_nEffectElapsed[1];
+      if (m_sEffectInterval[1] > 0 && m_nEffectElapsed[1] % m_sEffectInterval[1] == 0)
         TakeDirectDamage(static_cast<int32_t>(int64_t{m_nEffectAmount[1]} * m_nLife / 100));
     }
   }
   if (m_byState & kEffectAttackDown) {
-    if (m_sEffectElapsed[2] >= m_nEffectLength[2]) {
+    if (m_nEffectElapsed[2] >= m_nEffectLength[2]) {
       m_byState &= static_cast<uint8_t>(~kEffectAttackDown);
-      m_sEffectElapsed[2] = 0;
+      m_nEffectElapsed[2] = 0;
       m_nAttack += m_nEffectAmount[2];
       m_Attack[0].nAttack += m_nEffectAmount[2];
     } else if (tick) {
-      ++m_sEffectElapsed[2];
+      ++m_nEffectElapsed[2];
     }
   }
   if (m_byState & kEffectDefendDown) {
-    if (m_sEffectElapsed[3] >= m_nEffectLength[3]) {
+    if (m_nEffectElapsed[3] >= m_nEffectLength[3]) {
       m_byState &= static_cast<uint8_t>(~kEffectDefendDown);
-      m_sEffectElapsed[3] = 0;
+      m_nEffectElapsed[3] = 0;
       m_nDefend += m_nEffectAmount[3];
-    } else if (tick) {
-      ++m_sEffectElapsed[3];
+    } else {
+      if (tick) ++m_nEffectElapsed[3];
+      // The weakness image over the head, on its own clock.
+      gc_SpecialImage.PlaySoundAt(kWeakImage, m_MapX, m_MapY);
+      const int frame = gc_SpecialImage.NextFrame(kWeakImage, m_sWeakFrame, &m_dwEffectTicks[0]);
+      if (frame == -2)
+        m_sWeakFrame = 0;
+      else if (frame >= 0)
+        m_sWeakFrame = static_cast<int16_t>(frame);
     }
   }
   return skip;

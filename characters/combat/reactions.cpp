@@ -24,7 +24,7 @@ void TNpc::ClearEffect(int k) {
   if (k >= 1 && k <= 4) {
     const int slot = k - 1;
     m_byState &= static_cast<uint8_t>(~(2u << slot));
-    m_sEffectElapsed[slot] = 0;
+    m_nEffectElapsed[slot] = 0;
     m_nEffectLength[slot] = 0;
     m_nEffectAmount[slot] = 0;
     if (k == 2 && (m_byKind == 3 || m_byKind == 5)) TintColumnLifeBar(m_sIndex, 255, 255, 255);

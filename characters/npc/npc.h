@@ -150,7 +150,7 @@ struct TNpcData {
   TNpcOrder m_Order = {0, -1, 0, 0};
   uint32_t m_dwHitPending = 0;
   uint8_t m_byTurnGoal = 0;
-  int16_t m_sEffectElapsed[4] = {};  // PastFrame0..3
+  int32_t m_nEffectElapsed[4] = {};  // PastFrame0..3; as wide as the lengths, which may pass 32767
   int16_t m_sStepCount = 0, m_sStep = 0;
   int16_t m_sJumpPhase = 0;  // phase of the jump (0 to 2) and of the special action (0, 1)
   int16_t m_sFlash = 0;

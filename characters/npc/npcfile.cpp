@@ -164,7 +164,7 @@ void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
   if (m_byState) {
     for (int k = 0; k < 4; ++k) {
       Read(ini, sec, Key("LastFrame%d", k).c_str(), 0, m_nEffectLength[k]);
-      Read(ini, sec, Key("PastFrame%d", k).c_str(), 0, m_sEffectElapsed[k]);
+      Read(ini, sec, Key("PastFrame%d", k).c_str(), 0, m_nEffectElapsed[k]);
       if (k < 2) Read(ini, sec, Key("SpInterval%d", k).c_str(), 0, m_sEffectInterval[k]);
       Read(ini, sec, Key("SpDamage%d", k).c_str(), 0, m_nEffectAmount[k]);
     }
@@ -303,7 +303,7 @@ void TNpc::WriteRecord(TIniFile& ini, const char* sec, const TNpcData& d) {
     if (d.m_byState) {
       for (int k = 0; k < 4; ++k) {
         ini.SetInt(sec, Key("LastFrame%d", k).c_str(), d.m_nEffectLength[k]);
-        ini.SetInt(sec, Key("PastFrame%d", k).c_str(), d.m_sEffectElapsed[k]);
+        ini.SetInt(sec, Key("PastFrame%d", k).c_str(), d.m_nEffectElapsed[k]);
         if (k < 2) ini.SetInt(sec, Key("SpInterval%d", k).c_str(), d.m_sEffectInterval[k]);
         ini.SetInt(sec, Key("SpDamage%d", k).c_str(), d.m_nEffectAmount[k]);
       }
