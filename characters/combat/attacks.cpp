@@ -20,15 +20,31 @@ bool CoolingDown(const TNpc& n) {
 }  // namespace
 
 // The record takes a slot's reach, level, interval and flight file; its attack is slot 0's for
-// slot 0 and the slot's percentage of slot 0's for the others.
-static void TakeSlot(TNpc& n, int slot) {
+// slot 0 and the slot's percentage of slot 0's for the others, or the slot's own value when
+// asIs (the bow's second slot holds an absolute attack).
+static void TakeSlot(TNpc& n, int slot, bool asIs = false) {
   const TAttackSlot& s = n.m_Attack[slot];
   n.m_byAttackRadius = s.byRadius;
   n.m_sAttackLevel = static_cast<int16_t>(s.wLevel);
   n.m_wAttackSpeed = s.wInterval;
   std::memcpy(n.m_szFlyIni, s.szFlyIni, sizeof(n.m_szFlyIni));
-  n.m_nAttack =
-      slot == 0 ? n.m_Attack[0].nAttack : static_cast<int32_t>(int64_t{s.nAttack} * n.m_Attack[0].nAttack / 100);
+  n.m_nAttack = slot == 0 || asIs ? s.nAttack : static_cast<int32_t>(int64_t{s.nAttack} * n.m_Attack[0].nAttack / 100);
+}
+
+// The player's bow: a shot of slot 0 spends an arrow; without arrows the second slot (its
+// values as they are) is used. The shot that spends the last arrow leaves the record on the
+// second slot's values. The state of the shot, or -1 when its picture is missing.
+static int BowShot(TNpc& n) {
+  if (gc_Player.m_bAlwaysAttack) n.SetTurn(0);
+  if (!gc_Player.HasArrows(1)) {
+    if (!n.Res().GetImage(NpcRes::kAttack1)) return -1;
+    TakeSlot(n, 1, true);
+    return 6;
+  }
+  if (!n.Res().GetImage(NpcRes::kAttack)) return -1;
+  TakeSlot(n, 0);
+  if (gc_Player.UseArrow() == 0) TakeSlot(n, 1, true);
+  return 5;
 }
 
 void TNpc::BeginAttack() {
@@ -40,26 +56,33 @@ void TNpc::BeginAttack() {
 void TNpc::BeginAttackWithSlot(int slot, int param) {
   (void)param;
   if (!m_szFlyIni[0]) return;
-  if (m_byKind == 3) SetFight(1);
   int state = -1;
-  if (m_Res.GetImage(NpcRes::kAttack)) {
-    state = 5;
-    TakeSlot(*this, 0);
-  }
-  if (slot < 0) {
-    if (!(m_byAttackType & 4)) {
-      const int r = Random(100);
-      if (r < 40 && m_Res.GetImage(NpcRes::kAttack2)) {
-        state = 7;
-        TakeSlot(*this, 2);
-      } else if (r < 70 && m_Res.GetImage(NpcRes::kAttack1)) {
-        state = 6;
-        TakeSlot(*this, 1);
-      }
+  const bool player = m_byKind == 3;
+  if (player) SetFight(1);
+  const bool bow = player && (m_byAttackType & 4);
+  if (bow) state = BowShot(*this);
+  // Every attack of the player's wears the weapon (a worn-out one breaks and leaves the bag).
+  if (player) gc_Player.WearEquipment(1, 0);
+  if (!bow) {
+    if (m_Res.GetImage(NpcRes::kAttack)) {
+      state = 5;
+      TakeSlot(*this, 0);
     }
-  } else if (slot >= 1 && slot <= 2 && m_Res.GetImage(NpcRes::kAttack + slot)) {
-    state = 5 + slot;
-    TakeSlot(*this, slot);
+    if (slot < 0) {
+      if (!(m_byAttackType & 4)) {
+        const int r = Random(100);
+        if (r < 40 && m_Res.GetImage(NpcRes::kAttack2)) {
+          state = 7;
+          TakeSlot(*this, 2);
+        } else if (r < 70 && m_Res.GetImage(NpcRes::kAttack1)) {
+          state = 6;
+          TakeSlot(*this, 1);
+        }
+      }
+    } else if (slot >= 1 && slot <= 2 && m_Res.GetImage(NpcRes::kAttack + slot)) {
+      state = 5 + slot;
+      TakeSlot(*this, slot);
+    }
   }
   if (state < 0) return;
   Stop();

@@ -222,6 +222,9 @@ class TPlayer {
   // Arrows added up to the capacity: the arrows that did not fit.
   int32_t AddArrows(int32_t n);
   int HasArrows(int32_t n) const { return m_nArrowNum >= n; }
+  // One arrow spent by a bow shot: the count falls and the arrow slot's item follows it; the
+  // last one empties the slot and the equipment screen's arrow box. The arrows left.
+  int32_t UseArrow();
   void SetCanFight(uint32_t on);
 
   // What combat reads of the weapon and the equipment.

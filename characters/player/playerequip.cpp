@@ -302,6 +302,18 @@ int32_t TPlayer::AddArrows(int32_t n) {
   return static_cast<int32_t>(std::min<int64_t>(total - kept, INT32_MAX));
 }
 
+int32_t TPlayer::UseArrow() {
+  if (m_nArrowNum < 1) return 0;
+  --m_nArrowNum;
+  TGoodsItem* arrows = m_Goods.Item(kArrowSlot);
+  if (!arrows->IsEmpty()) arrows->Defend = m_nArrowNum;
+  if (m_nArrowNum == 0) {
+    m_Goods.Remove(kArrowSlot);
+    gc_Equip.ClearArrowSlot();
+  }
+  return m_nArrowNum;
+}
+
 // ---- What combat reads --------------------------------------------------------------------------
 
 int32_t TPlayer::GetAttackWithoutWeapon() const {

@@ -1,6 +1,8 @@
 // Goods of every Kind the screens use, drawn by code: \ini\Goods.ini, the goods INI files in
 // \ini\Goods, their icons (RPC) and ground sprites (MPC) in \Gfx\Goods with the sparkle
-// Star.mpc, and the smelting recipes \Ini\Mix\Prescription.ini.
+// Star.mpc, the bow's attack set \ini\Attack\bow.ini (arrows far, a blow with the bow near,
+// the second slot a bow drawn without arrows uses) and the smelting recipes
+// \Ini\Mix\Prescription.ini.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/goods_writer.h"
+#include "tools/writers/npc_writer.h"
 #include "tools/writers/sprite_writer.h"
 
 namespace {
@@ -341,6 +344,7 @@ SAMPLE_STEP(Goods, 50) {
     d.life = g.life;
     d.lifeMax = g.lifeMax;
     d.manaMax = g.manaMax;
+    if (g.kind == 3) d.attackFile = "bow.ini";  // the bow shoots with its own attack set
     if (*g.scriptFile) d.Key("ScriptFile", std::string(g.scriptFile));
     for (const auto& [k, v] : g.values) d.Key(k, v);
     if (!WriteBytes(ctx, "\\ini\\Goods\\" + base + ".ini", writers::GoodsDefinitionIni(d))) return false;
@@ -352,7 +356,10 @@ SAMPLE_STEP(Goods, 50) {
   }
   std::vector<Picture> star;
   for (int f = 0; f < 6; ++f) star.push_back(Star(f));
+  const std::string bowAttack = writers::AttackSetIni(
+      {{"Default", {{0, {}, 6, 1, 1, "arrow.ini"}, {1, {}, 1, 1, 1, "slash.ini"}, {2, 110, 1, 1, 1, "slash.ini"}}}});
   return WriteBytes(ctx, "\\ini\\Goods.ini", writers::GoodsNameListIni(names)) &&
+         WriteBytes(ctx, "\\ini\\Attack\\bow.ini", bowAttack) &&
          WriteBytes(ctx, "\\Gfx\\Goods\\Star.mpc", Sprite(star, 24, 24, 60, 14));
 }
 

@@ -16,7 +16,7 @@ class AttacksTest : public NpcRootTest {
     n.m_byKind = 1;
     n.PlaceAt(4, 5);
     n.LoadBody();
-    n.m_Attack[0] = {3, 100, 2, 0, "arrow.ini"};
+    n.m_Attack[0] = {3, 80, 2, 0, "arrow.ini"};
     n.m_Attack[1] = {2, 50, 4, 0, "arrow1.ini"};
     n.m_Attack[2] = {1, 25, 6, 0, "arrow2.ini"};
     std::strcpy(n.m_szFlyIni, "arrow.ini");
@@ -30,14 +30,17 @@ TEST_F(AttacksTest, AnAttackTakesASlotAndWaitsForItsCooldown) {
   n.m_dwLastAttackTick = plat::TickMs() - 60000;
   n.BeginAttack();
   EXPECT_EQ(n.m_byActState, 5);
-  EXPECT_EQ(n.m_nAttack, 100);
+  EXPECT_EQ(n.m_nAttack, 80);
   EXPECT_EQ(n.m_dwHitPending, 1u);
   n.SetStand();
   n.m_wAttackSpeed = 60000;
   n.BeginAttack();  // cooling down
   EXPECT_EQ(n.m_byActState, 0);
 
+  // The other slots' attacks are their percentages of slot 0's: 50 % and 25 % of 80.
   n.m_byAttackType = 0;
+  const int32_t attack[3] = {80, 40, 20};
+  const uint8_t reach[3] = {3, 2, 1};
   int seen[8] = {};
   for (int i = 0; i < 60; ++i) {
     n.m_dwLastAttackTick = plat::TickMs() - 60000;
@@ -46,7 +49,8 @@ TEST_F(AttacksTest, AnAttackTakesASlotAndWaitsForItsCooldown) {
     n.BeginAttack();
     ++seen[n.m_byActState];
     const int slot = n.m_byActState - 5;
-    EXPECT_EQ(n.m_nAttack, slot == 0 ? 100 : n.m_Attack[slot].nAttack) << slot;
+    EXPECT_EQ(n.m_nAttack, attack[slot]) << slot;
+    EXPECT_EQ(n.m_byAttackRadius, reach[slot]) << slot;
     EXPECT_STREQ(n.m_szFlyIni, n.m_Attack[slot].szFlyIni);
   }
   EXPECT_GT(seen[5], 0);
