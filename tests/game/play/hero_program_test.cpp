@@ -1,14 +1,19 @@
 // The real program on the sample tree, driven by input files through the hero's life: a fight in
 // the town won with the ice ring, which kills the bandit and gives the hero his first level; the
-// spikes, a potion, boots put on and a dart thrown away; the hero's death and his death script,
-// back to the title; and quitting from the game menu to the title and its closing picture.
+// spikes, a potion, boots put on and a dart thrown away; the bow shooting its arrows away; the
+// hero's death and his death script, back to the title, also in the middle of a talk; and
+// quitting from the game menu to the title and its closing picture.
 // Checked by the saved game (unpacked by the game's own package reader), the log and snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/data/inifile.h"
 #include "engine/data/pack.h"
@@ -18,6 +23,7 @@
 #include "tests/game/sample_program.h"
 #include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/goods_writer.h"
 
 using namespace testing_support;
 
@@ -88,6 +94,16 @@ class HeroProgramTest : public SampleProgramTest {
     return v;
   }
   std::string Log() const { return m_root.ReadFile("debug.txt"); }
+  // Keys of the new game's hero (\\ini\\GameInit\\player.ini [Init], packed) set to new values.
+  void EditNewHero(const std::vector<std::pair<const char*, int32_t>>& keys) {
+    SetRootPath(m_root.path() + "\\game");
+    TIniFile hero;
+    ASSERT_EQ(hero.LoadPacked("\\ini\\GameInit\\player.ini"), 1);
+    for (const auto& [key, value] : keys) hero.SetInt("Init", key, value);
+    ASSERT_EQ(hero.SavePacked(), 1);
+    hero.Close();
+    plat::SetRootDir("");
+  }
 };
 
 // Ctrl+1 and Ctrl+2 pick the hero's two spells on the bottom bar, the fireball and the ice ring,
@@ -207,6 +223,100 @@ TEST_F(HeroProgramTest, TheFallenHeroGoesBackToTheTitleAndPlaysAgain) {
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_NE(log.find("Map::Load(\"town.map\",0)", first + 1), std::string::npos) << log;
   EXPECT_EQ(LifeBar(Snap(450)), LifeBar(Snap(100)));
+}
+
+// The new game's hero also carries the town's bow (its wear of one in a hundred, so that every
+// shot wears it) and a quiver of two arrows. The bottom bar's bow button draws the bow, whose
+// button then shows the arrows left; four right clicks toward the pond shoot: the first two spend
+// the arrows, whose count falls to 0, and the next two are made with the bow's second slot, the
+// Attack1 animation instead of the shot's. The saved game: no arrows, the quiver empty, the bow
+// worn by four.
+TEST_F(HeroProgramTest, TheBowsArrowsRunOutAndTheHeroFightsOnWithItsSecondSlot) {
+  writers::GoodsRecord bow;
+  bow.slot = 93;
+  bow.fretPercent = 1;
+  bow.attack = 25;
+  bow.solidityMax = bow.solidity = 80;
+  writers::GoodsRecord arrows;
+  arrows.slot = 97;
+  arrows.fretPercent = 100;
+  arrows.attack = 5;
+  arrows.defend = 2;
+  std::string bag = m_root.ReadFile("ini/GameInit/Goods.dat");
+  for (const auto& [slot, id, record] : {std::tuple{93, 3, bow}, std::tuple{97, 7, arrows}}) {
+    const size_t at = 1 + size_t(slot - 1) * kGoodsEntry;
+    ASSERT_LE(at + kGoodsEntry, bag.size());
+    ASSERT_EQ(StreamId(bag, slot), 0);
+    bag[at] = char(id);
+    bag.replace(at + 2, 176, writers::GoodsRecordBytes(record));
+  }
+  m_root.WriteFile("ini/GameInit/Goods.dat", bag);
+  EditNewHero({{"ArrowNum", 2}});
+
+  std::string input = kNewGame;
+  input += "100 move 25 559\n102 button down left\n103 button up left\n150 move 400 150\n158 snap\n";
+  for (int shot = 0; shot < 4; ++shot) {
+    const int f = 160 + 80 * shot;
+    input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
+    input += std::to_string(f + 8) + " snap\n" + std::to_string(f + 70) + " snap\n";
+  }
+  input += SaveFrom(500);
+  RunResult r = Run(input, 600);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  // The arrows left on the bow's button: 2 before, then 1, then 0, and 0 again.
+  const std::string two = Snap(158), one = Snap(230), none = Snap(310), still = Snap(390);
+  for (const std::string* s : {&two, &one, &none, &still}) ASSERT_FALSE(s->empty());
+  EXPECT_GT(Changed(two, one, 26, 540, 60, 570), 10);
+  EXPECT_GT(Changed(one, none, 26, 540, 60, 570), 10);
+  EXPECT_LT(Changed(none, still, 26, 540, 60, 570), 3);
+  // The hero's pose early in each attack (the hero in the middle of the view): the two shots
+  // alike, the second slot's blows alike, and unlike the shots.
+  const std::string shot1 = Snap(168), shot2 = Snap(248), blow1 = Snap(328), blow2 = Snap(408);
+  const int shots = Changed(shot1, shot2, 360, 220, 440, 320), blows = Changed(blow1, blow2, 360, 220, 440, 320);
+  const int between = Changed(shot2, blow1, 360, 220, 440, 320);
+  EXPECT_GT(between, 4 * std::max({shots, blows, 25})) << shots << " " << blows << " " << between;
+
+  sample_save::SavedSlot saved(m_root.path(), 1);
+  ASSERT_TRUE(saved.ok()) << Log();
+  EXPECT_EQ(saved.Player("ArrowNum"), 0);
+  EXPECT_EQ(saved.Player("EquipAttack"), 3);
+  EXPECT_EQ(saved.Slot(97).number, 0);
+  EXPECT_EQ(saved.Slot(93).number, 3);
+  EXPECT_EQ(saved.Slot(93).solidity, 76);
+}
+
+// A hero carrying a poison that takes all his life at its 250th tick (some eight seconds into
+// the game) talks to the knight beside him, whose talk (here the doctor's words) waits for the
+// player to read on; the poison fells him in the middle of it. His death script runs all the
+// same: the talk is gone, the scene fades and the title comes back.
+TEST_F(HeroProgramTest, TheHeroFallingInTheMiddleOfATalkStillGoesToTheTitle) {
+  EditNewHero({{"State", 4}, {"LastFrame1", 1000}, {"PastFrame1", 0}, {"SpInterval1", 250}, {"SpDamage1", 100}});
+  m_root.WriteFile("script/map/town/Knight.txt", "Talk(\"HealerTalk\");\r\nReturn;\r\n");
+  std::string input = kNewGame;
+  input += "100 snap\n150 move 545 270\n152 button down left\n153 button up left\n300 snap\n";
+  input += "560 snap\n700 snap\n";
+  RunResult r = Run(input, 720);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  // The talk's box over the lower part of the scene (its gold frame), the hero still standing:
+  // his life bar full, tinted green by the poison.
+  const auto poisoned = [](const std::string& snap) {
+    return CountPixels(snap, 60, 26, 200, 27, [](Rgb c) { return Green(c) > 140 && Red(c) < 60 && Blue(c) < 60; });
+  };
+  const auto talkFrame = [](const std::string& snap) {
+    return CountPixels(snap, 100, 404, 700, 405, [](Rgb c) {
+      return Red(c) > 190 && Green(c) > 130 && Green(c) < 170 && Blue(c) > 60 && Blue(c) < 100;
+    });
+  };
+  const std::string talk = Snap(300), fallen = Snap(560);
+  ASSERT_FALSE(talk.empty());
+  EXPECT_GT(talkFrame(talk), 500);
+  EXPECT_GT(poisoned(talk), 80);
+  // Fallen: the life bar empty, the talk gone, and the title back.
+  EXPECT_EQ(poisoned(fallen) + LifeBar(fallen), 0);
+  EXPECT_LT(talkFrame(fallen), 50);
+  EXPECT_TRUE(ShowsPicture(Snap(700), m_root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31)) << Log();
 }
 
 // Quit in the game menu fades the scene out to the title; the title's Quit shows one of the two
