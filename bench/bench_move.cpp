@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "characters/npc/npc.h"
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/path/walkers.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/paths.h"
+#include "game/play/game.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "tools/sample/maps.h"
@@ -29,7 +29,6 @@
 #include "tools/writers/npc_writer.h"
 #include "tools/writers/sprite_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -63,7 +62,6 @@ std::vector<std::pair<Tile, Tile>> FarPairs(size_t count) {
 }
 
 void BM_PathFinderTown(benchmark::State& state) {
-  SetMapHooks(nullptr);
   LoadTown();
   const auto pairs = FarPairs(256);
   TPathFinder finder;
@@ -111,13 +109,8 @@ void BM_NpcSetUpdate150Walkers(benchmark::State& state) {
   plat::SetRootDir(root);
   SetRootPath(root + "\\game");
   gc_GamePath.Load();
-  static TMapHooks hooks = [] {
-    TMapHooks h = DefaultMapHooks();
-    FillNpcMapHooks(h);
-    h.updateDue = [] { return 1; };
-    return h;
-  }();
-  SetMapHooks(&hooks);
+  // Every update is on the play state's tick.
+  gc_Game.m_bUpdateDue = 1;
   LoadTown();
   const std::vector<Tile> free = FreeTiles();
   std::mt19937 rng(9);
@@ -162,7 +155,7 @@ void BM_NpcSetUpdate150Walkers(benchmark::State& state) {
   state.counters["of_tick_pct"] = 100.0 * each / 0.031;
   gc_NpcSet.FreeAll();
   Map.Free();
-  SetMapHooks(nullptr);
+  gc_Game.m_bUpdateDue = 0;
   plat::ClearTestTick();
   std::filesystem::remove_all(root);
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "characters/npc/npc.h"
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/npctemplate.h"
 #include "engine/data/gamepath.h"
@@ -14,7 +13,6 @@
 #include "fuzz/fuzz_root.h"
 #include "tools/writers/ini_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -26,9 +24,6 @@ bool MakeTree() {
   paths.Section("Sort").Key("Character", "Character");
   Put("ini/GamePath.ini", paths.Text());
   gc_GamePath.Load();
-  static TMapHooks hooks = DefaultMapHooks();
-  FillNpcMapHooks(hooks);
-  SetMapHooks(&hooks);
   return Map.Init() && Map.CreateEmpty(40, 80);
 }
 

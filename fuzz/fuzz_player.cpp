@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerlayers.h"
 #include "engine/data/gamepath.h"
 #include "fuzz/fuzz_root.h"
 #include "tools/writers/ini_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -24,11 +21,6 @@ bool MakeTree() {
   paths.Section("Sort").Key("Character", "Character").Key("Goods", "Goods").Key("Magic", "Magic");
   Put("ini/GamePath.ini", paths.Text());
   gc_GamePath.Load();
-  static TMapHooks hooks = DefaultMapHooks();
-  FillNpcMapHooks(hooks);
-  FillPlayerMapHooks(hooks);
-  SetMapHooks(&hooks);
-  InstallPlayerLinks();
   return Map.Init() && Map.CreateEmpty(40, 80);
 }
 

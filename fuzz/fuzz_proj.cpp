@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
-#include "characters/npc/npclayers.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/paths.h"
 #include "fuzz/fuzz_root.h"
+#include "game/play/game.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/magic_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -29,10 +27,8 @@ bool MakeTree() {
   Put("ini/magic/shot.ini", writers::FlightIni(writers::FlightDef().Key("MoveKind", 2).Key("VanishFile", "boom.ini")));
   Put("ini/magic/boom.ini", writers::FlightIni(writers::FlightDef().Key("MoveKind", 11).Key("Region", 2)));
   Put("Save/Game/game.ini", "");
-  static TMapHooks hooks = DefaultMapHooks();
-  FillNpcMapHooks(hooks);
-  FillFlyMapHooks(hooks);
-  SetMapHooks(&hooks);
+  // The flights move on every update: the play state's update tick stays due.
+  gc_Game.m_bUpdateDue = 1;
   return Map.Init() && Map.CreateEmpty(20, 40);
 }
 

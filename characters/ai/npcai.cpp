@@ -15,7 +15,6 @@
 #include "screens/hud/bottom.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
-#include "world/objects/objhooks.h"
 #include "world/objects/objset.h"
 
 TNpcAI gc_NpcAI;
@@ -614,8 +613,8 @@ void TNpcAI::ThinkPlayer() {
     n.SetCommand(0, n.m_MapX, n.m_MapY, 0);
     gc_ScriptRunner.SetTrap(trap, script);
     Map.SetTrapScript(trap, "");  // a trap runs once
-    ObjHooks().scriptSetMapDir();
-    ObjHooks().scriptPush(script);
+    gc_ScriptRunner.SetMapScriptDir();
+    gc_ScriptRunner.Push(script);
     if (TOption::ShowLittleMap) {
       TOption::ShowLittleMap = 0;
       TOption::LittleMapClosedByScript = 1;

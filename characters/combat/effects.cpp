@@ -7,9 +7,9 @@
 #include "characters/player/player.h"
 #include "engine/effects/effectimage.h"
 #include "engine/shell/debuglog.h"
+#include "game/play/game.h"
 #include "platform/system.h"
 #include "screens/hud/column.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ void Tint(const TNpc& n, uint8_t r, uint8_t g, uint8_t b) {
   if (n.m_byKind == 3 || n.m_byKind == 5) TintColumnLifeBar(n.m_sIndex, r, g, b);
 }
 
-bool GameTick() {
-  const TMapHooks& h = MapHooks();
-  return !h.updateDue || h.updateDue();
-}
+bool GameTick() { return gc_Game.m_bUpdateDue != 0; }
 
 // The lowered amount and length of attack or defence from the base value: weak characters lose
 // (10 - min(m + 1, 9)) tenths for twice as long, others (10 - min(m, 9)) tenths less their

@@ -13,7 +13,6 @@
 #include "platform/system.h"
 #include "world/goods/goodskind.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 #include "world/objects/objset.h"
 
 namespace {
@@ -25,7 +24,7 @@ constexpr uint32_t kDieLaterMs = 1000;
 constexpr uint32_t kDashStunMs = 2000;
 constexpr int kDefendHold = 11;
 
-bool GameTick() { return MapHooks().updateDue() != 0; }
+bool GameTick() { return gc_Game.m_bUpdateDue != 0; }
 
 bool Crossed(int offX, int offY) { return std::abs(offX) / 2 + std::abs(offY) >= 16; }
 

@@ -5,7 +5,7 @@
 // (TNpc::BeHit, TNpc::ApplyEffects) and vanishes with its vanish picture, which may launch the
 // definition's VanishFile from where it ended.
 //
-// Motion and waiting advance on the play state's draw tick (the map's updateDue); animation
+// Motion and waiting advance on the play state's draw tick (TGame's m_bUpdateDue); animation
 // frames advance by the system tick. Directions of 32-direction flights turn in steps of 11.25
 // degrees, 0 down, 8 left, 16 up, 24 right; a character direction c is 4c.
 //

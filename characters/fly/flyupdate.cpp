@@ -8,9 +8,9 @@
 #include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
+#include "game/play/game.h"
 #include "platform/system.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ void TFlySet::Finish(TFlyObj& o) {
 }
 
 void TFlySet::Update() {
-  const int due = MapHooks().updateDue();
+  const int due = gc_Game.m_bUpdateDue != 0;
   for (int i = 1; i < kCount; ++i)
     if (m_Obj[i].IsLive()) UpdateOne(m_Obj[i], due);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "characters/npc/npc.h"
-#include "world/map/maphooks.h"
+#include "game/play/game.h"
 
 namespace npcmove {
 
@@ -15,7 +15,7 @@ inline constexpr int kStepX[8] = {0, -2, -2, -2, 0, 2, 2, 2};
 inline constexpr int kStepY[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 
 // The play state's 31 ms tick is due this frame: movement between tiles runs only then.
-inline bool GameTick() { return MapHooks().updateDue() != 0; }
+inline bool GameTick() { return gc_Game.m_bUpdateDue != 0; }
 
 // Dying, thrown back dead, dying later: nothing but death handling leaves these states.
 inline bool IsFinal(int state) { return state == 12 || state == 24 || state == 27; }

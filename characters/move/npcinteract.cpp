@@ -12,7 +12,6 @@
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 #include "world/map/map.h"
-#include "world/objects/objhooks.h"
 #include "world/objects/objset.h"
 
 namespace {
@@ -24,8 +23,8 @@ constexpr const char kBagFull[] =
 
 // The map's script directory, then the file queued.
 void RunMapScript(const char* file) {
-  ObjHooks().scriptSetMapDir();
-  ObjHooks().scriptPush(file);
+  gc_ScriptRunner.SetMapScriptDir();
+  gc_ScriptRunner.Push(file);
 }
 
 // Both stand and turn toward each other.

@@ -120,6 +120,3 @@ extern TGame gc_Game;
 // Puts the play screen's entries in the engine's tables and the options' skip target.
 struct TGameLayers;
 void InstallPlayLayers(TGameLayers& layers);
-// The map's update tick (TMapHooks.updateDue).
-struct TMapHooks;
-void FillPlayMapHooks(TMapHooks& hooks);

@@ -1,10 +1,8 @@
-// The play screen's entries of the engine's tables, the options' skip target and the map's update
-// tick.
+// The play screen's entries of the engine's tables and the options' skip target.
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "screens/hud/timer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -36,12 +34,6 @@ void SetMapTime(int t) {
 void SetTimeColor(int r, int g, int b) { Map.SetTimeColor(r, g, b); }
 
 }  // namespace
-
-namespace {
-int PlayUpdateDue() { return gc_Game.m_bUpdateDue != 0; }
-}  // namespace
-
-void FillPlayMapHooks(TMapHooks& hooks) { hooks.updateDue = PlayUpdateDue; }
 
 void InstallPlayLayers(TGameLayers& layers) {
   layers.game.enter = Enter;

@@ -74,6 +74,8 @@ class TScriptRunner {
   int Goods() const { return m_nGoods; }
   int Trap() const { return m_sTrap; }
   const std::string& TrapScript() const { return m_TrapScript; }
+  // The name of the file opened last: the one running while the state is not 0.
+  const std::string& File() const { return m_File; }
 
   // The stored point (tile x, y): written by GetObjPos and GetNpcPos, read by AddEffect; it
   // starts at (0, 0) and keeps its last value across files.

@@ -619,9 +619,3 @@ int GuiGoods::LoadBoxes(const uint8_t* block, uint32_t size) {
     }
   return 1;
 }
-
-// ---- Start-up -----------------------------------------------------------------------------------
-
-void InstallGoodsScreenHooks() {
-  gc_GoodsHooks.GetCellPitch = [](int* w, int* h) { gc_GuiGoods.GetCellPitch(w, h); };
-}

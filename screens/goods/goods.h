@@ -54,7 +54,8 @@ class GuiGoods : public GuiPanel {
   void RefreshQuickSlots();
   // Box 0 or 1 to rows (the board level).
   void SetBoxRows(int box, int rows);
-  // The character box's cell pitch; before Init, as its layout file gives it.
+  // The character box's cell pitch, by which goods icons are sized in cells; before Init, as
+  // its layout file gives it (0 and 0 without one).
   void GetCellPitch(int* w, int* h);
   // The Goods.dat boxes block: u16 usable cells, then each box's cells (u16 count, 14-byte
   // cells). Loading needs the whole block, clears both boxes and keeps only cells whose slot
@@ -107,6 +108,3 @@ class GuiGoods : public GuiPanel {
 };
 
 extern GuiGoods gc_GuiGoods;
-
-// The goods' cell pitch (gc_GoodsHooks).
-void InstallGoodsScreenHooks();

@@ -1,13 +1,10 @@
 #include "screens/panels/screenlayers.h"
 
-#include "world/mapres/mapres.h"
-#include "screens/hud/bottom.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/buysell.h"
 #include "screens/boxes/selection.h"
 #include "screens/boxes/yesno.h"
-#include "screens/goods/goods.h"
 #include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/panels/panels.h"
@@ -15,9 +12,6 @@
 namespace {
 
 void PauseTimer() { gc_Timer.Pause(); }
-
-// The map keeps the bar's rows free while the bar is shown.
-int BottomBarHeight() { return gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight() : 0; }
 
 }  // namespace
 
@@ -53,7 +47,4 @@ void InstallScreenLayers(TGameLayers& layers) {
   layers.states[GS_PANEL].frame = PanelFrame;
   layers.states[GS_YESNO].frame = YesNoFrame;
   layers.states[GS_SELECTION].frame = SelectionFrame;
-  static const TMapResHooks mapRes{BottomBarHeight};
-  SetMapResHooks(&mapRes);
-  InstallGoodsScreenHooks();
 }

@@ -14,7 +14,6 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "screens/hud/caption.h"
-#include "world/map/maphooks.h"
 
 GuiProgress gc_GuiProgress;
 plat::EventHandle g_hProgressStop;
@@ -44,6 +43,7 @@ struct GuiProgress::Job {
 };
 
 void GuiProgress::Init() {
+  m_bSetUp = 1;
   SetDataDir("\\ini\\ui\\Progress");
   TIniFile ini;
   if (!ini.Load("Window.ini")) {
@@ -95,6 +95,7 @@ void GuiProgress::PrepareImages() {
 }
 
 int GuiProgress::Start() {
+  if (!m_bSetUp) return 0;
   m_bSnap = !plat::SnapDirectory().empty();
   ++m_nLoads;
   m_nLoadMessages = 0;
@@ -228,6 +229,11 @@ void GuiProgress::Stop() {
     plat::SetEvent(g_hProgressStop);
     return;
   }
+  if (!m_bSetUp) {
+    // Nobody acts on the loading messages: they are dropped, as the window would have taken them.
+    gc_MsgQueue.Flush();
+    return;
+  }
   g_hProgressStop.reset();
   // What the load posted after the loop's last frame acts first, so that the fill below starts
   // from the loader's own last word (and a snapshot of it shows that word alone). Once closed,
@@ -251,24 +257,6 @@ void GuiProgress::Stop() {
   m_Picture.Free();
   m_Bar.Unload();
   m_bCaptionMode = 0;
-}
-
-namespace {
-
-int ProgressStart() { return gc_GuiProgress.Start(); }
-void ProgressLock() { gc_GuiProgress.Lock(); }
-void ProgressUnlock() { gc_GuiProgress.Unlock(); }
-void ProgressStop() { gc_GuiProgress.Stop(); }
-int ProgressRun(int (*load)(void*), void* arg) { return gc_GuiProgress.Run(load, arg); }
-
-}  // namespace
-
-void FillProgressMapHooks(TMapHooks& hooks) {
-  hooks.progressStart = ProgressStart;
-  hooks.progressLock = ProgressLock;
-  hooks.progressUnlock = ProgressUnlock;
-  hooks.progressStop = ProgressStop;
-  hooks.progressRun = ProgressRun;
 }
 
 void GuiProgressInitAll() { gc_GuiProgress.Init(); }

@@ -35,7 +35,7 @@ class GuiProgress {
 
   // "\ini\ui\Progress": "Window.ini" section "Init" (Left, Top, Width, Height and Image0001 to
   // Image0006), then the bar from "Progress.ini"; open. An unreadable "Window.ini" logs
-  // "TvWindow::Init Error" and stops there.
+  // "TvWindow::Init Error" and stops there. Either way the window is set up (m_bSetUp).
   void Init();
   // The screen rectangle at origin + (left, top); the bar and the caption follow the origin (the
   // caption over the whole screen from there).
@@ -43,6 +43,7 @@ class GuiProgress {
   // One of the six pictures (by the tick count) and the bar's images loaded from the Progress
   // folder of the main data, the caption started in caption mode, then the stop event and the
   // "Read" mutex made. A failure ("Progress:Create Event error!") stops the window again: 0.
+  // Before the window is set up: nothing, 0.
   int Start();
   // The "Read" mutex taken (without limit) and given back; nothing when it does not exist.
   void Lock();
@@ -50,7 +51,8 @@ class GuiProgress {
   // On the worker: asks the loop to end, which fills the bar (or lets the caption run to its
   // end) once the worker has ended. Elsewhere: the bar stepped up to full with a frame shown at
   // each step (normal mode), then the event and the mutex closed, the picture and the bar's
-  // images given back, closed and caption mode off.
+  // images given back, closed and caption mode off. Before the window is set up: the queued
+  // messages dropped, nothing else.
   void Stop();
   // A loading message, acted on while open (other codes change nothing); in caption mode every
   // message then goes on to the caption.
@@ -81,6 +83,10 @@ class GuiProgress {
   plat::Rect m_rcScreen;
   uint32_t m_bOpen = 0;
   uint32_t m_bCaptionMode = 0;
+  // Set by Init (the HUD screens' start-up). A map loaded before it (a test, a benchmark) loads
+  // on the calling thread with no window: Start makes nothing, Run calls the load at once, Lock
+  // and Unlock find no mutex, and Stop drops the loading messages.
+  uint32_t m_bSetUp = 0;
   char m_szImages[kImages][80] = {};
 
  private:
@@ -108,8 +114,3 @@ extern plat::MutexHandle g_hProgressMutex;
 
 // The loading window's start-up: GuiProgress::Init (the HUD screens' InitAll loads it first).
 void GuiProgressInitAll();
-
-// The map's loading window entries (progressStart, progressLock, progressUnlock, progressStop,
-// progressRun), all GuiProgress's.
-struct TMapHooks;
-void FillProgressMapHooks(TMapHooks& hooks);

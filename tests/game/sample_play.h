@@ -25,6 +25,7 @@
 #include "game/script/scriptrunner.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "screens/progress/progress.h"
 #include "world/map/map.h"
 
 namespace sample_play {
@@ -68,6 +69,8 @@ inline void Stop() {
   gc_ScriptRunner.End();
   gc_ScriptRunner.ClearQueue();
   FreeGameResources();
+  // As in a new process, a map loads without the loading window until the HUD starts again.
+  gc_GuiProgress.m_bSetUp = 0;
   g_GameLayers = TGameLayers{};
   DirectDraw::Release();
   DirectInput::Release();

@@ -26,6 +26,7 @@
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
 #include "screens/messages/message.h"
+#include "screens/progress/progress.h"
 #include "screens/system/systemscreens.h"
 #include "tests/screens/screens_root.h"
 
@@ -55,6 +56,7 @@ class SampleScreensTest : public ScreensRootTest {
       while (gc_WavLib.GetCount(i)) gc_WavLib.Release(i);
     DSound_Shutdown();
     TOption::DynamicLoad = 1;
+    gc_GuiProgress.m_bSetUp = 0;  // set up by the HUD's start-up
     ScreensRootTest::TearDown();
   }
 };

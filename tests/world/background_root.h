@@ -1,6 +1,6 @@
 // A game root for the tests of the map's background (picture and layers, depth buffer, little
 // map): an empty map of the given size with the whole screen as its view, the picture's settings
-// at their defaults, a screen-sized back buffer of the test's own with a guard ring, and files
+// at their defaults (the bottom bar closed), a screen-sized back buffer of the test's own with a guard ring, and files
 // written below the root's Map directory.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/pixelformat.h"
 #include "engine/shell/option.h"
+#include "screens/hud/bottom.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/drawing_target.h"
 #include "world/littlemap/littlemap.h"
@@ -61,7 +62,8 @@ class BackgroundRootTest : public DataRootTest {
     MapRes.SetTint(31, 31, 31);
     MapRes.SetSaturation(0);
     MapRes.SetViewRect(plat::Rect{0, 0, W, H});
-    SetMapResHooks(nullptr);
+    gc_GuiBottom.Close();
+    gc_GuiBottom.m_MainUI.m_nHeight = 0;
   }
 
   // A file of the Map directory.

@@ -11,7 +11,7 @@
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
-#include "world/goods/goodslist.h"
+#include "screens/goods/goods.h"
 
 TGoodsKindList gc_GoodsKindList;
 
@@ -100,7 +100,7 @@ void TGoodsKindList::LoadDefinition(int slot) {
     return;
   }
   int pw = 0, ph = 0;
-  if (gc_GoodsHooks.GetCellPitch) gc_GoodsHooks.GetCellPitch(&pw, &ph);
+  gc_GuiGoods.GetCellPitch(&pw, &ph);
   k.Width = static_cast<int16_t>(UpDiv(gc_Rle16Lib.GetWidth(k.Icon), pw));
   k.Height = static_cast<int16_t>(UpDiv(gc_Rle16Lib.GetHeight(k.Icon), ph));
   k.GroundImage = static_cast<int16_t>(gc_MpcLib.Load(k.Ground));

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "characters/player/player.h"
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
@@ -17,8 +18,8 @@
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
 #include "world/goods/goodskind.h"
+#include "world/map/map.h"
 
-TGoodsHooks gc_GoodsHooks;
 
 // ---- the record's file layout ----
 
@@ -366,7 +367,7 @@ int TGoodsList::AddWith(int id, int gold, int random, int replace) {
   if (!slot && replace && m_sCount >= 2) {
     if (m_wReplace < 1 || m_wReplace >= m_sCount) m_wReplace = 1;
     slot = m_wReplace;
-    if (gc_GoodsHooks.ClearGoodsAt) gc_GoodsHooks.ClearGoodsAt(m_pItems[slot].MapX, m_pItems[slot].MapY);
+    Map.ClearGoodsAt(m_pItems[slot].MapX, m_pItems[slot].MapY);
     Remove(slot);
     if (++m_wReplace >= m_sCount) m_wReplace = 1;
   }
@@ -483,7 +484,7 @@ void TGoodsList::DrawItem(int slot, int x, int y, int shade, int depth) {
   if (slot < 0 || slot >= m_sCount || m_pItems[slot].IsEmpty()) return;
   TGoodsItem& item = m_pItems[slot];
   if (const int ground = gc_GoodsKindList.GetGroundImage(item.KindSlot)) {
-    if (gc_GoodsHooks.GetHoverGoods && gc_GoodsHooks.GetHoverGoods() == slot) {
+    if (gc_Player.m_sGoodsIdx == slot) {
       SetOutlineColor(g_wPeopleBoardColor[0]);
       gc_MpcLib.DrawOutlined(ground, x, y, item.Frame, shade, depth);
     } else {

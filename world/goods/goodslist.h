@@ -69,19 +69,6 @@ struct TGoodsItem {
   bool IsEmpty() const { return KindSlot == 0; }
 };
 
-// The hooks by which the goods reach the map, the player and the goods screen, which lie above
-// or beside them; the owners fill them at start-up. An empty entry acts as described.
-struct TGoodsHooks {
-  // Clears the goods slot of map tile (x, y) (the map's ClearGoodsAt). Empty: nothing.
-  void (*ClearGoodsAt)(int x, int y) = nullptr;
-  // The goods screen's cell width and height including the border, by which icons are sized
-  // in cells. Empty: 0 and 0 (the size in cells then stays 0).
-  void (*GetCellPitch)(int* width, int* height) = nullptr;
-  // The slot of the map goods under the mouse cursor (the player's hover state). Empty: 0.
-  int (*GetHoverGoods)() = nullptr;
-};
-extern TGoodsHooks gc_GoodsHooks;
-
 class TGoodsList {
  public:
   static constexpr uint32_t kStarWait = 7000;  // ms between two sparkles
@@ -153,8 +140,8 @@ class TGoodsList {
   int Save(const char* name) const;
   int Load(const char* name);
 
-  // Draws the lying goods of slot at map anchor (x, y) with the shade level and depth, and its
-  // sparkle, stepping the sparkle clock.
+  // Draws the lying goods of slot at map anchor (x, y) with the shade level and depth (outlined
+  // when the player points at the slot, m_sGoodsIdx), and its sparkle, stepping the sparkle clock.
   void DrawItem(int slot, int x, int y, int shade, int depth);
 
   // Smelting. element: one kSpecail* element bit; steps may be negative.

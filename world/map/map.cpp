@@ -9,12 +9,18 @@
 #include <string>
 #include <utility>
 
+#include "characters/fly/flyset.h"
+#include "characters/magic/flydrs.h"
+#include "characters/npc/npc.h"
+#include "characters/npc/npcset.h"
+#include "characters/player/player.h"
 #include "engine/data/datafile.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
+#include "engine/effects/effectimage.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
 #include "engine/resources/mpclib.h"
@@ -23,9 +29,8 @@
 #include "engine/sound/music.h"
 #include "platform/bytes.h"
 #include "platform/system.h"
+#include "screens/progress/progress.h"
 #include "world/goods/goodskind.h"
-#include "world/map/companions.h"
-#include "world/map/maphooks.h"
 #include "world/littlemap/littlemap.h"
 #include "world/mapres/mapres.h"
 #include "world/objects/objset.h"
@@ -100,9 +105,9 @@ void Map::Free() {
 }
 
 void Map::Clear() {
-  MapHooks().npcClear();
+  gc_NpcSet.Clear();
   gc_ObjSet.Clear();
-  MapHooks().flyFreeDefinitions();
+  gc_FlyDrsLib.FreeAll();
   ClearState();
 }
 
@@ -124,9 +129,9 @@ namespace {
 
 // A group of loading messages under the loading window's lock.
 void Progress(std::initializer_list<std::pair<uint32_t, uint32_t>> messages) {
-  MapHooks().progressLock();
+  gc_GuiProgress.Lock();
   for (const auto& m : messages) gc_MsgQueue.Post(0, m.first, m.second);
-  MapHooks().progressUnlock();
+  gc_GuiProgress.Unlock();
 }
 
 // The map and the switching flag, for the body on the loading window's worker.
@@ -138,7 +143,7 @@ struct LoadJob {
 }  // namespace
 
 int Map::FailLoad(int restoreSlot, TDataFile* file) {
-  MapHooks().progressStop();
+  gc_GuiProgress.Stop();
   if (file) file->Close();
   if (restoreSlot >= 0) gc_PackSet.SetSlot(restoreSlot);
   // No goods list is left under the failed map's name: the next SaveGoods would empty its file.
@@ -175,9 +180,9 @@ int Map::Load(const char* name, int switching) {
   gc_Music.Stop();
   SelectDataDisk(name);
 
-  MapHooks().npcUnfreezeAll();
-  MapHooks().flyUnfreeze();
-  MapHooks().playerEnableInput();
+  gc_NpcSet.SetFreezeAll(0);
+  gc_FlySet.Unfreeze();
+  gc_Player.m_bCanInput = 1;
 
   DropLooseGoods();
   if (m_szName[0] && switching) SaveGoods();
@@ -185,15 +190,17 @@ int Map::Load(const char* name, int switching) {
   CopyName(m_szName, name, kNameSize);
   DebugLog("Map::Load(\"%s\",%d)...", m_szName, switching);
 
-  MapHooks().progressStart();
+  // Without the loading window set up (a map loaded before the HUD's start-up), the body runs
+  // on this thread and its loading messages are dropped when it stops the window.
+  gc_GuiProgress.Start();
   LoadJob job{this, switching};
   // The loading window's worker runs the body; the music and the camera stay on this thread.
-  if (!MapHooks().progressRun(&Map::LoadBodyOf, &job)) return 0;
+  if (!gc_GuiProgress.Run(&Map::LoadBodyOf, &job)) return 0;
   plat::SleepMs(50);
 
   SetCamera(static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraXAt)),
             static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraYAt)));
-  MapHooks().playerLeaveFight();
+  if (TNpc* n = gc_Player.Npc()) n->SetFight(0);
   ++m_nLoadCount;
   gc_Music.Resume();
   return 1;
@@ -302,7 +309,7 @@ int Map::LoadBody(int switching) {
   LoadSparkle();
 
   Progress({{1105, 0}});
-  MapHooks().progressStop();
+  gc_GuiProgress.Stop();
   return 1;
 }
 
@@ -394,10 +401,10 @@ int Map::DropGoodsNear(int x, int y, TGoodsItem* item, int dir) {
     // Towards the mouse from the player's character: 7 right and below, 5 right and above, 2 left.
     int px = x, py = y;
     TileToPixel(px, py);
-    int ox = 0, oy = 0;
-    MapHooks().playerTileOffset(&ox, &oy);
-    px += ox;
-    py += oy;
+    if (const TNpc* n = gc_Player.Npc()) {
+      px += n->m_sOffX;
+      py += n->m_sOffY;
+    }
     WorldToScreen(px, py);
     int32_t mx = 0, my = 0;
     gc_Mouse.GetPos(&mx, &my);
@@ -553,7 +560,7 @@ void Map::Draw() {
     MapRes.DrawLayerObjects();
   }
   DrawTiles();
-  MapHooks().playerDrawHoverLabel();
+  gc_Player.DrawHoverLabel();
 }
 
 void Map::DrawTiles() {
@@ -564,8 +571,6 @@ void Map::DrawTiles() {
   // Only the tiles inside the map are visited.
   const int x0 = std::max(r.firstX, 0), x1 = std::min(r.lastX, m_nWidth - 1);
   const int y0 = std::max(r.firstY, 0), y1 = std::min(r.lastY, m_nHeight - 1);
-  const TMapTileArt& art = MapTileArt();
-  const TMapHooks& hooks = MapHooks();
 
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -576,7 +581,7 @@ void Map::DrawTiles() {
         else
           gc_ObjSet.DrawBottom(t.byObj);
       }
-      if (t.byFlags & kTileFly) hooks.flyDrawBefore(x, y);
+      if (t.byFlags & kTileFly) gc_FlySet.DrawAtBefore(x, y);
     }
   }
 
@@ -588,7 +593,7 @@ void Map::DrawTiles() {
       if (!(flags & (kTileObj | kTileNpc | kTileFly)) && !t.wGoods && !(t.byTrapMark & 1)) continue;
       int sx = x, sy = y;
       TileToScreen(sx, sy);
-      if (t.wGoods) art.goodsDraw(t.wGoods, sx, sy, t.byHeight + light, sy + m_nCameraY);
+      if (t.wGoods) m_Goods.DrawItem(t.wGoods, sx, sy, t.byHeight + light, sy + m_nCameraY);
       if (flags & kTileObj) {
         if (m_ObjCount.Data()[Index(x, y)] > 1)
           gc_ObjSet.DrawTopAt(x, y);
@@ -597,16 +602,16 @@ void Map::DrawTiles() {
       }
       if (flags & kTileNpc) {
         if (m_NpcCount.Data()[Index(x, y)] > 1)
-          hooks.npcDrawAt(x, y);
+          gc_NpcSet.DrawAt(x, y);
         else
-          hooks.npcDraw(t.byNpc);
+          gc_NpcSet.DrawOne(t.byNpc);
       }
-      if (flags & kTileFly) hooks.flyDrawAfter(x, y);
+      if (flags & kTileFly) gc_FlySet.DrawAtAfter(x, y);
       if ((t.byTrapMark & 1) && t.byTrap >= 1 && t.byTrap <= 10 && m_szTrapScript[t.byTrap][0])
-        art.trapMarkerDraw(sx, sy, m_sTrapFrame);
+        gc_SpecialImage.Draw(kTrapMarkerImage, sx, sy, 0, m_sTrapFrame, 65535);
     }
   }
 
-  const int next = art.trapMarkerNextFrame(m_sTrapFrame, &m_dwTrapTimer);
+  const int next = gc_SpecialImage.NextFrame(kTrapMarkerImage, m_sTrapFrame, &m_dwTrapTimer);
   m_sTrapFrame = static_cast<int16_t>(next == -2 ? 0 : next);
 }

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "characters/fly/flyset.h"
+#include "characters/npc/npcset.h"
 #include "engine/shell/debuglog.h"
+#include "game/play/game.h"
 #include "platform/system.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 #include "world/mapres/mapres.h"
 #include "world/objects/objset.h"
 #include "world/zbuffer/zbuffer.h"
@@ -147,7 +149,7 @@ int Map::GetBarrier(int x, int y) const {
 int Map::GetBlock(int x, int y) const {
   const TMapTile* t = GetTile(x, y);
   if (!t) return kTileBlocked;
-  if (t->byFlags & kTileNpc) return MapHooks().npcBlockAt(x, y);
+  if (t->byFlags & kTileNpc) return gc_NpcSet.GetBlockAt(x, y);
   if (t->byFlags & kTileObj) return gc_ObjSet.GetSlotBarrier(t->byObj);
   return t->byFlags & kTileBarriers;
 }
@@ -306,7 +308,7 @@ int Map::GetNpcAt(int x, int y, int excluded) const {
   const TMapTile* t = GetTile(x, y);
   if (!t || !(t->byFlags & kTileNpc)) return 0;
   if (t->byNpc != excluded) return t->byNpc;
-  return MapHooks().npcFindOtherAt(x, y, excluded);
+  return gc_NpcSet.FindOtherAt(x, y, excluded);
 }
 
 int Map::GetNpcCount(int x, int y) const {
@@ -333,13 +335,13 @@ void Map::RemoveFlyObj(int x, int y) {
 int Map::GetFlyObjAt(int x, int y) const {
   const TMapTile* t = GetTile(x, y);
   if (!t || !(t->byFlags & kTileFly)) return 0;
-  return MapHooks().flyGetAt(x, y);
+  return gc_FlySet.FindAt(x, y);
 }
 
 int Map::FindFlyObjAt(int x, int y, const char* file) const {
   const TMapTile* t = GetTile(x, y);
   if (!t || !(t->byFlags & kTileFly)) return 0;
-  return MapHooks().flyFindAt(x, y, file);
+  return gc_FlySet.FindAtNamed(x, y, file);
 }
 
 int Map::GetFlyCount(int x, int y) const {
@@ -499,7 +501,7 @@ void Map::Shake(int amplitude, uint32_t durationMs) {
 }
 
 void Map::UpdateShake() {
-  if (!m_bShaking || !MapHooks().updateDue()) return;
+  if (!m_bShaking || !gc_Game.m_bUpdateDue) return;
   m_nCameraX = Random(2) != 0 ? m_nSavedCameraX + Random(m_sShakeAmp) : m_nSavedCameraX - Random(m_sShakeAmp);
   m_nCameraY = Random(2) == 0 ? m_nSavedCameraY + Random(m_sShakeAmp) : m_nSavedCameraY - Random(m_sShakeAmp);
   if (static_cast<int32_t>(plat::TickMs() - m_dwShakeEnd) > 0) {

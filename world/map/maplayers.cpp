@@ -1,7 +1,6 @@
 #include "world/map/maplayers.h"
 
 #include "engine/shell/layers.h"
-#include "world/goods/goodslist.h"
 #include "world/map/map.h"
 
 namespace {
@@ -24,7 +23,6 @@ void SetCamera(int x, int y) { Map.SetCamera(x, y); }
 void ToViewCenterOffset(int* x, int* y) {
   if (x && y) Map.ToViewCenterOffset(*x, *y);
 }
-void ClearGoodsAt(int x, int y) { Map.ClearGoodsAt(x, y); }
 
 }  // namespace
 
@@ -40,5 +38,4 @@ void InstallMapLayers(TGameLayers& layers) {
   s.camera = Camera;
   s.setCamera = SetCamera;
   s.toViewCenterOffset = ToViewCenterOffset;
-  gc_GoodsHooks.ClearGoodsAt = ClearGoodsAt;
 }

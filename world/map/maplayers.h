@@ -4,5 +4,5 @@
 struct TGameLayers;
 
 // Fills the map's start-up and shutdown steps and the map scene that the effects, snapshots and
-// sound positions read; also the goods' way to the map's tiles.
+// sound positions read.
 void InstallMapLayers(TGameLayers& layers);

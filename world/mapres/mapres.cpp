@@ -11,6 +11,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "platform/bytes.h"
+#include "screens/hud/bottom.h"
 #include "world/littlemap/littlemap.h"
 #include "world/map/map.h"
 #include "world/packslot.h"
@@ -24,10 +25,6 @@ using plat::Le32;
 
 // No map shows more picture than 40,000 tiles of 64 x 16 pixels each.
 constexpr uint64_t kMaxPicturePixels = 40000ull * 64 * 16;
-
-int NoBottomBar() { return 0; }
-const TMapResHooks kDefaultHooks{NoBottomBar};
-TMapResHooks g_hooks = kDefaultHooks;
 
 // Decodes a run-coded picture into plain rows: per row from its offset (in words), stretches of
 // pixels {n < 0x8000, n pixels} and transparent stretches {0x8000 | n}, which become the layer
@@ -71,8 +68,6 @@ uint16_t* BackRow(int y) {
 }
 
 }  // namespace
-
-void SetMapResHooks(const TMapResHooks* hooks) { g_hooks = hooks ? *hooks : kDefaultHooks; }
 
 // ---- Settings and tint --------------------------------------------------------------------------
 
@@ -363,7 +358,8 @@ void MapRes::DrawPicture(int cameraX, int cameraY) {
   const int left = m_rcView.left, top = m_rcView.top;
   int w = std::min<int>(m_rcView.right - left, Map.GetViewWidth());
   int h = std::min<int>(m_rcView.bottom - top, Map.GetViewHeight());
-  if (const int bar = g_hooks.bottomBarHeight()) h = h + 5 - bar;
+  // The bottom bar's rows stay free while the bar is shown.
+  if (const int bar = gc_GuiBottom.IsOpen() ? gc_GuiBottom.GetBarHeight() : 0) h = h + 5 - bar;
   int srcX = cameraX - mv.left + left, srcY = cameraY - mv.top + top;
   if (srcX < 0) {
     srcX = 0;

@@ -31,15 +31,6 @@ struct TLayerObject {
 
 enum : uint8_t { kLayerVisible = 1, kLayerLoaded = 2 };
 
-// What the map picture takes from the screens above the world; their owners put their calls in
-// at start-up. Until then the bottom bar is never shown.
-struct TMapResHooks {
-  // The bottom bar's height while it is shown, else 0.
-  int (*bottomBarHeight)();
-};
-// Every member must be set; null puts the defaults back.
-void SetMapResHooks(const TMapResHooks* hooks);
-
 class MapRes {
  public:
   static constexpr int kMaxLayers = 5;
@@ -80,7 +71,7 @@ class MapRes {
   void ApplyTint(uint16_t* pixels, int count, int runCoded);
 
   // Software copy of the visible picture at the camera into the locked back buffer (the little
-  // map's picture left out while it is shown).
+  // map's picture left out while it is shown; the bottom bar's rows, less 5, while it is open).
   void DrawPicture(int cameraX, int cameraY);
   // Software copy of the visible layers through the picture's pure-blue pixels.
   void DrawLayerObjects();

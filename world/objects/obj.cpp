@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "characters/player/player.h"
 #include "engine/data/datafile.h"
 #include "engine/data/inifile.h"
 #include "engine/display/blit.h"
@@ -10,11 +11,11 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "engine/sound/wavlib.h"
+#include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/bytes.h"
 #include "platform/system.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
-#include "world/objects/objhooks.h"
 #include "world/objects/objpaths.h"
 
 namespace {
@@ -168,10 +169,9 @@ void TObj::StartTimer() { m_dwTick = plat::TickMs(); }
 
 void TObj::RunScript() {
   if (!IsLive()) return;
-  const TObjHooks& hooks = ObjHooks();
-  hooks.scriptSetOwnerObj(m_sSlot);
-  hooks.scriptSetMapDir();
-  hooks.scriptPush(m_szScriptFile);
+  gc_ScriptRunner.SetOwnerObj(m_sSlot);
+  gc_ScriptRunner.SetMapScriptDir();
+  gc_ScriptRunner.Push(m_szScriptFile);
 }
 
 void TObj::Relight() { Map.SpreadLight(m_nMapX, m_nMapY, m_sLum); }
@@ -226,7 +226,7 @@ void TObj::UpdateGround() {
     }
     return;
   }
-  if (!MapHooks().updateDue()) return;
+  if (!gc_Game.m_bUpdateDue) return;
   if (m_byTranLevel > 0) --m_byTranLevel;
   if (m_byTranLevel == 0) Free();
 }
@@ -254,7 +254,7 @@ void TObj::Update() {
       FollowSound();
       break;
     case kAmbient:
-      if (!MapHooks().updateDue() || !m_szWavFile[0] || !m_sSound) break;
+      if (!gc_Game.m_bUpdateDue || !m_szWavFile[0] || !m_sSound) break;
       if (Random(kAmbientChance) != 0) break;
       if (m_sVoice >= 0 && gc_WavLib.IsPlaying(m_sSound, m_sVoice)) break;
       PlaySound(0);
@@ -272,7 +272,7 @@ void TObj::Draw() {
   const int x = sx + m_sOffX, y = sy + m_sOffY;
   const int depth = m_sOffY + Map.GetCameraY() + sy;
   m_Res.DrawShadow(x, y, m_sDir, depth);
-  if (ObjHooks().hoverObject() == m_sSlot) {
+  if (gc_Player.m_sObjIdx == m_sSlot) {
     // The first people-board colour, 0 while the board is hidden.
     SetOutlineColor(g_wPeopleBoardColor[0]);
     if (!m_byDie) {

@@ -56,7 +56,7 @@ class TObj {
   // Dir = dir when it is below the image's direction count, else 0 (live objects).
   void SetDir(int dir);
   // Live objects: the script runner's owner object becomes this slot, the map's script directory
-  // is selected and ScriptFile is queued (through ObjHooks).
+  // is selected and ScriptFile is queued (TScriptRunner).
   void RunScript();
   void Relight();
   // The value Map::GetBlock gives for the object's tile: 0x60 for a box, 0x40 for a static

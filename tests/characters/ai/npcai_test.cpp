@@ -12,7 +12,7 @@
 #include "engine/shell/option.h"
 #include "screens/hud/bottom.h"
 #include "tests/characters/move/move_root.h"
-#include "world/objects/objhooks.h"
+#include "tests/game/script_probe.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ class AITest : public MoveRootTest {
   void SetUp() override {
     MoveRootTest::SetUp();
     gc_Player.m_sIndex = 0;
-    s_pushed.clear();
+    script_probe::Reset();
   }
   void TearDown() override {
+    script_probe::Reset();
     gc_Player.m_sIndex = 0;
     gc_GuiBottom.SetMapToggle(0);
     TOption::ShowLittleMap = 0;
@@ -45,8 +46,6 @@ class AITest : public MoveRootTest {
     const int after = Map::GetDistance(n.m_Order.nX, n.m_Order.nY, other.m_MapX, other.m_MapY);
     return after < before ? 1 : after > before ? -1 : 0;
   }
-
-  static inline std::vector<std::string> s_pushed;
 };
 
 TEST_F(AITest, NoticingGoesByTheCandidatesOwnVisionAndWallsAlone) {
@@ -214,10 +213,9 @@ TEST_F(AITest, APartnerFarBehindIsSetDownBesideThePlayerAfter21Thinks) {
 }
 
 TEST_F(AITest, AStepOnATrapRunsItsScriptOnce) {
-  static TObjHooks hooks = DefaultObjHooks();
-  hooks.scriptSetMapDir = [] { s_pushed.push_back("<map dir>"); };
-  hooks.scriptPush = [](const char* file) { s_pushed.push_back(file); };
-  SetObjHooks(&hooks);
+  // Only the map's script directory holds the trap's script.
+  Write("script/map/gate.txt", script_probe::Text());
+  SetDataDir("\\Save");
   gc_GuiBottom.SetMapToggle(1);  // the bottom bar's little-map button shows the map
   TNpc& hero = Make(1, 3, 6, 6);
   gc_Player.m_sIndex = 1;
@@ -228,7 +226,7 @@ TEST_F(AITest, AStepOnATrapRunsItsScriptOnce) {
   hero.SetCommand(2, 9, 9, 0);
 
   gc_NpcAI.Think(1);
-  EXPECT_EQ((std::vector<std::string>{"<map dir>", "gate.txt"}), s_pushed);
+  EXPECT_EQ(script_probe::Running(), "\\script\\map\\|gate.txt");
   EXPECT_EQ(Order(hero), 0) << "it stops";
   EXPECT_STREQ(Map.TrapScript(3), "");
   EXPECT_EQ(TOption::ShowLittleMap, 0);
@@ -236,9 +234,9 @@ TEST_F(AITest, AStepOnATrapRunsItsScriptOnce) {
   EXPECT_NE(Map.GetDisplayFlag(), display);
   EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 0u);
 
-  s_pushed.clear();
+  script_probe::Reset();
   gc_NpcAI.Think(1);
-  EXPECT_TRUE(s_pushed.empty()) << "the next step on it does nothing";
+  EXPECT_EQ(script_probe::Running(), "") << "the next step on it does nothing";
 }
 
 }  // namespace

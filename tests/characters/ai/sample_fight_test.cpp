@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <map>
 
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/player/player.h"
@@ -28,8 +27,6 @@ class SampleFightTest : public MoveRootTest {
     plat::SetRootDir(sample->path());
     SetRootPath(sample->path() + "\\game");
     gc_GamePath.Load();
-    FillFlyMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
     ASSERT_EQ(Map.Load("town.map", 0), 1);

@@ -5,8 +5,8 @@
 #include "characters/npc/npc.h"
 #include "engine/effects/effectimage.h"
 #include "tests/characters/fly/fly_root.h"
+#include "game/play/game.h"
 #include "tests/characters/fresh_player.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ class EffectsTest : public ::testing::Test {
   void SetUp() override {
     std::srand(1);
     FreshPlayer();
+    // The effects run their course on the play state's update tick.
+    gc_Game.m_bUpdateDue = 1;
     g_Npc[1].Init(1);
     g_Npc[1].m_byKind = 1;
     g_Npc[1].m_nLife = g_Npc[1].m_nLifeMax = 1000;
@@ -28,6 +30,7 @@ class EffectsTest : public ::testing::Test {
     FreshPlayer();
     g_Npc[1].Init(0);
     g_Npc[2].Init(0);
+    gc_Game.m_bUpdateDue = 0;
   }
   TNpc& n = g_Npc[1];
 };

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "characters/ai/npcai.h"
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/player/player.h"
@@ -37,8 +36,6 @@ class FightStateTest : public MoveRootTest {
                                                                                                      "Goods");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    FillFlyMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
   }

@@ -1,5 +1,5 @@
-// A game root for the flying-object tests: the character root (an empty 20 x 40 map) with the
-// map's flying-object hooks filled, the magic directory in GamePath.ini, the flying objects and
+// A game root for the flying-object tests: the character root (an empty 20 x 40 map, which
+// calls the flying objects itself), the magic directory in GamePath.ini, the flying objects and
 // the definition pool empty, and a clock the test moves. The draw tick is the play state's own
 // (TGame::Tick, every 31 ms of the clock), so frames closer together than that fall between
 // draw ticks as they do in the game. The strikes reach the combat rules; the life each
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "game/play/game.h"
@@ -26,9 +25,6 @@ class FlyRootTest : public NpcRootTest {
     ini.Section("Sort").Key("Character", "Character").Key("Magic", "Magic");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    FillFlyMapHooks(m_hooks);
-    FillPlayMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlySet.Unfreeze();
     gc_FlyDrsLib.FreeAll();

@@ -16,7 +16,6 @@
 #include "characters/player/player.h"
 #include "platform/system.h"
 #include "tests/characters/npc/npc_root.h"
-#include "world/objects/objhooks.h"
 
 class MoveRootTest : public NpcRootTest {
  protected:
@@ -24,9 +23,6 @@ class MoveRootTest : public NpcRootTest {
 
   void SetUp() override {
     NpcRootTest::SetUp();
-    s_due = 1;
-    m_hooks.updateDue = [] { return s_due; };
-    SetMapHooks(&m_hooks);
     m_now = 100000;
     plat::SetTestTick(m_now);
     const char* actions[] = {"Stand", "Stand1", "Walk", "Run", "Attack", "Attack1", "Hurt", "Defend", "Death"};
@@ -39,7 +35,6 @@ class MoveRootTest : public NpcRootTest {
     Write("ini/NpcRes/bodyS00.ini", writers::NpcResIni(res));
   }
   void TearDown() override {
-    SetObjHooks(nullptr);
     NpcRootTest::TearDown();
     plat::ClearTestTick();
   }
@@ -76,7 +71,7 @@ class MoveRootTest : public NpcRootTest {
   // One frame of play: the clock moves on by a game tick and the set updates.
   void Frame(int due = 1) {
     Advance(kFrameMs);
-    s_due = due;
+    gc_Game.m_bUpdateDue = due ? 1 : 0;
     gc_NpcSet.Update();
   }
   // The tiles that carry a character mark.
@@ -95,6 +90,5 @@ class MoveRootTest : public NpcRootTest {
     for (auto [x, y] : tiles) Map.SetTileFlags(x, y, 0x80);
   }
 
-  static inline int s_due = 1;
   uint32_t m_now = 0;
 };

@@ -1,6 +1,6 @@
-// Talking, a duel challenge and goods taken by a character: the scripts they start through the
-// script runner, the message of a full bag, the player's click they end, and the numbers a goods
-// item adds.
+// Talking, a duel challenge and goods taken by a character: the scripts they start on the script
+// runner (from the map's script directory, the character as its owner), the message of a full
+// bag, the player's click they end, and the numbers a goods item adds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,31 +12,26 @@
 #include "game/script/scriptrunner.h"
 #include "screens/messages/message.h"
 #include "tests/characters/move/move_root.h"
+#include "tests/game/script_probe.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
 namespace {
 
-std::vector<std::string> g_calls;
-
 class InteractTest : public MoveRootTest {
  protected:
   void SetUp() override {
     MoveRootTest::SetUp();
-    g_calls.clear();
-    m_obj = DefaultObjHooks();
-    m_obj.scriptSetMapDir = [] { g_calls.push_back("dir"); };
-    // The runner's owner as the script is queued.
-    m_obj.scriptPush = [](const char* f) {
-      g_calls.push_back(std::string("push ") + f + " by " + std::to_string(gc_ScriptRunner.OwnerNpc()));
-    };
-    SetObjHooks(&m_obj);
-    gc_ScriptRunner.SetOwnerNpc(0);
+    script_probe::Reset();
+    // The scripts lie only in the map's script directory; the data directory is elsewhere.
+    for (const char* file : {"Elder.txt", "ilvane.txt", "!brannoc02.txt", "duel.txt"})
+      Write(std::string("script/map/") + file, script_probe::Text());
+    SetDataDir("\\Save");
     gc_GuiMessage.m_Label.SetText("");
   }
   void TearDown() override {
     for (int i = 1; i < TPlayer::kBagSlots; ++i) gc_Player.m_Goods.Item(i)->KindSlot = 0;
-    gc_ScriptRunner.SetOwnerNpc(0);
+    script_probe::Reset();
     gc_GuiMessage.m_Label.SetText("");
     gc_GuiMessage.Close();
     g_nKnightCount = 0;
@@ -58,7 +53,18 @@ class InteractTest : public MoveRootTest {
   static bool ClickPending() {
     return gc_Player.m_sNpcIdx != 0 || gc_Player.m_bMouseHeld != 0 || gc_Player.m_bWalkClick != 0;
   }
-  TObjHooks m_obj{};
+  // The script the runner has opened from the map's directory and runs for character 2, or ""
+  // when it is idle; then idle again, the data directory elsewhere.
+  static std::string RanFor2() {
+    const std::string ran = script_probe::Running();
+    const int owner = gc_ScriptRunner.OwnerNpc();
+    script_probe::Reset();
+    SetDataDir("\\Save");
+    if (ran.empty()) return "";
+    const std::string dir = "\\script\\map\\|";
+    if (owner != 2 || ran.compare(0, dir.size(), dir) != 0) return ran + " for " + std::to_string(owner);
+    return ran.substr(dir.size());
+  }
 };
 
 TEST_F(InteractTest, TalkingRunsTheOthersScript) {
@@ -66,21 +72,20 @@ TEST_F(InteractTest, TalkingRunsTheOthersScript) {
     const char* name;
     const char* script;
     bool bagFull;
-    std::vector<std::string> calls;
+    const char* runs;  // the script that runs, "" none
     const char* scriptAfter;
   } cases[] = {
-      {"Elder", "Elder.txt", false, {"dir", "push Elder.txt by 2"}, "Elder.txt"},
-      {"Elder", "ilvane.txt", false, {"dir", "push ilvane.txt by 2"}, "ilvane.txt"},
-      {"Elder", "ilvane.txt", true, {}, "ilvane.txt"},
-      {"Elder", "Elder.txt", true, {"dir", "push Elder.txt by 2"}, "Elder.txt"},
-      {"Halvric", "ask.txt", false, {"dir", "push !brannoc02.txt by 2"}, "!brannoc02.txt"},
+      {"Elder", "Elder.txt", false, "Elder.txt", "Elder.txt"},
+      {"Elder", "ilvane.txt", false, "ilvane.txt", "ilvane.txt"},
+      {"Elder", "ilvane.txt", true, "", "ilvane.txt"},
+      {"Elder", "Elder.txt", true, "Elder.txt", "Elder.txt"},
+      {"Halvric", "ask.txt", false, "!brannoc02.txt", "!brannoc02.txt"},
   };
   const std::string bagFull =
       "\xB1\x7A\xA9\xD2\xC4\xE2\xB1\x61\xAA\xBA\xAA\xAB\xAB\x7E\xA4\x77\xB9\x46\xA8\xEC\xB3\xCC\xA4\x6A\xBC\xC6"
       "\xB6\x71\xA1\x49";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.script << " " << c.bagFull);
-    g_calls.clear();
     gc_GuiMessage.m_Label.SetText("");
     FillBag(c.bagFull);
     TNpc& player = Make(1, 3, 8, 20);
@@ -89,9 +94,9 @@ TEST_F(InteractTest, TalkingRunsTheOthersScript) {
     player.m_sTarget = 2;
     PendingClick(2);
     player.TalkTo(2);
-    EXPECT_EQ(g_calls, c.calls);
+    EXPECT_EQ(RanFor2(), c.runs);
     EXPECT_STREQ(other.m_szScriptFile, c.scriptAfter);
-    if (!c.calls.empty()) {
+    if (c.runs[0]) {
       EXPECT_EQ(gc_GuiMessage.m_Label.m_szText[0], 0);
       EXPECT_FALSE(ClickPending());
       EXPECT_EQ(player.m_sTarget, 0);
@@ -120,7 +125,6 @@ TEST_F(InteractTest, ADuelChallengeIsRefusedOrRunsTheDuelScriptOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stronger << c.higher << c.accepts << " " << c.name);
-    g_calls.clear();
     // The roster's knight of that name takes every challenge; one out of the roster takes none.
     std::strcpy(g_Knights[0].szName, "Knight");
     g_Knights[0].sProbability = 100;
@@ -136,8 +140,7 @@ TEST_F(InteractTest, ADuelChallengeIsRefusedOrRunsTheDuelScriptOnce) {
     knight.m_sLevel = static_cast<int16_t>(player.m_sLevel + c.higher);
     PendingClick(2);
     player.ChallengeDuel(2);
-    const std::vector<std::string> ran = {"dir", "push duel.txt by 2"};
-    EXPECT_EQ(g_calls, c.runs ? ran : std::vector<std::string>{});
+    EXPECT_EQ(RanFor2(), c.runs ? "duel.txt" : "");
     EXPECT_EQ(ClickPending(), !c.runs);
     EXPECT_STREQ(knight.m_szDuelFile, "");
     player.Remove();

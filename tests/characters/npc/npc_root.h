@@ -1,7 +1,7 @@
 // A game root for the character tests: GamePath.ini (Gfx, Set = \ini, Save, Sound; Character),
-// an empty 20 x 40 map that reaches the character set through the map hooks, the records and
-// the template free, the resource libraries empty, no player, and writers of character
-// pictures, resource files and character files.
+// an empty 20 x 40 map (which calls the character set itself), the play state's update tick due,
+// the records and the template free, the resource libraries empty, no player, and writers of
+// character pictures, resource files and character files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "characters/npc/npc.h"
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/npctemplate.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "tests/characters/fresh_player.h"
 #include "tests/engine/sprite_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/npc_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 class NpcRootTest : public SpriteRootTest {
  protected:
@@ -38,9 +37,7 @@ class NpcRootTest : public SpriteRootTest {
     gc_GamePath.Load();
     std::srand(1);
     FreshPlayer();
-    m_hooks = DefaultMapHooks();
-    FillNpcMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
+    gc_Game.m_bUpdateDue = 1;
     ASSERT_EQ(Map.Init(), 1);
     ASSERT_EQ(Map.CreateEmpty(kMapW, kMapH), 1);
     m_baseline = RefCounts();
@@ -52,7 +49,7 @@ class NpcRootTest : public SpriteRootTest {
     FreshPlayer();
     gc_NpcSet.FreeAll();
     Map.Free();
-    SetMapHooks(nullptr);
+    gc_Game.m_bUpdateDue = 0;
     SpriteRootTest::TearDown();
   }
 
@@ -116,7 +113,6 @@ class NpcRootTest : public SpriteRootTest {
   }
   static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
 
-  TMapHooks m_hooks{};
   TIniFile m_saved;
   std::vector<int> m_baseline;
 };

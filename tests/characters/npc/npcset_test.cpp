@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/npc/npclayers.h"
 #include "engine/shell/layers.h"
 #include "tests/characters/npc/npc_root.h"
 

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 class PathMapTest : public ::testing::Test {
  protected:
   using Cell = std::pair<int, int>;
 
   void SetUp() override {
-    SetMapHooks(nullptr);
     ASSERT_EQ(Map.Init(), 1);
   }
   void TearDown() override { Map.Free(); }

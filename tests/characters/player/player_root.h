@@ -1,7 +1,6 @@
 // A game root for the player tests, over the character root (an empty 20 x 40 map through the
-// whole screen, a screen to draw on): GamePath.ini with Goods, Magic, Gui and Portrait too, the
-// map reaching the character set, the flying objects and the player, a fresh player filling the
-// player link, and writers of player files, goods and a hero body.
+// whole screen, a screen to draw on): GamePath.ini with Goods, Magic, Gui and Portrait too, a
+// fresh player, and writers of player files, goods and a hero body.
 //
 // The player tells the screens, the script runner, the game object and the flying objects what
 // changed; the tests read those owners. Their state is put back as built before and after each
@@ -19,11 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
 #include "characters/player/playerlayers.h"
@@ -78,17 +75,10 @@ class PlayerRootTest : public CharactersRootTest {
         .Key("Portrait", "Portrait");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    m_hooks = DefaultMapHooks();
-    FillNpcMapHooks(m_hooks);
-    FillPlayerMapHooks(m_hooks);
-    FillFlyMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     SetGuiArt(&art);
     ResetOwners();
     BuildScreenBoxes();
-    InstallGoodsScreenHooks();
     FreshPlayer();
-    InstallPlayerLinks();
     gc_GoodsKindList.ReleaseAll();
     gc_MsgQueue.Flush();
     gc_Mouse.m_dwClickGap = 1000;
@@ -103,9 +93,7 @@ class PlayerRootTest : public CharactersRootTest {
     Map.GetGoods().Clear();
     gc_GoodsKindList.ReleaseAll();
     ResetOwners();
-    gc_GoodsHooks = {};
     gc_MsgQueue.Flush();
-    SetMapHooks(nullptr);
     SetGuiArt(nullptr);
     CharactersRootTest::TearDown();
   }
@@ -321,7 +309,6 @@ class PlayerRootTest : public CharactersRootTest {
     Write(to.empty() ? from : to, sample->ReadFile(from));
   }
 
-  TMapHooks m_hooks{};
   writers::GoodsNameList m_names;
   RecordingArt art;
   std::map<int, int> m_faces;

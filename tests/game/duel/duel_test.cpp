@@ -43,7 +43,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_GamePath.Load();
     InstallDuelLinks();
     g_GameLayers.states[GS_DUEL] = {};  // no screen to fit to
-    m_hooks.updateDue = [] { return s_due; };
     Make(kHero, 3, 6, 20);
     Make(kKnight, 1, 8, 20);
     std::snprintf(g_Npc[kKnight].m_szName, sizeof(g_Npc[kKnight].m_szName), "%s", "Knight");

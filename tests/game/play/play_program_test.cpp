@@ -140,6 +140,12 @@ TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {
   // covers exactly as many columns as the messages say, after the last the whole bar; the rest
   // of the screen is one of the six pictures.
   const auto messages = LoadingMessages();
+  // The map's loading messages in the order it posts them, as the window took them.
+  const std::vector<std::pair<uint32_t, int32_t>> posted = {
+      {1104, 5}, {1101, 0}, {1101, 0}, {1101, 0}, {1101, 0}, {1104, 3}, {1106, 0},
+      {1109, 90}, {1107, 0}, {1104, 5}, {1108, 93}, {1108, 96}, {1105, 0},
+  };
+  EXPECT_EQ(messages, posted);
   ASSERT_GE(messages.size(), 2u);
   EXPECT_FALSE(LoadingSnap(1, int(messages.size())).empty());
   EXPECT_TRUE(LoadingSnap(1, int(messages.size()) + 1).empty());

@@ -1,6 +1,6 @@
 // A game root for the tests of the script commands with their real owners, under the script
 // steps: the movement root's 20 x 40 map with the character set, the body of eight directions
-// and a clock the test moves, the flying objects reached through the map, GamePath.ini with Map,
+// and a clock the test moves, the flying objects empty, GamePath.ini with Map,
 // Save, Set, Gfx (Character, Effects, Object, Magic) and Sound, and the runner's stored point and
 // camera speed as at start. Scripts are written to \script\common and run frame by frame: each
 // frame the clock moves a game tick, the characters update and the runner steps.
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/fly/flylayers.h"
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "engine/data/gamepath.h"
@@ -42,8 +41,6 @@ class ScriptCmdTest : public ScriptSteps<MoveRootTest> {
         .Key("Magic", "Magic");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
-    FillFlyMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
     gc_ScriptRunner.SetPoint(0, 0);

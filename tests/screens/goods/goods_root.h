@@ -132,6 +132,7 @@ class GoodsScreensTest : public GoodsScreenRootTest {
     Define(kStone, 14, 2, 2);
 
     g_Npc[1].Init(1);
+    g_Npc[1].m_byKind = 3;  // the player's character, which a map's start keeps
     g_Npc[1].m_nDefend = 10;
     g_Npc[1].m_nLifeMax = 100;
     gc_Player.m_sIndex = 1;
@@ -164,7 +165,6 @@ class GoodsScreensTest : public GoodsScreenRootTest {
     gc_Player.m_nArrowNum = 0;
     gc_Player.m_sWeapon = 0;
     g_Npc[1].Init(0);
-    gc_GoodsHooks = TGoodsHooks{};
     GoodsScreenRootTest::TearDown();
   }
 

@@ -274,7 +274,6 @@ TEST_F(GoodsTest, OnlyItsOwnAnswersReachTheGoodsScreen) {
 }
 
 TEST_F(GoodsTest, TheBoxesBlockGoesThroughTheGoodsFile) {
-  InstallGoodsScreenHooks();
   Lay(1, kStone, 0, 0);
   Lay(2, kSword, 4, 1);
   Put(3, kPotion);
@@ -341,7 +340,6 @@ TEST_F(GoodsTest, TheGoodsFileKeepsWhereEachItemLies) {
   }
   Write("ini/Goods.ini", writers::GoodsNameListIni(names));
   Write("Save/Game/keep", "");  // the save directory
-  InstallGoodsScreenHooks();
   gc_Player.m_Goods.ZeroAll();
   gc_GuiGoods.ClearBoxes();
   ASSERT_EQ(gc_Player.m_Goods.Add(2, 0, 0), 1);

@@ -31,6 +31,7 @@ class ProgressFilesTest : public GuiRootTest {
   }
   void TearDown() override {
     gc_GuiProgress.Stop();
+    gc_GuiProgress.m_bSetUp = 0;
     GuiRootTest::TearDown();
   }
   int m_back = 0, m_step = 0;
@@ -73,7 +74,8 @@ TEST_F(ProgressFilesTest, WithoutItsLayoutTheWindowKeepsNothing) {
   gc_GuiProgress.Init();
   EXPECT_NE(DebugLogText().find("TvWindow::Init Error"), std::string::npos);
   EXPECT_EQ(gc_GuiProgress.m_bOpen, 0u);
-  // The load still opens the window and its messages act on the bar.
+  // The window is set up all the same: the load still opens it and its messages act on the bar.
+  EXPECT_EQ(gc_GuiProgress.m_bSetUp, 1u);
   ASSERT_EQ(gc_GuiProgress.Start(), 1);
   EXPECT_EQ(gc_GuiProgress.m_bOpen, 1u);
 }

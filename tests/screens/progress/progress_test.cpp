@@ -35,10 +35,12 @@ class ProgressTest : public ::testing::Test {
     ClearDebugLog();
     gc_GuiProgress.m_bCaptionMode = 0;
     gc_GuiProgress.m_bAutoAdvance = 0;
+    gc_GuiProgress.m_bSetUp = 1;  // as the HUD's start-up leaves it
     PrimeBar(300);
   }
   void TearDown() override {
     gc_GuiProgress.Stop();
+    gc_GuiProgress.m_bSetUp = 0;
     SetProgressSystem(nullptr);
     gc_MsgQueue.Flush();
   }

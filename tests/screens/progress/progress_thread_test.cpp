@@ -58,10 +58,12 @@ class ProgressThreadTest : public DataRootTest {
   void SetUp() override {
     DataRootTest::SetUp();
     gc_MsgQueue.Flush();
+    gc_GuiProgress.m_bSetUp = 1;  // as the HUD's start-up leaves it
     PrimeBar();
   }
   void TearDown() override {
     gc_GuiCaption.Abort();
+    gc_GuiProgress.m_bSetUp = 0;
     gc_MsgQueue.Flush();
     plat::ClearTestTick();
     DataRootTest::TearDown();

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "screens/system/systemscreens.h"
 #include "tests/screens/goods/goods_root.h"
 #include "tools/writers/goods_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -18,9 +16,6 @@ class SmeltTest : public GoodsScreensTest {
  protected:
   void SetUp() override {
     GoodsScreensTest::SetUp();
-    m_hooks = DefaultMapHooks();
-    FillNpcMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     ASSERT_EQ(Map.Init(), 1);
     ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
     g_Npc[1].Init(1);  // the map's start cleared the records
@@ -49,7 +44,6 @@ class SmeltTest : public GoodsScreensTest {
     Map.GetGoods().ZeroAll();
     gc_NpcSet.FreeAll();
     Map.Free();
-    SetMapHooks(nullptr);
     GoodsScreensTest::TearDown();
   }
   // An item of a definition in smelt-list slot, placed at (x, y) of the box, with its reference.
@@ -78,8 +72,6 @@ class SmeltTest : public GoodsScreensTest {
     return n;
   }
   const char* MixGold() const { return gc_GuiSmelt.m_MixGold.m_szText; }
-
-  TMapHooks m_hooks{};
 };
 
 TEST_F(SmeltTest, AnUpgradeCostsAHundredAStoneAndOneMore) {

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "characters/npc/npclayers.h"
 #include "characters/npc/npcset.h"
 #include "characters/npc/npctemplate.h"
 #include "engine/shell/debuglog.h"
@@ -14,7 +13,6 @@
 #include "tests/screens/hud/hud_root.h"
 #include "tools/writers/npc_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -24,9 +22,6 @@ class SoldierShopTest : public HudRootTest {
 
   void SetUp() override {
     HudRootTest::SetUp();
-    m_hooks = DefaultMapHooks();
-    FillNpcMapHooks(m_hooks);
-    SetMapHooks(&m_hooks);
     ASSERT_EQ(Map.Init(), 1);
     ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
     g_Npc[kHero].Init(kHero);  // the map's start cleared the records
@@ -49,7 +44,6 @@ class SoldierShopTest : public HudRootTest {
     gc_GuiMessage.Close();
     gc_NpcSet.FreeAll();
     Map.Free();
-    SetMapHooks(nullptr);
     HudRootTest::TearDown();
   }
   // A soldier file of one soldier (and num as its count).
@@ -64,7 +58,6 @@ class SoldierShopTest : public HudRootTest {
   }
   static int Partners() { return gc_Player.CountPartners(); }
 
-  TMapHooks m_hooks{};
   int m_face = 0;
 };
 

@@ -1,6 +1,7 @@
-// A game root for the goods tests: GamePath.ini (Gfx, Set = \ini, Goods), the goods definitions
-// and the resource libraries emptied, a screen and depth buffer to draw on, and helpers that write goods INI files with their icons
-// and ground sprites and the name list of Goods.ini.
+// A game root for the goods tests: GamePath.ini (Gfx, Set = \ini, Goods, Gui = ui), the goods
+// definitions and the resource libraries emptied, a screen and depth buffer to draw on, the
+// player pointing at no goods, and helpers that write goods INI files with their icons and
+// ground sprites, the name list of Goods.ini and the goods screen's cell layout.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
@@ -18,6 +20,7 @@
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/ini_writer.h"
+#include "tools/writers/layout_writer.h"
 #include "tools/writers/sprite_writer.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
@@ -28,17 +31,25 @@ class GoodsRootTest : public SpriteRootTest {
     SpriteRootTest::SetUp();
     writers::IniText ini;
     ini.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini").Key("Save", "\\Save");
-    ini.Section("Sort").Key("Goods", "Goods");
+    ini.Section("Sort").Key("Goods", "Goods").Key("Gui", "ui");
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
     gc_GoodsKindList.ReleaseAll();
-    gc_GoodsHooks = TGoodsHooks{};
+    gc_Player.m_sGoodsIdx = 0;
     std::srand(1);
   }
   void TearDown() override {
     gc_GoodsKindList.ReleaseAll();
-    gc_GoodsHooks = TGoodsHooks{};
+    gc_Player.m_sGoodsIdx = 0;
     SpriteRootTest::TearDown();
+  }
+
+  // The goods screen's bag layout (\ini\ui\GOODS\GoodsBox.ini), whose cells of box + border
+  // pixels size the goods icons in cells.
+  void WriteCellLayout(int boxW, int boxH, int border) {
+    Write("ini/ui/GOODS/GoodsBox.ini",
+          writers::LayoutIni(writers::ItemBoxIni{.widthNum = 6, .heightNum = 8, .borderWidth = border,
+                                                 .boxWidth = boxW, .boxHeight = boxH}));
   }
 
   static std::string IconFile(int w, int h) {

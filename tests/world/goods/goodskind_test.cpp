@@ -5,16 +5,6 @@
 
 #include "tests/world/goods/goods_root.h"
 
-namespace {
-
-int g_pitchW = 24, g_pitchH = 24;
-void Pitch(int* w, int* h) {
-  *w = g_pitchW;
-  *h = g_pitchH;
-}
-
-}  // namespace
-
 class GoodsKindTest : public GoodsRootTest {};
 
 TEST_F(GoodsKindTest, ADefinitionIsSharedByReferenceAndFreedWithTheLastRelease) {
@@ -64,26 +54,25 @@ TEST_F(GoodsKindTest, ADefinitionIsSharedByReferenceAndFreedWithTheLastRelease) 
 }
 
 TEST_F(GoodsKindTest, IconsAreSizedInCellsOfTheGoodsScreen) {
+  // The cell pitch is the layout's box plus its border.
   struct Case {
-    int w, h, pitchW, pitchH, cellsW, cellsH;
+    int w, h, boxW, boxH, border, cellsW, cellsH;
   } cases[] = {
-      {50, 20, 24, 24, 3, 1}, {48, 49, 24, 24, 2, 3}, {1, 24, 24, 24, 1, 1},
-      {50, 50, 0, 25, 0, 2},  // a pitch of 0 leaves that size at 0
+      {50, 20, 22, 22, 2, 3, 1}, {48, 49, 24, 24, 0, 2, 3}, {1, 24, 24, 24, 0, 1, 1},
+      {50, 50, 0, 25, 0, 0, 2},  // a pitch of 0 leaves that size at 0
   };
-  gc_GoodsHooks.GetCellPitch = Pitch;
   int id = 1;
   for (const Case& c : cases) {
-    g_pitchW = c.pitchW;
-    g_pitchH = c.pitchH;
+    WriteCellLayout(c.boxW, c.boxH, c.border);
     AddGoods(id, Def("G", 9), c.w, c.h);
     const int slot = gc_GoodsKindList.Load(id);
     ASSERT_NE(slot, 0);
-    EXPECT_EQ(gc_GoodsKindList.Get(slot)->Width, c.cellsW) << c.w << " " << c.pitchW;
-    EXPECT_EQ(gc_GoodsKindList.Get(slot)->Height, c.cellsH) << c.h << " " << c.pitchH;
+    EXPECT_EQ(gc_GoodsKindList.Get(slot)->Width, c.cellsW) << c.w << " " << c.boxW;
+    EXPECT_EQ(gc_GoodsKindList.Get(slot)->Height, c.cellsH) << c.h << " " << c.boxH;
     ++id;
   }
-  // Without the goods screen the sizes stay 0.
-  gc_GoodsHooks.GetCellPitch = nullptr;
+  // Without the goods screen's layout the sizes stay 0.
+  Write("ini/ui/GOODS/GoodsBox.ini", "");
   AddGoods(id, Def("G", 9), 50, 50);
   EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.Load(id))->Width, 0);
 }

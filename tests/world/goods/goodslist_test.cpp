@@ -9,13 +9,9 @@
 #include "engine/display/blit.h"
 #include "platform/system.h"
 #include "tests/world/goods/goods_root.h"
+#include "world/map/map.h"
 
 namespace {
-
-std::vector<std::pair<int, int>> g_cleared;
-void RecordClear(int x, int y) { g_cleared.emplace_back(x, y); }
-int g_hover = 0;
-int Hover() { return g_hover; }
 
 // A record with a distinct value in every field, so that a misplaced offset shows.
 writers::GoodsRecord DistinctRecord() {
@@ -48,8 +44,6 @@ class GoodsListTest : public GoodsRootTest {
  protected:
   void SetUp() override {
     GoodsRootTest::SetUp();
-    g_cleared.clear();
-    g_hover = 0;
     writers::GoodsDefinition sword = Def("Sword", 1);
     sword.Key("Cost", 500).Key("Attack", 100).Key("ScriptFile", "slash.ini");
     AddGoods(1, sword);
@@ -168,7 +162,18 @@ TEST_F(GoodsListTest, BadStreamsAreRefusedAndLeaveTheListAsItWas) {
 }
 
 TEST_F(GoodsListTest, AFullListReplacesItsSlotsInTurn) {
-  gc_GoodsHooks.ClearGoodsAt = RecordClear;
+  // The replaced goods leave their map tiles: each tile of the map holds a goods mark.
+  ASSERT_EQ(Map.Init(), 1);
+  ASSERT_EQ(Map.CreateEmpty(110, 10), 1);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 110; ++x) Map.GetTile(x, y)->wGoods = 7;
+  const auto cleared = [] {
+    std::vector<std::pair<int, int>> v;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 110; ++x)
+        if (Map.GetGoodsAt(x, y) == 0) v.emplace_back(x, y);
+    return v;
+  };
   TGoodsList list;
   ASSERT_EQ(list.Alloc(4), 1);
   for (int i = 1; i <= 3; ++i) {
@@ -177,14 +182,15 @@ TEST_F(GoodsListTest, AFullListReplacesItsSlotsInTurn) {
     list.Item(i)->MapY = i;
   }
   EXPECT_EQ(list.Add(1, 0, 0), 0);
-  EXPECT_TRUE(g_cleared.empty());
+  EXPECT_TRUE(cleared().empty());
   const int want[] = {1, 2, 3, 1, 2};
   for (int w : want) {
     ASSERT_EQ(list.Add(1, 0, 1), w);
     list.Item(w)->MapX = 100 + w;
   }
-  const std::vector<std::pair<int, int>> cleared = {{10, 1}, {20, 2}, {30, 3}, {101, 0}, {102, 0}};
-  EXPECT_EQ(g_cleared, cleared);
+  // In tile order; the map's goods list gave nothing back (its slots never held these).
+  EXPECT_EQ(cleared(), (std::vector<std::pair<int, int>>{{101, 0}, {102, 0}, {10, 1}, {20, 2}, {30, 3}}));
+  Map.Free();
   EXPECT_EQ(gc_GoodsKindList.FindById(9), 0);  // the potions were released
   EXPECT_EQ(gc_GoodsKindList.Get(list.Item(1)->KindSlot)->RefCount, 3);
   // Nothing for goods number 0, an unknown number, or a list without items.
@@ -463,13 +469,12 @@ TEST_F(GoodsListTest, TheSparkleWaitsThenStepsThroughItsFrames) {
   EXPECT_TRUE(GuardIntact());
 
   // The goods under the cursor are outlined in the first people-board colour.
-  gc_GoodsHooks.GetHoverGoods = Hover;
   SetOutlineColor(0xFFFF);
   SetPeopleBoardColors(0x1234, 0x5678);
   draw(start + 7104);
   EXPECT_EQ(g_wOutlineColor, 0xFFFF);
   EXPECT_EQ(Px(127, 126), 0);
-  g_hover = 1;
+  gc_Player.m_sGoodsIdx = 1;
   draw(start + 7105);
   EXPECT_EQ(g_wOutlineColor, 0x1234);
   EXPECT_EQ(Px(127, 126), 0x1234);

@@ -6,12 +6,6 @@
 
 #include "tests/world/goods/goods_root.h"
 
-namespace {
-
-void Pitch28(int* w, int* h) { *w = *h = 28; }
-
-}  // namespace
-
 class SampleGoodsTest : public GoodsRootTest {
  protected:
   void SetUp() override {
@@ -22,7 +16,6 @@ class SampleGoodsTest : public GoodsRootTest {
     plat::SetRootDir(sample->path());
     SetRootPath(sample->path() + "\\game");
     gc_GamePath.Load();
-    gc_GoodsHooks.GetCellPitch = Pitch28;
     ClearDebugLog();
   }
 };

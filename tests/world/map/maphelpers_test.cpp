@@ -1,16 +1,17 @@
 // The map's grid helpers on an empty 20 x 40 map: conversions, steps and directions, what a step
-// or a line of sight may cross, the tile marks, goods placement, the camera and the tile pass.
+// or a line of sight may cross (characters are the character set's own records), the tile marks,
+// goods placement, the camera and the tile pass.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "characters/npc/npc.h"
 #include "engine/input/msgqueue.h"
+#include "game/play/game.h"
 #include "platform/system.h"
-#include "world/map/companions.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kCentreDy[8] = {32, 16, 0, -16, -32, -16, 0, 16};
 class MapGridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMapHooks(nullptr);
+    gc_Game.m_bUpdateDue = 1;
     ASSERT_EQ(Map.Init(), 1);
     ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
     Map.SetViewRect({0, 0, 800, 600});
@@ -30,8 +31,8 @@ class MapGridTest : public ::testing::Test {
   }
   void TearDown() override {
     // Items of these tests hold made-up definition slots: nothing is released.
-    SetMapHooks(nullptr);
-    SetMapTileArtForTest(nullptr);
+    for (int i : {kStander, 3, 7}) g_Npc[i].Init(0);
+    gc_Game.m_bUpdateDue = 0;
     Map.GetGoods().ZeroAll();
     Map.Free();
     gc_MsgQueue.Flush();
@@ -41,14 +42,13 @@ class MapGridTest : public ::testing::Test {
     Map::Step(x, y, dir);
     return {x, y};
   }
+  // A live character record standing on the tile (it marks the tile and blocks with 0x60).
+  static constexpr int kStander = 1;
+  static void Stand(int x, int y) {
+    g_Npc[kStander].Init(kStander);
+    g_Npc[kStander].PlaceAt(x, y);
+  }
 };
-
-// Characters stand on tiles whose character bit is set; each blocks with 0x60.
-TMapHooks CharacterHooks() {
-  TMapHooks h = DefaultMapHooks();
-  h.npcBlockAt = [](int, int) { return 0x60; };
-  return h;
-}
 
 TEST_F(MapGridTest, EveryPointOfATilesDiamondMapsBackToIt) {
   int cx = 0, cy = 0;
@@ -117,8 +117,7 @@ TEST_F(MapGridTest, StepUntilBlockedStopsOnTheLastClearTile) {
 }
 
 TEST_F(MapGridTest, TestPassAcrossCornersNeedsBothSideTilesFreeOfWalls) {
-  const TMapHooks hooks = CharacterHooks();
-  SetMapHooks(&hooks);
+  // 0x02 below: a character stands there.
   // From (10, 20) to the right: the target (11, 20), the sides (10, 19) up-right and (10, 21)
   // down-right.
   struct Row {
@@ -139,18 +138,19 @@ TEST_F(MapGridTest, TestPassAcrossCornersNeedsBothSideTilesFreeOfWalls) {
   };
   for (const Row& r : rows) {
     ASSERT_EQ(Map.CreateEmpty(20, 40), 1);
-    if (r.x >= 0) Flags(r.x, r.y, r.flags);
+    g_Npc[kStander].Init(0);
+    if (r.x >= 0 && r.flags == 0x02) Stand(r.x, r.y);
+    else if (r.x >= 0) Flags(r.x, r.y, r.flags);
     EXPECT_EQ(Map.TestPass(10, 20, r.dir), r.pass) << r.what;
   }
   EXPECT_EQ(Map.TestPass(19, 20, 6), 0);  // off the map
 }
 
 TEST_F(MapGridTest, WallsBlockTheLineOfSightCharactersDoNot) {
-  const TMapHooks hooks = CharacterHooks();
-  SetMapHooks(&hooks);
   EXPECT_EQ(Map.LineOfSight(4, 20, 12, 20), 0);
   EXPECT_EQ(Map.LineOfSight(4, 20, 4, 20), 0);
-  Flags(8, 20, 0x02);
+  Stand(8, 20);
+  ASSERT_EQ(Map.GetBlock(8, 20), 0x60);
   Flags(7, 20, 0x40);
   EXPECT_EQ(Map.LineOfSight(4, 20, 12, 20), 0);
   Flags(4, 20, 0x80);  // the start tile is not tested
@@ -173,9 +173,11 @@ TEST_F(MapGridTest, WallsBlockTheLineOfSightCharactersDoNot) {
 }
 
 TEST_F(MapGridTest, MarksCountWithinAByteAndHandTheTileToTheNextOccupant) {
-  TMapHooks hooks = DefaultMapHooks();
-  hooks.npcFindOtherAt = [](int, int, int excluded) { return excluded == 7 ? 3 : 0; };
-  SetMapHooks(&hooks);
+  // Characters 3 and 7 stand on (5, 5); the marks are made here.
+  for (int i : {3, 7}) {
+    g_Npc[i].Init(static_cast<uint16_t>(i));
+    g_Npc[i].m_MapX = g_Npc[i].m_MapY = 5;
+  }
   Map.AddNpc(5, 5, 0);  // only numbers from 1
   EXPECT_EQ(Map.GetNpcCount(5, 5), 0);
   Map.AddNpc(5, 5, 3);
@@ -310,63 +312,6 @@ TEST_F(MapGridTest, DroppingGoodsFailsWhenNoTileOrSlotIsFree) {
   EXPECT_EQ(Map.GetGoodsAt(10, 22), 0);
   EXPECT_EQ(Map.DropGoodsNear(10, 20, nullptr, 0), 0);
   EXPECT_EQ(Map.DropGoodsNear(10, 20, &item, 9), 0);
-}
-
-// What DrawTiles drew, in order.
-std::vector<std::string> g_drawn;
-void Note(const std::string& s) { g_drawn.push_back(s); }
-std::string At(const char* what, int x, int y) { return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y); }
-
-TEST_F(MapGridTest, DrawTilesDrawsTheGroundPassThenTheStandingPassRowByRow) {
-  static const TMapTileArt art = {
-      [](int slot, int x, int y, int shade, int depth) {
-        Note("goods " + std::to_string(slot) + At(" at", x, y) + " shade " + std::to_string(shade) + " depth " +
-             std::to_string(depth));
-      },
-      [](int x, int y, int frame) { Note(At("trap", x, y) + " frame " + std::to_string(frame)); },
-      [](int frame, uint32_t*) { return frame == 2 ? -2 : frame + 1; },
-  };
-  SetMapTileArtForTest(&art);
-  TMapHooks hooks = DefaultMapHooks();
-  hooks.npcDraw = [](int index) { Note("npc " + std::to_string(index)); };
-  hooks.npcDrawAt = [](int x, int y) { Note(At("npcAt", x, y)); };
-  hooks.flyDrawBefore = [](int x, int y) { Note(At("flyBefore", x, y)); };
-  hooks.flyDrawAfter = [](int x, int y) { Note(At("flyAfter", x, y)); };
-  SetMapHooks(&hooks);
-
-  Map.SetCamera(64, 32);  // the visible columns -1 to 14 and rows 1 to 50 (here to 39)
-  // The objects' place in both passes is tested with the objects (tests/world/objects).
-  Map.AddFlyObj(3, 4);
-  Map.AddNpc(1, 6, 4);
-  Map.AddNpc(1, 6, 5);
-  Map.AddNpc(5, 5, 8);
-  Map.GetTile(6, 5)->wGoods = 3;
-  Map.GetTile(6, 5)->byHeight = 2;
-  Map.SetTrapScript(3, "Fire.txt");
-  Map.SetTrapScript(11, "Far.txt");
-  Map.GetTile(4, 6)->byTrap = 3;   // marked and named
-  Map.GetTile(4, 6)->byTrapMark = 1;
-  Map.GetTile(5, 6)->byTrap = 11;  // above 10: never shown
-  Map.GetTile(5, 6)->byTrapMark = 1;
-  Map.GetTile(6, 6)->byTrap = 4;   // no name
-  Map.GetTile(6, 6)->byTrapMark = 1;
-  Map.AddFlyObj(16, 5);  // right of the visible columns
-  Map.AddFlyObj(3, 0);   // above the visible rows
-
-  g_drawn.clear();
-  Map.DrawTiles();
-  // Tile (6, 5) has its corner at (384, 64), tile (4, 6) at (224, 80); the camera is at (64, 32).
-  const std::vector<std::string> expected = {
-      "flyBefore 3,4", "flyAfter 3,4",        "npc 8", "goods 3 at 320,32 shade 33 depth 64",
-      "npcAt 1,6",     "trap 160,48 frame 0",
-  };
-  EXPECT_EQ(g_drawn, expected);
-  g_drawn.clear();
-  Map.DrawTiles();
-  EXPECT_EQ(g_drawn.back(), "trap 160,48 frame 1");
-  Map.DrawTiles();
-  Map.DrawTiles();  // frame 2 is the last: back to 0
-  EXPECT_EQ(g_drawn.back(), "trap 160,48 frame 0");
 }
 
 }  // namespace

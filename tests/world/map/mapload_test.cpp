@@ -1,6 +1,7 @@
 // Map::Load over map files made by the map writer: the header checks and what a refused map
-// leaves, the sample maps read exactly, the loading messages, the lying goods across a map
-// change, and the traps.
+// leaves, the sample maps read exactly, the load without the loading window (on this thread, its
+// loading messages dropped), the lying goods across a map change, and the traps. The messages'
+// order as the window takes them is read from a real run (tests/game/play/play_program_test).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,35 +14,14 @@
 #include "engine/data/pack.h"
 #include "engine/input/msgqueue.h"
 #include "platform/files.h"
+#include "screens/progress/progress.h"
 #include "tests/support/test_support.h"
 #include "tests/world/goods/goods_root.h"
 #include "tools/writers/map_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
 #include "world/objects/objset.h"
 
 namespace {
-
-// The loading window as the map sees it: posts are counted under the lock, and the messages
-// are taken off the queue when the window stops, as its worker would.
-struct Progress {
-  int starts = 0, stops = 0, locked = 0, lockErrors = 0;
-  std::vector<std::pair<uint32_t, uint32_t>> messages;
-} g_progress;
-
-TMapHooks ProgressHooks() {
-  TMapHooks h = DefaultMapHooks();
-  h.progressStart = [] { return ++g_progress.starts, 1; };
-  h.progressLock = [] { g_progress.lockErrors += g_progress.locked++ != 0; };
-  h.progressUnlock = [] { g_progress.lockErrors += --g_progress.locked != 0; };
-  h.progressStop = [] {
-    ++g_progress.stops;
-    TMessage m;
-    while (gc_MsgQueue.Pop(&m)) g_progress.messages.emplace_back(m.message, m.p1);
-  };
-  return h;
-}
-const TMapHooks kProgressHooks = ProgressHooks();
 
 class MapLoadTest : public GoodsRootTest {
  protected:
@@ -53,14 +33,13 @@ class MapLoadTest : public GoodsRootTest {
     Write("ini/GamePath.ini", ini.Text());
     gc_GamePath.Load();
     Write("Save/Game/keep", "");
-    g_progress = Progress{};
     gc_MsgQueue.Flush();
-    SetMapHooks(&kProgressHooks);
+    // The HUD's start-up never ran: no loading window.
+    ASSERT_EQ(gc_GuiProgress.m_bSetUp, 0u);
     ASSERT_EQ(Map.Init(), 1);
   }
   void TearDown() override {
     Map.Free();
-    SetMapHooks(nullptr);
     gc_MsgQueue.Flush();
     GoodsRootTest::TearDown();
   }
@@ -73,6 +52,10 @@ class MapLoadTest : public GoodsRootTest {
     return m;
   }
   std::string GoodsFile(const char* map) { return "Save/Game/" + writers::MapGoodsFileName(map); }
+  // A load without the window drops every queued message when it ends, as the window would
+  // have taken them: a message posted before it is gone too.
+  static void PostMarker() { gc_MsgQueue.Post(0, 4242); }
+  static bool QueueEmpty() { return gc_MsgQueue.ReadIndex() == gc_MsgQueue.WriteIndex(); }
   static std::string TileBytes() {
     return std::string(reinterpret_cast<const char*>(Map.GetTiles()), Map.GetTileDataSize());
   }
@@ -105,15 +88,14 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
     r.change(bad);
     WriteMap("bad.map", bad);
     gc_PackSet.SetSlot(0);
-    g_progress = Progress{};
     ClearDebugLog();
+    PostMarker();
 
     EXPECT_EQ(Map.Load("bad.map", 0), 0);
     EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
     EXPECT_EQ(gc_PackSet.GetSlot(), 0);
-    EXPECT_EQ(g_progress.starts, 1);
-    EXPECT_EQ(g_progress.stops, 1);
-    EXPECT_EQ(g_progress.lockErrors, 0);
+    EXPECT_TRUE(QueueEmpty());
+    EXPECT_FALSE(LogHas("Progress:"));
     EXPECT_STREQ(Map.GetName(), "");
     EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), r.sizesTaken ? std::make_pair(5, 6) : std::make_pair(7, 9));
     const std::string tiles(reinterpret_cast<const char*>(Map.GetTiles()), 7 * 9 * 20);
@@ -237,6 +219,7 @@ testing_support::TempDir* SampleMapTest::s_sample = nullptr;
 TEST_F(SampleMapTest, TheTownLoadsExactly) {
   const std::string file = Take("Map/town.map");
   const int loads = Map.GetLoadCount();
+  PostMarker();
   ASSERT_EQ(Map.Load("town.map", 0), 1);
   EXPECT_EQ(Map.GetLoadCount(), loads + 1);
   EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 80));
@@ -262,14 +245,8 @@ TEST_F(SampleMapTest, TheTownLoadsExactly) {
   EXPECT_EQ(Map.LineOfSight(17, 36, 23, 36), 0);
   EXPECT_EQ(Map.GetTrap(19, 79), 1);
 
-  const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-      {1104, 5}, {1101, 0}, {1101, 0}, {1101, 0}, {1101, 0}, {1104, 3}, {1106, 0},
-      {1109, 90}, {1107, 0}, {1104, 5}, {1108, 93}, {1108, 96}, {1105, 0},
-  };
-  EXPECT_EQ(g_progress.messages, expected);
-  EXPECT_EQ(g_progress.starts, 1);
-  EXPECT_EQ(g_progress.stops, 1);
-  EXPECT_EQ(g_progress.lockErrors, 0);
+  // Without the window the load's loading messages were dropped at its end.
+  EXPECT_TRUE(QueueEmpty());
 }
 
 TEST_F(SampleMapTest, TheLongFieldStopsTheCamera160PixelsShortOfItsEnd) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/draw16.h"
+#include "screens/hud/bottom.h"
 #include "tests/engine/game_window.h"
 #include "tests/world/background_root.h"
 #include "tools/writers/littlemap_writer.h"
@@ -88,8 +89,9 @@ TEST_F(MapResTest, ASourceLeftOrAboveThePictureStartsAtItsCornerAndMovesTheCamer
 
 TEST_F(MapResTest, TheBottomBarAndTheLittleMapKeepTheirPartsOfTheScreen) {
   LoadPicture(Picture(1000, 700));
-  static const TMapResHooks bar{[] { return 45; }};
-  SetMapResHooks(&bar);
+  // The bottom bar open, its picture 45 rows high.
+  gc_GuiBottom.m_MainUI.m_nHeight = 45;
+  gc_GuiBottom.Open();
   writers::LmPicture lm;
   lm.width = 20, lm.height = 10, lm.offsetX = 30, lm.offsetY = 40;
   lm.pixels.assign(200, 0x07E0);
@@ -106,6 +108,11 @@ TEST_F(MapResTest, TheBottomBarAndTheLittleMapKeepTheirPartsOfTheScreen) {
       wrong += Px(x, y) != (hole || bar ? 0x1234 : Pic(x, y));
     }
   EXPECT_EQ(wrong, 0);
+  // Closed, the bar keeps nothing free.
+  gc_GuiBottom.Close();
+  Fill(0x1234);
+  MapRes.DrawPicture(0, 0);
+  EXPECT_EQ(Px(400, 599), Pic(400, 599));
 }
 
 // The tint of one pixel (5-6-5), for light, tint colour and saturation.

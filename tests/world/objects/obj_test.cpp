@@ -11,13 +11,6 @@ namespace {
 
 class ObjKindTest : public ObjectsRootTest {
  protected:
-  void SetUp() override {
-    ObjectsRootTest::SetUp();
-    s_due = 1;
-    m_hooks = DefaultMapHooks();
-    m_hooks.updateDue = [] { return s_due; };
-    SetMapHooks(&m_hooks);
-  }
   // The clock moves on by ms, then one frame of the objects.
   void Frame(uint32_t ms) {
     m_now += ms;
@@ -25,11 +18,11 @@ class ObjKindTest : public ObjectsRootTest {
     gc_ObjSet.Update();
   }
 
-  static int s_due;
-  TMapHooks m_hooks;
+  // Whether the play state's update tick is due in the frames that follow.
+  static void Due(int on) { gc_Game.m_bUpdateDue = on ? 1 : 0; }
+
   uint32_t m_now = 10000;
 };
-int ObjKindTest::s_due = 1;
 
 TEST_F(ObjKindTest, LoopsRunOnTheirClockAndBoxesPlayOnceAndStay) {
   WriteRes("four.ini", "four.mpc", BarSprite(1, 4, 100));
@@ -88,10 +81,10 @@ TEST_F(ObjKindTest, AGroundObjectCountsDownThenFadesOverThirtyOneUpdateTicks) {
   EXPECT_EQ(body.GetTranLevel(), 31);
 
   // The fade goes by the play state's update tick only.
-  s_due = 0;
+  Due(0);
   for (int i = 0; i < 10; ++i) Frame(31);
   EXPECT_EQ(body.GetTranLevel(), 31);
-  s_due = 1;
+  Due(1);
   for (int i = 0; i < 30; ++i) Frame(1);
   EXPECT_EQ(body.GetTranLevel(), 1);
   EXPECT_TRUE(body.IsLive());
@@ -150,11 +143,11 @@ TEST_F(ObjKindTest, AnAmbientSoundPlaysOnceNowAndThenOnTheUpdateTick) {
   TObj& drip = *gc_ObjSet.GetObj(1);
   ASSERT_NE(drip.GetSound(), 0);
   EXPECT_EQ(drip.GetVoice(), -1);  // not at once
-  s_due = 0;
+  Due(0);
   for (int i = 0; i < 3000; ++i) Frame(1);
   EXPECT_EQ(drip.GetVoice(), -1);
 
-  s_due = 1;
+  Due(1);
   int frames = 0;
   while (drip.GetVoice() < 0 && frames < 10000) {
     Frame(1);

@@ -1,6 +1,7 @@
 // A game root for the map-object tests: GamePath.ini (Gfx, Object, Map), an empty 20 x 40 map
 // seen from camera (0, 0) through the whole screen, a screen and depth buffer to draw on, the
-// sound layer on the null audio device, and helpers that write object pictures, their resource INIs,
+// sound layer on the null audio device, the play state's update tick due, the script runner idle
+// and the player pointing at nothing, and helpers that write object pictures, their resource INIs,
 // templates, sounds and object files with the writers.
 //
 // The test sprites tell their frames apart by size: frame g (counted over all directions) is a
@@ -14,15 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "engine/sound/dsound.h"
 #include "engine/sound/wavlib.h"
+#include "game/play/game.h"
 #include "platform/audio.h"
 #include "platform/audio/null/null-audio.h"
 #include "platform/system.h"
 #include "tests/engine/sprite_root.h"
+#include "tests/game/script_probe.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/ini_writer.h"
@@ -30,8 +34,6 @@
 #include "tools/writers/sprite_writer.h"
 #include "tools/writers/wav_writer.h"
 #include "world/map/map.h"
-#include "world/map/maphooks.h"
-#include "world/objects/objhooks.h"
 #include "world/objects/objset.h"
 
 class ObjectsRootTest : public SpriteRootTest {
@@ -48,8 +50,9 @@ class ObjectsRootTest : public SpriteRootTest {
     TOption::SoundEffect = 1;
     TOption::SoundVolume = 0;
     ASSERT_EQ(DSound_Init(), 1);
-    SetMapHooks(nullptr);
-    SetObjHooks(nullptr);
+    gc_Game.m_bUpdateDue = 1;
+    script_probe::Reset();
+    gc_Player.m_sObjIdx = gc_Player.m_sGoodsIdx = 0;
     plat::SetTestTick(10000);
     std::srand(1);
     ASSERT_EQ(Map.Init(), 1);
@@ -66,8 +69,9 @@ class ObjectsRootTest : public SpriteRootTest {
       while (gc_WavLib.GetCount(i)) gc_WavLib.Release(i);
     DSound_Shutdown();
     plat::ClearTestTick();
-    SetMapHooks(nullptr);
-    SetObjHooks(nullptr);
+    gc_Game.m_bUpdateDue = 0;
+    script_probe::Reset();
+    gc_Player.m_sObjIdx = gc_Player.m_sGoodsIdx = 0;
     SpriteRootTest::TearDown();
   }
 

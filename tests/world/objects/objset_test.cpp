@@ -273,25 +273,23 @@ TEST_F(ObjSetTest, NamesFindTheFirstObjectAndRemoveEveryOne) {
 }
 
 TEST_F(ObjSetTest, AnObjectsScriptGoesToTheRunnerWithTheObjectAsItsOwner) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  TObjHooks hooks = DefaultObjHooks();
-  hooks.scriptSetOwnerObj = [](int slot) { calls.push_back("owner " + std::to_string(slot)); };
-  hooks.scriptSetMapDir = [] { calls.push_back("map dir"); };
-  hooks.scriptPush = [](const char* file) { calls.push_back(std::string("push ") + file); };
-  SetObjHooks(&hooks);
+  // Only the map's script directory holds the script.
+  Write("script/map/chest.txt", script_probe::Text());
   WriteRes("dot.ini", "dot.mpc", BarSprite(1, 1));
   writers::MapObjectKeys k = Keys("chest", "dot.ini", 1, 0, 0);
   k.scriptFile = "chest.txt";
   UseTemplate("chest.ini", k);
   gc_ObjSet.AddObj(1, 1);
   const int slot = gc_ObjSet.AddObj(2, 2);
+  SetDataDir("\\Save");
   gc_ObjSet.GetObj(slot)->RunScript();
-  const std::vector<std::string> expected = {"owner 2", "map dir", "push chest.txt"};
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(script_probe::Running(), "\\script\\map\\|chest.txt");
+  EXPECT_EQ(gc_ScriptRunner.OwnerObj(), slot);
+  script_probe::Reset();
   gc_ObjSet.GetObj(slot)->Free();
   gc_ObjSet.GetObj(slot)->RunScript();  // a free slot runs nothing
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(script_probe::Running(), "");
+  EXPECT_EQ(gc_ScriptRunner.OwnerObj(), 0);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
@@ -424,11 +422,7 @@ TEST_F(ObjSetTest, TheObjectUnderTheCursorIsOutlinedAndADyingOneIsTranslucent) {
   writers::MapObjectKeys k = Keys("dot", "dot.ini", 5, 0, 0);
   UseTemplate("dot.ini", k);
   const int slot = gc_ObjSet.AddObj(5, 10);
-  static int hovered;
-  hovered = slot;
-  TObjHooks hooks = DefaultObjHooks();
-  hooks.hoverObject = [] { return hovered; };
-  SetObjHooks(&hooks);
+  gc_Player.m_sObjIdx = static_cast<int16_t>(slot);  // the player points at it
   SetPeopleBoardColors(0x07E0, 0x001F);
   DrawMap();
   EXPECT_EQ(g_wOutlineColor, 0x07E0);
@@ -436,7 +430,7 @@ TEST_F(ObjSetTest, TheObjectUnderTheCursorIsOutlinedAndADyingOneIsTranslucent) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) outline += Px(x, y) == 0x07E0;
   EXPECT_GT(outline, 0);
-  hovered = 0;
+  gc_Player.m_sObjIdx = 0;
   DrawMap();
   EXPECT_EQ(Changed().count, 6);
 
