@@ -95,6 +95,9 @@ class TGame {
   uint32_t m_bFadeIn = 0;
   int16_t m_sEnemy = 0;
   uint32_t m_dwEnemyTick = 0;
+  // The 31 ms tick is due this frame (set by Tick, cleared at the end of Update): the map's
+  // shake, the objects' fades and sounds, the characters' steps and effects and the flights'
+  // motion advance only then.
   uint32_t m_bUpdateDue = 0;
   uint32_t m_bDrawDue = 0;
   uint32_t m_dwNow = 0;

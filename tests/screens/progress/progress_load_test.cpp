@@ -1,6 +1,7 @@
 // The sample town loaded behind the loading window: the map's body on the worker, the window's
 // loop on this thread, and the map and the window as they should be once the load is over. A map
-// loaded before the window is set up loads on this thread with no window at all.
+// loaded before the window is set up loads on this thread with no window at all. This file is
+// also built under ThreadSanitizer (progress_tsan_test).
 #include <gtest/gtest.h>
 
 #include <thread>
