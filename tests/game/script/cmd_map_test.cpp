@@ -47,12 +47,10 @@ TEST_F(MapCmdTest, MoveScreenScrollsByTheSpeedOnEveryDueTickUntilTheDistanceIsUs
   }
   // While the play object's update tick is not due the camera stays and the command waits.
   Map.SetCamera(0, 0);
-  gc_Game.m_bUpdateDue = 0;
   Queue({"SetMoveScrSpeed(1); MoveScreen(6, 2);"});
-  for (int i = 0; i < 3; ++i) Step();
+  for (int i = 0; i < 3; ++i) Step(0);
   EXPECT_EQ(Map.GetCameraX(), 0);
   EXPECT_EQ(gc_ScriptRunner.GetState(), 2u);
-  gc_Game.m_bUpdateDue = 1;
   Step();
   Step();
   EXPECT_EQ(Map.GetCameraX(), 4);

@@ -62,9 +62,10 @@ class ScriptCmdTest : public ScriptSteps<MoveRootTest> {
     SetDataDir("\\script\\common");
     gc_ScriptRunner.Push("t.txt");
   }
-  // One frame of play: the clock, the characters, then the runner.
-  void Step() {
-    Frame();
+  // One frame of play: the clock, the characters, then the runner; the play object's update tick
+  // due or not.
+  void Step(int due = 1) {
+    Frame(due);
     gc_ScriptRunner.Run();
   }
   // Queued and run frame by frame until the runner is idle, at most max frames; the frames run
