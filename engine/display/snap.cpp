@@ -24,7 +24,7 @@ int TSnapShot::Setup() {
 
 void TSnapShot::Snap() {
   if (!Setup()) return;
-  const TSceneHooks& scene = SceneHooks();
+  const TSceneHooks& scene = g_GameLayers.scene;
   plat::Rect full, view;
   scene.playRects(&full, &view);
   DirectDraw::SetClipRect(full);
@@ -45,7 +45,7 @@ void TSnapShot::Snap() {
 
 void TSnapShot::SnapMap() {
   if (!Setup()) return;
-  const TSceneHooks& scene = SceneHooks();
+  const TSceneHooks& scene = g_GameLayers.scene;
   const int w = m_nWidth, h = m_nHeight;
   int mapWidth = 0, mapHeight = 0, cameraX = 0, cameraY = 0;
   scene.mapSize(&mapWidth, &mapHeight);

@@ -95,7 +95,7 @@ void TWeather::SetBrightness(int level) {
 
 void TWeather::Update() {
   if (!m_bActive) return;
-  const int dx = SceneHooks().scrollX();
+  const int dx = g_GameLayers.scene.scrollX();
   for (int i = 0; i < m_wCount; ++i) {
     TWeatherParticle& p = m_pParticles[i];
     if (!p.shown && m_bPhase != 1) continue;

@@ -130,7 +130,7 @@ void UpdateClipperWindow() { DirectDraw::SetClipperWindow(DirectDraw::IsFullScre
 void OnWindowMove() {
   if (!g_windowCreated) return;
   DirectDraw::SetPresentRect(plat::MainWindowClientRect());
-  if (g_GameLayers.game.enter) g_GameLayers.game.enter();  // so that the play view follows
+  g_GameLayers.game.enter();  // so that the play view follows
 }
 
 int GameMain(int argc, char** argv) {

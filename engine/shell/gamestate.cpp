@@ -13,14 +13,10 @@ int32_t PrevGameState = GS_SCRIPT;
 
 namespace {
 
-void Run(void (*f)()) {
-  if (f) f();
-}
-
 // The entry action run by SetGameState before the state becomes current.
 void RunEntryAction(int32_t n) {
   if (n == GS_EXIT) RemoveDataDir("\\Save\\Game");
-  Run(g_GameLayers.states[n].enter);
+  if (void (*enter)() = g_GameLayers.states[n].enter) enter();  // state 0 has none
   if (n == GS_PLAY) gc_MsgQueue.Flush();
 }
 
@@ -41,6 +37,7 @@ void ReturnToPreviousState() { SetGameState(PrevGameState); }
 
 void RunStateFrame() {
   if (static_cast<uint32_t>(GameState) < GS_COUNT) {
+    // State 4's frame is the engine's own unless the game gives one.
     if (void (*frame)() = g_GameLayers.states[GameState].frame)
       frame();
     else if (GameState == GS_MOVIE)
@@ -58,12 +55,12 @@ void PollInput() {
 
 int RedrawBackgroundRect(int x, int y, int width, int height) {
   const TBackgroundRedraw& r = g_GameLayers.redraw;
-  if (ShowsMap(GameState)) return r.mapRegion ? r.mapRegion(x, y, width, height) : 1;
-  if (GameState == GS_TITLE) return r.titleRegion ? r.titleRegion(x, y, width, height) : 1;
+  if (ShowsMap(GameState)) return r.mapRegion(x, y, width, height);
+  if (GameState == GS_TITLE) return r.titleRegion(x, y, width, height);
   return GameState == GS_SCRIPT ? 0 : 1;
 }
 
 void RedrawMapLayer(int i) {
   const bool mapShown = ShowsMap(GameState) || (GameState == GS_PANEL && ShowsMap(PrevGameState));
-  if (mapShown && g_GameLayers.redraw.mapLayer) g_GameLayers.redraw.mapLayer(i);
+  if (mapShown) g_GameLayers.redraw.mapLayer(i);
 }

@@ -1,49 +1,73 @@
 #include "engine/shell/layers.h"
 
-#include "engine/display/ddraw.h"
+#include <cstdio>
+
+#include "engine/shell/debuglog.h"
 
 TGameLayers g_GameLayers{};
 
 namespace {
 
-plat::Rect Screen() { return plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()}; }
-
-int NoScroll() { return 0; }
-void ScreenRects(plat::Rect* full, plat::Rect* view) {
-  if (full) *full = Screen();
-  if (view) *view = Screen();
-}
-void Nothing() {}
-void NoMap(int* width, int* height) {
-  if (width) *width = 0;
-  if (height) *height = 0;
-}
-void NoSetView(const plat::Rect&) {}
-void NoCamera(int* x, int* y) {
-  if (x) *x = 0;
-  if (y) *y = 0;
-}
-void NoSetCamera(int, int) {}
-void SameOffset(int*, int*) {}
-
 template <class F>
-void Fill(F*& entry, F* fallback) {
-  if (!entry) entry = fallback;
+void Need(bool& ok, F* entry, const char* name) {
+  if (entry) return;
+  DebugLog("Game layer %s missing !", name);
+  ok = false;
 }
 
 }  // namespace
 
-TSceneHooks SceneHooks() {
-  TSceneHooks s = g_GameLayers.scene;
-  Fill(s.scrollX, NoScroll);
-  Fill(s.playRects, ScreenRects);
-  Fill(s.relight, Nothing);
-  Fill(s.drawMap, Nothing);
-  Fill(s.mapSize, NoMap);
-  Fill(s.viewRect, Screen);
-  Fill(s.setViewRect, NoSetView);
-  Fill(s.camera, NoCamera);
-  Fill(s.setCamera, NoSetCamera);
-  Fill(s.toViewCenterOffset, SameOffset);
-  return s;
+// Every entry is one function pointer: one more in the table needs its line here.
+static_assert(sizeof(TGameLayers) == (33 + 2 * GS_COUNT) * sizeof(void (*)()));
+
+int CheckGameLayers() {
+  const TGameLayers& l = g_GameLayers;
+  bool ok = true;
+#define NEED(entry) Need(ok, l.entry, #entry)
+  NEED(startup.mapInit);
+  NEED(startup.startScript);
+  NEED(startup.mapFree);
+  NEED(startup.charactersFree);
+  NEED(startup.hudInitAll);
+  NEED(startup.littleMapInit);
+  NEED(startup.panelsInitAll);
+  NEED(startup.zBufferAllocScreen);
+  NEED(startup.purgeScreenImages);
+  NEED(options.setBrightness);
+  NEED(options.setSaturation);
+  NEED(options.mapTime);
+  NEED(options.setMapTime);
+  NEED(options.setTimeColor);
+  NEED(options.skipTarget);
+  NEED(options.setSkipTarget);
+  NEED(options.refreshScreen);
+  NEED(game.enter);
+  NEED(game.loadEnemyBar);
+  NEED(game.setDeveloperSwitch);
+  NEED(redraw.mapRegion);
+  NEED(redraw.titleRegion);
+  NEED(redraw.mapLayer);
+  NEED(scene.scrollX);
+  NEED(scene.playRects);
+  NEED(scene.relight);
+  NEED(scene.drawMap);
+  NEED(scene.mapSize);
+  NEED(scene.viewRect);
+  NEED(scene.setViewRect);
+  NEED(scene.camera);
+  NEED(scene.setCamera);
+  NEED(scene.toViewCenterOffset);
+#undef NEED
+  for (int s = 0; s < GS_COUNT; ++s) {
+    char name[32];
+    if (s != GS_NEWGAME) {
+      std::snprintf(name, sizeof name, "states[%d].enter", s);
+      Need(ok, l.states[s].enter, name);
+    }
+    if (s != GS_MOVIE) {
+      std::snprintf(name, sizeof name, "states[%d].frame", s);
+      Need(ok, l.states[s].frame, name);
+    }
+  }
+  return ok ? 1 : 0;
 }

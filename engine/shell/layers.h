@@ -1,19 +1,20 @@
 // What the engine calls in the layers above it. The engine never includes a higher layer's
-// header: it declares these tables, and the program fills them once at start-up, before
-// GameMain (game/layers.cpp, InstallGameLayers). Who fills what:
+// header: it declares this table, and the program fills it once at start-up, before GameMain
+// (game/layers.cpp, InstallGameLayers). Who fills what:
 //   world    startup.mapInit, mapFree, littleMapInit, zBufferAllocScreen; redraw.mapRegion,
 //            redraw.mapLayer; scene.scrollX, drawMap, mapSize, viewRect, setViewRect, camera,
 //            setCamera, toViewCenterOffset (the map's depth buffer fills g_DepthView, a data view)
 //   characters startup.charactersFree
 //   screens  startup.hudInitAll, panelsInitAll, purgeScreenImages; the enter of states 4, 5, 7
 //            and 9 (the countdown paused) and the frame of states 5, 7 and 9
-//   world    options.setBrightness, setSaturation, mapTime, setMapTime, setTimeColor
 //   game     startup.startScript; game.enter, loadEnemyBar, setDeveloperSwitch; the other states'
 //            enter and frame (they call the title screens, the duel, the script runner);
-//            redraw.titleRegion; scene.playRects, relight; options.skipTarget, setSkipTarget
+//            redraw.titleRegion; scene.playRects, relight; options (the map's light, saturation
+//            and time, the play screen's skip target)
 //   screens  options.refreshScreen
-// An entry left empty (null) means nothing happens: a step that reports 1 or 0 counts as 1, a
-// redraw draws nothing and reports 1, the scene is the whole screen with no map and no scroll.
+// Every entry is required but the two marked optional below: InitGame checks the table first
+// (CheckGameLayers) and ends the start when one is empty, so the engine calls the others without
+// looking.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,9 @@ struct TGameHooks {
 
 // One game state: the part of its entry action and the frame function owned above the engine.
 // SetGameState runs the engine's own part around enter: state 1 flushes the message queue after
-// it, state 2 removes the working save directory before it. An empty frame in state 4 plays the
-// movie (TCGPlayer::Frame), in every other state it does nothing.
+// it, state 2 removes the working save directory before it.
+//   optional: states[GS_NEWGAME].enter (a new game has no entry action)
+//   optional: states[GS_MOVIE].frame (empty, the engine plays the movie: TCGPlayer::Frame)
 struct TGameStateHooks {
   void (*enter)();
   void (*frame)();
@@ -71,8 +73,7 @@ struct TSceneHooks {
   void (*toViewCenterOffset)(int* x, int* y);  // Map::ToViewCenterOffset, in place
 };
 
-// What the options (engine/shell/option.h) change or read above the engine. Empty: nothing
-// changes, the map time reads as none (-1), the skip target as 0.
+// What the options (engine/shell/option.h) change or read above the engine.
 struct TOptionHooks {
   void (*setBrightness)(int level);           // Map::SetBrightness (MainLum)
   void (*setSaturation)(int level);           // Map::SetSaturation (MapSutar)
@@ -93,10 +94,9 @@ struct TGameLayers {
   TSceneHooks scene;
 };
 
-// Empty until the program fills it; tests fill the entries they need and clear them after.
+// Empty until the program fills it.
 extern TGameLayers g_GameLayers;
 
-// The scene with every empty entry replaced by its default: no scroll, both play rectangles and
-// the view the whole screen, nothing to relight or draw, a map of 0 x 0, the camera at 0, 0,
-// the view-centre offset unchanged.
-TSceneHooks SceneHooks();
+// Logs "Game layer <entry> missing !" (startup.mapInit, states[1].frame ...) for every empty
+// entry that is not optional; 1 when there is none, else 0.
+int CheckGameLayers();

@@ -71,7 +71,7 @@ void TOption::SetMusicVolume(int v) {
 
 void TOption::SetMainLum(int v) {
   if (v >= 0 && v <= 31) MainLum = v;
-  if (Hooks().setBrightness) Hooks().setBrightness(MainLum);
+  Hooks().setBrightness(MainLum);
 }
 
 void TOption::SetFadeLum(int v) {
@@ -89,7 +89,7 @@ void TOption::SetFadeLum(int v) {
 
 void TOption::SetMapSutar(int16_t v) {
   MapSutar = v;
-  if (Hooks().setSaturation) Hooks().setSaturation(v);
+  Hooks().setSaturation(v);
 }
 
 int TOption::Load(const char* file) {
@@ -110,7 +110,7 @@ int TOption::Load(const char* file) {
   SoundVolume = ReadInt(ini, "SoundVolume", 0);
   SetShowPeopleBoard(ReadInt(ini, "ShowPeopleBoard", 1));
   const int skip = ReadInt(ini, "SkipFrameNum", 0);
-  if (skip >= 0 && skip <= 3 && h.setSkipTarget) h.setSkipTarget(skip);
+  if (skip >= 0 && skip <= 3) h.setSkipTarget(skip);
   SetMapSutar(static_cast<int16_t>(ReadInt(ini, "MapSutar", 0)));
   ShowFog = ReadInt(ini, "ShowFog", 2);
   ShowLight = ReadInt(ini, "ShowLight", 0);
@@ -119,14 +119,14 @@ int TOption::Load(const char* file) {
   SetMainLum(ReadInt(ini, "MainLum", 31));
   SetFadeLum(ReadInt(ini, "FadeLum", 31));
   const int mapTime = ReadInt(ini, "MapTime", 0);
-  if (mapTime != -1 && h.setMapTime) h.setMapTime(mapTime);
+  if (mapTime != -1) h.setMapTime(mapTime);
   MapTimeColorR = static_cast<int16_t>(ReadInt(ini, "MapTimeColorR", 0));
   MapTimeColorG = static_cast<int16_t>(ReadInt(ini, "MapTimeColorG", 0));
   MapTimeColorB = static_cast<int16_t>(ReadInt(ini, "MapTimeColorB", 0));
-  if ((MapTimeColorR || MapTimeColorG || MapTimeColorB) && h.setTimeColor)
+  if (MapTimeColorR || MapTimeColorG || MapTimeColorB)
     h.setTimeColor(MapTimeColorR, MapTimeColorG, MapTimeColorB);
   ini.Close();
-  if (h.refreshScreen) h.refreshScreen();
+  h.refreshScreen();
   return 1;
 }
 
@@ -138,7 +138,7 @@ int TOption::Save(const char* file) {
   }
   const TOptionHooks& h = Hooks();
   // The map time is stored as a signed 16-bit value: none (65535) becomes -1.
-  const int mapTime = h.mapTime ? static_cast<int16_t>(h.mapTime()) : -1;
+  const int mapTime = static_cast<int16_t>(h.mapTime());
   const struct {
     const char* key;
     int value;
@@ -152,7 +152,7 @@ int TOption::Save(const char* file) {
       {"AutoSkipFrm", AutoSkipFrm},
       {"MuiscVolume", MuiscVolume},
       {"SoundVolume", SoundVolume},
-      {"SkipFrameNum", h.skipTarget ? h.skipTarget() : 0},
+      {"SkipFrameNum", h.skipTarget()},
       {"MapTimeColorR", MapTimeColorR},
       {"MapTimeColorG", MapTimeColorG},
       {"MapTimeColorB", MapTimeColorB},

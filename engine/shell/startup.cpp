@@ -78,10 +78,6 @@ int LoadFonts() {
 // A directory below the root; one that exists already is fine.
 void CreateRootDir(const char* dir) { plat::MakeDir(GetRootPath() + dir); }
 
-void Run(void (*step)()) {
-  if (step) step();
-}
-
 }  // namespace
 
 void LoadGameIni() {
@@ -91,7 +87,7 @@ void LoadGameIni() {
   ini.GetInt("Init", "MP3", 0, &v);
   TOption::SetMp3(v);
   ini.GetInt("Init", "GodMode", 0, &v);
-  if (g_GameLayers.game.setDeveloperSwitch) g_GameLayers.game.setDeveloperSwitch(static_cast<uint32_t>(v));
+  g_GameLayers.game.setDeveloperSwitch(static_cast<uint32_t>(v));
   ini.GetInt("Init", "LockFrame", 0, &v);
   TOption::LockFrame = v;
   ini.GetInt("Init", "SmoothDisplay", 0, &v);
@@ -125,6 +121,7 @@ int InitDirectInput() { return DirectInput::Create(); }
 int InitDirectSound() { return DSound_Init(); }
 
 int InitGame() {
+  if (!CheckGameLayers()) return 0;
   LoadGameIni();
   if (!gc_PackSet.Init()) DebugLog("Package Init Failed !");
   gc_GamePath.Load();
@@ -140,7 +137,7 @@ int InitGame() {
   if (!InitDirectSound()) DebugLog("DirectSound Init fail !");  // the game runs silent
   gc_DirtyGrid.Init();
   const TStartupSteps& steps = g_GameLayers.startup;
-  if (steps.mapInit && !steps.mapInit()) {
+  if (!steps.mapInit()) {
     DebugLog("Map Init fail !");
     return 0;
   }
@@ -152,15 +149,15 @@ int InitGame() {
     DebugLog("Mouse Cursor Load fail !");
     return 0;
   }
-  if (steps.startScript && !steps.startScript()) return 0;
+  if (!steps.startScript()) return 0;
   // Nothing from here on can fail the start.
   gc_SpecialImage.Clear();
   gc_SpecialImage.Load("SpecialImage.ini");
-  Run(g_GameLayers.game.loadEnemyBar);
-  Run(steps.hudInitAll);
-  Run(steps.littleMapInit);
-  Run(steps.panelsInitAll);
-  Run(steps.zBufferAllocScreen);
+  g_GameLayers.game.loadEnemyBar();
+  steps.hudInitAll();
+  steps.littleMapInit();
+  steps.panelsInitAll();
+  steps.zBufferAllocScreen();
   gc_Weather.Create(200);
   SelectBlitMode();
   gc_CGPlayer.Init();
@@ -168,17 +165,17 @@ int InitGame() {
   CreateRootDir("\\Save");
   SetDataDir("\\Gfx\\Effects");
   gc_LightImage.Load("flare.bmp");
-  Run(g_GameLayers.game.enter);
+  g_GameLayers.game.enter();
   SetPeopleBoardColors(MakeColor16(200, 200, 0), MakeColor16(200, 60, 60));
   return 1;
 }
 
 void FreeGameResources() {
-  Run(g_GameLayers.startup.charactersFree);
-  Run(g_GameLayers.startup.mapFree);
+  g_GameLayers.startup.charactersFree();
+  g_GameLayers.startup.mapFree();
   for (int i = 3; i >= 0; --i) kFonts[i].free();
   for (int i = 3; i >= 0; --i) kFonts[i].release();
-  Run(g_GameLayers.startup.purgeScreenImages);
+  g_GameLayers.startup.purgeScreenImages();
   gc_ShdLib.FreeAll();
   gc_MpcLib.UnloadAll();
   gc_ImgLib.PurgeAll();

@@ -256,7 +256,7 @@ void TWavLib::SetPosition(int slot, int voice, int mapX, int mapY) {
   // As an offset from the view centre; the sound layer does nothing with a position, so nothing
   // audible depends on it.
   if (!Valid(slot)) return;
-  SceneHooks().toViewCenterOffset(&mapX, &mapY);
+  g_GameLayers.scene.toViewCenterOffset(&mapX, &mapY);
   m_Wav[slot].SetPosition(voice, mapX, mapY);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "engine/sound/music.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
@@ -113,8 +112,7 @@ const char* GuiSelection::Option(int n) const {
 }
 
 void GuiSelection::FitToView() {
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
+  const plat::Rect full = gc_Game.m_rcFull;
   FitInto(m_Window, full);
   Move(TPoint{full.left, full.top});
 }

@@ -9,9 +9,9 @@
 #include "engine/data/messagelist.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "game/duel/duel.h"
+#include "game/play/game.h"
 #include "gui/controls/art.h"
 #include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
@@ -240,9 +240,7 @@ void GuiBottom::OnClick(uint32_t target) {
     }
     SetGameState(GS_PANEL);
     gc_MsgQueue.Post(0, 104);
-    plat::Rect full, view;
-    SceneHooks().playRects(&full, &view);
-    GuiPanels::MoveAll(view);
+    GuiPanels::MoveAll(gc_Game.m_rcView);
     GuiPanels::OpenGoodsScreen();
     return;
   }

@@ -10,7 +10,6 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/shell/gamemain.h"
-#include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
@@ -182,8 +181,7 @@ void GuiDialog::Dispatch(TMessage* msg) {
 }
 
 void GuiDialog::Draw() {
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
+  const plat::Rect full = gc_Game.m_rcFull, view = gc_Game.m_rcView;
   DirectDraw::SetClipRect(full);
   if (!gc_Game.m_bWideScreen) DrawBox();
   DrawText();

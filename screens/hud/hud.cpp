@@ -4,9 +4,9 @@
 #include "engine/display/dirtygrid.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "game/duel/duel.h"
+#include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "game/title/title.h"
 #include "screens/boxes/selection.h"
@@ -32,9 +32,7 @@ constexpr uint32_t kShift = 1;
 void EnterPanels(void (*show)()) {
   SetGameState(GS_PANEL);
   gc_MsgQueue.Post(0, 104);
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
-  GuiPanels::MoveAll(view);
+  GuiPanels::MoveAll(gc_Game.m_rcView);
   show();
 }
 

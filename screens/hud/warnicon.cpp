@@ -8,7 +8,7 @@
 #include "engine/display/dirtygrid.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
-#include "engine/shell/layers.h"
+#include "game/play/game.h"
 #include "screens/panels/screendir.h"
 
 int32_t Level1 = 15, Level2 = 35, Level3 = 50;
@@ -87,8 +87,7 @@ void GuiWarnIcon::ClearAll() {
 
 void GuiWarnIcon::Draw() {
   if (!m_bChanged || !m_bShown) return;
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
+  const plat::Rect full = gc_Game.m_rcFull;
   for (int k = 0; k < 6; ++k) {
     const TGoodsItem* item = gc_Player.m_Goods.Item(91 + k);
     if (!item || !item->KindSlot) continue;

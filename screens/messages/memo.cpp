@@ -2,7 +2,7 @@
 
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
-#include "engine/shell/layers.h"
+#include "game/play/game.h"
 
 GuiMemo gc_GuiMemo;
 
@@ -48,8 +48,7 @@ void GuiMemo::OnCommand(TMessage* msg) {
     case 21: m_bDragging = 0; break;
     case 27: {
       if (!m_bDragging || m_ScrollBar.HitTest(x, y)) break;
-      plat::Rect full, view;
-      SceneHooks().playRects(&full, &view);
+      const plat::Rect full = gc_Game.m_rcFull;
       TvWindow& w = m_Window;
       w.m_nLeft = x - m_sGrabX;
       w.m_nTop = y - m_sGrabY;

@@ -7,7 +7,6 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
@@ -23,11 +22,7 @@ void DimBox(plat::Rect r, int k) {
   DimRect(r.left, r.top, r.right, r.bottom, DirectDraw::g_pPixels, DirectDraw::GetScreenWidth(), k);
 }
 
-plat::Rect PlayView() {
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
-  return view;
-}
+plat::Rect PlayView() { return gc_Game.m_rcView; }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include "engine/display/ddraw.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
-#include "engine/shell/layers.h"
 #include "engine/sound/music.h"
+#include "game/play/game.h"
 
 void GuiPanel::Init() { m_bOpen = 0; }
 
@@ -25,7 +25,7 @@ void GuiPanel::Draw() {
 }
 
 void GuiPanel::Tick() {
-  if (g_GameLayers.game.enter) g_GameLayers.game.enter();
+  gc_Game.Enter();
   PollInput();
   PumpInput();
   gc_Music.Update();
@@ -48,9 +48,7 @@ void GuiPanel::OnCommand(TMessage*) {}
 
 void GuiPanel::RenderFrame() {
   DirectDraw::Clear(0);
-  plat::Rect full, view;
-  SceneHooks().playRects(&full, &view);
-  DirectDraw::SetClipRect(view);
+  DirectDraw::SetClipRect(gc_Game.m_rcView);
   if (DirectDraw::Lock(nullptr)) {
     m_Window.Paint();
     gc_Mouse.Draw();

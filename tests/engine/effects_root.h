@@ -18,6 +18,7 @@
 #include "engine/shell/layers.h"
 #include "platform/app.h"
 #include "tests/engine/data_root.h"
+#include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
@@ -54,7 +55,7 @@ class EffectsRootTest : public DataRootTest {
   void TearDown() override {
     DirectDraw::Release();
     D3D_SetDeviceSource(nullptr);
-    g_GameLayers.scene = TSceneHooks{};
+    g_GameLayers.scene = NeutralGameLayers().scene;
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
     DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});

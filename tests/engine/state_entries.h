@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/shell/layers.h"
+#include "tests/engine/game_layers.h"
 
 namespace state_entries {
 
@@ -23,12 +24,13 @@ void FillAll(std::integer_sequence<int32_t, N...>) {
 
 }  // namespace state_entries
 
-// report is called with the state each time an entry action runs; null empties the entries again.
+// report is called with the state each time an entry action runs; null puts the neutral entries
+// back (tests/engine/game_layers.h).
 inline void FillStateEntries(void (*report)(int32_t state)) {
   state_entries::g_report = report;
   if (report) {
     state_entries::FillAll(std::make_integer_sequence<int32_t, GS_COUNT>{});
   } else {
-    for (TGameStateHooks& s : g_GameLayers.states) s.enter = nullptr;
+    for (int s = 0; s < GS_COUNT; ++s) g_GameLayers.states[s].enter = NeutralGameLayers().states[s].enter;
   }
 }

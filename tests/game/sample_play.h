@@ -26,6 +26,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "screens/progress/progress.h"
+#include "tests/engine/game_layers.h"
 #include "world/map/map.h"
 
 namespace sample_play {
@@ -71,7 +72,7 @@ inline void Stop() {
   FreeGameResources();
   // As in a new process, a map loads without the loading window until the HUD starts again.
   gc_GuiProgress.m_bSetUp = 0;
-  g_GameLayers = TGameLayers{};
+  ResetGameLayers();
   DirectDraw::Release();
   DirectInput::Release();
   DSound_Shutdown();

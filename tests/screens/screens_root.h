@@ -23,6 +23,7 @@
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/panelslots.h"
+#include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/gui/gui_root.h"
 #include "tools/writers/ini_writer.h"
@@ -70,6 +71,7 @@ class ScreensRootTest : public GuiRootTest {
     // The play object's frame skip keeps its target (none) whatever rate the test clock gives.
     TOption::AutoSkipFrm = 0;
     m_slots = g_PanelSlots;
+    gc_Game.m_rcFull = gc_Game.m_rcView = plat::Rect{0, 0, W, H};  // the play screen the whole screen
   }
   void TearDown() override {
     if (m_display) DirectDraw::Release();
@@ -81,7 +83,7 @@ class ScreensRootTest : public GuiRootTest {
     gc_ScriptRunner.ClearQueue();
     gc_Game = TGame{};
     FreeMap();
-    g_GameLayers = TGameLayers{};
+    ResetGameLayers();
     GameState = PrevGameState = GS_SCRIPT;
     TOption::Dimmed = 0;
     TOption::FadeLum = 31;

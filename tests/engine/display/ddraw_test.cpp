@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/video.h"
 #include "platform/video/null/null-video.h"
+#include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/engine/refused_step.h"
 #include "tests/support/test_support.h"
@@ -46,7 +47,7 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override {
     DirectDraw::Release();
     DirectDraw::SetHostRefusals(nullptr);
-    g_GameLayers.redraw.mapLayer = nullptr;
+    g_GameLayers.redraw.mapLayer = NeutralGameLayers().redraw.mapLayer;
     unsetenv("GAME_PIXEL_FORMAT");
     SetScreenPixelLayout(true);
     DirectDraw::SetClipRect(plat::Rect{0, 0, 800, 600});

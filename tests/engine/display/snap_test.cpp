@@ -9,6 +9,7 @@
 
 #include "engine/display/ddraw.h"
 #include "tests/engine/effects_root.h"
+#include "tests/engine/game_layers.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ const TSceneHooks kHooks = {
       g_scene.cameraY = y;
       g_scene.cameras.emplace_back(x, y);
     },
-    nullptr,
+    neutral_layers::SameOffset,
 };
 
 class SnapTest : public EffectsRootTest {

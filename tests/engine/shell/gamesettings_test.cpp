@@ -13,6 +13,7 @@
 #include "engine/shell/option.h"
 #include "engine/shell/startup.h"
 #include "tests/engine/data_root.h"
+#include "tests/engine/game_layers.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
 
@@ -81,7 +82,7 @@ TEST_F(GameIniTest, EachKeyIsApplied) {
   s_developerSwitch = 0;
   g_GameLayers.game.setDeveloperSwitch = [](uint32_t on) { s_developerSwitch = on; };
   LoadGameIni();
-  g_GameLayers.game.setDeveloperSwitch = nullptr;
+  g_GameLayers.game.setDeveloperSwitch = NeutralGameLayers().game.setDeveloperSwitch;
   EXPECT_EQ(TOption::MP3, 1);
   EXPECT_EQ(s_developerSwitch, 2u);  // kept by the game object
   EXPECT_EQ(TOption::LockFrame, 0);  // the key's default, not the options' own

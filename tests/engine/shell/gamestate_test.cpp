@@ -5,6 +5,7 @@
 #include "engine/shell/gamestate.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/layers.h"
+#include "tests/engine/game_layers.h"
 #include "tests/engine/state_entries.h"
 
 namespace {
@@ -84,19 +85,16 @@ TEST_F(GameStateTest, ReturnToPreviousStateRunsItsEntryAgain) {
 }
 
 TEST_F(GameStateTest, RedrawBackgroundByState) {
-  // Empty entries draw nothing and report 1; filled ones give their result in their states.
-  const int empty[GS_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-  const int filled[GS_COUNT] = {1, 7, 1, 9, 1, 1, 1, 1, 7, 7, 0};
-  for (bool fill : {false, true}) {
-    g_GameLayers.redraw.mapRegion =
-        fill ? +[](int x, int y, int w, int h) { return x + y + w + h == 10 ? 7 : -1; } : nullptr;
-    g_GameLayers.redraw.titleRegion = fill ? +[](int, int, int, int) { return 9; } : nullptr;
-    for (int32_t s = 0; s < GS_COUNT; ++s) {
-      GameState = s;
-      EXPECT_EQ(RedrawBackgroundRect(1, 2, 3, 4), (fill ? filled : empty)[s]) << s << " " << fill;
-    }
+  // The map's redraw in states 1, 8 and 9, the title's in state 3, each with its result; nothing
+  // drawn in the others, which report 1, but for state 10 (0).
+  const int result[GS_COUNT] = {1, 7, 1, 9, 1, 1, 1, 1, 7, 7, 0};
+  g_GameLayers.redraw.mapRegion = [](int x, int y, int w, int h) { return x + y + w + h == 10 ? 7 : -1; };
+  g_GameLayers.redraw.titleRegion = [](int, int, int, int) { return 9; };
+  for (int32_t s = 0; s < GS_COUNT; ++s) {
+    GameState = s;
+    EXPECT_EQ(RedrawBackgroundRect(1, 2, 3, 4), result[s]) << s;
   }
-  g_GameLayers.redraw = TBackgroundRedraw{};
+  ResetGameLayers();
 }
 
 TEST_F(GameStateTest, TheEnginesOwnPartOfAnEntryAndTheFrames) {
@@ -106,7 +104,7 @@ TEST_F(GameStateTest, TheEnginesOwnPartOfAnEntryAndTheFrames) {
   SetGameState(GS_PLAY);
   TMessage m;
   EXPECT_EQ(gc_MsgQueue.Pop(&m), 0);
-  // The frame function of the current state runs; a state without one does nothing.
+  // The frame function of the current state runs, and only that one.
   static int s_frames;
   s_frames = 0;
   g_GameLayers.states[GS_PLAY].frame = [] { ++s_frames; };
@@ -114,7 +112,7 @@ TEST_F(GameStateTest, TheEnginesOwnPartOfAnEntryAndTheFrames) {
   GameState = GS_TITLE;
   RunStateFrame();
   EXPECT_EQ(s_frames, 1);
-  g_GameLayers = TGameLayers{};
+  ResetGameLayers();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/data/inifile.h"
 #include "engine/shell/layers.h"
 #include "tests/engine/data_root.h"
+#include "tests/engine/game_layers.h"
 #include "tools/writers/ini_writer.h"
 
 namespace {
@@ -54,7 +55,7 @@ class OptionFileTest : public DataRootTest {
     m_root.Make("Save/Game/x");
   }
   void TearDown() override {
-    g_GameLayers.options = TOptionHooks{};
+    g_GameLayers.options = NeutralGameLayers().options;
     TOption::ShowEffect = 0;
     TOption::ShowLight = 0;
     TOption::ShowDamage = 1;

@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/engine/refused_step.h"
 #include "tests/support/test_support.h"
@@ -74,7 +75,7 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     FreeGameResources();
-    g_GameLayers = TGameLayers{};
+    ResetGameLayers();
     SetSystemFontSource(nullptr);
     DirectDraw::Release();
     DirectInput::Release();
@@ -226,6 +227,53 @@ TEST_F(StartupTest, TheLayersStepsRunInTheStartsOrder) {
     } else {
       EXPECT_EQ(g_steps, (std::vector<std::string>{"map", "map free", "purge"}));
       EXPECT_NE(DebugLogText().find("Map Init fail !"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(StartupTest, AnEmptyEntryOfTheGamesTableEndsTheStartBeforeAnythingNamingIt) {
+  struct Case {
+    const char* name;
+    void (*empty)();
+    int result;
+    const char* log;  // the whole log of a start that fails
+  };
+  const Case cases[] = {
+      {"a start-up step", [] { g_GameLayers.startup.mapInit = nullptr; }, 0, "Game layer startup.mapInit missing !\r\n"},
+      {"an option", [] { g_GameLayers.options.refreshScreen = nullptr; }, 0,
+       "Game layer options.refreshScreen missing !\r\n"},
+      {"the game object", [] { g_GameLayers.game.setDeveloperSwitch = nullptr; }, 0,
+       "Game layer game.setDeveloperSwitch missing !\r\n"},
+      {"a redraw", [] { g_GameLayers.redraw.titleRegion = nullptr; }, 0, "Game layer redraw.titleRegion missing !\r\n"},
+      {"a state's entry", [] { g_GameLayers.states[GS_MOVIE].enter = nullptr; }, 0,
+       "Game layer states[4].enter missing !\r\n"},
+      {"a state's frame", [] { g_GameLayers.states[GS_NEWGAME].frame = nullptr; }, 0,
+       "Game layer states[0].frame missing !\r\n"},
+      {"two at once",
+       [] {
+         g_GameLayers.scene.toViewCenterOffset = nullptr;
+         g_GameLayers.states[GS_SCRIPT].enter = nullptr;
+       },
+       0, "Game layer scene.toViewCenterOffset missing !\r\nGame layer states[10].enter missing !\r\n"},
+      // The two the game leaves empty: a new game has no entry action, the engine plays the movie.
+      {"the optional ones",
+       [] {
+         g_GameLayers.states[GS_NEWGAME].enter = nullptr;
+         g_GameLayers.states[GS_MOVIE].frame = nullptr;
+       },
+       1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.empty();
+    EXPECT_EQ(InitGame(), c.result);
+    if (c.log) {
+      EXPECT_EQ(DebugLogText(), c.log);  // not even Game.ini was read
+      EXPECT_EQ(DirectDraw::IsCreated(), 0);
+    } else {
+      EXPECT_EQ(DebugLogText().find("Game layer"), std::string::npos) << DebugLogText();
     }
   }
 }

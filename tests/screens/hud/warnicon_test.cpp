@@ -102,7 +102,6 @@ TEST_F(WarnIconTest, WhileOneIconIsInWarningEveryEquippedSlotShowsItsIcon) {
   ASSERT_EQ(gc_Player.m_Goods.Alloc(100), 1);
   gc_Player.m_Goods.Item(91)->KindSlot = 1;
   gc_Player.m_Goods.Item(93)->KindSlot = 1;
-  g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) { *full = *view = {0, 0, 800, 600}; };
   std::fill(m_screen.begin(), m_screen.end(), 0);
   icons.Draw();
   EXPECT_EQ(Px(11, 501), 0);   // nothing in warning: nothing drawn

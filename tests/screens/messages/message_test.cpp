@@ -9,6 +9,7 @@
 
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
+#include "game/play/game.h"
 #include "tests/screens/screens_root.h"
 
 class MessageTest : public ScreensRootTest {
@@ -28,10 +29,8 @@ class MessageTest : public ScreensRootTest {
 };
 
 TEST_F(MessageTest, TheBoxIsShiftedToRow599OverThePanelsAndToTheViewsBottomInWideScreen) {
-  g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) {
-    *full = {0, 0, 800, 600};
-    *view = {0, 100, 800, 230};
-  };
+  gc_Game.m_rcFull = {0, 0, 800, 600};
+  gc_Game.m_rcView = {0, 100, 800, 230};
   struct Case {
     int32_t state;
     bool wide;
@@ -64,7 +63,7 @@ TEST_F(MessageTest, TheBoxIsShiftedToRow599OverThePanelsAndToTheViewsBottomInWid
   }
   // Wide screen with the box inside the view: no shift.
   gc_Game.m_bWideScreen = 1;
-  g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) { *full = *view = {0, 0, 800, 600}; };
+  gc_Game.m_rcFull = gc_Game.m_rcView = {0, 0, 800, 600};
   box.Draw();
   EXPECT_EQ(box.m_sShift, 0);
 }
@@ -166,10 +165,8 @@ TEST_F(MessageTest, TheSlidingMessageFallsInRestsAndRisesOutUntilClosed) {
 }
 
 TEST_F(MessageTest, TheSlidingTextRunsDownItsColumnInsideTheView) {
-  g_GameLayers.scene.playRects = [](plat::Rect* full, plat::Rect* view) {
-    *full = {0, 0, 800, 600};
-    *view = {0, 100, 800, 500};
-  };
+  gc_Game.m_rcFull = {0, 0, 800, 600};
+  gc_Game.m_rcView = {0, 100, 800, 500};
   ex.Show("0123456789");
   for (int i = 0; i < 3; ++i) ex.Tick();
   DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});

@@ -25,6 +25,7 @@
 #include "platform/audio.h"
 #include "platform/audio/null/null-audio.h"
 #include "platform/system.h"
+#include "tests/engine/game_layers.h"  // the sounds are placed through the scene
 #include "tests/engine/sprite_root.h"
 #include "tests/game/script_probe.h"
 #include "tests/support/test_support.h"
