@@ -13,13 +13,19 @@
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
+#include "engine/effects/d3d.h"
+#include "engine/effects/effectimage.h"
 #include "engine/input/dinput.h"
+#include "engine/input/mouse.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
+#include "engine/shell/option.h"
 #include "engine/shell/startup.h"
 #include "engine/shell/timers.h"
 #include "engine/sound/dsound.h"
+#include "engine/sound/music.h"
+#include "engine/sound/wavlib.h"
 #include "game/layers.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
@@ -30,6 +36,40 @@
 #include "world/map/map.h"
 
 namespace sample_play {
+
+// The options record as the process started with it: its members are constant-initialised, so
+// they still hold their start values when this is made, before main.
+struct OptionRecord {
+#define SAMPLE_PLAY_OPTIONS(X)                                                                               \
+  X(ShadowTrans) X(PlayerTrans) X(DynamicLoad) X(FillBackBuf) X(AutoSkipFrm) X(SoundEffect) X(MusicEffect)  \
+  X(MuiscVolume) X(SoundVolume) X(ShowPeopleBoard) X(ShowLight) X(ShowEffect) X(Dimmed) X(MainLum)          \
+  X(FadeLum) X(ShowLittleMap) X(LittleMapClosedByScript) X(MP3) X(ShowFog) X(LockFrame) X(ShowDamage)       \
+  X(MapSutar) X(MapTimeColorR) X(MapTimeColorG) X(MapTimeColorB)
+#define SAMPLE_PLAY_KEEP(name) decltype(TOption::name) name = TOption::name;
+#define SAMPLE_PLAY_PUT(name) TOption::name = name;
+  SAMPLE_PLAY_OPTIONS(SAMPLE_PLAY_KEEP)
+  void Restore() const { SAMPLE_PLAY_OPTIONS(SAMPLE_PLAY_PUT) }
+#undef SAMPLE_PLAY_PUT
+#undef SAMPLE_PLAY_KEEP
+#undef SAMPLE_PLAY_OPTIONS
+};
+inline const OptionRecord kStartOptions;
+
+// What a new process holds before its start and the start does not set itself, put back after
+// an earlier test in this process: the Random sequence, the options, the cursor with its timers,
+// the music without a name or a stream (a map load resumes the stream the option MP3 chooses,
+// and the title's music is then the one of the other option), the clouds at full grey (a fade
+// in of its own).
+inline void AsANewProcess() {
+  std::srand(1);
+  gc_Mouse = TMouse();
+  gc_Music.GetWavStream().Close();
+  gc_Music.GetMp3Stream().Close();
+  gc_Music.Close();
+  Cloudy_SetMode(1);
+  while (TOption::ShowFog == 1) Cloudy_Update(0, 0);
+  kStartOptions.Restore();
+}
 
 // root: a host directory holding the sample tree (the new game's files are copied into its
 // save directory). false when any step fails.
@@ -49,6 +89,7 @@ inline bool Start(const std::string& root) {
   SetRootPath(root + "\\game");
   gc_PackSet.Reset();
   SetScreenMode(0, 800, 600);
+  AsANewProcess();
   InstallGameLayers();
   if (InitGame() != 1) return false;
   if (Map.Load("town.map", 0) != 1) return false;
@@ -69,9 +110,13 @@ inline void Stop() {
   // A script the run left open or queued (a new game's, say) would hold up the next one's.
   gc_ScriptRunner.End();
   gc_ScriptRunner.ClearQueue();
+  // The start's special images and their sounds stay loaded for the process.
+  gc_SpecialImage.Clear();
   FreeGameResources();
   // As in a new process, a map loads without the loading window until the HUD starts again.
   gc_GuiProgress.m_bSetUp = 0;
+  for (int slot = 1; slot < TWavLib::kSlots; ++slot)
+    while (gc_WavLib.GetCount(slot) > 0) gc_WavLib.Release(slot);
   ResetGameLayers();
   DirectDraw::Release();
   DirectInput::Release();

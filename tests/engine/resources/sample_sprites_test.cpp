@@ -72,6 +72,9 @@ TEST_F(SampleSpritesTest, TheSparkAndThePanelBlendWithWhatLiesUnder) {
 }
 
 TEST_F(SampleSpritesTest, TheCursorShapesAnimate) {
+  // A cursor as the program starts with it: its animation timer has not fired yet (another
+  // test's cursor may have run it on a later clock).
+  gc_Mouse = TMouse();
   // The shapes come from the directories of the game paths.
   gc_GamePath.Load();
   ASSERT_EQ(gc_Mouse.Init(), 1);

@@ -29,6 +29,7 @@
 #include "engine/data/paths.h"
 #include "engine/display/pixelformat.h"
 #include "engine/effects/effectimage.h"
+#include "engine/sound/wavlib.h"
 #include "engine/shell/startup.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -74,7 +75,12 @@ class StartupTest : public ::testing::Test {
     ClearDebugLog();
   }
   void TearDown() override {
+    // The start's special images and their sounds stay loaded for the process; the next test
+    // finds the images' object and the sound library empty, as a new process has them.
+    gc_SpecialImage.Clear();
     FreeGameResources();
+    for (int slot = 1; slot < TWavLib::kSlots; ++slot)
+      while (gc_WavLib.GetCount(slot) > 0) gc_WavLib.Release(slot);
     ResetGameLayers();
     SetSystemFontSource(nullptr);
     DirectDraw::Release();

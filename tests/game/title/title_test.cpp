@@ -45,8 +45,9 @@ class TitleTest : public ::testing::Test {
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // The title-text screen is entered once in a process: its timer is fresh for each test, as
-    // at a start.
+    // at a start. So is the exit screen's, which an earlier test may have run on a later clock.
     gc_TitleTextScreen.m_Timer = TTickTimer();
+    gc_ExitScreen.m_Timer = TTickTimer();
     // The screens' timers keep on from the start's clock.
     m_tick = plat::TickMs() + 1000;
     plat::SetTestTick(m_tick);

@@ -37,6 +37,7 @@ class SoldierShopTest : public HudRootTest {
     m_face = art.AddImg("spear.mpc", 40, 40);
     gc_SoldierBuySell.Init();
     gc_SoldierBuySell.Open();
+    gc_GuiMessage.m_Label.SetText("");  // no line from an earlier test's message box
   }
   void TearDown() override {
     gc_SoldierBuySell.PurgeImages();
