@@ -184,7 +184,8 @@ bool ShowsPicture(const std::string& snap, const std::string& picture, int left,
 }
 
 bool MakeSampleData(const std::string& dir) {
-  RunResult r = RunProgram(SAMPLE_BUILDER, {dir}, {});
+  // A busy machine can take minutes over the whole tree under the sanitizers.
+  RunResult r = RunProgram(SAMPLE_BUILDER, {dir}, {}, 600);
   return r.exitCode == 0;
 }
 
