@@ -322,6 +322,7 @@ TEST_F(NpcDrawTest, FloatingNumbersAndTextsRiseOverTheHead) {
     gc_BmpFont16.TextOutAlpha(m_x + 32 - 16, headY - 9, "42", 20);
     EXPECT_EQ(drawn == Block(m_x + 32 - 16, headY - 9, 32, 16), show == 1);
   }
+  TOption::ShowDamage = 1;  // the option's default, for the tests after this one
   Font_SetSurface(nullptr);
   gc_BmpFont16.Free();
 }
