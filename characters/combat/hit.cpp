@@ -183,6 +183,12 @@ void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, u
         else if (!(att && (att->m_byAttackType & 4)))
           Defend(dir);
         break;
+      case 24:
+        if (!stiff) {
+          ThrowBack(dir);
+          return;
+        }
+        [[fallthrough]];  // a stiff victim is not thrown: it dies as from any killing blow
       case 12:
         if (flags & 0x1000)
           DieLater();
@@ -199,12 +205,6 @@ void TNpc::BeHit(int32_t d, int32_t a, int32_t dir, uint32_t flags, int32_t p, u
         else
           HurtSlide(dir, NpcRes::kHurt);
         break;
-      case 24:
-        if (stiff)
-          Die();
-        else
-          ThrowBack(dir);
-        return;
       default: break;
     }
   }
@@ -244,17 +244,19 @@ int TNpc::ApplyDamage(int32_t d, int32_t a, uint32_t flags, int32_t p) {
       if (!(player && gc_Player.m_sPlayerState == 1)) return 20;
     } else if (d <= m_nLife / 100) {
       const int r = Random(100);
-      return r < ((m_byKind != 3 && !stiff) ? 50 : 15) ? 11 : -1;
+      if (r < ((m_byKind != 3 && !stiff) ? 50 : 15)) return 11;
     } else {
       const int r1 = Random(100);
       const int r2 = Random(m_sEvade);
       if (r2 > m_sEvade / 3) {
         if (r1 < 8) SetBoost(1);
         if (!stiff && !player) return 10;
-        return Random(10) > 7 ? 10 : -1;
+        if (Random(10) > 7) return 10;
+      } else if (r1 < 40 && !stiff && !player) {
+        return 11;
       }
-      if (r1 < 40 && !stiff && !player) return 11;
     }
+    // Whatever no rule answered: a hit that only hurts still hurts.
     return (flags & 0x100) ? 10 : -1;
   }
 

@@ -62,6 +62,8 @@ TEST_F(HitTest, DamagePipeline) {
       {"ice resisted", 30, 0x2, 0, 128, 0, 0, 0, 0, 0, 15},
       {"ice weakness", 30, 0x2, 0, 128, 2, 0, 0, 0, 0, 120},
       {"fully resisted", 30, 0x2, 0, 255, 0, 0, 0, 0, 0, 0},
+      {"normal add 1", 100, 0, 0, 0, 0, 1, 0, 1, 0, 10},
+      {"normal add 2", 100, 0, 0, 0, 0, 2, 0, 2, 0, 20},
       {"normal add 4", 100, 0, 0, 0, 0, 4, 0, 4, 0, 10},
       {"normal sub 4", 10, 0, 0, 0, 0, 0, 4, 4, 0, 40},
   };
