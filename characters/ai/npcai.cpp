@@ -259,8 +259,10 @@ void TNpcAI::Attack(int target) {
     n.m_sTarget = 0;
     return;
   }
+  // Four thinks of backing off, whether or not a way off is found; then it strikes.
   if (d <= n.m_byAttackRadius / 2 && n.m_wAIMark < kBackOffs) {
-    if (n.MoveAwayFrom(target, 1)) ++n.m_wAIMark;
+    n.MoveAwayFrom(target, 1);
+    ++n.m_wAIMark;
     return;
   }
   n.m_wAIMark = 0;

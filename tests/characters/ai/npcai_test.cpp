@@ -31,21 +31,7 @@ class AITest : public MoveRootTest {
     TOption::LittleMapClosedByScript = 0;
     MoveRootTest::TearDown();
   }
-  // The first tile below (x, y), in its column or the next, at exactly d tiles.
-  static std::pair<int, int> TileAt(int x, int y, int d) {
-    for (int dx : {0, 1})
-      for (int ty = y + 1; ty < kMapH; ++ty)
-        if (Map::GetDistance(x, y, x + dx, ty) == d) return {x + dx, ty};
-    ADD_FAILURE() << "no tile " << d << " from " << x << "," << y;
-    return {x, y};
-  }
   static int Order(const TNpc& n) { return n.m_Order.nOrder; }
-  // A goal's direction as seen from the character: 1 toward the other, -1 away, 0 neither.
-  static int Sense(const TNpc& n, const TNpc& other) {
-    const int before = Map::GetDistance(n.m_MapX, n.m_MapY, other.m_MapX, other.m_MapY);
-    const int after = Map::GetDistance(n.m_Order.nX, n.m_Order.nY, other.m_MapX, other.m_MapY);
-    return after < before ? 1 : after > before ? -1 : 0;
-  }
 };
 
 TEST_F(AITest, NoticingGoesByTheCandidatesOwnVisionAndWallsAlone) {

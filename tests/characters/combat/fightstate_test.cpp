@@ -30,12 +30,7 @@ class FightStateTest : public MoveRootTest {
 
   void SetUp() override {
     MoveRootTest::SetUp();
-    writers::IniText ini;
-    ini.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini").Key("Save", "\\Save").Key("Sound", "\\Sound");
-    ini.Section("Sort").Key("Character", "Character").Key("Magic", "Magic").Key("Object", "Object").Key("Goods",
-                                                                                                     "Goods");
-    Write("ini/GamePath.ini", ini.Text());
-    gc_GamePath.Load();
+    SortEveryFolder();
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
   }
@@ -55,26 +50,6 @@ class FightStateTest : public MoveRootTest {
       if (n.m_byActState == 0) return ms + static_cast<int>(kFrameMs);
     }
     return -1;
-  }
-  // A map-object template in \ini\obj with a one-colour picture of eight directions.
-  void WriteTemplate(const std::string& file, long kind, long damage) {
-    const std::string stem = file.substr(0, file.find('.'));
-    Write("Gfx/Object/" + stem + ".mpc", EightWay());
-    Write("ini/objres/" + file, writers::ObjectResIni(stem + ".mpc"));
-    writers::MapObjectKeys keys;
-    keys.objName = stem;
-    keys.objFile = file;
-    keys.kind = kind;
-    if (damage) keys.damage = damage;
-    Write("ini/obj/" + file, writers::ObjectTemplateIni(keys));
-  }
-  static std::string EightWay() {
-    writers::MpcFile m;
-    m.width = m.height = 8;
-    m.directions = 8;
-    m.palette = {{120, 90, 60}};
-    for (int f = 0; f < 8; ++f) m.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
-    return writers::BuildMpc(m);
   }
   // A straight shot without pictures, 8 pixels a step.
   void WriteFlight() {
@@ -229,20 +204,7 @@ TEST_F(FightStateTest, AReflectorSendsFlightsBackAndDefends) {
 // tile beside it; then his record is free. Walled in, he drops nothing.
 TEST_F(FightStateTest, ADeathLeavesItsBodyAndDropsItsGoods) {
   WriteTemplate("corpse.ini", 5, 0);
-  writers::GoodsDefinition herb;
-  herb.name = "herb";
-  herb.kind = 8;
-  herb.image = "herb.rpc";
-  herb.ground = "herb.mpc";
-  Write("ini/Goods/g001.ini", writers::GoodsDefinitionIni(herb));
-  Write("Gfx/Goods/herb.mpc", EightWay());
-  writers::RpcFile icon;
-  icon.width = icon.height = 4;
-  icon.frames.push_back(writers::RpcFrame(4, 4, std::vector<writers::RpcPixel>(16, {31, 0x07E0})));
-  Write("Gfx/Goods/herb.rpc", writers::BuildRpc(icon));
-  writers::GoodsNameList names;
-  names.files = {{1, "g001.ini"}};
-  Write("ini/Goods.ini", writers::GoodsNameListIni(names));
+  WriteGoods(1, "herb", 8);
 
   for (bool walled : {false, true}) {
     SCOPED_TRACE(walled ? "walled in" : "in the open");

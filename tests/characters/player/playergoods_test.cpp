@@ -10,6 +10,7 @@
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "game/script/scriptvars.h"
+#include "tests/characters/map_goods.h"
 #include "tests/characters/player/player_root.h"
 #include "tools/writers/script_writer.h"
 
@@ -69,15 +70,6 @@ class PlayerGoodsTest : public PlayerRootTest {
     const int s = Bag().Add(id, 0, 0);
     if (slot && s && slot != s) gc_Player.MoveGoods(s, slot);
     return slot ? slot : s;
-  }
-  // Goods id lying at tile (x, y): the map slot.
-  static int Lay(int id, int x, int y) {
-    const int slot = Map.GetGoods().Add(id, 0, 0);
-    TGoodsItem* item = Map.GetGoods().Item(slot);
-    item->MapX = x;
-    item->MapY = y;
-    Map.GetTile(x, y)->wGoods = static_cast<uint16_t>(slot);
-    return slot;
   }
   // The lying goods as (id, x, y) in slot order.
   static std::vector<std::vector<int>> Lying() {
@@ -308,7 +300,7 @@ TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
   gc_Player.m_nMoney = 0;
 
   // Money into the purse.
-  int slot = Lay(13, 3, 3);
+  int slot = LayGoods(13, 3, 3);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
   EXPECT_EQ(gc_Player.m_nMoney, 300);
   EXPECT_EQ(Map.GetGoodsAt(3, 3), 0);
@@ -317,27 +309,27 @@ TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
   EXPECT_EQ(gc_Player.m_sGoodsIdx + n.m_wPickGoods, 0);
   // What goes over the cap stays lying, worth the excess.
   gc_Player.m_nMoney = 4900;
-  slot = Lay(13, 3, 3);
+  slot = LayGoods(13, 3, 3);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
   EXPECT_EQ(gc_Player.m_nMoney, 5000);
   EXPECT_EQ(Map.GetGoods().Item(slot)->Attack, 200);
   EXPECT_EQ(Map.GetGoodsAt(3, 3), slot);
 
   // A consumable into a quick slot.
-  slot = Lay(1, 4, 4);
+  slot = LayGoods(1, 4, 4);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
   EXPECT_EQ(IdAt(83), 1);
   EXPECT_EQ(Map.GetGoodsAt(4, 4), 0);
   EXPECT_EQ(References(1), 1);  // the reference went along
   // A charm into the bag, placed by the goods screen, which adds its bonus.
-  slot = Lay(2, 5, 5);
+  slot = LayGoods(2, 5, 5);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 1);
   EXPECT_EQ(IdAt(1), 2);
   EXPECT_TRUE(Holds(GoodsBox(0), 1));
   EXPECT_EQ(n.m_nDefend, defend + 7);
   // Not placed: the bag slot is emptied and the goods stay lying.
   FillGoodsBox(1);
-  slot = Lay(2, 6, 6);
+  slot = LayGoods(2, 6, 6);
   EXPECT_EQ(gc_Player.PickUpMapGoods(slot), 0);
   EXPECT_TRUE(At(2).IsEmpty());
   EXPECT_EQ(Map.GetGoodsAt(6, 6), slot);
