@@ -186,8 +186,9 @@ class TPlayer {
   // The goods of bag slot 1..99 on a free tile near the player toward the mouse. 1, or 0 with
   // the goods still in the bag (no free tile, or the map's list full).
   int DropGoods(int slot);
-  // Drops every bag item (1..82) of goods number id, stopping at the first item of Kind 12; 1000
-  // at the end. "TPlayer::ThrowGoods() Index Out of Range" for an id below 1.
+  // Drops every bag item (1..82) of goods number id as the goods screen drops it (its box lets
+  // go, a charm's bonuses go with it), stopping at the first item of Kind 12; 1000 at the end.
+  // "TPlayer::ThrowGoods() Index Out of Range" for an id below 1.
   void ThrowGoods(int id);
   // Deletes every bag item (1..82) of the goods number of the item in slot 1..82; an item of
   // Kind 12 ends it unless force is set; a charm (Kind 16) loses its bonuses first. "TPlayer::

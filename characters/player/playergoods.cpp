@@ -317,7 +317,8 @@ void TPlayer::ThrowGoods(int id) {
     const TGoodsKind* kind = KindOf(m_Goods.Item(slot));
     if (!kind) continue;
     if (kind->Kind == kGoodsKindStays) return;
-    if (kind->Id == id) DropGoods(slot);
+    // Dropped as the goods screen drops it, so that its box and a charm's bonuses follow.
+    if (kind->Id == id) gc_GuiGoods.DropItem(slot);
   }
   Post(1000);
 }

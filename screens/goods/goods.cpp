@@ -519,18 +519,29 @@ void GuiGoods::DropAllItems(int box) {
   for (int slot : slots) DropFromBox(box, slot);
 }
 
-void GuiGoods::DropFromBox(int box, int slot) {
+int GuiGoods::DropFromBox(int box, int slot) {
   TGoodsItem* item = Bag(slot);
-  if (!item) return;
+  if (!item) return 0;
   const TGoodsItem dropped = *item;
   // An item that finds no place on the ground stays where it lay.
-  if (!gc_Player.DropGoods(slot)) return;
+  if (!gc_Player.DropGoods(slot)) return 0;
   m_Box[box].RemoveItem(slot);
   // A charm on the ground no longer counts.
   if (DefinitionOf(&dropped) && DefinitionOf(&dropped)->Kind == kCharm) {
     gc_Player.RemoveEquipStats(&dropped);
     Post(0, 1002);
   }
+  return 1;
+}
+
+int GuiGoods::DropItem(int slot) {
+  for (int b = 0; b < 2; ++b) {
+    int x, y;
+    OriginOf(m_Box[b], slot, &x, &y);
+    if (x >= 0) return DropFromBox(b, slot);
+  }
+  // No box shows it, so no charm bonus of it counts.
+  return gc_Player.DropGoods(slot);
 }
 
 void GuiGoods::DropVanishedItems() {

@@ -46,6 +46,10 @@ class GuiGoods : public GuiPanel {
   // Box 0 (character) or 1 (horse): every item dropped on the ground, charms losing their
   // bonuses; an item that finds no place stays in its box.
   void DropAllItems(int box);
+  // The bag item of slot on the ground beside the player, as the screen's own drop does it: the
+  // box that shows it forgets it and a charm there loses its bonuses; an item no box shows just
+  // drops. 1 when it lies on the ground, 0 when no tile takes it and it stays where it was.
+  int DropItem(int slot);
   // Cells whose bag record became empty are cleared in both boxes.
   void DropVanishedItems();
   // Every charm in the boxes loses its bonuses once (1002 each).
@@ -96,8 +100,8 @@ class GuiGoods : public GuiPanel {
   void Exchange(int box, int x, int y, int other);
   void Use(int box, int slot);
   // The item dropped on the ground and forgotten by the box (a charm's bonuses removed); it
-  // stays when no tile takes it.
-  void DropFromBox(int box, int slot);
+  // stays when no tile takes it. 1 when it was dropped.
+  int DropFromBox(int box, int slot);
   void Tip(const TMessage& msg);
   void SwitchTab(uint32_t id);
   void Confirm(uint32_t request);

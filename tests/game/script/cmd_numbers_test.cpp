@@ -252,6 +252,33 @@ TEST_F(NumberCommandTest, Goods407IsALevelOfHealingAndOtherGoodsComeAndGo) {
   EXPECT_EQ(gc_Player.CountGoods(9), 0);
 }
 
+// A charm thrown away by the script command leaves the goods screen's box and takes its bonus
+// with it, so that picking it up again and again counts it once.
+TEST_F(NumberCommandTest, AThrownCharmTakesItsBonusAlongAndCountsOnceWhenPickedUp) {
+  writers::GoodsDefinition charm;
+  charm.Key("Evade", 3);
+  AddGoods(2, 16, "charm", charm);
+  const int16_t evade = Hero0().m_sEvade;
+  RunScript("AddGoods(2);");
+  const int slot = gc_Player.m_Goods.FindById(2);
+  ASSERT_GT(slot, 0);
+  ASSERT_TRUE(Holds(GoodsBox(0), slot));
+  ASSERT_EQ(Hero0().m_sEvade, evade + 3);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    RunScript("ThrowGoods(2);");
+    EXPECT_EQ(gc_Player.CountGoods(2), 0);
+    EXPECT_FALSE(Holds(GoodsBox(0), slot));
+    EXPECT_EQ(Hero0().m_sEvade, evade);
+    int lying = 0;
+    for (int s = 1; s < Map::kGoodsSlots; ++s)
+      if (!Map.GetGoods().Item(s)->IsEmpty()) lying = s;
+    ASSERT_GT(lying, 0);
+    ASSERT_EQ(gc_Player.PickUpMapGoods(lying), 1);
+    EXPECT_EQ(Hero0().m_sEvade, evade + 3);
+  }
+}
+
 TEST_F(NumberCommandTest, GetGoodsNumAndGetMoneyNumReadThePlayer) {
   AddGoods(12, 12, "token");
   RunScript("AddGoods(12); AddGoods(12); GetGoodsNum(12);");
