@@ -13,6 +13,7 @@
 #include "game/duel/duel.h"
 #include "platform/system.h"
 #include "screens/hud/partnercolumn.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ void TNpc::Provoke(int attacker) {
   if (m_byKind != 5) reacts = reacts || (m_wSpecialKind & kSpecialProvoke) || (a->m_wSpecialKind & kSpecialProvoke);
   if (!reacts) return;
   m_sTarget = static_cast<int16_t>(attacker);
-  const int dist = std::max(std::abs(a->m_MapX - m_MapX), std::abs(a->m_MapY - m_MapY));
+  // The distance the AI measures, so that the attacker is still in sight at the next think.
+  const int dist = Map::GetDistance(m_MapX, m_MapY, a->m_MapX, a->m_MapY);
   if (dist > m_byVisionRadius) m_byVisionRadius = static_cast<uint8_t>(std::min(dist, 255));
 }
 

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "characters/ai/npcai.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "tests/characters/npc/npc_root.h"
@@ -69,14 +70,28 @@ TEST_F(ReactionsTest, AKillDiesWithItsScriptOnceAndCreditsTheKiller) {
   EXPECT_EQ(gc_Game.m_sEnemy, 1);
 }
 
-TEST_F(ReactionsTest, AHitProvokesAHostileVictim) {
-  TNpc& n = g_Npc[1];
-  n.m_nDefend = 0;
-  n.m_byVisionRadius = 0;
-  g_Npc[2].PlaceAt(12, 5);
-  n.BeHit(5, 2, 0, 0, 1, 0);
-  EXPECT_EQ(n.m_sTarget, 2);
-  EXPECT_EQ(n.m_byVisionRadius, 8);
+// A hit makes a hostile victim take its attacker as its target, its sight widened to the tiles
+// between them as the AI counts them, so that it still sees the attacker at its next think.
+TEST_F(ReactionsTest, AHitProvokesAHostileVictimThatKeepsItsAttackerInSight) {
+  struct Case {
+    int x, y;        // the attacker's tile; the victim stands on (4, 5)
+    uint8_t vision;  // the victim's sight before
+    uint8_t widened;
+  } cases[] = {{12, 5, 0, 11}, {4, 25, 0, 14}, {12, 5, 30, 30}, {5, 5, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " sight " << int(c.vision));
+    TNpc& n = g_Npc[1];
+    n.SetStand();
+    n.m_sTarget = 0;
+    n.m_nDefend = 0;
+    n.m_byVisionRadius = c.vision;
+    g_Npc[2].PlaceAt(c.x, c.y);
+    n.BeHit(5, 2, 0, 0, 1, 0);
+    EXPECT_EQ(n.m_sTarget, 2);
+    EXPECT_EQ(n.m_byVisionRadius, c.widened);
+    gc_NpcAI.Think(1);
+    EXPECT_EQ(n.m_sTarget, 2) << "dropped at its first think";
+  }
 }
 
 }  // namespace
