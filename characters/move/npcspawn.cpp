@@ -69,6 +69,10 @@ void TNpcMoves::UpdateSpawner(TNpc& n) {
     case 20: return n.UpdateFightState(10);
     case 11:
     case 12: return n.UpdateFightState(n.m_byActState);
+    // A den is not thrown: thrown back, it dies where it stands as in state 12; dying later,
+    // it waits its second and dies.
+    case 24: return n.UpdateFightState(12);
+    case 27: return n.UpdateFightState(27);
   }
 }
 

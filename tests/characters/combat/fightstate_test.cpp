@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/ai/npcai.h"
@@ -56,6 +57,14 @@ class FightStateTest : public MoveRootTest {
     Write("ini/magic/arrow.ini",
           writers::FlightIni(
               writers::FlightDef().Key("MoveKind", 2).Key("Speed", 8).Key("LifeFrame", 60).Key("WaitFrame", 0)));
+  }
+  // The goods lying on the map, as their tiles.
+  static std::vector<std::pair<int, int>> LyingGoods() {
+    std::vector<std::pair<int, int>> v;
+    for (int slot = 1; slot < Map::kGoodsSlots; ++slot)
+      if (const TGoodsItem* item = Map.GetGoods().Item(slot); item && !item->IsEmpty())
+        v.emplace_back(item->MapX, item->MapY);
+    return v;
   }
   void FightFrame() {
     Frame();
@@ -239,6 +248,37 @@ TEST_F(FightStateTest, ADeathLeavesItsBodyAndDropsItsGoods) {
     EXPECT_EQ(gc_GoodsKindList.FindById(1) != 0, !walled);
     gc_ObjSet.Clear();
     Map.ClearGoods();
+  }
+}
+
+// A den killed outright, thrown back by the killing blow or dying a second later: each way it
+// leaves its body on its own tile (a den does not fly) and drops its goods beside it.
+TEST_F(FightStateTest, ADenDiesWithBodyAndGoodsHoweverItIsKilled) {
+  WriteTemplate("ruin.ini", 5, 0);
+  WriteGoods(1, "herb", 8);
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int state;  // right after the hit
+  } cases[] = {
+      {"outright", 0x100, 12}, {"thrown back", 0x100 | 0x20 | 0x200, 24}, {"a second later", 0x100 | 0x1000, 27}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TNpc& den = Make(1, 7, 8, 10);
+    std::snprintf(den.m_szBodyIni, sizeof(den.m_szBodyIni), "%s", "ruin.ini");
+    den.m_sGoods = 1;
+    den.BeHit(100000, 0, 0, c.flags, 0, 0);
+    ASSERT_EQ(den.m_byActState, c.state);
+    for (int f = 0; f < 200 && den.IsLive(); ++f) Frame();
+    EXPECT_FALSE(den.IsLive());
+    EXPECT_TRUE(MarkedTiles().empty());
+    EXPECT_NE(gc_ObjSet.GetLive(gc_ObjSet.FindAt(8, 10)), nullptr) << "its body on its tile";
+    const std::vector<std::pair<int, int>> goods = LyingGoods();
+    EXPECT_EQ(goods.size(), 1u);
+    for (auto [x, y] : goods) EXPECT_EQ(Map::GetDistance(x, y, 8, 10), 1);
+    gc_ObjSet.Clear();
+    Map.ClearGoods();
+    gc_GoodsKindList.ReleaseAll();
   }
 }
 
