@@ -292,7 +292,8 @@ class TPlayer {
   void AddSkillLevel(int skill, int n);
   void ClearSkills();
   void ApplySkills();
-  // Experience (with the bonus of skill 8), the levels it reaches, and the ridden horse's share.
+  // Experience (with the bonus of skill 8), the levels it reaches, and the ridden horse's share;
+  // both experiences stop at the ends of the 32-bit range.
   void AddExp(int32_t n);
   void LevelUp();
   // The numbers of a level of the level file added to the record.

@@ -32,6 +32,9 @@ int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t d
   return v;
 }
 
+// Experience stops at the ends of its 32 bits rather than wrapping round.
+int32_t WithinInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 int OpenLevelFile(TIniFile& ini, const char* file) {
   SetDataDir("\\ini\\level");
   return ini.LoadPacked(file);
@@ -43,12 +46,11 @@ int OpenLevelFile(TIniFile& ini, const char* file) {
 
 void TPlayer::AddExp(int32_t n) {
   if (TNpc* r = Npc()) {
-    r->m_nExp += n;
-    r->m_nExp += static_cast<int32_t>(int64_t{m_bySkill[8]} * n / 20);
+    r->m_nExp = WithinInt32(int64_t{r->m_nExp} + n + int64_t{m_bySkill[8]} * n / 20);
     if (r->m_nExp >= r->m_nLevelUpExp) LevelUp();
   }
   if (THorse* h = m_sPlayerState == 1 ? CurrentHorse() : nullptr) {
-    if (h->sLevel < h->sMaxLevel) h->nExp += n;
+    if (h->sLevel < h->sMaxLevel) h->nExp = WithinInt32(int64_t{h->nExp} + n);
     if (h->nExp >= h->nExpNext && LevelUpHorse()) {
       const char* done = gc_MessageList.Get(5);
       PlayerMessage((std::string(h->szName) + (done ? done : "")).c_str());

@@ -2,6 +2,7 @@
 // skill 10 allows, and the partners placed and turned behind the player.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -106,6 +107,41 @@ TEST_F(PlayerLevelTest, ANextLevelOfNoExperienceEndsTheLevelUp) {
   gc_Player.AddExp(1);
   gc_Player.SetLevel(4);
   EXPECT_EQ(n.m_sLevel, 1);
+}
+
+// Experience stops at the ends of its 32 bits, the player's with the bonus of skill 8 and the
+// ridden horse's alike, instead of wrapping round to the other end.
+TEST_F(PlayerLevelTest, ExperienceStaysWithinThirtyTwoBits) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    int32_t exp, n;
+    uint8_t skill8;
+    int32_t after, horseAfter;
+  } cases[] = {
+      {100, 40, 2, 144, 140},
+      {kMax - 10, 100, 0, kMax, kMax},
+      {0, 2000000000, 5, kMax, 2000000000},
+      {kMin + 10, -100, 0, kMin, kMin},
+  };
+  // No level file: the experience alone is looked at.
+  std::snprintf(gc_Player.m_szLevelIni, sizeof(gc_Player.m_szLevelIni), "missing.ini");
+  TNpc& n = Hero0();
+  THorse& horse = gc_Player.m_Horse[0];
+  horse.wId = 1;
+  horse.sLevel = 1;
+  horse.sMaxLevel = 5;
+  horse.nExpNext = kMax;
+  gc_Player.m_sHorseIdx = 0;
+  gc_Player.m_sPlayerState = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.exp << " + " << c.n);
+    n.m_nExp = c.exp;
+    horse.nExp = c.exp;
+    gc_Player.m_bySkill[8] = c.skill8;
+    gc_Player.AddExp(c.n);
+    EXPECT_EQ(n.m_nExp, c.after);
+    EXPECT_EQ(horse.nExp, c.horseAfter);
+  }
 }
 
 TEST_F(PlayerLevelTest, ALevelTeachesItsMagicOnlyIntoAMagicSlot) {
