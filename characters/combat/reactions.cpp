@@ -11,6 +11,7 @@
 #include "game/script/deathscript.h"
 #include "platform/system.h"
 #include "screens/hud/column.h"
+#include "world/goods/goodskind.h"
 
 uint32_t g_dwStunStart = 0, g_dwStunLength = 0;
 
@@ -111,6 +112,8 @@ void TNpc::Die() {
   RunDeathScript();
   gc_Game.ClearEnemy(m_sIndex);
   if (g_dwDuelMode) {
+    // A drop level becomes the goods it draws, as on a body left on the map.
+    if (m_sGoods < 0) m_sGoods = static_cast<int16_t>(gc_GoodsKindList.PickRandomId(-m_sGoods, 0));
     if (m_sGoods > 0) gc_Duel.SetPrize(m_sGoods);
     if (m_byKind == 3)
       PlaceAt(0, 0);

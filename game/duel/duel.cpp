@@ -2,6 +2,7 @@
 #include "game/duel/duel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -111,12 +112,15 @@ void TsDuel::LoadAttackFile(const char* name) {
 }
 
 void TsDuel::Start() {
-  ++g_dwKnightCount;
+  // A duel has its one knight: DuelLoad once more starts it again with him, and the fighters
+  // go back at the end to where they stood before the first.
+  const bool again = g_dwKnightCount > 0;
+  g_dwKnightCount = 1;
   TNpc* p = gc_Player.Npc();
   TNpc* k = NpcAt(Knight());
   TNpc* const fighters[2] = {p, k};
   for (int i = 0; i < 2; ++i) {
-    if (!fighters[i]) continue;
+    if (!fighters[i] || again) continue;
     m_nSavedX[i] = fighters[i]->m_MapX;
     m_nSavedY[i] = fighters[i]->m_MapY;
     m_nSavedDir[i] = fighters[i]->m_byDir;
@@ -144,6 +148,9 @@ void TsDuel::Start() {
   m_dwPhase = 1;
   m_nBouts = 0;
   m_dwResult = 0;
+  m_nPrize = 0;
+  m_nKillExp = 0;
+  m_bWon = 0;
   GuiHud::ShowBars();
   gc_GuiDuelWord.Init();
 }
@@ -155,10 +162,11 @@ void TsDuel::RestoreLife(const char*) {
 
 void TsDuel::Free(const char* file) {
   g_dwDuelMode = 0;
-  const int knights = static_cast<int>(std::min<uint32_t>(g_dwKnightCount, 1));
+  // Only a started duel saved where the fighters stood.
+  const bool started = g_dwKnightCount > 0;
   g_dwKnightCount = 0;
   m_nArenaSlot = 0;
-  TNpc* const fighters[2] = {gc_Player.Npc(), knights ? NpcAt(Knight()) : nullptr};
+  TNpc* const fighters[2] = {started ? gc_Player.Npc() : nullptr, started ? NpcAt(Knight()) : nullptr};
   for (int i = 0; i < 2; ++i) {
     TNpc* f = fighters[i];
     if (!f) continue;
@@ -171,8 +179,10 @@ void TsDuel::Free(const char* file) {
     f->m_nThewMax = m_nSavedThewMax[i];
   }
   SetDataDir("\\save\\game");
-  if (m_dwResult == 1 && m_nPrize > 0) gc_Player.PickUpGoods(m_nPrize);
+  if (m_bWon && m_nPrize > 0) gc_Player.PickUpGoods(m_nPrize);
   m_nPrize = 0;
+  m_nKillExp = 0;
+  m_bWon = 0;
   if (ScriptNameInDir(file))
     gc_Player.Save(file);
   else
@@ -227,6 +237,10 @@ int TsDuel::CheckArrivals() {
   TNpc* p = gc_Player.Npc();
   if (!k || k->m_byActState == 12) {
     m_dwResult = 1;
+    // The winner's experience for the kill, once; the prize comes when the duel is taken down.
+    m_bWon = 1;
+    if (m_nKillExp) gc_Player.AddExp(m_nKillExp);
+    m_nKillExp = 0;
     Finish();
     return 0;
   }
@@ -291,20 +305,16 @@ void TsDuel::Finish() {
 }
 
 void TsDuel::SetPrize(int goods) {
-  if (m_dwResult == 1) m_nPrize = goods;
+  if (m_dwResult == 0) m_nPrize = goods;
 }
 
 void TsDuel::AddKillExp(int victim) {
   const TNpc* v = NpcAt(victim);
-  if (m_dwResult != 1 || !v) return;
-  const int32_t e = v->m_nExp;
+  if (m_dwResult != 0 || !v) return;
+  const int64_t e = v->m_nExp;
   const int c = m_nBouts;
-  if (c <= 7)
-    gc_Player.AddExp(3 * e);
-  else if (c <= 15)
-    gc_Player.AddExp(6 * e);
-  else
-    gc_Player.AddExp(std::max(3 * e - 3 * e / 20, e));
+  const int64_t gain = c <= 7 ? 3 * e : c <= 15 ? 6 * e : std::max(3 * e - 3 * e / 20, e);
+  m_nKillExp = static_cast<int32_t>(std::clamp<int64_t>(m_nKillExp + gain, INT32_MIN, INT32_MAX));
 }
 
 // ---- Files ------------------------------------------------------------------------------------

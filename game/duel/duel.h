@@ -54,13 +54,14 @@ class TsDuel {
   // "TsDuel::LoadAttackFile(<path>) Failed" and changes nothing.
   void LoadAttackFile(const char* name);
   // Begins the duel: knight count 1, both fighters saved and placed on a lane (the arena slot
-  // from the clock), Thew 3 of 6, the start script DEs<map>.txt.
+  // from the clock), Thew 3 of 6, no prize yet, the start script DEs<map>.txt. Started again, it
+  // keeps what it saved the first time.
   void Start();
   // Life back to what each fighter had when the duel began.
   void RestoreLife(const char* text);
-  // Ends duel mode: the fighters back where they were (placed through the map, so the tile
-  // marks follow), the prize, the player file written, play resumed. A name that leaves the
-  // save directory writes no player file.
+  // Ends duel mode: the fighters of a started duel back where they were (placed through the
+  // map, so the tile marks follow), the prize of a won duel, the player file written, play
+  // resumed. A name that leaves the save directory writes no player file.
   void Free(const char* file);
 
   // ---- The game state ------------------------------------------------------------------------
@@ -76,6 +77,10 @@ class TsDuel {
   void SaveData();
   // The bottom bar's system button during a duel: the give-up question.
   void ShowDuelNotice();
+  // What a death in the running duel hands over: the dead character's goods as the prize, and a
+  // kill by the player's side its experience (three times the victim's Exp up to bout 7, six
+  // times up to bout 15, then 3e - 3e/20 but at least e, within 32 bits). They are the winner's
+  // only: the experience goes to the player when the knight is defeated, the prize with Free.
   void SetPrize(int goods);
   void AddKillExp(int victim);
   // 0 when the player's character stands on its bout point, else 1 with the point.
@@ -111,6 +116,8 @@ class TsDuel {
   int32_t m_nSavedDir[2] = {};
   int32_t m_nSavedThew[2] = {}, m_nSavedThewMax[2] = {};
   int32_t m_nPrize = 0;
+  int32_t m_nKillExp = 0;  // the kill experience the knight's defeat gives
+  uint32_t m_bWon = 0;     // the knight was defeated: Free gives the prize
   TFpsCounter m_Fps;
   plat::Rect m_rcView{};
   uint32_t m_dwResult = 0;  // 0 running, 1 knight defeated, 2 player defeated, 3 retreat, 4 finished

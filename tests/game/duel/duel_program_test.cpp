@@ -4,7 +4,8 @@
 // bottom bar's system button asks the give-up question and its OK ends the duel as a retreat,
 // whose end script takes the duel down and brings the hero back to the town; a save through the
 // menu then holds the duel's record. In a second game the hero takes the knight as his target in
-// the charge and fells him, and the defeat's end script brings him back.
+// the charge and fells him, and the defeat's end script brings him back; a save then holds the
+// experience the win gave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,15 @@ class DuelProgramTest : public SampleProgramTest {
       if (c == code && a == p1) frames.push_back(static_cast<int>(frame));
     return frames;
   }
+  // A file of the game saved in slot 1, read from the unpacked package: 1 when read.
+  int ReadSaved(const std::string& file, TIniFile* ini) const {
+    const std::string root = GetRootPath();
+    SetRootPath(m_root.path());
+    const int unpacked = ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Load");
+    const int read = unpacked ? ini->LoadPacked(("\\Save\\Load\\" + file).c_str()) : 0;
+    SetRootPath(root);
+    return read;
+  }
   // Where a log line first appears at or after from, npos when it does not.
   static size_t Find(const std::string& log, const std::string& line, size_t from = 0) {
     return from == std::string::npos ? std::string::npos : log.find(line, from);
@@ -138,14 +148,8 @@ TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) 
 
   // The saved game holds one duel record: the roster's first knight, on his map.
   ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << log;
-  const std::string root = GetRootPath();
-  SetRootPath(m_root.path());
-  const int unpacked = ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Load");
   TIniFile records;
-  const int read = unpacked ? records.LoadPacked("\\Save\\Load\\KinghtRecord.ini") : 0;
-  SetRootPath(root);
-  ASSERT_EQ(unpacked, 1);
-  ASSERT_EQ(read, 1);
+  ASSERT_EQ(ReadSaved("KinghtRecord.ini", &records), 1);
   int32_t count = 0;
   records.GetInt("Init", "Count", 0, &count);
   EXPECT_EQ(count, 1);
@@ -155,8 +159,9 @@ TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) 
 
 // The same way into the duel; in the charge the pointer rests (but for a pixel's jiggle, which
 // keeps it hovering) where the knight comes within reach on his lane and the left button takes
-// him as the target, so the hero's blow fells him. The defeat's end script brings the hero back.
-// The lane comes from the clock when the duel starts, the same in every run of this input.
+// him as the target, so the hero's blow fells him. The defeat's end script brings the hero back,
+// and a save in the town holds the experience the win gave. The lane comes from the clock when
+// the duel starts, the same in every run of this input.
 TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheTown) {
   std::string input =
       "10 move 648 268\n12 button down left\n13 button up left\n"
@@ -169,8 +174,12 @@ TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheT
     if (f % 4 == 0) input += std::to_string(f) + " button down left\n";
     if (f % 4 == 2) input += std::to_string(f) + " button up left\n";
   }
-  input += "700 snap\n";
-  RunResult r = Run(input, 710);
+  // Back in the town: the game saved to slot 1 through the menu.
+  input +=
+      "700 snap\n710 key down Escape\n711 key up Escape\n730 move 396 16\n732 button down left\n"
+      "733 button up left\n750 move 400 270\n752 button down left\n753 button up left\n"
+      "770 key down S\n771 key up S\n";
+  RunResult r = Run(input, 800);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string log = m_root.ReadFile("debug.txt");
   const size_t arena = Find(log, "Map::Load(\"arena.map\",1)...");
@@ -182,6 +191,14 @@ TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheT
   EXPECT_TRUE(TraceFrames(kGiveUp, kDuelRequest).empty());
   // The arena is left behind.
   EXPECT_LT(PictureShare(Snap(700), m_root.ReadFile("Map/arena")), 0.2);
+  // The win brought the kill's experience, three times the knight's 20 in an early bout: the
+  // saved game's player file holds it.
+  ASSERT_TRUE(m_root.Exists("Save/s1/Save1.dat")) << log;
+  TIniFile player;
+  ASSERT_EQ(ReadSaved("player.ini", &player), 1);
+  int32_t exp = -1;
+  player.GetInt("Init", "Exp", -1, &exp);
+  EXPECT_EQ(exp, 60);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the player's defence, the end scripts and the roster and record files, with a test clock.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/script_writer.h"
+#include "world/goods/goodskind.h"
 #include "world/map/map.h"
 #include "world/zbuffer/zbuffer.h"
 
@@ -39,7 +43,7 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     ScriptSteps<MoveRootTest>::SetUp();
     writers::IniText paths;
     paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini").Key("Save", "\\Save");
-    paths.Section("Sort").Key("Character", "Character").Key("Gui", "ui");
+    paths.Section("Sort").Key("Character", "Character").Key("Gui", "ui").Key("Goods", "Goods");
     Write("ini/GamePath.ini", paths.Text());
     gc_GamePath.Load();
     InstallDuelLinks();
@@ -58,6 +62,8 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     gc_MsgQueue.Flush();
   }
   void TearDown() override {
+    gc_Player.m_Goods.Clear();
+    gc_GoodsKindList.ReleaseAll();
     gc_Player.m_sIndex = 0;
     g_dwDuelMode = 0;
     g_dwKnightCount = 0;
@@ -100,6 +106,26 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
   }
   TNpc& Hero() { return g_Npc[kHero]; }
   TNpc& Knight() { return g_Npc[kKnight]; }
+
+  // One frame of the duel's state, a game tick after the last.
+  void DuelFrame() {
+    Advance(kFrameMs);
+    gc_Duel.Update();
+  }
+  // Duel frames until play resumes, at most max; the frames they took.
+  int DuelFramesToPlay(int max = 400) {
+    int frames = 0;
+    while (GameState == GS_DUEL && frames < max) {
+      DuelFrame();
+      ++frames;
+    }
+    return frames;
+  }
+  // Goods number 1, a potion (Kind 8: it goes into a quick slot), the only goods of drop level 2.
+  void WritePotion() {
+    m_goodsNames.levels = {1, 1};
+    WriteGoods(1, "potion", 8);
+  }
 };
 
 TEST_F(DuelTest, TheArenaSlotComesFromTheClockAndTheKnightTakesItsPartner) {
@@ -254,6 +280,116 @@ TEST_F(DuelTest, AKnightsDefeatRunsTheEndScriptWhichTakesTheDuelDown) {
   EXPECT_EQ(Map.GetNpcCount(kx, ky), 1);
   EXPECT_EQ(Hero().m_nThewMax, 100);
   EXPECT_TRUE(Exists("Save/Game/player.ini"));
+}
+
+// The hero fells the knight in the running duel: the duel's next frame finds him defeated and the
+// hero gets the kill's experience then, once, by the bout count (three times the knight's Exp up
+// to bout 7, six times up to 15, then 3e - 3e/20 but at least e, within 32 bits); the end script's
+// DuelFree gives him the knight's goods as the prize, a drop level (negative Goods) drawn into
+// goods first.
+TEST_F(DuelTest, FellingTheKnightGivesTheKillExperienceOnceAndTheGoodsAsThePrize) {
+  WritePotion();
+  WriteMapScript("DEc", "DuelRestore(\"x\"); DuelFree(\"player.ini\");");
+  struct Case {
+    const char* what;
+    int16_t goods;
+    int32_t bouts, exp;
+    int32_t gained;
+    int prize;  // potions won
+  } cases[] = {
+      {"goods, bout 1", 1, 1, 20, 60, 1},
+      {"a drop level, bout 8", -2, 8, 20, 120, 1},
+      {"nothing, bout 16", 0, 16, 20, 57, 0},
+      {"past 32 bits", 0, 8, 1000000000, INT32_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make(kKnight, 1, 8, 20);
+    Knight().m_nExp = c.exp;
+    Knight().m_sGoods = c.goods;
+    Knight().m_nLife = 5;
+    Hero().m_nExp = 0;
+    Hero().m_nLevelUpExp = INT32_MAX;
+    StartDuel(0);
+    for (int f = 0; f < 3; ++f) DuelFrame();
+    ASSERT_EQ(GameState, GS_DUEL);
+    gc_Duel.m_nBouts = c.bouts;
+    // A drop level's goods are drawn with the chance of 13 in 100: a first draw that takes it.
+    unsigned seed = 1;
+    do std::srand(++seed);
+    while (std::rand() % 100 <= 86);
+    std::srand(seed);
+    // The blow a flying object of the hero's strikes, past the knight's Life.
+    Knight().BeHit(1000, kHero, 0, 0x100, 0, 0);
+    EXPECT_EQ(Hero().m_nExp, 0) << "nothing before the duel is won";
+    EXPECT_LT(DuelFramesToPlay(), 400);
+    EXPECT_EQ(GameState, GS_PLAY);
+    EXPECT_EQ(Hero().m_nExp, c.gained);
+    EXPECT_EQ(gc_Player.CountGoods(1), c.prize);
+    for (int f = 0; f < 5; ++f) DuelFrame();
+    RunToEnd();
+    EXPECT_EQ(Hero().m_nExp, c.gained) << "once";
+    gc_Player.m_Goods.Clear();
+    gc_GoodsKindList.ReleaseAll();
+  }
+}
+
+// The knight's goods are a prize only for the winner: a duel given up as the knight dies gives no
+// experience and no goods.
+TEST_F(DuelTest, ADuelNotWonGivesNeitherExperienceNorPrize) {
+  WritePotion();
+  Knight().m_nExp = 20;
+  Knight().m_sGoods = 1;
+  Hero().m_nExp = 0;
+  StartDuel(0);
+  DuelFrame();
+  Knight().m_nLife = 5;
+  Knight().BeHit(1000, kHero, 0, 0x100, 0, 0);
+  // The give-up answered in the frame after the death, before the bouts see it.
+  gc_MsgQueue.Post(0, 800, TsDuel::kRequestId);
+  EXPECT_LT(DuelFramesToPlay(), 400);
+  EXPECT_EQ(GameState, GS_PLAY);
+  EXPECT_EQ(Hero().m_nExp, 0);
+  EXPECT_EQ(gc_Player.CountGoods(1), 0);
+}
+
+// DuelFree without a DuelLoad (the knight named, the duel never started) moves nobody, even
+// where an earlier duel left its saved places and Thew behind.
+TEST_F(DuelTest, FreeingADuelThatNeverStartedMovesNobody) {
+  StartDuel(0);
+  gc_Duel.Free("player.ini");
+  Hero().PlaceAt(10, 30);
+  Hero().m_nThew = 42;
+  Hero().m_nThewMax = 77;
+  Knight().PlaceAt(12, 30);
+  gc_ScriptRunner.SetOwnerNpc(kKnight);
+  RunScript("DuelSetKnight(); DuelFree(\"player.ini\");");
+  EXPECT_EQ(GameState, GS_PLAY);
+  EXPECT_EQ(g_dwDuelMode, 0u);
+  EXPECT_EQ(std::make_pair(Hero().m_MapX, Hero().m_MapY), std::make_pair(10, 30));
+  EXPECT_EQ(std::make_pair(Hero().m_nThew, Hero().m_nThewMax), std::make_pair(42, 77));
+  EXPECT_EQ(std::make_pair(Knight().m_MapX, Knight().m_MapY), std::make_pair(12, 30));
+}
+
+// DuelLoad once more during a duel starts it again with its one knight: the bouts still end
+// when both stand on their points, and the end brings both back to where they stood before the
+// first start, with their own Thew.
+TEST_F(DuelTest, ASecondDuelLoadStartsTheDuelAgainWithItsOneKnight) {
+  Hero().m_nThew = 50;
+  Hero().m_nThewMax = 100;
+  StartDuel(0);
+  RunScript("DuelLoad();");
+  EXPECT_EQ(g_dwKnightCount, 1u);
+  int frames = 0;
+  while (gc_Duel.m_nBouts < 2 && frames < 3000) {
+    DuelFrame();
+    ++frames;
+  }
+  EXPECT_EQ(gc_Duel.m_nBouts, 2) << "the first bout never ended";
+  gc_Duel.Free("player.ini");
+  EXPECT_EQ(std::make_pair(Hero().m_MapX, Hero().m_MapY), std::make_pair(6, 20));
+  EXPECT_EQ(std::make_pair(Hero().m_nThew, Hero().m_nThewMax), std::make_pair(50, 100));
+  EXPECT_EQ(std::make_pair(Knight().m_MapX, Knight().m_MapY), std::make_pair(8, 20));
 }
 
 TEST_F(DuelTest, WithoutAnEndScriptTheDuelStillReturnsToPlay) {
