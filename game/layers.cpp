@@ -21,5 +21,5 @@ void InstallGameLayers() {
   InstallPlayLayers(g_GameLayers);
   InstallScreenLayers(g_GameLayers);
   InstallTitleLayers(g_GameLayers);
-  InstallDuelLinks();
+  InstallDuelLayers(g_GameLayers);
 }

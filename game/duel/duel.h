@@ -175,5 +175,6 @@ class TDuelAI : public TNpcAI {
 
 extern TDuelAI gc_DuelAI;
 
-// The duel's entries of the engine's, the player's and the HUD's tables.
-void InstallDuelLinks();
+struct TGameLayers;
+// The duel state's entry and frame in the engine's table.
+void InstallDuelLayers(TGameLayers& layers);

@@ -151,9 +151,9 @@ void TsDuel::ShowDuelNotice() {
   gc_GuiDuelWord.CenterAt(DirectDraw::GetScreenWidth() / 2, DirectDraw::GetScreenHeight() / 2);
 }
 
-void InstallDuelLinks() {
-  g_GameLayers.states[GS_DUEL].enter = [] { gc_Duel.Enter(); };
-  g_GameLayers.states[GS_DUEL].frame = [] {
+void InstallDuelLayers(TGameLayers& layers) {
+  layers.states[GS_DUEL].enter = [] { gc_Duel.Enter(); };
+  layers.states[GS_DUEL].frame = [] {
     gc_Duel.Update();
     if (GetGameState() == GS_DUEL) gc_Duel.Draw();
   };

@@ -46,7 +46,7 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     paths.Section("Sort").Key("Character", "Character").Key("Gui", "ui").Key("Goods", "Goods");
     Write("ini/GamePath.ini", paths.Text());
     gc_GamePath.Load();
-    InstallDuelLinks();
+    InstallDuelLayers(g_GameLayers);
     g_GameLayers.states[GS_DUEL] = NeutralGameLayers().states[GS_DUEL];  // no screen to fit to
     Make(kHero, 3, 6, 20);
     Make(kKnight, 1, 8, 20);
