@@ -1,4 +1,5 @@
 // The commands of the map, the camera, the weather and the map objects.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,8 @@ void LoadMap() {
 
 void SetMapPos() {
   int x = Int(), y = Int();
+  // A tile off the map puts the camera where the map's last tile that way does.
+  Map.ClampToMap(x, y);
   Map::TileToPixel(x, y);
   Map.SetCamera(x, y);
 }
@@ -84,16 +87,22 @@ void MoveScreen() {
     g_ScrollLeft = Int();
   }
   const int speed = R().CameraSpeed();
-  const auto step = [speed] {
-    Map.ScrollByDir(g_ScrollDir, speed);
-    g_ScrollLeft -= speed;
-  };
   switch (UpdatePace()) {
     case TScriptPace::Step:
-      if (g_ScrollLeft >= 1) step();
+      if (g_ScrollLeft >= 1) {
+        Map.ScrollByDir(g_ScrollDir, speed);
+        g_ScrollLeft -= speed;
+      }
       break;
     case TScriptPace::Finish:
-      while (g_ScrollLeft >= 1) step();
+      if (g_ScrollLeft >= 1) {
+        // Every scroll that is left, at once: after the first the camera is inside the map, where
+        // the scrolls of one direction add up until they meet its edge.
+        const int64_t steps = (int64_t{g_ScrollLeft} + speed - 1) / speed;
+        Map.ScrollByDir(g_ScrollDir, speed);
+        Map.ScrollByDir(g_ScrollDir, static_cast<int>(std::min<int64_t>((steps - 1) * speed, INT32_MAX)));
+        g_ScrollLeft = static_cast<int>(g_ScrollLeft - steps * speed);
+      }
       break;
     case TScriptPace::Wait: break;
   }

@@ -295,7 +295,7 @@ void NpcGotoDir() {
     const int dir = Int(), steps = Int();
     if (!n) return;
     int x = n->m_MapX, y = n->m_MapY;
-    Map::StepN(x, y, dir, steps);
+    GotoDirGoal(x, y, dir, steps);
     g_Walk = {n->m_sIndex, kOrderWalk, x, y, false};
   }
   WalkWait();

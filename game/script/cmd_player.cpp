@@ -145,7 +145,7 @@ void PlayerGotoDir() {
     if (const TNpc* n = P().Npc()) {
       x = n->m_MapX;
       y = n->m_MapY;
-      Map::StepN(x, y, dir, steps);
+      GotoDirGoal(x, y, dir, steps);
     }
   });
 }

@@ -1,5 +1,7 @@
 #include "game/script/walkwait.h"
 
+#include <algorithm>
+
 #include "characters/npc/npc.h"
 #include "world/map/map.h"
 
@@ -11,6 +13,12 @@ TNpc* ActiveWalker(int index) {
     case 27: return nullptr;
     default: return &g_Npc[index];
   }
+}
+
+void GotoDirGoal(int& x, int& y, int dir, int steps) {
+  // Every step moves a column or a row, so from any tile of the map this many lead off it.
+  const int across = std::max(Map.GetWidth(), Map.GetHeight()) + 1;
+  Map::StepN(x, y, dir, std::min(steps, across));
 }
 
 void TWalkWait::Start() const {

@@ -15,6 +15,11 @@ class TNpc;
 // null: such a character never walks, stands up or ends an action again.
 TNpc* ActiveWalker(int index);
 
+// The goal of NpcGotoDir and PlayerGotoDir: steps tiles from (x, y) in dir, in place. Past the
+// steps that cross the whole map no more are taken: such a goal lies off the map on the same
+// line either way, and its coordinates stay far from overflowing.
+void GotoDirGoal(int& x, int& y, int dir, int steps);
+
 struct TWalkWait {
   int index = 0;  // the walker's record
   int order = 2;  // 2 walk, 3 run

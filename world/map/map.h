@@ -266,6 +266,9 @@ class Map {
   // Clamped to the map, rounded down to multiples of 32 and 16; clears the scroll accumulators
   // and resets the depth buffer.
   void SetCamera(int x, int y);
+  // The tile nearest to (x, y) on the map, in place (0, 0 without a map).
+  void ClampToMap(int& x, int& y) const;
+  // The camera centred on the tile (one off the map: on the map's nearest tile).
   void CenterOn(int x, int y);
   void MoveCamera(int dx, int dy);
   void FollowScroll(int dx, int dy, int dir);

@@ -435,7 +435,14 @@ void Map::SetCamera(int x, int y) {
   m_nSavedCameraY = m_nCameraY;
 }
 
+void Map::ClampToMap(int& x, int& y) const {
+  x = std::max(0, std::min(x, m_nWidth - 1));
+  y = std::max(0, std::min(y, m_nHeight - 1));
+}
+
 void Map::CenterOn(int x, int y) {
+  // The camera stops at the map's edge: a tile beyond it centres as the last one that way does.
+  ClampToMap(x, y);
   TileToPixel(x, y);
   SetCamera(std::max(0, x + 32 - m_sViewWidth / 2), std::max(0, y + 16 - m_sViewHeight / 2));
 }
@@ -459,8 +466,11 @@ void Map::ScrollByDir(int dir, int speed) {
   if (dir < 0 || dir > 7) return;
   const int maxX = 64 * m_nWidth - m_sViewWidth - 64;
   const int maxY = ((m_nHeight - 1) / 2) * 32 - m_sViewHeight - (m_nHeight >= 200 ? 160 : 0);
-  const int x = std::max(std::min(m_nCameraX + kScrollX[dir] * speed, maxX), 0);
-  const int y = std::max(std::min(m_nCameraY + kScrollY[dir] * speed, maxY), 0);
+  // In 64 bits: a speed as large as an int scrolls past any edge without wrapping round.
+  const int x =
+      static_cast<int>(std::max<int64_t>(std::min<int64_t>(m_nCameraX + int64_t{kScrollX[dir]} * speed, maxX), 0));
+  const int y =
+      static_cast<int>(std::max<int64_t>(std::min<int64_t>(m_nCameraY + int64_t{kScrollY[dir]} * speed, maxY), 0));
   AddScroll(x - m_nCameraX, y - m_nCameraY);
   m_nCameraX = x;
   m_nCameraY = y;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/shell/gamestate.h"
 #include "game/play/game.h"
 #include "tests/game/script/cmd_root.h"
 #include "world/map/map.h"
@@ -55,6 +57,56 @@ TEST_F(MapCmdTest, MoveScreenScrollsByTheSpeedOnEveryDueTickUntilTheDistanceIsUs
   Step();
   EXPECT_EQ(Map.GetCameraX(), 4);
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+}
+
+// Distances, steps and tiles as large as an int holds: each command ends within its call, the
+// camera where a move of ordinary size that goes as far leaves it, a walk's goal off the map on
+// the line it was sent along.
+TEST_F(MapCmdTest, HugeDistancesStepsAndTilesEndAtOnceAtTheMapsEdge) {
+  struct Case {
+    const char* huge;
+    const char* ordinary;  // a statement that leaves the camera where huge does; none for walks
+    int index, x, y;       // a walk's character, and where it stands
+    bool (*goal)(int x, int y, int goalX, int goalY);
+  };
+  const Case cases[] = {
+      {"SetMapPos(2147483647, 2147483647);", "SetMapPos(39, 79);"},
+      {"SetMapPos(-2147483648, -2147483648);", "SetMapPos(0, 0);"},
+      {"SetScreenCenter(2147483647, -2147483648);", "SetScreenCenter(39, 0);"},
+      {"SetScreenCenter(-2147483648, 2147483647);", "SetScreenCenter(0, 79);"},
+      // The script-only state paces no scroll: it finishes in its first call.
+      {"MoveScreen(6, 2147483647);", "MoveScreen(6, 3000);"},
+      {"MoveScreen(1, 2147483647);", "MoveScreen(1, 3000);"},
+      {"NpcGotoDir(\"Walker\", 0, 2147483647);", nullptr, 1, 8, 20,
+       [](int x, int, int gx, int gy) { return gx == x && gy >= Map.GetHeight(); }},
+      {"PlayerGotoDir(2, 2147483647);", nullptr, 2, 10, 30,
+       [](int, int y, int gx, int gy) { return gx < 0 && gy == y; }},
+  };
+  Named(1, "Walker", 0, 8, 20);
+  Make(2, 3, 10, 30);  // the player's character
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.huge);
+    GameState = GS_SCRIPT;
+    auto camera = [this](const char* line) {
+      Map.SetCamera(640, 320);
+      Queue({line});
+      Step();
+      EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+      return std::make_pair(Map.GetCameraX(), Map.GetCameraY());
+    };
+    if (c.ordinary) {
+      EXPECT_EQ(camera(c.huge), camera(c.ordinary));
+      continue;
+    }
+    GameState = GS_PLAY;
+    Queue({c.huge});
+    Step();
+    const TNpc& walker = g_Npc[c.index];
+    EXPECT_EQ(walker.m_Order.nOrder, 2);
+    EXPECT_TRUE(c.goal(c.x, c.y, walker.m_Order.nX, walker.m_Order.nY))
+        << walker.m_Order.nX << "," << walker.m_Order.nY;
+    gc_ScriptRunner.End();
+  }
 }
 
 TEST_F(MapCmdTest, TheCameraFollowsANamedCharacterOrNone) {
