@@ -94,9 +94,17 @@ void TGame::EnableWideScreen() {
 void TGame::DisableWideScreen() {
   m_rcView = m_rcFull;
   MapRes.SetViewRect(m_rcView);
+  // The bars may have grown through SetWideScreenBars, which narrowed the effects with them.
+  D3D_SetViewport(m_rcFull);
   GuiHud::ShowBars();
   m_bWideScreen = 0;
   DirectDraw::SetClipRect(m_rcFull);
+}
+
+void TGame::EndWideScreen() {
+  m_bWideScreen = 0;
+  Enter();
+  D3D_SetViewport(m_rcFull);
 }
 
 // ---- The enemy bar ------------------------------------------------------------------------------

@@ -67,7 +67,10 @@ class TGame {
   int NewGame();
   int Load(int slot);
   void Save(int slot);
-  int LoadState(const char* file);
+  // savedGame: the object file is a saved game's, which holds every object that was live, the
+  // map's own among them, and takes their place (TObjSet::Restore); else it is a new game's,
+  // read as LoadObj reads one, keeping the map's Kind-0 objects.
+  int LoadState(const char* file, int savedGame = 0);
   void SaveState(const char* file);
   void Clear();
 
@@ -76,6 +79,10 @@ class TGame {
   void SetWideScreenBars(int h);
   void EnableWideScreen();
   void DisableWideScreen();
+  // Letterbox mode off without a script: the flag off, the play view, the map picture and the
+  // clouds' and snow's viewport the full screen (a new game, a load). The HUD's bars are left
+  // to the caller.
+  void EndWideScreen();
 
   // The fade-in: while on, every drawn frame raises FadeLum by 2 until it is full (a new game and
   // a loaded one set it after putting FadeLum at 0).

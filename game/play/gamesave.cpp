@@ -112,6 +112,18 @@ void MoveUnpacked() {
   plat::RemoveDir(from);
 }
 
+// The file a character or object set is saved under: the one it was loaded from or last saved
+// to; a set that has none (cleared, or a map loaded without its file) takes a name of its own,
+// the map's file name with the set's extension after it, so that what stands on the map is kept.
+// Without a map there is nothing to keep.
+std::string SetFileName(const std::string& held, const char* extension) {
+  if (!held.empty()) return held;
+  std::string map = Map.GetName();
+  const size_t cut = map.find_last_of("\\/");
+  if (cut != std::string::npos) map.erase(0, cut + 1);
+  return map.empty() ? std::string() : map + extension;
+}
+
 void WriteGameSaveIni(int slot) {
   TIniFile ini;
   if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
@@ -136,6 +148,7 @@ std::string SaveWriteTime(const plat::LocalTime& t, int level) {
 int TGame::NewGame() {
   GuiPanels::CloseAll();
   TOption::ShowLittleMap = 0;
+  EndWideScreen();
   GuiHud::ShowBars();
   TOption::SetFadeLum(0);
   Clear();
@@ -157,6 +170,8 @@ int TGame::Load(int slot) {
     }
     Clear();
   }
+  // The letterbox of a cut scene belongs to the game it was shown in.
+  EndWideScreen();
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();
@@ -168,7 +183,7 @@ int TGame::Load(int slot) {
   }
   LittleMap.ForgetPosition();
   TOption::Load(kGameIni);
-  if (!LoadState(kGameIni)) return 0;
+  if (!LoadState(kGameIni, slot > 0)) return 0;
   SetNpcAISwitch(1);
   gc_Player.Load("\\save\\game\\player.ini");
   Map.LoadGoods();
@@ -202,7 +217,7 @@ void TGame::Save(int slot) {
   WriteGameSaveIni(slot);
 }
 
-int TGame::LoadState(const char* file) {
+int TGame::LoadState(const char* file, int savedGame) {
   TIniFile ini;
   if (!file || !ini.LoadPacked(file)) {
     DebugLog("TGame::LoadState(%s) Failed", file ? file : "");
@@ -216,7 +231,10 @@ int TGame::LoadState(const char* file) {
   gc_NpcSet.Load(npc.c_str());
   const std::string obj = StateName(ini, "Obj");
   SetDataDir("\\save\\game");
-  gc_ObjSet.Load(obj.c_str(), 1);
+  if (savedGame)
+    gc_ObjSet.Restore(obj.c_str());
+  else
+    gc_ObjSet.Load(obj.c_str(), 1);
   gc_Music.Play(StateName(ini, "Bgm").c_str());
   gc_Timer.Load(ini, "State");
   return 1;
@@ -229,11 +247,11 @@ void TGame::SaveState(const char* file) {
     return;
   }
   ini.SetString("State", "Map", Map.GetName());
-  const std::string npc = gc_NpcSet.GetFileName();
+  const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
   ini.SetString("State", "Npc", npc.c_str());
   SetDataDir("\\save\\game");
   gc_NpcSet.Save(npc.c_str(), 1);
-  const std::string obj = gc_ObjSet.GetFileName();
+  const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
   ini.SetString("State", "Obj", obj.c_str());
   SetDataDir("\\save\\game");
   gc_ObjSet.Save(obj.c_str(), 1);

@@ -6,17 +6,20 @@
 // game's initial state, "\Ini\GameInit" with its FileList.ini, copied file by file.
 //
 // The members of TGame (game/play/game.h):
-//   NewGame()   the frame of game state 0: panels closed, the little map off, the HUD's bars shown,
-//               fade level 0; the world cleared and the duel reset; the script queue holding only
-//               "\script\common\NewGame.txt"; state 1. Nothing fills the working directory: the
-//               script's LoadGame(0) does. 1.
+//   NewGame()   the frame of game state 0: panels closed, the little map off, a cut scene's
+//               letterbox ended, the HUD's bars shown, fade level 0; the world cleared and the
+//               duel reset; the script queue holding only "\script\common\NewGame.txt"; state 1.
+//               Nothing fills the working directory: the script's LoadGame(0) does. 1.
 //   Load(slot)  0 for a slot outside 0 .. 8. A slot's package is unpacked into a directory of its
 //               own and checked (whole, with a readable game.ini) before anything of the running
 //               game changes: a missing or damaged package gives 0 and leaves the game as it was.
-//               Then the world is cleared, the working directory replaced, and every owner reads
-//               its part back: options, [State] (map, characters, objects, music, timer), the
-//               player, the map's goods, the flying objects, the memo, the duel; the enemy bar
-//               none, the timer resumed. Slot 0 (after a new game) copies "\Ini\GameInit" instead.
+//               Then the world is cleared, a cut scene's letterbox ended, the working directory
+//               replaced, and every owner reads its part back: options, [State] (map, characters,
+//               objects, music, timer), the player, the map's goods, the flying objects, the memo,
+//               the duel; the enemy bar none, the timer resumed. A slot's object file holds every
+//               object that was live, the map's own among them, and takes the place of what the
+//               map put down. Slot 0 (after a new game) copies "\Ini\GameInit" instead, whose
+//               object file is read as LoadObj reads one, keeping the map's loops.
 //               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
 //               sets the game state.
 //   Save(slot)  only 1 .. 8. Every owner brings the working directory up to date, then it is
@@ -25,7 +28,9 @@
 //               failed build is logged ("TGame::Save(%d) Failed") and keeps the old save.
 //   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
-//               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0, and nothing.
+//               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0, and nothing. A
+//               character or object set that no file holds (cleared, or a map loaded without its
+//               file) is saved under the map's file name with ".npc" or ".obj" after it.
 //   Clear()     empties the world: characters, player, objects, flying objects and their
 //               definitions, sprites and images, the map.
 //

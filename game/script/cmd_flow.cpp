@@ -206,7 +206,11 @@ void ReturnToTitle() { SetGameState(GS_TITLE); }
 void LoadGame() {
   int slot = 0;
   R().ReadInt(&slot);
-  gc_Game.Load(slot);
+  if (!gc_Game.Load(slot)) return;
+  // The loaded game's characters and objects took the place of the script's owners: the records
+  // they held may hold others by its end, which must not be turned back.
+  R().SetOwnerNpc(0);
+  R().SetOwnerObj(0);
 }
 
 void GetGoodsNum() {

@@ -1,12 +1,14 @@
 // Saving the sample game through its menu from an input file, and reading the saved slot back
 // (Save/sN/SaveN.dat unpacked below the run's root by the game's own package reader): the
 // player's keys (player.ini [Init]: Money, Life, Level ...), the game state's keys (game.ini
-// [State]: Map, Bgm ...) and the goods of Goods.dat, for the program tests that check what a run
-// did by the game it saved.
+// [State]: Map, Bgm ...), the goods of Goods.dat and the map objects of the object file [State]
+// names, for the program tests that check what a run did by the game it saved.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/data/inifile.h"
 #include "engine/data/pack.h"
@@ -42,6 +44,22 @@ class SavedSlot {
     m_ok = ExtractPackFile(pack.c_str(), "\\", "\\Save\\Check") == 1 &&
            m_player.LoadPacked("\\Save\\Check\\player.ini") == 1 && m_game.LoadPacked("\\Save\\Check\\game.ini") == 1;
     m_goods = testing_support::ReadHostFile(root + "/Save/Check/Goods.dat");
+    TIniFile objects;
+    if (m_ok && objects.LoadPacked(("\\Save\\Check\\" + State("Obj")).c_str())) {
+      int32_t count = 0;
+      objects.GetInt("Head", "Count", 0, &count);
+      for (int32_t i = 0; i < count && i < 1000; ++i) {
+        char section[16];
+        std::snprintf(section, sizeof section, "OBJ%03d", static_cast<int>(i));
+        int32_t kind = 0, x = 0, y = 0;
+        objects.GetInt(section, "Kind", 0, &kind);
+        objects.GetInt(section, "MapX", 0, &x);
+        objects.GetInt(section, "MapY", 0, &y);
+        m_objects.push_back(objects.GetString(section, "ObjName") + "|" + objects.GetString(section, "ObjFile") + "|" +
+                            objects.GetString(section, "WavFile") + " kind " + std::to_string(kind) + " at " +
+                            std::to_string(x) + "," + std::to_string(y));
+      }
+    }
     gc_PackSet.Reset();
     SetDataDir("\\");
     plat::SetRootDir("");
@@ -56,6 +74,8 @@ class SavedSlot {
   }
   // A text of game.ini's [State].
   std::string State(const char* key) const { return m_game.GetString("State", key); }
+  // The map objects in the order of their file: "name|picture|sound kind K at X,Y".
+  const std::vector<std::string>& Objects() const { return m_objects; }
 
   // Slot 1 .. 99 of Goods.dat (the bag, the quick slots, the equipment): its goods number (0 for
   // none) and the item's wear.
@@ -80,6 +100,7 @@ class SavedSlot {
   static constexpr size_t kSlotBytes = 2 + 176;  // the goods number, then its item
   TIniFile m_player, m_game;
   std::string m_goods;
+  std::vector<std::string> m_objects;
   bool m_ok = false;
 };
 

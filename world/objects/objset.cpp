@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/data/inifile.h"
 #include "engine/shell/debuglog.h"
@@ -41,19 +43,33 @@ int TObjSet::LoadFromMap(TDataFile* file, int count) {
   return 1;
 }
 
+int TObjSet::ReadFile(const char* name, TIniFile& ini) {
+  m_FileName = name;
+  int32_t count = 0;
+  if (!ini.LoadPacked(name)) {
+    DebugLog("TObjSet::Load(%s) Failed", name);
+    return -1;
+  }
+  ini.GetInt("Head", "Count", 0, &count);
+  return count;
+}
+
+int TObjSet::PlaceEntry(const TObj& entry) {
+  const int slot = GetFreeSlot();
+  if (!slot) return 0;
+  TObj& o = m_Obj[slot];
+  o.CopyFrom(entry, slot);
+  o.LoadResources();
+  o.SetPos(o.GetMapX(), o.GetMapY());
+  return slot;
+}
+
 void TObjSet::Load(const char* name, int) {
   for (int i = 1; i < kSlots; ++i)
     if (m_Obj[i].IsLive() && m_Obj[i].GetKind() != TObj::kLoop) m_Obj[i].Free();
 
   TIniFile ini;
-  int32_t count = 0;
-  if (name && *name) {
-    m_FileName = name;
-    if (ini.LoadPacked(name))
-      ini.GetInt("Head", "Count", 0, &count);
-    else
-      DebugLog("TObjSet::Load(%s) Failed", name);
-  }
+  const int32_t count = name && *name ? ReadFile(name, ini) : 0;
 
   // The Kind-0 objects that stayed: each may stand for one entry of the file.
   bool kept[kSlots] = {};
@@ -75,12 +91,46 @@ void TObjSet::Load(const char* name, int) {
         continue;
       }
     }
-    const int slot = GetFreeSlot();
-    if (!slot) break;  // full: the rest of the file is skipped
-    TObj& o = m_Obj[slot];
-    o.CopyFrom(entry, slot);
-    o.LoadResources();
-    o.SetPos(o.GetMapX(), o.GetMapY());
+    if (!PlaceEntry(entry)) break;  // full: the rest of the file is skipped
+  }
+}
+
+void TObjSet::Restore(const char* name) {
+  TIniFile ini;
+  const int32_t count = name && *name ? ReadFile(name, ini) : -1;
+  if (count < 0) {
+    // Nothing to restore: the map's own loops stay, as a load of no file keeps them.
+    Load("", 1);
+    return;
+  }
+  // What stands here now came from the map. An entry on a tile where the map put the same
+  // picture is that object: it keeps the offsets the map gave it, which no object file holds.
+  struct MapPlaced {
+    int x, y;
+    std::string file;
+    int16_t offX, offY;
+    bool taken;
+  };
+  std::vector<MapPlaced> placed;
+  for (int i = 1; i < kSlots; ++i) {
+    TObj& o = m_Obj[i];
+    if (!o.IsLive()) continue;
+    placed.push_back({o.GetMapX(), o.GetMapY(), o.GetObjFile(), o.m_sOffX, o.m_sOffY, false});
+    o.Free();
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    char section[16];
+    SectionName(section, i);
+    TObj entry;
+    entry.Load(ini, section);
+    for (MapPlaced& p : placed)
+      if (!p.taken && p.x == entry.GetMapX() && p.y == entry.GetMapY() && p.file == entry.GetObjFile()) {
+        entry.m_sOffX = p.offX;
+        entry.m_sOffY = p.offY;
+        p.taken = true;
+        break;
+      }
+    if (!PlaceEntry(entry)) break;  // full: the rest of the file is skipped
   }
 }
 

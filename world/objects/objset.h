@@ -10,6 +10,7 @@
 #include "world/objects/obj.h"
 
 class TDataFile;
+class TIniFile;
 
 class TObjSet {
  public:
@@ -25,6 +26,12 @@ class TObjSet {
   // object already there (same ObjFile and tile) is skipped, so the map's own objects are not
   // doubled. A full set skips the rest of the file. flag has no effect.
   void Load(const char* name, int flag);
+  // A saved game's object file, which holds every object that was live when it was written, the
+  // map's own among them: when it reads, its objects take the place of every live object (a loop
+  // the game deleted, moved or changed stays as it was saved). An entry on a tile where the same
+  // picture stood keeps that object's offsets. The name is remembered; a file that cannot be read
+  // ("TObjSet::Load(%s) Failed"), or no name, keeps what Load keeps: the map's Kind-0 objects.
+  void Restore(const char* name);
   // Nothing for an empty name; else remembers it and writes every live object in slot order
   // ([Head] Map and Count, "OBJ%03d" from 0) to name in the current data directory, LZPK-packed
   // when packed is not 0. A file that cannot be written logs "TObjSet::Save() Failed".
@@ -81,6 +88,11 @@ class TObjSet {
   // The live objects on the tile, at most its object count, in slot order: draws those of the
   // ground pass or of the standing pass; the number of live objects met.
   int DrawAt(int x, int y, bool ground);
+  // Remembers name and reads it from the current data directory: [Head] Count, or -1 when it
+  // cannot be read ("TObjSet::Load(%s) Failed").
+  int ReadFile(const char* name, TIniFile& ini);
+  // A copy of entry in the first free slot with its resources, on its tile: the slot, 0 when full.
+  int PlaceEntry(const TObj& entry);
 
   TObj m_Obj[kSlots];
   TObjTemplate m_Template;

@@ -1,12 +1,15 @@
 // Saving and loading on a copy of the sample tree, the program started in process: a new game's
-// working directory from \Ini\GameInit, a save into a slot and the game loaded back from it; the
-// slots and packages that a load refuses, and a save whose build fails. And the copy of changed
-// files between two directories.
+// working directory from \Ini\GameInit, a save into a slot and the game loaded back from it, with
+// everything the owners keep (goods, horses, partners, people, map objects, options); the map's
+// own objects changed, sets without a file of their own, the letterbox of a cut scene, and a
+// script's owner across LoadGame; the slots and packages that a load refuses, and a save whose
+// build fails. And the copy of changed files between two directories.
 #include "game/play/gamesave.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,12 +20,18 @@
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
 #include "engine/data/paths.h"
+#include "engine/effects/d3d.h"
 #include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/layers.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/memo.h"
 #include "screens/system/saveload.h"
@@ -30,7 +39,10 @@
 #include "tests/support/test_support.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
+#include "tools/writers/script_writer.h"
+#include "world/goods/goodskind.h"
 #include "world/map/map.h"
+#include "world/objects/objset.h"
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -45,6 +57,117 @@ std::vector<std::string> FilesOf(const std::string& hostDir) {
   for (const auto& e : fs::directory_iterator(hostDir, ec)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+template <class... Args>
+std::string Line(const char* format, Args... args) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+// The live map objects in slot order, each with every field an object file keeps, its current
+// frame and the offsets the map gave it.
+std::vector<std::string> Objects() {
+  std::vector<std::string> v;
+  for (int i = 1; i < TObjSet::kSlots; ++i)
+    if (const TObj* o = gc_ObjSet.GetLive(i))
+      v.push_back(
+          Line("%s|%s|%s|%s kind %d dir %d lum %d at %d,%d offset %d,%d damage %d frame %d bottom %d die %d "
+               "tran %d count %d",
+               o->GetName(), o->GetObjFile(), o->GetWavFile(), o->GetScriptFile(), o->GetKind(), o->GetDir(),
+               o->GetLum(), o->GetMapX(), o->GetMapY(), o->GetOffsetX(), o->GetOffsetY(), o->GetDamage(),
+               o->GetRes().GetFrame(), o->GetOnBottom(), o->GetDie(), o->GetTranLevel(), o->GetCount()));
+  return v;
+}
+
+// Every live character but the partners (whom the player places by himself), in name order: the
+// fields the character files keep.
+std::vector<std::string> People() {
+  std::vector<std::string> v;
+  for (int i = 1; i < TNpc::kCount; ++i) {
+    const TNpc& n = g_Npc[i];
+    if (!n.IsLive() || n.m_byKind == 5) continue;
+    v.push_back(
+        Line("%s kind %d %s at %d,%d dir %d action %d script %s life %d/%d defend %d thew %d/%d mana %d/%d "
+             "relation %d attack %d evade %d level %d exp %d/%d death %s goods %d",
+             n.m_szName, n.m_byKind, n.m_szNpcIni, n.m_MapX, n.m_MapY, n.m_byDir, n.m_byAction, n.m_szScriptFile,
+             n.m_nLife, n.m_nLifeMax, n.m_nDefend, n.m_nThew, n.m_nThewMax, n.m_nMana, n.m_nManaMax, n.m_byRelation,
+             n.m_nAttack, n.m_sEvade, n.m_sLevel, n.m_nExp, n.m_nLevelUpExp, n.m_szDeathScript, n.m_sGoods));
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The player's bag, quick slots and equipment, his horses and his partners.
+std::vector<std::string> Belongings() {
+  std::vector<std::string> v;
+  for (int s = 1; s < TPlayer::kBagSlots; ++s) {
+    const TGoodsItem& g = *gc_Player.m_Goods.Item(s);
+    if (g.IsEmpty()) continue;
+    const TGoodsKind* kind = gc_GoodsKindList.Get(g.KindSlot);
+    v.push_back(Line("slot %d: goods %d %s solidity %d/%d cost %d mix %d", s, kind ? kind->Id : 0, g.Name, g.Solidity,
+                     g.SolidityMax, g.Cost, g.MixNum));
+  }
+  for (const THorse& h : gc_Player.m_Horse)
+    v.push_back(Line("horse %d %s life %d/%d level %d exp %d", h.wId, h.szName, h.nLife, h.nLifeMax, h.sLevel, h.nExp));
+  v.push_back(Line("riding %d on %d", gc_Player.m_sHorseIdx, gc_Player.m_sPlayerState));
+  for (int32_t index : gc_Player.m_nPartner)
+    if (index > 0) {
+      const TNpc& n = g_Npc[index];
+      v.push_back(Line("partner %s kind %d %s life %d/%d level %d exp %d", n.m_szName, n.m_byKind, n.m_szNpcIni,
+                       n.m_nLife, n.m_nLifeMax, n.m_sLevel, n.m_nExp));
+    }
+  return v;
+}
+
+// Every option a game keeps: its field, a value unlike a new game's, and that value as a load
+// gives it back.
+struct OptionCase {
+  const char* key;
+  int* field;
+  int saved, loaded;
+};
+int g_SkipTarget = 0, g_MapTime = 0, g_MapSutar = 0, g_ColourR = 0, g_ColourG = 0, g_ColourB = 0;
+std::vector<OptionCase> OptionCases() {
+  return {{"ShadowTrans", &TOption::ShadowTrans, 0, 0},
+          {"PlayerTrans", &TOption::PlayerTrans, 0, 0},
+          {"SoundEffect", &TOption::SoundEffect, 0, 0},
+          {"MusicEffect", &TOption::MusicEffect, 0, 0},
+          {"DynamicLoad", &TOption::DynamicLoad, 0, 0},
+          {"FillBackBuf", &TOption::FillBackBuf, 0, 0},
+          {"AutoSkipFrm", &TOption::AutoSkipFrm, 0, 0},
+          {"MuiscVolume", &TOption::MuiscVolume, -700, -700},
+          {"SoundVolume", &TOption::SoundVolume, -300, -300},
+          {"SkipFrameNum", &g_SkipTarget, 2, 2},
+          {"MapTimeColorR", &g_ColourR, 0, 0},
+          {"MapTimeColorG", &g_ColourG, 0, 0},
+          {"MapTimeColorB", &g_ColourB, 0, 0},
+          {"ShowPeopleBoard", &TOption::ShowPeopleBoard, 0, 0},
+          {"ShowDamage", &TOption::ShowDamage, 0, 0},
+          {"ShowFog", &TOption::ShowFog, 0, 0},
+          // Stored as they are: the halos stay on with the weather off.
+          {"ShowLight", &TOption::ShowLight, 1, 1},
+          {"ShowEffect", &TOption::ShowEffect, 0, 0},
+          {"MainLum", &TOption::MainLum, 20, 20},
+          // A saved game is always fully bright.
+          {"FadeLum", &TOption::FadeLum, 12, 31},
+          {"MapTime", &g_MapTime, 4, 4},
+          {"MapSutar", &g_MapSutar, 5, 5}};
+}
+// The options that are not plain fields, read into and written from their stand-ins.
+void ReadOptionStandIns() {
+  g_SkipTarget = g_GameLayers.options.skipTarget();
+  g_MapTime = g_GameLayers.options.mapTime();
+  g_MapSutar = TOption::MapSutar;
+  g_ColourR = TOption::MapTimeColorR;
+  g_ColourG = TOption::MapTimeColorG;
+  g_ColourB = TOption::MapTimeColorB;
+}
+void WriteOptionStandIns() {
+  g_GameLayers.options.setSkipTarget(g_SkipTarget);
+  g_GameLayers.options.setMapTime(g_MapTime);
+  TOption::SetMapSutar(static_cast<int16_t>(g_MapSutar));
 }
 
 // What of the running game a bad load must leave as it was.
@@ -70,13 +193,52 @@ class GameSaveTest : public ::testing::Test {
     gc_Game.Clear();
     ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
     ASSERT_NE(gc_Player.Npc(), nullptr);
+    m_mapTime = g_GameLayers.options.mapTime();
   }
   void TearDown() override {
+    // The options as the test found them, and what they set.
+    m_options.Restore();
+    TOption::SetMapSutar(TOption::MapSutar);
+    TOption::SetShowPeopleBoard(TOption::ShowPeopleBoard);
+    TOption::SetMusicVolume(TOption::MuiscVolume);
+    if (g_GameLayers.options.setSkipTarget) g_GameLayers.options.setSkipTarget(0);
+    if (m_mapTime >= 0 && g_GameLayers.options.setMapTime) g_GameLayers.options.setMapTime(m_mapTime);
+    gc_Game.EndWideScreen();
     plat::ClearTestLocalTime();
     sample_play::Stop();
     plat::ClearTestTick();
   }
   std::string Host(const std::string& rel) const { return m_root.path() + "/" + rel; }
+  // The lines as the file t.txt of \script\common, run by the runner until it is idle (at most
+  // 400 steps), each step a tick of the play object later.
+  void RunLines(const std::vector<std::string>& lines) {
+    writers::ScriptText text;
+    for (const std::string& l : lines) text.Line(l);
+    m_root.WriteFile("script/common/t.txt", text.Text());
+    SetDataDir("\\script\\common");
+    gc_ScriptRunner.Push("t.txt");
+    for (int i = 0; i < 400 && gc_ScriptRunner.IsBusy(); ++i) Step();
+  }
+  // The runner once, 31 ms after the last step, its update tick due.
+  void Step() {
+    plat::SetTestTick(m_tick += 31);
+    gc_Game.Tick();
+    gc_ScriptRunner.Run();
+  }
+  // Frames of play 31 ms apart, each ending as the engine ends it.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      plat::SetTestTick(m_tick += 31);
+      RunStateFrame();
+    }
+  }
+  // Saved into slot 1, played on, loaded back: the load's result.
+  int SaveAndLoad() {
+    gc_Game.Save(1);
+    // Played on: whatever the load brings back was written by the save.
+    gc_Game.Clear();
+    return gc_Game.Load(1);
+  }
   World Now() const {
     World w;
     w.map = Map.GetName();
@@ -91,6 +253,9 @@ class GameSaveTest : public ::testing::Test {
   }
 
   TempDir m_root;
+  uint32_t m_tick = 1000;
+  const sample_play::OptionRecord m_options;
+  int m_mapTime = -1;
 };
 
 TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
@@ -116,7 +281,63 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   gc_GuiMemo.ClearMemo();
   gc_GuiMemo.AddMemo("\xA8\xA3\xA7\xF8\xAA\xF8");  // 見村長
   gc_Timer.Start(90, "late.txt");
-  TOption::SetFadeLum(12);
+  // His goods: boots picked up and worn down, a potion moved from its quick slot into the bag.
+  gc_Player.PickUpGoods(5);
+  for (int slot = 1; slot < TPlayer::kBagSlots; ++slot)
+    if (TGoodsItem& g = *gc_Player.m_Goods.Item(slot); !g.IsEmpty() && g.Solidity > 1) g.Solidity -= 1;
+  gc_Player.MoveGoods(83, 40);
+  // A horse he rode hard, and the elder walking with him as his partner.
+  ASSERT_EQ(gc_Player.AddHorse(1), 1) << DebugLogText();
+  gc_Player.CurrentHorse()->nLife -= 7;
+  gc_Player.CurrentHorse()->nExp = 33;
+  const char kElder[] = "\xAA\xF8\xA6\xD1";  // 長老
+  const int elder = gc_NpcSet.FindByName(kElder);
+  ASSERT_GT(elder, 0);
+  g_Npc[elder].m_nLife = 61;
+  gc_NpcSet.SetKindByName(kElder, 5);
+  ASSERT_EQ(gc_Player.FindPartnerSlot(elder), 0);
+  // The people: the grocer moved, turned and given another script, the bandit hurt and angered.
+  const int grocer = gc_NpcSet.FindByName("\xC2\xF8\xB3\x66\xB0\xD3");  // 雜貨商
+  const int bandit = gc_NpcSet.FindByName("\xA4\x73\xB8\xE9");          // 山賊
+  ASSERT_GT(grocer, 0);
+  ASSERT_GT(bandit, 0);
+  g_Npc[grocer].PlaceAt(g_Npc[grocer].m_MapX + 1, g_Npc[grocer].m_MapY + 2);
+  g_Npc[grocer].SetDir(5);
+  std::snprintf(g_Npc[grocer].m_szScriptFile, sizeof g_Npc[grocer].m_szScriptFile, "%s", "Later.txt");
+  g_Npc[bandit].m_nLife = 17;
+  g_Npc[bandit].m_byRelation = 2;
+  g_Npc[bandit].m_nExp = 71;
+  // The town's objects, of every Kind: of the map's two loops the fire is gone and the fountain
+  // stands elsewhere; the chest stands open, the tree moved, the spikes hurt more, and a body
+  // (Kind 2) lies fading.
+  auto find = [](const char* file, int kind) -> TObj* {
+    for (int i = 1; i < TObjSet::kSlots; ++i)
+      if (TObj* o = gc_ObjSet.GetLive(i); o && o->GetKind() == kind && std::string(o->GetObjFile()) == file) return o;
+    return nullptr;
+  };
+  TObj* fire = find("fire.ini", 0);
+  TObj* fountain = find("fountain.ini", 0);
+  ASSERT_TRUE(fire && fountain);
+  fire->Free();
+  fountain->SetPos(30, 44);
+  ASSERT_TRUE(find("chest.ini", 1) && find("tree.ini", 5) && find("spikes.ini", 6));
+  find("chest.ini", 1)->SetAnimCommand(TObj::kAnimForward);
+  find("chest.ini", 1)->Update();
+  find("tree.ini", 5)->SetPos(27, 38);
+  ASSERT_EQ(gc_ObjSet.Template().LoadIni("body.ini"), 1) << DebugLogText();
+  TObj* body = gc_ObjSet.GetLive(gc_ObjSet.AddObj(24, 44));
+  ASSERT_NE(body, nullptr);
+  body->SetKind(TObj::kGround);
+  std::vector<int> kinds;
+  for (int i = 1; i < TObjSet::kSlots; ++i)
+    if (const TObj* o = gc_ObjSet.GetLive(i)) kinds.push_back(o->GetKind());
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  // Every option away from a new game's.
+  for (const OptionCase& o : OptionCases()) *o.field = o.saved;
+  WriteOptionStandIns();
+  ReadOptionStandIns();
+  const std::vector<std::string> belongings = Belongings(), folk = People(), objects = Objects();
   // A fireball on its way: the flying objects' file keeps where it is, not its pictures.
   ASSERT_EQ(gc_FlySet.Launch("fireball.ini", 1, hero->m_sIndex, 0, 0, 0), 1) << DebugLogText();
   std::vector<std::pair<int, int>> flights;
@@ -144,7 +365,19 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   SetScriptVar("Chapter", 9);
   gc_GuiMemo.ClearMemo();
   gc_Timer.Stop();
+  gc_Player.ClearGoods();
+  gc_Player.ClearHorses();
+  gc_Player.ClearPartners();
+  g_Npc[bandit].m_nLife = 100;
+  gc_ObjSet.Clear();
+  for (const OptionCase& o : OptionCases()) *o.field = o.saved + 1;
+  WriteOptionStandIns();
   ASSERT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+  EXPECT_EQ(Belongings(), belongings);
+  EXPECT_EQ(People(), folk);
+  EXPECT_EQ(Objects(), objects);
+  ReadOptionStandIns();
+  for (const OptionCase& o : OptionCases()) EXPECT_EQ(*o.field, o.loaded) << o.key;
 
   World loaded = Now();
   EXPECT_EQ(loaded.map, saved.map);
@@ -172,6 +405,163 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
     if (gc_FlySet.Obj(i).IsLive()) flown.emplace_back(gc_FlySet.Obj(i).MapX, gc_FlySet.Obj(i).MapY);
   EXPECT_EQ(flown, flights);
   EXPECT_FALSE(fs::exists(Host("Save/Load")));
+}
+
+// The town's map file places two loops (Kind 0), the fire and the fountain, which the game's
+// object file holds as well: however the game changed them, a saved game gives them back as
+// they were when it was saved, once each.
+TEST_F(GameSaveTest, TheMapsOwnObjectsComeBackAsTheGameLeftThem) {
+  struct Case {
+    const char* name;
+    void (*change)(TObj& fire);
+  };
+  const Case cases[] = {
+      {"untouched", [](TObj&) {}},
+      {"deleted", [](TObj& o) { o.Free(); }},
+      {"moved", [](TObj& o) { o.SetPos(30, 44); }},
+      {"made a static object", [](TObj& o) { o.SetKind(TObj::kStatic); }},
+      {"given a script", [](TObj& o) { o.SetScriptFile("Warm.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+    TObj* fire = nullptr;
+    for (int i = 1; i < TObjSet::kSlots && !fire; ++i)
+      if (TObj* o = gc_ObjSet.GetLive(i); o && o->GetKind() == 0 && std::string(o->GetObjFile()) == "fire.ini")
+        fire = o;
+    ASSERT_NE(fire, nullptr);
+    c.change(*fire);
+    const std::vector<std::string> objects = Objects();
+    ASSERT_EQ(SaveAndLoad(), 1) << DebugLogText();
+    EXPECT_EQ(Objects(), objects);
+    // The map marks each tile with the objects standing on it, no more.
+    for (int x : {26, 30})
+      for (int y : {42, 44}) {
+        int on = 0;
+        for (int i = 1; i < TObjSet::kSlots; ++i)
+          if (const TObj* o = gc_ObjSet.GetLive(i)) on += o->GetMapX() == x && o->GetMapY() == y;
+        EXPECT_EQ(Map.GetObjCount(x, y), on) << x << "," << y;
+      }
+  }
+}
+
+// A set that no file of its own holds (the characters cleared by a script, the objects and
+// characters of a map loaded without theirs) is saved under the map's name, and what stood on
+// the map comes back.
+TEST_F(GameSaveTest, ASetWithoutAFileOfItsOwnIsSavedUnderTheMapsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* npc;
+    const char* obj;
+  };
+  const Case cases[] = {
+      {"ClearNpc, then AddNpc", {"ClearNpc;", "AddNpc(\"wolf.ini\", 20, 40, 3);"}, "town.map.npc", "town.obj"},
+      {"LoadMap without LoadNpc or LoadObj",
+       {"LoadMap(\"town.map\");", "AddNpc(\"wolf.ini\", 20, 40, 3);", "AddObj(\"body.ini\", 24, 44, 0);"},
+       "town.map.npc",
+       "town.map.obj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+    RunLines(c.lines);
+    ASSERT_FALSE(gc_ScriptRunner.IsBusy());
+    const std::vector<std::string> folk = People(), objects = Objects();
+    ASSERT_NE(std::find_if(folk.begin(), folk.end(),
+                           [](const std::string& p) { return p.find("wolf.ini at 20,40 dir 3") != std::string::npos; }),
+              folk.end());
+    ASSERT_EQ(SaveAndLoad(), 1) << DebugLogText();
+    EXPECT_EQ(People(), folk);
+    EXPECT_EQ(Objects(), objects);
+    EXPECT_EQ(std::string(gc_NpcSet.GetFileName()), c.npc);
+    EXPECT_EQ(gc_ObjSet.GetFileName(), c.obj);
+  }
+}
+
+// A load and a new game end a cut scene's letterbox: the map fills the screen again, the little
+// map shows, and the clouds and snow cover the whole screen.
+TEST_F(GameSaveTest, ALoadOrANewGameEndsTheLetterbox) {
+  const plat::raster::Device* effects = D3D_GetDevice();
+  ASSERT_NE(effects, nullptr);
+  auto whole = [&] {
+    const plat::raster::Viewport& vp = effects->GetViewport();
+    const plat::Rect &view = gc_Game.m_rcView, &full = gc_Game.m_rcFull;
+    return gc_Game.m_bWideScreen == 0 && view.top == full.top && view.bottom == full.bottom && vp.y == 0 &&
+           vp.height == gc_Game.m_rcFull.bottom - gc_Game.m_rcFull.top;
+  };
+  ASSERT_TRUE(whole());
+  // A band of the screen below its top, where the letterbox's upper bar stands.
+  auto band = [] {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    std::vector<uint8_t> out;
+    if (!plat::ReadPresentedFrame(rgb, w, h) || w != 800 || h != 600) return out;
+    for (int y = 40; y < 100; ++y) out.insert(out.end(), &rgb[3 * (y * 800 + 300)], &rgb[3 * (y * 800 + 700)]);
+    return out;
+  };
+  Play(3);
+  const std::vector<uint8_t> town = band();
+  ASSERT_FALSE(town.empty());
+  EXPECT_LT(std::count(town.begin(), town.end(), 0), std::ptrdiff_t(town.size() / 4));
+  // Saved in the middle of the scene, its bars grown by the script.
+  RunLines({"EnableWideScreen;"});
+  ASSERT_EQ(gc_Game.m_rcView.top - gc_Game.m_rcFull.top, 100);
+  ASSERT_EQ(effects->GetViewport().y, 100);
+  Play(3);
+  const std::vector<uint8_t> bar = band();
+  ASSERT_EQ(bar, std::vector<uint8_t>(bar.size(), 0));
+  gc_Game.Save(1);
+  ASSERT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+  EXPECT_TRUE(whole());
+  // Drawn: the town reaches the screen's top again, where the bar stood.
+  Play(3);
+  const std::vector<uint8_t> loaded = band();
+  ASSERT_EQ(loaded.size(), town.size());
+  size_t same = 0;
+  for (size_t i = 0; i < town.size(); ++i) same += loaded[i] == town[i];
+  EXPECT_GT(same, town.size() * 3 / 4);
+
+  // A new game during the scene.
+  RunLines({"EnableWideScreenEx;"});
+  ASSERT_EQ(gc_Game.m_bWideScreen, 1u);
+  gc_Game.NewGame();
+  EXPECT_TRUE(whole());
+  gc_ScriptRunner.ClearQueue();
+
+  // The bars grown by EnableWideScreen and taken away at once.
+  gc_Game.Clear();
+  ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+  RunLines({"EnableWideScreen;", "DisableWideScreenEx;"});
+  EXPECT_TRUE(whole());
+}
+
+// LoadGame puts other characters and objects in the records: the script that loaded the game
+// forgets its owners, and at its end no loaded character is turned to where its owner faced.
+TEST_F(GameSaveTest, LoadGameFromAScriptForgetsTheScriptsOwners) {
+  const int doctor = gc_NpcSet.FindByName("\xA4\x6A\xA4\xD2");  // 大夫
+  ASSERT_GT(doctor, 0);
+  g_Npc[doctor].SetDir(6);
+  gc_Game.Save(1);
+  g_Npc[doctor].SetDir(2);
+  gc_ScriptRunner.SetOwnerNpc(doctor);
+  gc_ScriptRunner.SetOwnerObj(gc_ObjSet.FindByName("chest"));
+  ASSERT_NE(gc_ScriptRunner.OwnerObj(), 0);
+  m_root.WriteFile("script/common/t.txt", writers::ScriptText().Line("LoadGame(1);").Line("Sleep(0);").Text());
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("t.txt");
+  Step();
+  ASSERT_TRUE(gc_ScriptRunner.IsBusy());
+  EXPECT_EQ(gc_ScriptRunner.OwnerNpc(), 0);
+  EXPECT_EQ(gc_ScriptRunner.OwnerObj(), 0);
+  ASSERT_TRUE(g_Npc[doctor].IsLive());
+  const int loaded = g_Npc[doctor].m_byDir;
+  ASSERT_NE(loaded, 2);
+  for (int i = 0; i < 5 && gc_ScriptRunner.IsBusy(); ++i) Step();
+  EXPECT_FALSE(gc_ScriptRunner.IsBusy());
+  EXPECT_EQ(g_Npc[doctor].m_byDir, loaded);
 }
 
 // The window's close empties the working directory; a load in the next run brings the game back.

@@ -1,9 +1,11 @@
 // The real program on the sample tree, driven by input files: a new game, the hero walked away
 // away from where the town starts him, the panels, the game menu and the save screen saving slot 1;
 // then a second start that loads slot 1 from the title and finds the hero where he was saved.
-// The save's stamp is the clock's local time, fixed for the run.
+// The save's stamp is the clock's local time, fixed for the run. And the town's objects, changed
+// by the new game's script, come back from a save exactly as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "platform/bytes.h"
 #include "tests/game/sample_program.h"
+#include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -107,6 +110,43 @@ TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {
   };
   EXPECT_TRUE(near(*loaded, *saved)) << loaded->first << "," << loaded->second;
   EXPECT_FALSE(near(*loaded, *start));
+}
+
+TEST_F(SaveLoadProgramTest, TownObjectsAScriptChangedComeBackExactlyFromASave) {
+  // The new game's script, once the game is loaded, changes the town's objects: of the map's own
+  // loops the fire is made a body and cleared away and the fountain moved; the tree is deleted
+  // and the chest moved.
+  std::string script = m_root.ReadFile("script/common/NewGame.txt");
+  const std::string after = "Assign($Chapter, 1);";
+  const size_t at = script.find(after);
+  ASSERT_NE(at, std::string::npos);
+  script.insert(
+      at + after.size(),
+      " SetObjKind(\"\", 2); ClearBody; SetObjPos(\"\", 30, 44); DelObj(\"tree\"); SetObjPos(\"chest\", 24, 31);");
+  m_root.WriteFile("script/common/NewGame.txt", script);
+
+  // New Game, then saved through the menu.
+  RunResult r = Run("10 move 648 268\n12 button down left\n13 button up left\n" + sample_save::SaveFrom(300), 400,
+                    {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::vector<std::string> saved = sample_save::SavedSlot(m_root.path(), 1).Objects();
+  auto has = [](const std::vector<std::string>& v, const std::string& line) {
+    return std::find(v.begin(), v.end(), line) != v.end();
+  };
+  EXPECT_TRUE(has(saved, "|fountain.ini| kind 0 at 30,44")) << testing::PrintToString(saved);
+  EXPECT_TRUE(has(saved, "chest|chest.ini| kind 1 at 24,31"));
+  EXPECT_TRUE(has(saved, "fire||fire.wav kind 3 at 26,42"));
+  for (const std::string& gone :
+       {"|fire.ini| kind 0 at 26,42", "|fire.ini| kind 2 at 26,42", "tree|tree.ini| kind 5 at 27,36"})
+    EXPECT_FALSE(has(saved, gone)) << gone;
+
+  // A second start loads the slot from the title and saves it again: the same objects.
+  r = Run("10 move 648 324\n12 button down left\n13 button up left\n50 key down L\n51 key up L\n" +
+              sample_save::SaveFrom(150),
+          250, {{"GAME_FIXED_TIME", "2004-04-08 10:00:00"}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_NE(m_root.ReadFile("Save/s1/GameSave.ini").find(" 04/08/04 "), std::string::npos) << "saved again";
+  EXPECT_EQ(sample_save::SavedSlot(m_root.path(), 1).Objects(), saved) << m_root.ReadFile("debug.txt");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The object set: object files read back as they were saved, the map's own objects kept and not
-// doubled by a saved game, records of the map file, barriers as the map sees them, the full set,
-// names, scripts, and where and how objects are drawn by the map's two passes.
+// doubled by a load, a saved game's objects restored exactly, records of the map file, barriers as the map sees them,
+// the full set, names, scripts, and where and how objects are drawn by the map's two passes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,7 +145,7 @@ TEST_F(ObjSetTest, SavingAndLoadingAgainKeepsExactlyTheObjectsThatWereThere) {
 
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
-    // A saved game: the map again, then its objects.
+    // The map again, then its objects as LoadObj reads them.
     ASSERT_EQ(Map.Load("a.map", 0), 1);
     SetDataDir("\\Save\\Game");
     gc_ObjSet.Load("a.obj", 1);
@@ -171,6 +171,66 @@ TEST_F(ObjSetTest, SavingAndLoadingAgainKeepsExactlyTheObjectsThatWereThere) {
   EXPECT_EQ(gc_ObjSet.GetLiveCount(), 3);
   EXPECT_EQ(Map.GetObjCount(6, 6), 0);
   EXPECT_EQ(Map.GetBlock(6, 6), 0);
+}
+
+// A saved game's object file holds every object that was live: restored, it takes the place of
+// what the map put down, the map's own loops among them, and the objects the map placed keep the
+// offsets it gave them (no object file holds offsets).
+TEST_F(ObjSetTest, RestoringASavedGameGivesBackExactlyItsObjects) {
+  WriteRes("tree.ini", "tree.mpc", BarSprite(1, 2));
+  WriteRes("box.ini", "box.mpc", BarSprite(1, 4));
+  writers::MapFile m = writers::MapFile::Grid(20, 40);
+  // Loops: one kept as it is, one deleted, one moved, one made static; a box of the map.
+  m.objects = {{"tree.ini", 0, 0, 0, 0, 5, -7, 3, 5},
+               {"tree.ini", 0, 0, 0, 0, 0, 0, 4, 5},
+               {"tree.ini", 0, 0, 0, 0, 2, 2, 5, 5},
+               {"box.ini", 0, 0, 0, 0, -3, 4, 6, 5},
+               {"box.ini", 0, 0, 1, 0, 1, 1, 6, 6}};
+  WriteMap("a.map", m);
+  Write("Save/Game/keep", "");
+  ASSERT_EQ(Map.Load("a.map", 0), 1);
+  auto line = [](const TObj& o) {
+    return Fields(o) + " offset " + std::to_string(o.GetOffsetX()) + "," + std::to_string(o.GetOffsetY());
+  };
+  auto all = [&] {
+    std::vector<std::string> v;
+    for (int i = 1; i < TObjSet::kSlots; ++i)
+      if (const TObj* o = gc_ObjSet.GetLive(i)) v.push_back(line(*o));
+    return v;
+  };
+  gc_ObjSet.GetObj(2)->Free();
+  gc_ObjSet.GetObj(3)->SetPos(8, 9);
+  gc_ObjSet.GetObj(4)->SetKind(TObj::kStatic);
+  gc_ObjSet.GetObj(5)->SetScriptFile("open.txt");
+  const std::vector<std::string> saved = all();
+  SetDataDir("\\Save\\Game");
+  gc_ObjSet.Save("a.obj", 1);
+
+  ASSERT_EQ(Map.Load("a.map", 0), 1);
+  SetDataDir("\\Save\\Game");
+  gc_ObjSet.Restore("a.obj");
+  EXPECT_EQ(all(), (std::vector<std::string>{
+                       saved[0],
+                       // Moved off its tile, it stands where the file says, without the map's offsets.
+                       "|tree.ini|||0 0 0 8,9 damage 0 frame 0 bottom 0 die 0 tran 0 count 100 height 1 offset 0,0",
+                       saved[2],
+                       saved[3],
+                   }));
+  EXPECT_EQ(gc_ObjSet.GetFileName(), "a.obj");
+  EXPECT_EQ(Map.GetObjCount(4, 5), 0);
+  EXPECT_EQ(Map.GetObjCount(5, 5), 0);
+  EXPECT_EQ(Map.GetObjCount(8, 9), 1);
+  EXPECT_EQ(gc_ObjSet.GetBarrierAt(6, 5), 0x40);
+
+  // A file that does not read, or none, keeps what LoadObj keeps: the map's loops.
+  for (const char* name : {"missing.obj", ""}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Map.Load("a.map", 0), 1);
+    ClearDebugLog();
+    gc_ObjSet.Restore(name);
+    EXPECT_EQ(gc_ObjSet.GetLiveCount(), 4);
+    EXPECT_EQ(LogHas("TObjSet::Load(missing.obj) Failed"), *name != 0);
+  }
 }
 
 TEST_F(ObjSetTest, MapRecordsAreReadFieldByFieldAndTheirNamesStayInsideTheRoot) {
