@@ -28,6 +28,12 @@ bool IsWeaponSlot(int slot) { return slot >= 91 && slot <= 93; }
 
 void CopyName(char (&to)[32], const char* from) { std::snprintf(to, sizeof(to), "%s", from ? from : ""); }
 
+// A number a script or goods add to: a sum beyond the field's range stays at its end, and one
+// above the limit at the limit.
+void Raise(int32_t& v, int32_t n, int64_t limit = INT32_MAX) {
+  v = static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + n, INT32_MIN, limit));
+}
+
 }  // namespace
 
 // ---- The body and the attack set ----------------------------------------------------------------
@@ -371,42 +377,42 @@ int TPlayer::GetWeaponSpecial(uint32_t* flags, int32_t* special, int32_t* life, 
 // ---- Stats --------------------------------------------------------------------------------------
 
 void TPlayer::AddLife(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nLife = std::min(r->m_nLife + n, r->m_nLifeMax);
+  if (TNpc* r = Npc()) Raise(r->m_nLife, n, r->m_nLifeMax);
 }
 
 void TPlayer::AddMana(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nMana = std::min(r->m_nMana + n, r->m_nManaMax);
+  if (TNpc* r = Npc()) Raise(r->m_nMana, n, r->m_nManaMax);
 }
 
 void TPlayer::AddThew(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nThew = std::min(r->m_nThew + n, r->m_nThewMax);
+  if (TNpc* r = Npc()) Raise(r->m_nThew, n, r->m_nThewMax);
 }
 
 void TPlayer::AddLifeMax(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nLifeMax += n;
+  if (TNpc* r = Npc()) Raise(r->m_nLifeMax, n);
 }
 
 void TPlayer::AddManaMax(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nManaMax += n;
+  if (TNpc* r = Npc()) Raise(r->m_nManaMax, n);
 }
 
 void TPlayer::AddThewMax(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nThewMax += n;
+  if (TNpc* r = Npc()) Raise(r->m_nThewMax, n);
 }
 
 void TPlayer::AddAttack(int32_t n) {
   if (TNpc* r = Npc()) {
-    r->m_nAttack += n;
-    r->m_Attack[0].nAttack += n;
+    Raise(r->m_nAttack, n);
+    Raise(r->m_Attack[0].nAttack, n);
   }
 }
 
 void TPlayer::AddDefend(int32_t n) {
-  if (TNpc* r = Npc()) r->m_nDefend += n;
+  if (TNpc* r = Npc()) Raise(r->m_nDefend, n);
 }
 
 void TPlayer::AddEvade(int32_t n) {
-  if (TNpc* r = Npc()) r->m_sEvade = static_cast<int16_t>(r->m_sEvade + n);
+  if (TNpc* r = Npc()) r->m_sEvade = static_cast<int16_t>(std::clamp<int64_t>(int64_t{r->m_sEvade} + n, INT16_MIN, INT16_MAX));
 }
 
 void TPlayer::SetCanFight(uint32_t on) {

@@ -122,7 +122,8 @@ void TPlayer::Load(const char* file) {
   m_nMagicSelect = CheckedMagic(Int(ini, "MagicSelect", 0));
   m_bCanFight = Int(ini, "CanFight", 1);
   m_nAddBlood = Int(ini, "AddBlood", 0);
-  m_sAddBloodStep = static_cast<int16_t>(Int(ini, "AddBloodStep", 2));
+  // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
+  m_sAddBloodStep = static_cast<int16_t>(Checked(Int(ini, "AddBloodStep", 2), 1, INT16_MAX, 2));
   m_sPlayerState = static_cast<int16_t>(Int(ini, "PlayerState", 0));
   m_sPlayerStateBak = static_cast<int16_t>(Int(ini, "PlayerStateBak", 0));
   m_sPartChanged = static_cast<int16_t>(Int(ini, "PartChanged", 0));

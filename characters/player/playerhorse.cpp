@@ -37,6 +37,10 @@ int32_t Int(const TIniFile& ini, const std::string& section, const char* key, in
   return v;
 }
 
+// A horse's Defend as its files give it, held to its share of a hit: above 100 it is 100, below
+// 0 it is 1.
+int16_t HeldDefend(int32_t defend) { return static_cast<int16_t>(defend > 100 ? 100 : defend < 0 ? 1 : defend); }
+
 // The horse box's goods go to the ground with the horse.
 void DropHorseBox() { gc_GuiGoods.DropAllItems(1); }
 
@@ -66,8 +70,7 @@ int HorseList::Load(THorse& h, int slot) {
   h.nLife = Int(ini, "Init", "Life", 100);
   h.nLifeMax = Int(ini, "Init", "LifeMax", 100);
   h.nCost = Int(ini, "Init", "Cost", 0);
-  const int32_t defend = Int(ini, "Init", "Defend", 0);
-  h.sDefend = static_cast<int16_t>(defend > 100 ? 100 : defend < 0 ? 1 : defend);
+  h.sDefend = HeldDefend(Int(ini, "Init", "Defend", 0));
   h.dwSpecialFlag = static_cast<uint32_t>(Int(ini, "Init", "SpecialFlag", 0));
   h.sLevel = static_cast<int16_t>(Int(ini, "Init", "Level", 1));
   h.sMaxLevel = static_cast<int16_t>(Int(ini, "Init", "MaxLevel", 1));
@@ -254,7 +257,7 @@ int TPlayer::LevelUpHorse() {
   h->nLife = Int(ini, sec, "Life", 100);
   h->nLifeMax = Int(ini, sec, "LifeMax", 100);
   h->nCost = Int(ini, sec, "Cost", 100);
-  h->sDefend = static_cast<int16_t>(Int(ini, sec, "Defend", 1));
+  h->sDefend = HeldDefend(Int(ini, sec, "Defend", 1));
   h->nExpNext = Int(ini, sec, "EXPNext", 100);
   return 1;
 }

@@ -172,6 +172,31 @@ TEST_F(PlayerFileTest, CraftedIndexesLoadSafely) {
   EXPECT_EQ(Hero0().m_Order.nOrder, 5);
 }
 
+// The gradual healing a save left pending goes on at its saved step; a step that would heal
+// nothing or take life (0 or less, or beyond the 16-bit field) heals at the least step, 2.
+TEST_F(PlayerFileTest, ASavedHealingStepThatHealsNothingHealsByTwo) {
+  struct Row {
+    long step;
+    int32_t healed;  // by the first step
+  } rows[] = {{2, 2}, {5, 5}, {1, 1}, {0, 2}, {-7, 2}, {40000, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.step);
+    LoadPlayer(writers::NpcKeys().Key("AddBlood", 50).Key("AddBloodStep", r.step));
+    ASSERT_NE(gc_Player.Npc(), nullptr);
+    TNpc& hero = Hero0();
+    hero.m_nLife = 100;
+    Wait(30);
+    gc_Player.Recover();
+    EXPECT_EQ(hero.m_nLife, 100 + r.healed);
+    for (int i = 0; i < 60; ++i) {
+      Wait(30);
+      gc_Player.Recover();
+    }
+    EXPECT_EQ(hero.m_nLife, 150) << "all of it, and no more";
+    EXPECT_LE(gc_Player.m_nAddBlood, 0);
+  }
+}
+
 TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
   AddGoods(1, 9, "potion");
   AddGoods(2, 1, "sword");

@@ -315,3 +315,36 @@ TEST_F(PlayerHorseTest, HorseLevelsStopBelowMaxLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level's Defend is held as the horse file's own: above 100 it is 100, below 0 it is 1. The
+// rider takes the rest of a hit ((100 - Defend) % of it), and the horse never gains by one.
+TEST_F(PlayerHorseTest, ALevelsDefendIsHeldAsTheHorsesOwn) {
+  struct Row {
+    long defend;
+    int16_t held;
+    int32_t riderLoses;  // of two hits of 40
+  } rows[] = {{250, 100, 0}, {100, 100, 0}, {45, 45, 44}, {0, 0, 80}, {-20, 1, 78}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.defend);
+    writers::HorseFile pony = Pony();
+    pony.levels = {{1, 50}, {2, 120, 150, 150, 800, r.defend}};
+    WriteHorses({pony});
+    gc_Player.FreeAllHorses();
+    ASSERT_EQ(gc_Player.AddHorse(1), 1);
+    gc_Player.UpHorse();
+    gc_Player.AddExp(60);
+    const THorse& h = gc_Player.m_Horse[0];
+    ASSERT_EQ(h.sLevel, 2);
+    EXPECT_EQ(h.sDefend, r.held);
+    TNpc& hero = Hero0();
+    hero.m_nLife = hero.m_nLifeMax;
+    for (int hit = 0; hit < 2; ++hit) hero.ApplyDamage(40, 0, 0, 1);
+    EXPECT_EQ(hero.m_nLifeMax - hero.m_nLife, r.riderLoses);
+    EXPECT_LE(h.nLife, h.nLifeMax);
+    gc_Player.DownHorse();
+  }
+}
+
+}  // namespace

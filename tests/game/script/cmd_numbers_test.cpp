@@ -2,6 +2,7 @@
 // a loaded player on the empty map.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,42 @@ TEST_F(NumberCommandTest, StatAddersRaiseTheRecordsNumbers) {
   EXPECT_EQ(h.m_Attack[0].nAttack, attack0 + 5);
   EXPECT_EQ(h.m_nDefend, defend + 7);
   EXPECT_EQ(h.m_sEvade, evade - 3);
+}
+
+// The numbers a script adds stay within their fields as AddSkillsPoint's and AddNpcLife's do: a
+// sum beyond the field's range stays at its end (and Life, Thew and Mana at their maximum).
+TEST_F(NumberCommandTest, StatAddersHoldTheirSumsWithinTheField) {
+  TNpc& h = Hero0();
+  const int32_t lifeMax = h.m_nLifeMax, thewMax = h.m_nThewMax, manaMax = h.m_nManaMax;
+  struct Row {
+    const char* statement;
+    int32_t TNpcData::*value;
+    int32_t before, after;
+  } rows[] = {
+      {"AddLife(2147483647);", &TNpcData::m_nLife, 100, lifeMax},
+      {"AddLife(-2147483647);", &TNpcData::m_nLife, -10, INT32_MIN},
+      {"AddThew(2147483647);", &TNpcData::m_nThew, 100, thewMax},
+      {"AddMana(2147483647);", &TNpcData::m_nMana, 50, manaMax},
+      {"AddLifeMax(2147483647);", &TNpcData::m_nLifeMax, lifeMax, INT32_MAX},
+      {"AddThewMax(2147483647);", &TNpcData::m_nThewMax, thewMax, INT32_MAX},
+      {"AddManaMax(-2147483647);", &TNpcData::m_nManaMax, -5, INT32_MIN},
+      {"AddAttack(2147483647);", &TNpcData::m_nAttack, 40, INT32_MAX},
+      {"AddDefend(2147483647);", &TNpcData::m_nDefend, 10, INT32_MAX},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.statement);
+    h.m_nLifeMax = lifeMax, h.m_nThewMax = thewMax, h.m_nManaMax = manaMax;
+    h.*r.value = r.before;
+    RunScript(r.statement);
+    EXPECT_EQ(h.*r.value, r.after);
+  }
+  EXPECT_EQ(h.m_Attack[0].nAttack, INT32_MAX) << "the first slot's attack with it";
+  h.m_sEvade = 32000;
+  RunScript("AddEvade(1000);");
+  EXPECT_EQ(h.m_sEvade, 32767);
+  h.m_sEvade = -32000;
+  RunScript("AddEvade(-1000);");
+  EXPECT_EQ(h.m_sEvade, -32768);
 }
 
 TEST_F(NumberCommandTest, Goods407IsALevelOfHealingAndOtherGoodsComeAndGo) {
