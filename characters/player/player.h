@@ -217,6 +217,8 @@ class TPlayer {
   void ApplyWeaponLook(int on);
   void AddEquipStats(const TGoodsItem* item);
   void RemoveEquipStats(const TGoodsItem* item);
+  // The bonuses of the worn goods (the armour and the drawn weapon) added (on) or taken away.
+  void CountWornGoods(int on);
   // Wear of the weapon (which 1, when the player attacks) or of the armour (which 2, when hit,
   // with the damage); a worn-out item breaks and leaves the bag.
   void WearEquipment(int which, int32_t amount);

@@ -234,6 +234,18 @@ void TPlayer::AddEquipStats(const TGoodsItem* item) {
   if (item->Specail & 0x100) m_bAlwaysAttack = 1;
 }
 
+void TPlayer::CountWornGoods(int on) {
+  const int weapon = m_sWeapon >= 1 && m_sWeapon <= 3 ? 90 + m_sWeapon : 0;
+  for (const int slot : {weapon, 94, 95, 96}) {
+    const TGoodsItem* item = slot ? m_Goods.Item(slot) : nullptr;
+    if (!item || item->IsEmpty()) continue;
+    if (on)
+      AddEquipStats(item);
+    else
+      RemoveEquipStats(item);
+  }
+}
+
 void TPlayer::RemoveEquipStats(const TGoodsItem* item) {
   const TGoodsKind* kind = KindOf(item);
   TNpc* n = Npc();

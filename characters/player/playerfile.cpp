@@ -314,9 +314,14 @@ int TPlayer::SaveGoodsFile(const char* file) {
 }
 
 void TPlayer::LoadGoods(const char* file) {
+  // What the old bag gave the record goes with it (the charms the goods screen carries, the
+  // armour and the drawn weapon); the new bag's armour and drawn weapon count at once.
+  gc_GuiGoods.RemoveCarriedBonuses();
+  CountWornGoods(0);
   m_Goods.Clear();
   gc_GuiGoods.ClearBoxes();
   gc_Equip.DropVanishedItems();
   m_Goods.Load(file);
+  CountWornGoods(1);
   RefreshEquipment(m_Goods);
 }

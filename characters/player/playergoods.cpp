@@ -224,7 +224,8 @@ void TPlayer::PickUpGoods(int id) {
     Post(1005, static_cast<uint32_t>(slot));
   } else {
     PlayerMessageText(73);
-    DropGoods(slot);
+    // Where the ground cannot take them either they are gone: no box would show them.
+    if (!DropGoods(slot)) m_Goods.Remove(slot);
   }
 }
 

@@ -445,6 +445,7 @@ int TGoodsList::LoadFromStream(TFile& file) {
     const uint8_t* rec = data.Data() + kRec * static_cast<uint32_t>(i - 1);
     TGoodsItem& item = m_pItems[i];
     item.ReadBytes(rec + 2);
+    item.Slot = static_cast<uint16_t>(i);  // the slot it lies in, whatever the record says
     item.ScriptFile[sizeof(item.ScriptFile) - 1] = 0;
     item.Name[sizeof(item.Name) - 1] = 0;
     const int id = GetLe<uint16_t>(rec);

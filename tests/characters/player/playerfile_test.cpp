@@ -302,6 +302,33 @@ TEST_F(PlayerFileTest, LoadGoodsFillsAnEmptiedBag) {
   EXPECT_EQ(m.message, 1000u);
 }
 
+// Goods.dat's own slot numbers are not trusted: each bag item takes the slot it lies in. A spear
+// whose record names the sword's slot counts when it is drawn and gives back what it gave when it
+// is put away; the saved game holds the right number.
+TEST_F(PlayerFileTest, BagItemsTakeTheSlotTheyLieIn) {
+  AddGoods(2, 2, "spear");
+  writers::GoodsDat dat;
+  dat.bag.resize(99);
+  writers::GoodsRecord spear = Item(91, 20);  // the sword's slot, in slot 92
+  spear.solidityMax = spear.solidity = 50;
+  dat.bag[91] = {2, spear};
+  WriteGoodsDat(dat);
+  LoadPlayer();
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(gc_Player.m_Goods.Item(92)->Slot, 92);
+  TNpc& hero = Hero0();
+  const int32_t attack = hero.m_nAttack;
+  ASSERT_EQ(gc_Player.ChangeWeapon(2, 1), 1);
+  EXPECT_EQ(hero.m_nAttack, attack + 20);
+  ASSERT_EQ(gc_Player.ChangeWeapon(2, 0), 1);
+  EXPECT_EQ(hero.m_nAttack, attack);
+  gc_Player.Save("player.ini");
+  const std::string saved = ReadBack("Save/Game/Goods.dat");
+  const size_t at = 1 + 91 * (2 + 176) + 2 + 108;  // slot 92's record, its own slot
+  ASSERT_GT(saved.size(), at + 1);
+  EXPECT_EQ(uint8_t(saved[at]) | uint8_t(saved[at + 1]) << 8, 92);
+}
+
 TEST_F(PlayerFileTest, AHorseWhosePictureIsMissingDrawsNothing) {
   writers::GoodsDat dat;
   dat.horseIdx = 2;

@@ -288,6 +288,21 @@ TEST_F(PlayerGoodsTest, GoodsGivenGoToQuickSlotsTheBagOrTheGround) {
   EXPECT_EQ(References(2), before);
 }
 
+// Goods given that the goods screen cannot place and the ground cannot take are gone, not kept
+// in a bag slot that no box shows: the bag holds none of them and their reference is given back.
+TEST_F(PlayerGoodsTest, GoodsThatNoBoxAndNoGroundTakeAreNotKeptUnseen) {
+  AddGoods(1, 9, "potion");
+  AddGoods(2, 1, "sword");
+  Give(1, 1);
+  FillGoodsBox(1);
+  FillMapList();
+  const int before = References(2);
+  gc_Player.PickUpGoods(2);
+  EXPECT_EQ(Shown(), "m73");
+  EXPECT_EQ(gc_Player.CountGoods(2), 0);
+  EXPECT_EQ(References(2), before);
+}
+
 TEST_F(PlayerGoodsTest, PickingUpFromTheMap) {
   writers::GoodsDefinition purse = Def({{"Attack", 300}});
   AddGoods(13, 13, "gold", purse);

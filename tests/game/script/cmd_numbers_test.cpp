@@ -174,6 +174,54 @@ TEST_F(NumberCommandTest, SaveGoodsThenLoadGoodsRoundTripsTheBag) {
   EXPECT_FALSE(Exists("Ini/bag.itm"));
 }
 
+// LoadGoods changes the bag for another: what the old bag's worn goods (the armour, the drawn
+// weapon) and the charms the goods screen carries gave the record goes with them, and the new
+// bag's armour and drawn weapon count at once. Put off again, everything is back where it began.
+TEST_F(NumberCommandTest, LoadGoodsTradesTheBonusesOfTheWornAndCarriedGoods) {
+  const auto def = [](const char* key, long value) { return writers::GoodsDefinition{}.Key(key, value); };
+  AddGoods(2, 2, "spear", def("Attack", 20).Key("FretPercent", 100));
+  AddGoods(4, 4, "mail", def("Defend", 10).Key("FretPercent", 100));
+  AddGoods(5, 5, "cap", def("Defend", 4).Key("FretPercent", 100));
+  AddGoods(16, 16, "charm", def("Evade", 3));
+  TNpc& h = Hero0();
+  const int32_t attack = h.m_nAttack, defend = h.m_nDefend;
+  const int16_t evade = h.m_sEvade;
+  TGoodsList& bag = gc_Player.m_Goods;
+  const auto wear = [&](int id, int slot) {
+    gc_Player.MoveGoods(bag.Add(id, 0, 0), TPlayer::kHeldSlot);
+    ASSERT_EQ(gc_Player.EquipGoods(TPlayer::kHeldSlot, slot), 1);
+  };
+  // Worn: the cap and the drawn spear, saved as the script would.
+  wear(5, 95);
+  wear(2, 92);
+  ASSERT_EQ(gc_Player.ChangeWeapon(2, 1), 1);
+  ASSERT_EQ(h.m_nAttack, attack + 20);
+  RunScript("SaveGoods(\"cap.itm\");");
+  // Another bag: the mail and a charm in the bag.
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> mail(99);
+  writers::GoodsRecord m = Item(94);
+  m.defend = 10;
+  mail[93] = {4, m};
+  mail[2] = {16, Item(3)};
+  Write("Save/Game/mail.itm", writers::GoodsStream(mail));
+  // A charm the goods screen carries counts.
+  ASSERT_EQ(gc_GuiGoods.PutItem(bag.Add(16, 0, 0)), 1);
+  ASSERT_EQ(h.m_sEvade, evade + 3);
+
+  RunScript("LoadGoods(\"mail.itm\");");
+  EXPECT_EQ(h.m_nDefend, defend + 10) << "the mail, not the cap";
+  EXPECT_EQ(h.m_nAttack, attack) << "no spear";
+  EXPECT_EQ(h.m_sEvade, evade) << "no charm carried";
+  RunScript("LoadGoods(\"cap.itm\");");
+  EXPECT_EQ(h.m_nDefend, defend + 4);
+  EXPECT_EQ(h.m_nAttack, attack + 20);
+  EXPECT_EQ(h.m_sEvade, evade);
+  ASSERT_EQ(gc_Player.UnequipGoods(95, TPlayer::kHeldSlot), 1);
+  ASSERT_EQ(gc_Player.ChangeWeapon(2, 0), 1);
+  EXPECT_EQ(h.m_nDefend, defend);
+  EXPECT_EQ(h.m_nAttack, attack);
+}
+
 TEST_F(NumberCommandTest, MagicByName) {
   for (const char* f : {"fire.ini", "ice.ini"}) {
     Write(std::string("ini/magic/") + f, writers::FlightIni(writers::FlightDef().Key("MoveKind", 2)));

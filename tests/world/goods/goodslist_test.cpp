@@ -107,7 +107,7 @@ TEST_F(GoodsListTest, AWrittenRecordReadsIntoEveryField) {
   EXPECT_EQ(it.DedendLighting, 14);
   EXPECT_EQ(it.SpecailLevelI * 1000 + it.SpecailLevelP * 100 + it.SpecailLevelF * 10 + it.SpecailLevelL, 1234);
   EXPECT_EQ(it.MixNum, 0x1516);
-  EXPECT_EQ(it.Slot, 0x1A1B);
+  EXPECT_EQ(it.Slot, 1);  // the slot it lies in, not the record's 0x1A1B
   EXPECT_EQ(it.Unused110[0], 0x21);
   EXPECT_EQ(it.Unused110[3], 0x24);
   EXPECT_EQ(it.StarFrame, -2);
@@ -127,11 +127,13 @@ TEST_F(GoodsListTest, AWrittenRecordReadsIntoEveryField) {
   EXPECT_EQ(it.Mana, 1008);
   EXPECT_EQ(it.StarWaitTick, 0xC1C2C3C4u);
   EXPECT_EQ(it.StarFrameTick, 0xD1D2D3D4u);
-  // Written back, the record is the writer's but for the definition slot and the name.
+  // Written back, the record is the writer's but for the definition slot, its own slot and the
+  // name.
   uint8_t out[TGoodsItem::kBytes];
   it.WriteBytes(out);
   std::string want = writers::GoodsRecordBytes(sword);
   want[106] = static_cast<char>(it.KindSlot), want[107] = 0;
+  want[108] = 1, want[109] = 0;
   std::memset(&want[32], 0, 64);
   std::memcpy(&want[32], "Sword", 5);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), sizeof(out)), want);
