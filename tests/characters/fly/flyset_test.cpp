@@ -225,13 +225,15 @@ TEST_F(ShotTest, AnAreaShotStrikesAroundItsCentreByDistance) {
   Put(3, 1, 1, x, y);
   Shoot(0, 2, 1);
   Run(150);
-  // The neighbour takes 50 x (2R - |dx| - |dy|) / R / 2 while the shot passes within reach; the
-  // strike on the centre tile takes it all and ends the flight.
+  // Each draw tick strikes every character within Region tiles of the shot with 50 x (2R - |dx| -
+  // |dy|) / R / 2; the strike on the centre tile takes it all and ends the flight.
   EXPECT_EQ(gc_FlySet.CountLiving(), 0);
-  const std::vector<int32_t> centre = Hits(2);
-  EXPECT_NE(std::find(centre.begin(), centre.end(), 50), centre.end());
-  for (int32_t d : Hits(3)) EXPECT_TRUE(d == 37 || d == 25 || d == 12) << d;
-  EXPECT_GE(HitsOf(3), 1);
+    // The shot passes the path's tiles 3 (four draw ticks), 4 (five) and 5: from there the centre
+  // (6, 15) is 2 rows and a column off (a share of 1 of 4: 12), then one row (3: 37), then the
+  // centre itself (50); the neighbour (7, 15) is 2 rows and a column off from tile 3 (a share of
+  // 0: no strike), one row and a column from tile 4 (2: 25), one column from tile 5 (3: 37).
+  EXPECT_EQ(Hits(2), (std::vector<int32_t>{12, 12, 12, 12, 37, 37, 37, 37, 37, 50}));
+  EXPECT_EQ(Hits(3), (std::vector<int32_t>{25, 25, 25, 25, 25, 37}));
 }
 
 TEST_F(ShotTest, ReleasingTheDefinitionInMidFlightEndsTheObjectSafely) {
