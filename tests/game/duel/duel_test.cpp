@@ -503,3 +503,90 @@ TEST_F(DuelTest, AltEnterSwitchesTheScreenAndTheSwitchShowsTheRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The knight's act in a bout, by its style's action row at the clock's last digit: it defends an
+// attack within its reach or a spell from anywhere, strikes within its reach, lunges (from up to
+// two tiles beyond its reach when a second reading of the clock, modulo 5, is 1, else from
+// anywhere in sight), and otherwise (or spent, out of sight, passed, or of no style) goes on
+// toward its bout point. The weak row is the one of a knight weaker than the player.
+TEST_F(DuelTest, TheKnightActsByItsStylesRowAtTheClocksDigit) {
+  enum Outcome { kDefend, kStrike, kStep, kStill };
+  struct Case {
+    const char* what;
+    int style, column;
+    bool weak;
+    int distance;  // -1: the knight has passed the player
+    int playerState;
+    int32_t thew;
+    Outcome outcome;
+  } cases[] = {
+      {"defends an attack in reach", 0, 1, false, 1, 5, 3, kDefend},
+      {"defends a spell from afar", 0, 2, false, 4, 9, 3, kDefend},
+      {"lets an attack out of reach go by", 0, 0, false, 4, 6, 3, kStill},
+      {"nothing to defend: it goes on", 0, 1, false, 1, 0, 3, kStep},
+      {"strikes in reach", 0, 4, false, 1, 0, 3, kStrike},
+      {"out of reach it goes on", 0, 4, false, 3, 0, 3, kStep},
+      {"lunges from beyond its reach", 0, 8, false, 3, 0, 3, kStrike},
+      {"lunges from afar when the clock's fifth is not 1", 0, 8, false, 7, 0, 3, kStrike},
+      {"the clock's fifth is 1: within two beyond its reach", 1, 6, false, 3, 0, 3, kStrike},
+      {"the clock's fifth is 1: too far to lunge", 1, 6, false, 4, 0, 3, kStep},
+      {"weak, column 7 lunges", 0, 7, true, 3, 0, 3, kStrike},
+      {"not weak, column 7 keeps to its reach", 0, 7, false, 3, 0, 3, kStep},
+      {"foolhardy, column 4 lunges", 1, 4, false, 3, 0, 3, kStrike},
+      {"spent", 0, 4, false, 1, 0, 0, kStep},
+      {"out of sight", 0, 4, false, 9, 0, 3, kStep},
+      {"passed", 0, 4, false, -1, 0, 3, kStep},
+      {"of no style", 7, 4, false, 1, 0, 3, kStep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_dwKnightCount = 0;
+    StartDuel(0);
+    gc_Duel.NextBout();  // the knight on the odd slot: it has passed the player once left of it
+    gc_Duel.m_nStyle = c.style;
+    TNpc& hero = Hero();
+    TNpc& knight = Knight();
+    hero.PlaceAt(5, 11);
+    if (c.distance < 0) {
+      knight.PlaceAt(3, 13);
+    } else {
+      const auto [x, y] = TileAt(5, 11, c.distance);
+      knight.PlaceAt(x, y);
+    }
+    hero.m_byActState = static_cast<uint8_t>(c.playerState);
+    knight.SetStand();
+    knight.m_byActState = 0;
+    knight.m_byAttackRadius = 1;
+    knight.m_byVisionRadius = 5;
+    knight.m_Attack[0] = {1, 30, 1, 0, "bang.ini"};
+    std::snprintf(knight.m_szFlyIni, sizeof(knight.m_szFlyIni), "%s", "bang.ini");
+    knight.m_nThew = c.thew;
+    knight.m_nLife = knight.m_nLifeMax;
+    hero.m_nLife = hero.m_nLifeMax;
+    hero.m_nAttack = 50;
+    knight.m_nAttack = c.weak ? 0 : 100000;  // the duel's strength: Life, Defend, Mana and Attack
+    knight.m_sTarget = kHero;
+    knight.m_Order.nOrder = -1;
+    m_now = 1000000 + static_cast<uint32_t>(c.column);
+    plat::SetTestTick(m_now);
+    gc_DuelAI.Think(kKnight);
+    const Outcome got = knight.m_byActState == 11   ? kDefend
+                        : knight.m_byActState == 5  ? kStrike
+                        : knight.m_Order.nOrder == 21 ? kStep
+                                                      : kStill;
+    EXPECT_EQ(got, c.outcome);
+    if (c.outcome == kStrike) {
+      EXPECT_EQ(knight.m_nThew, c.thew - 1);
+      EXPECT_EQ(knight.m_sTarget, 0);
+      EXPECT_EQ(knight.m_nDestX * 100 + knight.m_nDestY, hero.m_MapX * 100 + hero.m_MapY);
+    } else {
+      EXPECT_EQ(knight.m_nThew, c.thew);
+    }
+    hero.m_byActState = 0;
+    gc_Duel.Free("player.ini");
+  }
+}
+
+}  // namespace
