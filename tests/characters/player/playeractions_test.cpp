@@ -32,6 +32,8 @@ TEST_F(PlayerActionsTest, RecoveryEachSecondByLevel) {
     int32_t thew, mana;  // gained in each second
   } rows[] = {
       {"level 12 regains 5 Thew a second", 12, 0, 0, 5, 0},
+      // The duel's frame never calls Recover, so a game never takes this path; the row keeps
+      // the rule as Recover has it.
       {"in a duel it is Mana", 12, 1, 0, 0, 5},
       {"level 4 regains 3", 4, 0, 2, 3, 0},
       {"attacking regains nothing", 12, 0, 5, 0, 0},
