@@ -9,6 +9,7 @@
 #include "engine/data/datafile.h"
 #include "engine/data/lzo.h"
 #include "engine/data/paths.h"
+#include "engine/shell/debuglog.h"
 #include "platform/ascii.h"
 #include "platform/bytes.h"
 
@@ -306,9 +307,15 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed) {
   return 1;
 }
 
-int TIniFile::Load(const char* name, int lowercase) { return LoadData(name, lowercase, 0); }
+int TIniFile::LoadWhole(const char* name, int lowercase, int packed) {
+  const int ok = LoadData(name, lowercase, packed);
+  if (m_bCut) DebugLog("Error Load INI file %s", DataRelativeName(name).c_str());
+  return ok;
+}
 
-int TIniFile::LoadPacked(const char* name) { return LoadData(name, 0, 1); }
+int TIniFile::Load(const char* name, int lowercase) { return LoadWhole(name, lowercase, 0); }
+
+int TIniFile::LoadPacked(const char* name) { return LoadWhole(name, 0, 1); }
 
 std::string TIniFile::Text() const {
   std::string t;

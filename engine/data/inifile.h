@@ -25,8 +25,8 @@ class TIniFile {
   int LoadPacked(const char* name);
   // Whether the last Load or LoadPacked found its file but not whole: a plain text that does not
   // end with a line end, LF (the file was cut short; its lines are there, the last one as far as it
-  // goes), or an LZPK file that does not decode (the load failed). Nothing here logs: each reader
-  // that minds says so with its own line.
+  // goes), or an LZPK file that does not decode (the load failed). Such a file is named in the log,
+  // "Error Load INI file %s" with its DataRelativeName, whatever the reader does with it.
   int IsCut() const { return m_bCut; }
   // Write the whole object to its path as plain text, or as LZPK. 1 or 0.
   int Save();
@@ -80,6 +80,8 @@ class TIniFile {
 
   static void FreeKeys(Section* s);
   int LoadData(const char* name, int lowercase, int packed);
+  // LoadData, and the log line of a file that is there but not whole.
+  int LoadWhole(const char* name, int lowercase, int packed);
   Section* FindSection(uint32_t hash) const;
   const char* FindValue(const char* section, const char* key) const;
 

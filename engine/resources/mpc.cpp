@@ -87,7 +87,7 @@ int TMpcFile::Load(const char* name) {
   Free();
   if (!name) return 0;
   m_Name = DataRelativeName(name);
-  return TOption::DynamicLoad == 0 ? LoadFile() : LoadHeader();
+  return TOption::DynamicLoad == 0 ? ReadFile() : LoadHeader();
 }
 
 int TMpcFile::LoadHeader() {
@@ -100,6 +100,14 @@ int TMpcFile::LoadHeader() {
 }
 
 int TMpcFile::LoadFile() {
+  if (m_bLoaded) return IsRead();
+  if (ReadFile()) return 1;
+  // Only the header was read at load: the library's line never named this file.
+  DebugLog("Error Load MPC file %s", m_Name.c_str());
+  return 0;
+}
+
+int TMpcFile::ReadFile() {
   if (m_bLoaded) return IsRead();
   m_bLoaded = 1;
   if (!ReadWholeDataFile(m_Name.c_str(), m_File)) return 0;

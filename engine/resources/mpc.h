@@ -67,9 +67,12 @@ class TMpcFile {
   int Load(const char* name);
   // The header only; 1 at once when the loaded flag is set.
   int LoadHeader();
+  // The first use of a sprite loaded by its header: ReadFile, and a file that fails there is
+  // logged, "Error Load MPC file %s" with the stored name. 1 when the file image is there.
+  int LoadFile();
   // When the loaded flag is clear: sets it, reads and parses the file. A damaged file leaves no
   // frames and is not read again. 1 when the file image is there.
-  int LoadFile();
+  int ReadFile();
   virtual void Free() = 0;
 
  protected:

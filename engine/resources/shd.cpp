@@ -6,6 +6,7 @@
 #include "engine/display/depthview.h"
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
+#include "engine/shell/debuglog.h"
 #include "platform/bytes.h"
 
 TShdLib gc_ShdLib;
@@ -25,12 +26,20 @@ int TShd::Load(const char* name) {
   Free();
   if (!name) return 0;
   m_Name = DataRelativeName(name);
-  if (TOption::DynamicLoad == 0) return LoadFile();
+  if (TOption::DynamicLoad == 0) return ReadFile();
   TDataFile f;
   return f.Open(m_Name.c_str());
 }
 
 int TShd::LoadFile() {
+  if (m_bLoaded) return IsRead();
+  if (ReadFile()) return 1;
+  // Only its opening was tried at load: the library's line never named this file.
+  DebugLog("Error Load SHD file %s", m_Name.c_str());
+  return 0;
+}
+
+int TShd::ReadFile() {
   if (m_bLoaded) return IsRead();
   const int ok = ReadWholeDataFile(m_Name.c_str(), m_File) && Parse();
   if (!ok) {

@@ -18,9 +18,12 @@ class TShd {
   // Frees the shadow and stores DataRelativeName(name); with TOption::DynamicLoad 0 reads the
   // file, else only tests that it opens (it is read at the first draw). 1 or 0.
   int Load(const char* name);
+  // The first draw of a shadow loaded without its file: ReadFile, and a file that fails there is
+  // logged, "Error Load SHD file %s" with the stored name. 1 when the file is there.
+  int LoadFile();
   // When the loaded flag is clear: reads and parses the file; the flag is set either way, so a
   // file that failed is not read again until the shadow is loaded anew. 1 when the file is there.
-  int LoadFile();
+  int ReadFile();
   // Draws frame at the anchor point: top-left x - (width - 64) / 2, y + anchor - height + 32 with
   // the shadow's own size (plus the frame's offsets). TOption::ShadowTrans on: darkened by the
   // shadow level where depth passes the screen depth buffer; off: black, no depth test.

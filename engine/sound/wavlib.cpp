@@ -65,7 +65,8 @@ int TWavFile::Open(const char* name) {
   // No file can ask for more samples than it holds.
   const uint32_t held = static_cast<uint32_t>(fileSize) - m_dwDataStart;
   m_dwDataSize = Le32(data + 4);
-  if (m_dwDataSize > held) m_dwDataSize = held;
+  m_bCut = m_dwDataSize > held;
+  if (m_bCut) m_dwDataSize = held;
   return 1;
 }
 
@@ -73,6 +74,7 @@ void TWavFile::Close() {
   TDataFile::Close();
   m_dwDataSize = 0;
   m_dwDataStart = 0;
+  m_bCut = 0;
 }
 
 void TWavFile::Rewind() { Seek(static_cast<int32_t>(m_dwDataStart), 0); }
@@ -109,6 +111,7 @@ int TWav::LoadFile() {
   }
   TWavFile file;
   if (!file.Open(m_name.c_str())) return 0;
+  if (file.IsCut()) DebugLog("Error Load WAV file %s", m_name.c_str());
   if (!DSoundFuncs.CreateBuffer(&file.GetFormat(), &m_lpBuffer[0], file.GetDataSize(), kStaticFlags)) return 0;
   uint8_t* p = nullptr;
   uint32_t n = DSoundFuncs.Lock(m_lpBuffer[0], 0, file.GetDataSize(), &p);

@@ -22,8 +22,10 @@ class TWavFile : public TDataFile {
   // (a longer one keeps its first 18) holding PCM of 1 or 2 channels, 8 or 16 bits, a rate of 1 to
   // 192000, a block alignment of channels x bits / 8 and bytes per second of rate x block
   // alignment, followed directly by "data". A data size beyond the end of the file is cut to
-  // what the file holds. 1 or 0.
+  // what the file holds (IsCut). 1 or 0.
   int Open(const char* name);
+  // Whether the open file holds less than its data size says: it was cut short.
+  int IsCut() const { return m_bCut; }
   // Closes; data size and start become 0.
   void Close();
   // Seeks to the start of the samples.
@@ -42,6 +44,7 @@ class TWavFile : public TDataFile {
   TWaveFormat m_Format;
   uint32_t m_dwDataSize = 0;
   uint32_t m_dwDataStart = 0;
+  int m_bCut = 0;
 };
 
 class TWav {
@@ -54,6 +57,7 @@ class TWav {
   // Stores DataRelativeName(name), of any length, and loads it. 1 or 0.
   int Load(const char* name);
   // Loads the stored name into a static buffer and its two duplicates. 0 without a sound device.
+  // A file cut short plays as far as it goes and is logged, "Error Load WAV file %s".
   int LoadFile();
   // Reads the samples into voice 0 again (after its buffer was lost). 1 or 0.
   int Reload();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/inifile.h"
+#include "engine/shell/debuglog.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/ini_writer.h"
 
@@ -214,8 +215,10 @@ TEST_F(IniFileTest, DamagedLzpkFilesFail) {
   for (const auto& c : cases) {
     Write("bad.ini", c.bytes);
     TIniFile ini;
+    ClearDebugLog();
     EXPECT_EQ(ini.LoadPacked("\\bad.ini"), 0) << c.what;
     EXPECT_EQ(ini.IsCut(), 1) << c.what;  // there, but not whole
+    EXPECT_EQ(DebugLogText(), "Error Load INI file \\bad.ini\r\n") << c.what;
     EXPECT_EQ(ini.Text(), "") << c.what;
     EXPECT_EQ(ini.GetPath(), Root() + "\\bad.ini") << c.what;
   }
@@ -232,11 +235,15 @@ TEST_F(IniFileTest, APlainTextEndingInsideALineIsCutButYieldsItsLastLine) {
       {"", 0},
   };
   for (const auto& r : rows) {
-    Write("cut.ini", r.text);
+    Write("ini/cut.ini", r.text);
     for (int packed = 0; packed < 2; ++packed) {
       TIniFile ini;
-      ASSERT_EQ(packed ? ini.LoadPacked("\\cut.ini") : ini.Load("\\cut.ini"), 1) << r.text;
+      ClearDebugLog();
+      SetDataDir("\\ini");
+      ASSERT_EQ(packed ? ini.LoadPacked("cut.ini") : ini.Load("cut.ini"), 1) << r.text;
       EXPECT_EQ(ini.IsCut(), r.cut) << r.text;
+      // The file is named as the data directory finds it.
+      EXPECT_EQ(DebugLogText(), r.cut ? "Error Load INI file \\ini\\cut.ini\r\n" : "") << r.text;
       if (*r.text) {
         EXPECT_EQ(Get(ini, "Init", "B"), "23") << r.text;
       }
@@ -247,8 +254,10 @@ TEST_F(IniFileTest, APlainTextEndingInsideALineIsCutButYieldsItsLastLine) {
   Write("cut.ini", "[Init]\r\nA=1");
   ASSERT_EQ(ini.Load("\\cut.ini"), 1);
   ASSERT_EQ(ini.IsCut(), 1);
+  ClearDebugLog();
   EXPECT_EQ(ini.Load("\\nothing.ini"), 0);
   EXPECT_EQ(ini.IsCut(), 0);
+  EXPECT_EQ(DebugLogText(), "");
 }
 
 TEST_F(IniFileTest, LowercaseFlagAndMissingFile) {

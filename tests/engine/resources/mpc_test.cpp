@@ -144,12 +144,15 @@ TEST_F(MpcTest, DeferredReadHappensOnceAndAFailureIsNotRetried) {
   EXPECT_FALSE(m->IsRead());
   EXPECT_EQ(gc_MpcLib.GetRefCount(s), 1);
   ClearScreen(0);
+  ClearDebugLog();
   gc_MpcLib.DrawDepth(s, 400, 300, 0, 31, 0, 0);
   EXPECT_EQ(Changed().count, 0);
   Write("a.mpc", writers::BuildMpc(Sprite({ByteFrame(), ByteFrame()})));
   gc_MpcLib.DrawDepth(s, 400, 300, 0, 31, 0, 0);
   EXPECT_EQ(Changed().count, 0);
   EXPECT_EQ(gc_MpcLib.GetFrameCount(s), 0);
+  // The failure at the first draw names the file, once.
+  EXPECT_EQ(DebugLogText(), "Error Load MPC file \\a.mpc\r\n");
   gc_MpcLib.Release(s);
   EXPECT_EQ(gc_MpcLib.Load("a.mpc"), s);
   gc_MpcLib.DrawDepth(s, 400, 300, 0, 31, 0, 0);
@@ -344,6 +347,9 @@ TEST_F(MpcTest, DamagedFilesAreRefused) {
   refused(m, "a frame header past the file");
   Write("short.mpc", writers::BuildMpc(Sprite({ByteFrame()})).substr(0, 127));
   EXPECT_EQ(gc_MpcLib.Load("short.mpc"), 0);
+  // Read whole at load, a damaged file is named by the library's own line alone.
+  EXPECT_EQ(DebugLogText().find("Error Load MPC file"), std::string::npos) << DebugLogText();
+  EXPECT_NE(DebugLogText().find("TMpcLib::Load(short.mpc) fail"), std::string::npos) << DebugLogText();
   TOption::DynamicLoad = 1;
   EXPECT_EQ(gc_MpcLib.Load("short.mpc"), 0);
   // Runs that end early or use colours the palette does not have draw no further, inside bounds.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/shell/debuglog.h"
 #include "tests/engine/sprite_root.h"
 
 using writers::ShdFile;
@@ -63,11 +64,14 @@ TEST_F(ShdTest, DeferredReadingAndDamagedFiles) {
   Write("x.shd", "not a shadow at all");
   const int t = gc_ShdLib.Load("x.shd");
   ASSERT_NE(t, 0);
+  ClearDebugLog();
   gc_ShdLib.Draw(t, 200, 100, 0, 0);
   EXPECT_EQ(gc_ShdLib.Item(t)->FrameCount(), 0);
   Write("x.shd", writers::BuildShd(Shadow()));
   gc_ShdLib.Draw(t, 200, 100, 0, 0);
   EXPECT_EQ(Changed().count, 0);
+  // The failure at the first draw names the file, once.
+  EXPECT_EQ(DebugLogText(), "Error Load SHD file \\x.shd\r\n");
   EXPECT_EQ(gc_ShdLib.Load("missing.shd"), 0);
   // Whole at load, a damaged file fails the load.
   TOption::DynamicLoad = 0;
@@ -80,6 +84,9 @@ TEST_F(ShdTest, DeferredReadingAndDamagedFiles) {
   for (const ShdFile& f : {bad, many, off}) EXPECT_EQ(LoadShadow(f), 0);
   Write("a.shd", writers::BuildShd(Shadow()).substr(0, 127));
   EXPECT_EQ(gc_ShdLib.Load("a.shd"), 0);
+  // Read whole at load, a damaged file is named by the library's own line alone.
+  EXPECT_EQ(DebugLogText().find("Error Load SHD file \\a.shd"), std::string::npos) << DebugLogText();
+  EXPECT_NE(DebugLogText().find("TShdLib::Load(a.shd) fail"), std::string::npos) << DebugLogText();
   // A negative frame count (low 16 bits) means no frames.
   ShdFile neg = Shadow();
   neg.frameCount = 0xFFFF;

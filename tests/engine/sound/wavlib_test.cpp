@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/pack.h"
+#include "engine/shell/debuglog.h"
 #include "tests/engine/sound_root.h"
 #include "tools/writers/pack_writer.h"
 
@@ -190,6 +191,19 @@ TEST_F(WavLibTest, AFullLibraryAndAMissingFileFailWithTheLogLine) {
   EXPECT_EQ(gc_WavLib.Load("last.wav"), 40);
   EXPECT_EQ(gc_WavLib.Load("missing.wav"), 0);
   EXPECT_NE(DebugLogText().find("TWavLib::Load(missing.wav) Fail\r\n"), std::string::npos);
+}
+
+TEST_F(WavLibTest, ASoundCutShortLoadsWhatItHoldsAndIsNamed) {
+  std::string cut = Wav(std::vector<int16_t>(2000, 5000));
+  cut.resize(cut.size() - 1000);
+  Write("sound/cut.wav", cut);
+  Sound("whole.wav");
+  SetDataDir("\\sound");
+  ClearDebugLog();
+  EXPECT_NE(gc_WavLib.Load("whole.wav"), 0);
+  EXPECT_EQ(DebugLogText(), "");
+  EXPECT_NE(gc_WavLib.Load("cut.wav"), 0);
+  EXPECT_EQ(DebugLogText(), "Error Load WAV file \\sound\\cut.wav\r\n");
 }
 
 TEST_F(WavLibTest, VolumeFloorAndTheSoundOption) {
