@@ -356,7 +356,13 @@ void Map::LoadGoods() {
   if (!tiles || !m_szName[0]) return;
   m_Goods.Clear();
   TFile f;
-  if (!f.Open(GoodsFileName(m_szName).c_str()) || !m_Goods.LoadFromStream(f)) return;
+  const std::string name = GoodsFileName(m_szName);
+  if (!f.Open(name.c_str())) return;
+  if (!m_Goods.LoadFromStream(f)) {
+    // A damaged file leaves the map without lying goods.
+    DebugLog("Error Load Goods file %s", name.c_str());
+    return;
+  }
   const uint32_t now = plat::TickMs();
   for (int slot = 1; slot < m_Goods.Count(); ++slot) {
     TGoodsItem* item = m_Goods.Item(slot);

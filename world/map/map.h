@@ -127,7 +127,8 @@ class Map {
   int ReadHeader();
   // The lying goods to "%d.Itm" in \Save\Game (nothing for an empty map name).
   void SaveGoods();
-  // Empties the goods list and reads the current map's "%d.Itm"; goods go back on their tiles.
+  // Empties the goods list and reads the current map's "%d.Itm"; goods go back on their tiles. A
+  // file there but damaged leaves the list empty and logs "Error Load Goods file %s".
   void LoadGoods();
   // Releases every lying goods item whose Kind is not 12 and clears its tile.
   void DropLooseGoods();

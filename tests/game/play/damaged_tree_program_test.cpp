@@ -28,6 +28,9 @@ enum class Play {
   kStart,     // starts and shows the title
   kNewGame,   // New Game on the title, then a while in the town (a dart thrown)
   kLoadSlot,  // Load on the title, then L: slot 1, a game saved as it begins
+  kTalk,      // New Game, then a run to the doctor and his talk
+  kLevelUp,   // New Game, then the ice ring cast at the bandits until the hero gains a level
+  kMovie,     // the title's team button, which plays the team's movie
 };
 
 enum class Harm { kNone, kCut, kFlip, kRemove };
@@ -68,12 +71,46 @@ const Row kRows[] = {
     {"SlotGoodsCut",        "slot:Goods.dat",               Harm::kCut,  -40, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
     {"SlotGoodsFlipped",    "slot:Goods.dat",               Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
     {"SlotMapCut",          "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
+    // The lying goods of a saved slot's map: the slot plays on without them.
+    {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
+    {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
+    // INI text cut short: what the file holds up to the cut is read, and the file is named.
+    {"FileListCut",         "ini/GameInit/FileList.ini",    Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Ini\\GameInit\\FileList.ini"},
+    {"TrapsCut",            "ini/GameInit/Traps.ini",       Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Save\\game\\Traps.ini"},
+    {"TalkCut",             "script/map/town/Talk.txt",     Harm::kCut,    0, Play::kTalk,     0, "Error Load INI file \\script\\map\\town\\Talk.txt"},
+    {"LayoutCut",           "ini/ui/title/NewGameBtn.ini",  Harm::kCut,    0, Play::kStart,    0, "Error Load INI file \\ini\\ui\\title\\NewGameBtn.ini"},
+    {"MagicCut",            "ini/magic/icering.ini",        Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\ini\\magic\\icering.ini"},
+    {"LevelCut",            "ini/level/level-hard.ini",     Harm::kCut,    0, Play::kLevelUp,  0, "Error Load INI file \\ini\\level\\level-hard.ini"},
+    {"GoodsIniCut",         "ini/Goods/Dart.ini",           Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\ini\\Goods\\Dart.ini"},
+    // Sprites and shadows are read whole when first drawn: a cut one fails there.
+    {"SpriteCut",           "Gfx/Character/hero_stand.mpc", Harm::kCut,    0, Play::kNewGame,  0, "Error Load MPC file \\Gfx\\Character\\hero_stand.mpc"},
+    {"SpriteFlipped",       "Gfx/Character/hero_stand.mpc", Harm::kFlip,   0, Play::kNewGame,  0, "the file \\Gfx\\Character\\hero_stand.mpc is not MPC file!"},
+    {"ShadowCut",           "Gfx/Character/hero_stand.shd", Harm::kCut,    0, Play::kNewGame,  0, "Error Load SHD file \\Gfx\\Character\\hero_stand.shd"},
+    {"SoundCut",            "sound/whoosh.wav",             Harm::kCut,    0, Play::kNewGame,  0, "Error Load WAV file \\sound\\whoosh.wav"},
+    {"FontCut",             "font/HZK16.FNT",               Harm::kCut,    0, Play::kStart,    1, "HZK16.FNT Load fail !|Game engine init failed"},
+    // Pictures, run-length images, music and movies fail without a word.
+    {"PictureCut",          "Gfx/ui/title/title.bmp",       Harm::kCut,    0, Play::kStart,    0, nullptr},
+    {"Bm16Cut",             "Gfx/ui/Progress/Loading1.bm16", Harm::kCut,   0, Play::kNewGame,  0, nullptr},
+    {"RpcCut",              "Gfx/ui/title/Button.rpc",      Harm::kCut,    0, Play::kStart,    0, nullptr},
+    {"MusicCut",            "music/title.mp3",              Harm::kCut,    0, Play::kStart,    0, nullptr},
+    {"MovieCut",            "Movies/WorkTeam.avi",          Harm::kCut,    0, Play::kMovie,    0, nullptr},
 };
 // clang-format on
 
 // The frames each play runs, and its input.
-int Frames(Play p) { return p == Play::kStart ? 60 : p == Play::kNewGame ? 260 : 160; }
+int Frames(Play p) {
+  switch (p) {
+    case Play::kStart: return 60;
+    case Play::kNewGame: return 260;
+    case Play::kLoadSlot: return 160;
+    case Play::kTalk: return 440;
+    case Play::kLevelUp: return 1200;
+    case Play::kMovie: return 120;
+  }
+  return 0;
+}
 std::string Input(Play p) {
+  constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
   switch (p) {
     case Play::kStart: return "";
     case Play::kNewGame:
@@ -82,6 +119,21 @@ std::string Input(Play p) {
              "150 move 600 300\n160 key down 5\n161 key up 5\n";
     case Play::kLoadSlot:
       return "10 move 648 324\n12 button down left\n13 button up left\n50 key down L\n51 key up L\n";
+    case Play::kTalk:
+      // A run north-east and a double click on the doctor: his talk opens at about frame 410.
+      return std::string(kNewGame) +
+             "130 move 780 30\n132 button down left\n133 button up left\n134 button down left\n135 button up left\n"
+             "295 move 705 45\n297 button down left\n298 button up left\n299 button down left\n300 button up left\n";
+    case Play::kLevelUp: {
+      // Ctrl+2 picks the ice ring; down the road to the bandits by the south gate, casting it.
+      std::string s = std::string(kNewGame) +
+                      "250 key down Left_Ctrl\n252 key down 2\n254 key up 2\n256 key up Left_Ctrl\n"
+                      "320 key down Keypad_2\n460 key up Keypad_2\n470 move 430 250\n";
+      for (int f = 480; f < 1160; f += 40)
+        s += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
+      return s;
+    }
+    case Play::kMovie: return "10 move 648 492\n12 button down left\n13 button up left\n";
   }
   return "";
 }
@@ -186,14 +238,14 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
     }
     if (row.harm == Harm::kNone) {
       // Nothing of the sample's own files fails.
-      for (const char* failed : {"Cant't open", "FlyDrs::Load(", "Failed", "fail"}) {
+      for (const char* failed : {"Cant't open", "FlyDrs::Load(", "Failed", "fail", "Error"}) {
         EXPECT_EQ(o.log.find(failed), std::string::npos) << failed << "\n" << o.log;
       }
     }
     if (row.play == Play::kLoadSlot) {
       EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
       // A refused slot is refused before the world is cleared: no map was loaded.
-      if (row.harm != Harm::kNone) {
+      if (row.logged && std::string(row.logged).find("TGame::Load(1) Failed") != std::string::npos) {
         EXPECT_EQ(o.log.find("Map::Load("), std::string::npos) << o.log;
       }
     }
