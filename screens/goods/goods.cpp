@@ -108,6 +108,7 @@ void GuiGoods::Init() {
 
 int GuiGoods::Open() {
   if (!GuiPanel::Open()) return 0;
+  ForgetRightPress();
   m_Horse.m_bChecked = m_EquipBtn.m_bChecked = 0;
   m_Human.m_bChecked = 1;
   m_Box[1].Hide();
@@ -120,6 +121,7 @@ int GuiGoods::Open() {
 
 int GuiGoods::Close() {
   if (!GuiPanel::Close()) return 0;
+  ForgetRightPress();
   m_Box[0].Show();
   m_Box[1].Hide();
   return 1;
@@ -149,7 +151,7 @@ int GuiGoods::HasHorse() const { return gc_Player.GetCurrentHorse() != -1; }
 void GuiGoods::OnCommand(TMessage* msg) {
   const int box = BoxOf(msg->target), link = LinkOf(msg->target);
   switch (msg->message) {
-    case 25: gc_Mouse.m_wShape = 0; break;
+    case 25: LeaveShapeOnRightPress(); break;
     case 100:
       if (box >= 0) Pick(box, static_cast<int>(msg->p1));
       if (link >= 0) PickLink(link);
@@ -339,7 +341,8 @@ void GuiGoods::DropOnLink(int link, uint32_t kind) {
 }
 
 void GuiGoods::Use(int box, int slot) {
-  if (box == 0 && gc_Mouse.m_wShape == 3) {
+  // The shape before the press: its own 25 has left it already. The horse box makes no such test.
+  if (ShapeOfRightClick() == 3 && box == 0) {
     gc_Mouse.m_wShape = 0;
     return;
   }

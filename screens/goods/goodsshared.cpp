@@ -47,6 +47,29 @@ int32_t PurchasePrice(const TGoodsItem* item, int32_t buyPercent) {
   return item ? Clamp32(int64_t{item->Cost} * buyPercent / 100) : 0;
 }
 
+namespace {
+
+// The shape the last right press found, until its right click reads it.
+struct TRightPress {
+  bool waiting = false;
+  uint16_t shape = 0;
+} g_RightPress;
+
+}  // namespace
+
+void LeaveShapeOnRightPress() {
+  g_RightPress = TRightPress{true, gc_Mouse.m_wShape};
+  gc_Mouse.m_wShape = 0;
+}
+
+int ShapeOfRightClick() {
+  const int shape = g_RightPress.waiting ? g_RightPress.shape : gc_Mouse.m_wShape;
+  g_RightPress = TRightPress{};
+  return shape;
+}
+
+void ForgetRightPress() { g_RightPress = TRightPress{}; }
+
 int IsRequest(uint32_t id, uint32_t kind, int* index) {
   if ((id & ~kRequestIndexMask) != kind) return 0;
   if (index) *index = static_cast<int>(id & kRequestIndexMask);

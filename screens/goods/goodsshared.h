@@ -20,6 +20,15 @@ int32_t GetRepairPrice(const TGoodsItem* item);
 // A shop's price of an item: Cost x buyPercent / 100, truncating, held within 32 bits.
 int32_t PurchasePrice(const TGoodsItem* item, int32_t buyPercent);
 
+// A right press (25) leaves the repair shape at once (the goods screen's reset), but the right
+// click (102) that the same press sends an item box is read after it: that click sees the shape
+// the press found. LeaveShapeOnRightPress keeps the shape and sets shape 0; ShapeOfRightClick,
+// asked by a box's right click, gives the kept shape once, and the cursor's own shape when no
+// press waits for its click (ForgetRightPress: none waits).
+void LeaveShapeOnRightPress();
+int ShapeOfRightClick();
+void ForgetRightPress();
+
 // The yes/no questions of the goods screens carry request ids of their own range, so that no
 // screen takes another's answer (nor a control id): kind, then the screen's own index.
 enum : uint32_t {

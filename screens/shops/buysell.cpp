@@ -289,7 +289,8 @@ void BuySell::OnCommand(TMessage* msg) {
       break;
     case 102:
       if (!box) break;
-      if (gc_Mouse.m_wShape == kRepairShape)
+      // The shape before the press (the goods screen's 25 has left it already).
+      if (ShapeOfRightClick() == kRepairShape)
         gc_Mouse.m_wShape = 0;
       else
         QuickPurchase(static_cast<int>(msg->p2));

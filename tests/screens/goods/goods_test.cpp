@@ -117,13 +117,24 @@ TEST_F(GoodsTest, ARightClickUsesOnlyBoostsAndScripts) {
     EXPECT_EQ(At(Box(0), 2, 2) == 0, c.used);
     gc_Player.m_Goods.ZeroAll();
   }
-  // With the repair shape a right click only leaves it.
-  Lay(5, kBoost, 2, 2);
-  gc_Mouse.m_wShape = 3;
-  gc_MsgQueue.Post(Box(0).m_dwId, 102, 0, 5);
-  Pump();
-  EXPECT_EQ(gc_Mouse.m_wShape, 0);
-  EXPECT_FALSE(Bag(5).IsEmpty());
+  // With the repair shape a right press only leaves it: the press (25) leaves the shape before
+  // the box's right click (102) that it sent is read.
+  for (int kind : {kBoost, kScroll}) {
+    SCOPED_TRACE(kind);
+    gc_GuiGoods.ClearBoxes();
+    Lay(5, kind, 2, 2);
+    gc_Mouse.m_wShape = 3;
+    codes.clear();
+    RightCell(Box(0), 2, 2);
+    ASSERT_EQ(Seen(102), 1);
+    EXPECT_EQ(gc_Mouse.m_wShape, 0);
+    EXPECT_FALSE(Bag(5).IsEmpty());
+    EXPECT_EQ(At(Box(0), 2, 2), 5);
+    // The next right press uses it.
+    RightCell(Box(0), 2, 2);
+    EXPECT_TRUE(Bag(5).IsEmpty());
+    gc_Player.m_Goods.ZeroAll();
+  }
 }
 
 TEST_F(GoodsTest, ArrivingGoodsArePlacedOnceInTheVisibleBox) {

@@ -203,6 +203,26 @@ TEST_F(BuySellTest, EscapeWhileCarryingStaysInTheShop) {
   EXPECT_EQ(GameState, GS_PLAY);
 }
 
+TEST_F(BuySellTest, WithTheRepairShapeARightPressOnlyLeavesIt) {
+  // The repair button gives the shape; a right press on a stock item, as the hub hands out its
+  // messages (the 25, then the box's 102), buys nothing. The next press buys.
+  Shop("CanRepair=1\r\n");
+  Stock(1, kPotion, 100);
+  gc_Player.m_nMoney = 1000;
+  Click(gc_BuySell.m_RepairBtn);
+  Pump();
+  ASSERT_EQ(gc_Mouse.m_wShape, 3);
+  codes.clear();
+  RightCell(ShopBox(), 0, 0);
+  ASSERT_EQ(Seen(102), 1);
+  EXPECT_EQ(gc_Mouse.m_wShape, 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 1000);
+  EXPECT_EQ(Shown(), 1);
+  RightCell(ShopBox(), 0, 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 900);
+  EXPECT_EQ(Shown(), 0);
+}
+
 TEST_F(BuySellTest, RefusedSales) {
   Shop("CanSell=0\r\n");
   Lay(5, kPotion, 0, 0);
