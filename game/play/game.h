@@ -66,7 +66,7 @@ class TGame {
   // Saving and loading (game/play/gamesave.cpp; game/play/gamesave.h says more).
   int NewGame();
   int Load(int slot);
-  void Save(int slot);
+  int Save(int slot);
   // savedGame: the object file is a saved game's, which holds every object that was live, the
   // map's own among them, and takes their place (TObjSet::Restore); else it is a new game's,
   // read as LoadObj reads one, keeping the map's Kind-0 objects.

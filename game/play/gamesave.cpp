@@ -196,8 +196,8 @@ int TGame::Load(int slot) {
   return 1;
 }
 
-void TGame::Save(int slot) {
-  if (slot < 1 || slot > 8) return;
+int TGame::Save(int slot) {
+  if (slot < 1 || slot > 8) return 0;
   Map.SaveGoods();
   LittleMap.SaveSeen();
   SaveState(kGameIni);
@@ -211,10 +211,11 @@ void TGame::Save(int slot) {
   // The package replaces the old one only when whole, so a failed build keeps the last save.
   if (!BuildPackFile("\\save\\Game", PackName(slot).c_str())) {
     DebugLog("TGame::Save(%d) Failed", slot);
-    return;
+    return 0;
   }
   RemoveFilesBut(SlotDir(slot), PackFile(slot));
   WriteGameSaveIni(slot);
+  return 1;
 }
 
 int TGame::LoadState(const char* file, int savedGame) {

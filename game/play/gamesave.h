@@ -26,6 +26,7 @@
 //               packed into the slot. The old save of the slot stays until the new package is
 //               whole; only then are the slot's other files removed and GameSave.ini written. A
 //               failed build is logged ("TGame::Save(%d) Failed") and keeps the old save.
+//               1 when the slot holds the new save; 0 for a slot outside 1 .. 8 or a failed build.
 //   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
 //               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0, and nothing. A

@@ -18,6 +18,7 @@
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/hud.h"
+#include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/screendir.h"
 #include "world/map/map.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr uint32_t kKeyEscape = 1, kKeyS = 0x1F, kKeyL = 0x26;
 constexpr int kWriteTimeChars = 32;
+constexpr char kSaveFailed[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1\xA1\x49";  // 存檔失敗！
 
 bool ValidRow(int row) { return row >= 0 && row < GuiSaveLoad::kRows; }
 
@@ -186,9 +188,14 @@ void GuiSaveLoad::OnCommand(TMessage* msg) {
       if (t == m_ExitBtn.m_dwId) Leave();
       break;
     case 401: {
-      // The list reports the line under the cursor, which may lie past the slots.
+      if (t != m_ListBox.m_dwId) break;
+      // The list reports the line under the cursor, which may lie past the slots: for a line the
+      // screen ignores its highlight goes back to the selected row, the one saved or loaded.
       const int row = static_cast<int32_t>(msg->p1);
-      if (t != m_ListBox.m_dwId || !ValidRow(row) || row == m_sSelected) break;
+      if (!ValidRow(row) || row == m_sSelected) {
+        m_ListBox.m_nSelected = m_sSelected;
+        break;
+      }
       m_sSelected = static_cast<int16_t>(row);
       ShowShot(m_ImageDlg, ShotName(row));
       m_Intro.SetText(m_szDesc[row]);
@@ -214,11 +221,14 @@ void GuiSaveLoad::Load() {
 void GuiSaveLoad::Save() {
   const int r = m_sSelected;
   Close();
-  gc_Game.Save(r + 1);
-  SaveShot(r);
+  // A save that failed keeps the slot's shot and description: they still tell its old save.
+  const int saved = gc_Game.Save(r + 1);
+  if (saved) SaveShot(r);
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   SetGameState(GS_PLAY);
+  // After the panels closed, which closes the message line too.
+  if (!saved) gc_GuiMessage.ShowLine(kSaveFailed);
 }
 
 void GuiSaveLoad::SaveShot(int row) {

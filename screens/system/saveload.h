@@ -42,7 +42,8 @@ class GuiSaveLoad : public GuiPanel {
   // The row's description from "\Save\S<r + 1>\GameSave.ini" ([State] WriteTime); a file that
   // cannot be read leaves it as it was. 1 when read.
   int ReadDescription(int row);
-  // The load and the save of the selected row.
+  // The load and the save of the selected row. A save that fails leaves the row's shot and
+  // description as they were and says so on the message line, back in the game.
   void Load();
   void Save();
 

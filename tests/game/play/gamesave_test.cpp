@@ -619,9 +619,9 @@ TEST_F(GameSaveTest, ARefusedSlotOrABadPackageChangesNothing) {
     EXPECT_FALSE(fs::exists(Host("Save/Load")));
   }
   // Slots outside 1 to 8 save nothing.
-  gc_Game.Save(0);
-  gc_Game.Save(9);
-  gc_Game.Save(-1);
+  EXPECT_EQ(gc_Game.Save(0), 0);
+  EXPECT_EQ(gc_Game.Save(9), 0);
+  EXPECT_EQ(gc_Game.Save(-1), 0);
   for (const char* dir : {"Save/s0", "Save/s9", "Save/s-1"}) EXPECT_FALSE(fs::exists(Host(dir))) << dir;
 }
 
@@ -643,13 +643,13 @@ TEST_F(GameSaveTest, AStateNameOutsideTheWorkingDirectoryIsRefused) {
 
 TEST_F(GameSaveTest, AFailedBuildKeepsTheSlotsLastSave) {
   plat::SetTestLocalTime(kMarch7);
-  gc_Game.Save(1);
+  ASSERT_EQ(gc_Game.Save(1), 1);
   const std::string package = m_root.ReadFile("Save/s1/Save1.dat"), about = m_root.ReadFile("Save/s1/GameSave.ini");
   ASSERT_FALSE(package.empty());
   // A file of the working directory that cannot be read fails the build.
   fs::create_symlink(Host("nowhere"), Host("Save/Game/broken.dat"));
   ClearDebugLog();
-  gc_Game.Save(1);
+  EXPECT_EQ(gc_Game.Save(1), 0);
   EXPECT_NE(DebugLogText().find("TGame::Save(1) Failed"), std::string::npos) << DebugLogText();
   EXPECT_EQ(m_root.ReadFile("Save/s1/Save1.dat"), package);
   EXPECT_EQ(m_root.ReadFile("Save/s1/GameSave.ini"), about);

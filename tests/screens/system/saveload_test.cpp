@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/data/messagelist.h"
 #include "engine/shell/option.h"
 #include "screens/hud/timer.h"
+#include "screens/messages/message.h"
 #include "tests/screens/screens_root.h"
 #include "tools/writers/bmp_writer.h"
 #include "world/map/map.h"
@@ -30,6 +32,7 @@ class SaveLoadTest : public ScreensRootTest {
     }
     Write("ini/Message/Message.ini", texts.Text());
     ASSERT_EQ(gc_MessageList.Load(), 1);
+    ScreenLayout("SaveLoad", "Window.ini", writers::WindowIni{.rect = {0, 0, 800, 600}});
     ScreenLayout("SaveLoad", "ListBox.ini",
                  writers::TextListIni{.rect = {0, 0, 100, 160}, .items = {"row ?", "row 1", "row 2", "row 3"}});
     for (const char* b : {"LoadBtn.ini", "SaveBtn.ini", "ExitBtn.ini"})
@@ -56,6 +59,8 @@ class SaveLoadTest : public ScreensRootTest {
   }
   void TearDown() override {
     screen.Close();
+    gc_GuiMessage.Close();
+    gc_GuiMessage.m_Label.m_szText[0] = 0;
     screen.m_ImageDlg.m_Picture.Free();
     gc_MessageList.Free();
     gc_Game.Clear();
@@ -191,23 +196,37 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheScreenOpenAndAGoodOneReturnsToTheGame) 
 }
 
 TEST_F(SaveLoadTest, TheListChoosesOnlyRowsOfTheSlots) {
+  // A list of ten lines of 20 pixels: its last two lie past the slots.
+  ScreenLayout("SaveLoad", "ListBox.ini",
+               writers::TextListIni{.rect = {0, 0, 100, 200}, .items = {"row ?", "row 1", "row 2", "row 3"}});
   Shot(2, 3, 3, 0x0F0F);
   Start(0);
-  for (int bad : {9, 8, -1}) {
-    Feed(screen.m_ListBox.m_dwId, 401, bad);
+  // A press on a line, as the hub hands it to the list; the list's highlight afterwards.
+  auto press = [&](int line) {
+    gc_MsgQueue.Post(0, 22, 50, static_cast<uint32_t>(20 * line + 10));
+    GuiPanels::PumpInput();
+    return screen.m_ListBox.m_nSelected;
+  };
+  for (int bad : {9, 8}) {
+    EXPECT_EQ(press(bad), 0) << bad;
     EXPECT_EQ(screen.m_sSelected, 0);
     EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 2);
   }
-  Feed(screen.m_ListBox.m_dwId, 401, 2);
+  Feed(screen.m_ListBox.m_dwId, 401, -1);
+  EXPECT_EQ(screen.m_sSelected, 0);
+  EXPECT_EQ(screen.m_ListBox.m_nSelected, 0);
+  EXPECT_EQ(press(2), 2);
   EXPECT_EQ(screen.m_sSelected, 2);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 3);
   EXPECT_STREQ(screen.m_Intro.m_szText, screen.m_szDesc[2]);
   // The chosen row again: the preview is not read again.
   Shot(2, 5, 5, 0);
-  Feed(screen.m_ListBox.m_dwId, 401, 2);
+  EXPECT_EQ(press(2), 2);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 3);
+  // Past the slots: the highlight stays on the row a save would write.
+  EXPECT_EQ(press(9), 2);
   // A row without a shot shows none.
-  Feed(screen.m_ListBox.m_dwId, 401, 1);
+  EXPECT_EQ(press(1), 1);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
 }
 
@@ -232,6 +251,58 @@ TEST_F(SaveLoadTest, ABadListOrStampOrShotBreaksNothing) {
   std::strcpy(screen.m_szDesc[5], "kept");
   EXPECT_EQ(screen.ReadDescription(5), 0);
   EXPECT_STREQ(screen.m_szDesc[5], "kept");
+}
+
+// A save that fails on the disk keeps the slot as it was, shot and text, and the message line
+// says so; the S key through the hub as the player saves.
+TEST_F(SaveLoadTest, AFailedSaveKeepsTheSlotsShotAndTextAndSaysSo) {
+  namespace fs = std::filesystem;
+  OpenDisplay();
+  struct Case {
+    const char* name;
+    int row;
+    bool unreadable;  // a file of the working directory that cannot be read; else the slot's
+                      // folder taken by a file
+  };
+  const Case cases[] = {
+      {"a used slot, a file of the game that cannot be read", 0, true},
+      {"an unused slot whose folder is a file", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string slotDir = "Save/s" + std::to_string(c.row + 1);
+    const std::string shot = "Save/Shot/S" + std::to_string(c.row) + ".bmp";
+    if (c.unreadable)
+      fs::create_symlink(Root() + "/nowhere", Root() + "/Save/Game/broken.dat");
+    else
+      Write(slotDir, "");
+    Start(1);
+    gc_MsgQueue.Post(screen.m_ListBox.m_dwId, 401, static_cast<uint32_t>(c.row));
+    GuiPanels::PumpInput();
+    ASSERT_EQ(screen.m_sSelected, c.row);
+    const std::string shotBefore = Exists(shot) ? ReadBack(shot) : "";
+    const std::string descBefore = screen.m_szDesc[c.row], introBefore = screen.m_Intro.m_szText;
+    const int previewBefore = screen.m_ImageDlg.m_Picture.GetWidth();
+    ClearDebugLog();
+
+    gc_MsgQueue.Post(0, 12, 0x1F);
+    GuiPanels::PumpInput();
+    EXPECT_NE(DebugLogText().find("TGame::Save(" + std::to_string(c.row + 1) + ") Failed"), std::string::npos)
+        << DebugLogText();
+    EXPECT_TRUE((Exists(shot) ? ReadBack(shot) : "") == shotBefore) << "the shot rewritten";
+    EXPECT_EQ(screen.m_szDesc[c.row], descBefore);
+    EXPECT_EQ(screen.m_Intro.m_szText, introBefore);
+    EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), previewBefore);
+    // Told, back in the game.
+    EXPECT_TRUE(gc_GuiMessage.IsOpen());
+    EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1\xA1\x49");  // 存檔失敗！
+    EXPECT_FALSE(screen.IsOpen());
+    EXPECT_EQ(GameState, GS_PLAY);
+
+    fs::remove(Root() + (c.unreadable ? "/Save/Game/broken.dat" : "/" + slotDir));
+    gc_GuiMessage.Close();
+    GameState = GS_PANEL;
+  }
 }
 
 TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
