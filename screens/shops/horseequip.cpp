@@ -4,6 +4,7 @@
 
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
 #include "screens/goods/iteminfo.h"
@@ -131,7 +132,12 @@ void GuiHorseEquip::OnCommand(TMessage* msg) {
       break;
     case 103:
       if (m_Tabs.Tip(msg->target)) break;
-      if (const THorse* h = face >= 0 ? HorseAt(face) : nullptr) gc_GuiItemInfo.ShowText(h->szInfo, x, y);
+      // At the mouse: a button's tip carries no position.
+      if (const THorse* h = face >= 0 ? HorseAt(face) : nullptr) {
+        int32_t mx = 0, my = 0;
+        gc_Mouse.GetPos(&mx, &my);
+        gc_GuiItemInfo.ShowText(h->szInfo, mx, my);
+      }
       break;
     case 203:
       if (face < 0) break;

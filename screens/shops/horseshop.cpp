@@ -250,9 +250,13 @@ void GuiHorseBuySell::OnCommand(TMessage* msg) {
       break;
     }
     case 103:
+      // At the mouse: a button's tip carries no position.
       if (button >= 0 && m_sScroll >= 0)
-        if (const THorse* h = RecordAt(button + 2 * m_sScroll); h && h->wId)
-          gc_GuiItemInfo.ShowText(h->szInfo, static_cast<int>(msg->p1), static_cast<int>(msg->p2));
+        if (const THorse* h = RecordAt(button + 2 * m_sScroll); h && h->wId) {
+          int32_t x = 0, y = 0;
+          gc_Mouse.GetPos(&x, &y);
+          gc_GuiItemInfo.ShowText(h->szInfo, x, y);
+        }
       break;
     case 203:
       if (msg->target == m_BuyBtn.m_dwId) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/debuglog.h"
+#include "platform/input.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/goods/equip.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/messages/message.h"
@@ -25,6 +27,9 @@ class HorseShopTest : public HudRootTest {
                    .Key("Left1", 500).Key("Top1", 40).Text());
     for (int i = 0; i < 3; ++i)
       ScreenLayout("HorseEquip", "HorseFace" + std::to_string(i) + ".ini", ButtonIni{.rect = {10 + 50 * i, 10, 40, 40}});
+    for (int i = 0; i < 4; ++i)
+      ScreenLayout("HorseBuySell", "LinkItem" + std::to_string(i) + ".ini",
+                   ButtonIni{.rect = {20 + 60 * i, 100, 50, 50}});
     m_frame = art.AddRle("frame.rpc", 46, 46);
     Write("ini/Horse.ini", HorseNameListIni({{1, "pony.ini"}, {2, "mare.ini"}}));
     Write("ini/Horse/pony.ini", HorseIni({.image = "", .name = "pony", .info = "a pony", .cost = 1000}));
@@ -137,6 +142,41 @@ TEST_F(HorseShopTest, SellingTheRiddenHorseDismountsAndFillsTheFirstFreeRecord) 
   // Nothing selected: nothing sold.
   Command(shop, shop.m_SellBtn.m_dwId, 203);
   EXPECT_EQ(gc_Player.m_nMoney, 1510);
+}
+
+// A horse's tip stands under the mouse, as every screen's tips do: the buttons post their 103
+// without a position. The mouse rests on the button, and the hub hands out the messages.
+TEST_F(HorseShopTest, AHorsesTipStandsUnderTheMouse) {
+  Shop("one.ini", "", 1, "0001=1\r\n");
+  ASSERT_EQ(shop.Load("one.ini"), 1);
+  gc_Player.m_Horse[1].wId = 2;
+  std::snprintf(gc_Player.m_Horse[1].szInfo, sizeof(gc_Player.m_Horse[1].szInfo), "a mare");
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  struct Case {
+    const char* name;
+    TvButton& button;
+    const char* info;
+  };
+  const Case cases[] = {{"the shop's horse", shop.m_Link[0], "a pony"},
+                        {"the player's horse beside it", screen.m_Face[1], "a mare"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gc_GuiItemInfo.Close();
+    const int x = (c.button.m_rcScreen.left + c.button.m_rcScreen.right) / 2;
+    const int y = (c.button.m_rcScreen.top + c.button.m_rcScreen.bottom) / 2;
+    ASSERT_GT(x, 0);
+    plat::FeedPointer(x, y);
+    gc_Mouse.Poll();
+    gc_MsgQueue.Flush();
+    gc_MsgQueue.Post(0, 28, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    GuiPanels::PumpInput();
+    ASSERT_TRUE(gc_GuiItemInfo.IsOpen());
+    EXPECT_STREQ(gc_GuiItemInfo.m_szIntro, c.info);
+    // Centred under the point: 6 characters, 8 pixels each, and a margin of 10.
+    EXPECT_EQ(gc_GuiItemInfo.m_nBoxX, x - 4 * 6 - 10);
+    EXPECT_EQ(gc_GuiItemInfo.m_nBoxY, y + 40);
+  }
+  gc_GuiItemInfo.Close();
 }
 
 TEST_F(HorseShopTest, TheHorseScreenFramesOnlyAFaceThatExists) {
