@@ -88,7 +88,8 @@ int BuySell::Load(const char* file) {
   ini.GetInt("Init", "AlwaysCanBuy", 0, &v);
   m_bAlwaysCanBuy = v ? 1 : 0;
   ini.GetInt("Init", "SellPercent", 50, &v);
-  m_sSellPercent = static_cast<int16_t>(v > 90 ? 90 : v < -32768 ? -32768 : v);
+  // A sale never costs money: below 0 is 0.
+  m_sSellPercent = static_cast<int16_t>(v > 90 ? 90 : v < 0 ? 0 : v);
   ini.GetInt("Init", "BuyPercent", 100, &v);
   m_sBuyPercent = static_cast<int16_t>(v < 0 ? 0 : v > 32767 ? 32767 : v);
   ini.GetInt("Init", "SpecialPercent", 0, &v);

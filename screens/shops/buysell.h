@@ -5,7 +5,7 @@
 // the repair shape, with which an item of the goods or equipment screen is repaired there.
 //
 // <Set>\Buy\<file> (LZPK or plain): [Init] CanSell (default: what the opening command set),
-// CanRepair, AlwaysCanBuy (0), SellPercent (50, at most 90), BuyPercent (100, at least 0),
+// CanRepair, AlwaysCanBuy (0), SellPercent (50, 0 to 90), BuyPercent (100, at least 0),
 // SpecialPercent (0, within 0..100, the stock's quality bonus); [NameList] the stock's goods as
 // the goods lists read them.
 #pragma once

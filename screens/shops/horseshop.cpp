@@ -136,7 +136,8 @@ int GuiHorseBuySell::Load(const char* file) {
   }
   ini.Close();
   FreeRecords();
-  m_sSellPercent = static_cast<int16_t>(sell > 90 ? 90 : sell < -32768 ? -32768 : sell);
+  // A sale never costs money: below 0 is 0.
+  m_sSellPercent = static_cast<int16_t>(sell > 90 ? 90 : sell < 0 ? 0 : sell);
   m_sBuyPercent = static_cast<int16_t>(buy < 0 ? 0 : buy > 32767 ? 32767 : buy);
   m_pHorses = std::move(horses);
   m_sCount = static_cast<int16_t>(number + 3);

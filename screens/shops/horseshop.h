@@ -3,7 +3,7 @@
 // selected in the horse equipment screen (opened beside the shop) back into the shop. The shop
 // holds the file's horses and three free records more for horses the player sells.
 //
-// <Set>\HorseBuySell\<file>: [Init] SellPercent (50, at most 90), BuyPercent (100, at least 0);
+// <Set>\HorseBuySell\<file>: [Init] SellPercent (50, 0 to 90), BuyPercent (100, at least 0);
 // [NameList] Number and "%04d" for 1 .. Number, the horse ids of Horse.ini.
 #pragma once
 

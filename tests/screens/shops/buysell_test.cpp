@@ -106,6 +106,13 @@ TEST_F(BuySellTest, PricesAndTheFileLimits) {
   Shop("CanSell=1\r\nSellPercent=95\r\nBuyPercent=-5\r\nSpecialPercent=300\r\n");
   EXPECT_EQ(gc_BuySell.m_sSellPercent, 90);
   EXPECT_EQ(gc_BuySell.m_sBuyPercent, 0);
+  // A negative SellPercent would make a sale cost money: it reads as 0, and a sale gives nothing.
+  Shop("CanSell=1\r\nSellPercent=-20\r\n");
+  EXPECT_EQ(gc_BuySell.m_sSellPercent, 0);
+  Lay(5, kPotion, 0, 0).Cost = 100;
+  SellFromBag(5);
+  EXPECT_EQ(gc_Player.m_nMoney, 1000);
+  EXPECT_TRUE(Bag(5).IsEmpty());
   Shop("SellPercent=50\r\nBuyPercent=100000\r\n");
   TGoodsItem item{};
   item.KindSlot = kSword;

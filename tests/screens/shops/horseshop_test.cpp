@@ -70,6 +70,18 @@ TEST_F(HorseShopTest, TheFileGivesThreeFreeRecordsAndItsLimits) {
   EXPECT_EQ(shop.m_sScroll, 0);
   EXPECT_EQ(shop.m_sSellPercent, 90);
   EXPECT_EQ(shop.m_sBuyPercent, 0);
+  // A negative SellPercent would make a sale cost money: it reads as 0.
+  Shop("minus.ini", "SellPercent=-20\r\n", 1, "0001=1\r\n");
+  ASSERT_EQ(shop.Load("minus.ini"), 1);
+  EXPECT_EQ(shop.m_sSellPercent, 0);
+  gc_Player.m_Horse[0].wId = 2;
+  gc_Player.m_Horse[0].nCost = 1000;
+  gc_Player.m_nMoney = 10;
+  Command(screen, screen.m_Face[0].m_dwId, 203);
+  Command(shop, shop.m_SellBtn.m_dwId, 203);
+  EXPECT_EQ(gc_Player.m_Horse[0].wId, 0);
+  EXPECT_EQ(gc_Player.m_nMoney, 10);
+  ASSERT_EQ(shop.Load("five.ini"), 1);
   // Horse 9 is not in Horse.ini, 4 is not listed and 70000 is no horse id: empty records.
   const int ids[8] = {1, 0, 2, 0, 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(shop.m_pHorses[i].wId, ids[i]) << i;
