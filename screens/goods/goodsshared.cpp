@@ -18,14 +18,10 @@
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
-namespace {
-
 int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
-
-}  // namespace
 
 const TGoodsKind* DefinitionAt(int kindSlot) {
   const TGoodsKind* k = gc_GoodsKindList.Get(kindSlot);

@@ -8,6 +8,9 @@
 struct TGoodsItem;
 struct TGoodsKind;
 
+// A value worked out wide, held within 32 bits (at the limit it passes).
+int32_t Clamp32(int64_t v);
+
 // The item's loaded goods definition, or null (no item, an empty item, a slot never loaded).
 const TGoodsKind* DefinitionOf(const TGoodsItem* item);
 const TGoodsKind* DefinitionAt(int kindSlot);

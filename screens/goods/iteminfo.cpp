@@ -190,8 +190,9 @@ void GuiItemInfo::Describe(const TGoodsItem& R, int compact, int shop, int shopI
   AddLine(R.Name, c[0], c[1], c[2]);
   Scratch s;
   if (!compact && shop) {
-    const int64_t price = shopItem ? int64_t{R.Cost} * buyPercent / 100 : R.Cost;
-    std::snprintf(s, sizeof(s), "%s:%d", Msg(26), static_cast<int32_t>(price));
+    // A stock item at the price its purchase charges.
+    const int32_t price = shopItem ? PurchasePrice(&R, buyPercent) : R.Cost;
+    std::snprintf(s, sizeof(s), "%s:%d", Msg(26), price);
     AddValueLine(s, 255, 255, 255);
   }
   const uint32_t sp = R.Specail;
@@ -305,8 +306,8 @@ void GuiItemInfo::ShowMagic(int slot, int x, int y) {
   AddValueLine(s, 18, 255, 230);
   std::snprintf(s, sizeof(s), "%s:%d", Msg(69), m->ManaCost);
   AddValueLine(s, 230, 220, 88);
-  const int64_t attack = int64_t{gc_Player.GetAttackWithoutWeapon()} * m->Effect / 100;
-  std::snprintf(s, sizeof(s), "%s:%d", Msg(27), static_cast<int32_t>(attack));
+  const int32_t attack = Clamp32(int64_t{gc_Player.GetAttackWithoutWeapon()} * m->Effect / 100);
+  std::snprintf(s, sizeof(s), "%s:%d", Msg(27), attack);
   AddValueLine(s, 255, 120, 88);
   SetIntro(m->Intro, 220, 180, 130);
   Layout(x, y);

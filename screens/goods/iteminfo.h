@@ -40,7 +40,8 @@ class GuiItemInfo {
   // The player's goods slot: nothing when its record has own slot 0; compact: the short
   // description over (x, y); else the full one under it, with the price when shop is set.
   void ShowGoods(int slot, int x, int y, int compact, int shop);
-  // A shop's stock record: the full description with the buying price (Cost x buyPercent / 100).
+  // A shop's stock record: the full description with the buying price (Cost x buyPercent / 100,
+  // held within 32 bits as a purchase charges it).
   void ShowShopItem(const TGoodsItem* stock, int buyPercent, int x, int y);
   // The full description of any record (shop: with the price line; shopItem: priced by
   // buyPercent). Nothing for a null record, own slot 0 or a missing definition.

@@ -33,8 +33,6 @@ constexpr const char* kBagFull =
 
 TGoodsItem* Bag(int slot) { return gc_Player.m_Goods.Item(slot); }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v); }
-
 int KindOf(const TGoodsItem* item) {
   const TGoodsKind* d = DefinitionOf(item);
   return d ? d->Kind : 0;

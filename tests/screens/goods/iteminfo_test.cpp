@@ -236,6 +236,25 @@ TEST_F(ItemInfoTest, TheMagicShowsItsLevelCostAndAttack) {
   info.Close();
   info.ShowMagic(5, 0, 0);
   EXPECT_FALSE(info.IsOpen());
+  // With a player character: its attack x Effect / 100, held within 32 bits.
+  g_Npc[1].Init(1);
+  gc_Player.m_sIndex = 1;
+  struct Case {
+    int32_t attack, effect;
+    const char* line;
+  };
+  for (const Case& c : {Case{100, 150, "m27:150"}, Case{2000000000, 300, "m27:2147483647"},
+                        Case{2000000000, -300, "m27:-2147483648"}}) {
+    SCOPED_TRACE(c.line);
+    g_Npc[1].m_Attack[0].nAttack = c.attack;
+    m->Effect = c.effect;
+    info.ShowMagic(2, 10, 20);
+    ASSERT_EQ(info.m_sLineCount, 4);
+    EXPECT_STREQ(info.m_Lines[3].text, c.line);
+    info.Close();
+  }
+  gc_Player.m_sIndex = 0;
+  g_Npc[1].Init(0);
   m->IniFile[0] = 0;
 }
 

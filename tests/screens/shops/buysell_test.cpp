@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/debuglog.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/panels/screenlayers.h"
 #include "screens/panels/panels.h"
 #include "tests/screens/goods/goods_root.h"
@@ -138,6 +139,36 @@ TEST_F(BuySellTest, PricesAndTheFileLimits) {
   EXPECT_EQ(gc_BuySell.Load("none.ini"), 0);
   EXPECT_NE(DebugLogText().find("BuySell::Load() Failed !"), std::string::npos);
   EXPECT_EQ(gc_BuySell.m_sSellPercent, 50);
+}
+
+// A stock item's tip shows the price a purchase charges, held at the 32-bit limit as it is: the
+// mouse rests on the item and the hub hands out the messages.
+TEST_F(BuySellTest, AStockItemsTipShowsThePriceThePurchaseCharges) {
+  Shop("BuyPercent=300\r\n");
+  struct Case {
+    int32_t cost;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{100, "m26:300"}, Case{2000000000, "m26:2147483647"}, Case{-2000000000, "m26:-2147483648"}}) {
+    SCOPED_TRACE(c.cost);
+    Stock(1, kPotion, c.cost);
+    const TPoint p = CellPoint(ShopBox(), 0, 0);
+    plat::FeedPointer(p.x, p.y);
+    gc_Mouse.Poll();
+    gc_MsgQueue.Flush();
+    gc_MsgQueue.Post(0, 27, static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));  // moved there
+    gc_MsgQueue.Post(0, 28, static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));  // and resting
+    Pump();
+    ASSERT_TRUE(gc_GuiItemInfo.IsOpen());
+    ASSERT_GE(gc_GuiItemInfo.m_sLineCount, 2);
+    EXPECT_STREQ(gc_GuiItemInfo.m_Lines[1].text, c.line);
+    char charged[32];
+    std::snprintf(charged, sizeof(charged), "m26:%d", gc_BuySell.BuyPrice(gc_BuySell.Stock(1)));
+    EXPECT_STREQ(gc_GuiItemInfo.m_Lines[1].text, charged);
+    gc_BuySell.Stock(1)->Zero();
+  }
+  gc_GuiItemInfo.Close();
 }
 
 TEST_F(BuySellTest, AlwaysCanBuyKeepsTheStockButASoldItemGoesOnce) {
