@@ -120,7 +120,7 @@ int GuiSmelt::SortUpgrade(const std::vector<int>& contents, int* equipment, std:
       return 0;
     }
   }
-  return *equipment != 0;
+  return 1;
 }
 
 void GuiSmelt::ClearPreview() {
@@ -137,7 +137,7 @@ void GuiSmelt::Preview() {
   const std::vector<int> contents = Contents();
   int equipment = 0;
   std::vector<int> stones;
-  if (SortUpgrade(contents, &equipment, &stones) && !stones.empty() &&
+  if (SortUpgrade(contents, &equipment, &stones) && equipment && !stones.empty() &&
       TGoodsList::Mix(copy.data(), static_cast<int>(copy.size()), stones.data(), static_cast<int>(stones.size()),
                       equipment, 0)) {
     m_Preview = copy[static_cast<size_t>(equipment)];
@@ -170,14 +170,15 @@ int GuiSmelt::Smelt() {
     gc_MsgQueue.Post(0, 1000);
     return 1;
   };
-  if (SortUpgrade(contents, &equipment, &stones)) {
+  // Stones alone have the upgrade's shape too: its price is asked before a recipe is tried.
+  if (!contents.empty() && SortUpgrade(contents, &equipment, &stones)) {
     const int32_t price = static_cast<int32_t>((stones.size() + 1) * 100);
     if (gc_Player.m_nMoney < price) {
       gc_GuiMessage.ShowLine(MessageText(14));
       return 0;
     }
-    if (!stones.empty() && TGoodsList::Mix(m_List.Items(), m_List.Count(), stones.data(),
-                                           static_cast<int>(stones.size()), equipment, 1))
+    if (equipment && !stones.empty() &&
+        TGoodsList::Mix(m_List.Items(), m_List.Count(), stones.data(), static_cast<int>(stones.size()), equipment, 1))
       return done(price);
   }
   if (contents.empty()) return 0;

@@ -55,7 +55,8 @@ class GuiSmelt : public GuiPanel {
   TGoodsItem m_Preview{};
 
  private:
-  // The upgrade's shape: one piece of equipment and its stones; 0 when the contents are not that.
+  // The upgrade's shape: stones and at most one piece of equipment (0 when there is none); 0 when
+  // the contents are not that.
   int SortUpgrade(const std::vector<int>& contents, int* equipment, std::vector<int>* stones) const;
   // The preview emptied, its own definition reference given back.
   void ClearPreview();

@@ -25,9 +25,11 @@ class SmeltTest : public GoodsScreensTest {
     ScreenLayout("Smelt", "MixTip.ini", writers::ImageIni{.rect = {300, 300, 40, 40}, .style = 1});
     ScreenLayout("Smelt", "MixGold.ini", writers::LabelIni{.rect = {300, 350, 80, 16}});
     ScreenLayout("Smelt", "SmeltBtn.ini", writers::TrackBtnIni{.rect = {300, 400, 80, 20}});
-    // Recipes: the sword and three stones make a potion; a sword and an armour one too.
+    // Recipes: the sword and three stones make a potion; a sword and an armour one too, and so
+    // do two stones.
     Write("ini/Mix/Prescription.ini", writers::PrescriptionIni({{{kSword, kStone, kStone, kStone}, kPotion},
-                                                                 {{kSword, kArmour}, kPotion}}));
+                                                                {{kSword, kArmour}, kPotion},
+                                                                {{kStone, kStone}, kPotion}}));
     writers::GoodsDefinition potion;
     potion.name = "potion";
     potion.kind = 9;
@@ -127,6 +129,29 @@ TEST_F(SmeltTest, WithoutAnUpgradeTheContentsTryARecipe) {
     EXPECT_EQ(Refs(kPotion), before);
   }
   EXPECT_EQ(gc_Player.m_nMoney, 1000 - 400 - 200);
+}
+
+// Stones alone have the upgrade's shape: its price, (stones + 1) x 100, must be there before a
+// recipe is tried. The smelt button pressed through the hub.
+TEST_F(SmeltTest, StonesAloneNeedTheUpgradesMoneyFirst) {
+  Lay(1, kStone, 0, 0, kSpecailIce);
+  Lay(2, kStone, 2, 0, kSpecailFire);
+  struct Case {
+    int32_t money;
+    bool smelted;
+    int32_t left;
+  };
+  for (const Case& c : {Case{299, false, 299}, Case{300, true, 100}}) {
+    SCOPED_TRACE(c.money);
+    gc_Player.m_nMoney = c.money;
+    gc_GuiMessage.m_Label.m_szText[0] = 0;
+    Click(gc_GuiSmelt.m_SmeltBtn);
+    Pump();
+    EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, c.smelted ? "" : "m14");
+    EXPECT_EQ(gc_Player.m_nMoney, c.left);
+    EXPECT_EQ(Items(), c.smelted ? 1 : 2);
+  }
+  EXPECT_EQ(gc_GuiSmelt.m_List.Item(1)->KindSlot, kPotion);
 }
 
 TEST_F(SmeltTest, ClosingPutsEveryItemOnTheGround) {
