@@ -14,6 +14,10 @@ namespace {
 
 void CopyText(char (&out)[256], const char* text) { std::snprintf(out, sizeof(out), "%s", text ? text : ""); }
 
+// The text controls write in the 12, 16 and 20 pixel fonts; any other size writes nothing (the
+// 32-pixel font is the captions').
+bool TextFont(int size) { return size == 12 || size == 16 || size == 20; }
+
 // A 64-bit result brought into 32 bits (a meter's lengths and edges).
 int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(
@@ -136,6 +140,7 @@ int TvLabel::Init(const char* path) {
 }
 
 void TvLabel::Draw() {
+  if (!TextFont(m_nFont)) return;
   GuiArt().TextLine(m_nFont, m_nWidth, m_nFont);
   GuiArt().Text(m_nFont, m_Color, m_rcScreen.left + m_sOffsetX, m_rcScreen.top + m_sOffsetY, m_szText);
 }
@@ -165,6 +170,7 @@ int TvIntro::Init(const char* path) {
 }
 
 void TvIntro::Draw() {
+  if (!TextFont(m_nFont)) return;
   GuiArt().TextLine(m_nFont, m_nWidth, m_nFont);
   GuiArt().Text(m_nFont, m_Color, m_rcScreen.left, m_rcScreen.top, m_szText);
 }

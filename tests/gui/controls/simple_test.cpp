@@ -8,10 +8,12 @@
 #include "engine/data/gamepath.h"
 #include "engine/data/paths.h"
 #include "engine/display/draw16.h"
+#include "engine/text/bmpfonts.h"
 #include "gui/controls/progress.h"
 #include "gui/controls/simple.h"
 #include "tests/gui/gui_root.h"
 #include "tools/writers/bmp_writer.h"
+#include "tools/writers/font_writer.h"
 
 class SimpleTest : public GuiRootTest {};
 
@@ -91,6 +93,54 @@ TEST_F(SimpleTest, AnImageIsCentredAndLoopsItsFrames) {
   art.Clear();
   none.Paint();
   EXPECT_TRUE(art.drawn.empty());
+}
+
+// A label and an intro write with the bitmap font of their size, 12, 16 or 20; any other size
+// writes nothing, the 32-pixel font too. Every font is loaded and draws a full cell for "x".
+TEST_F(SimpleTest, LabelsAndIntrosWriteOnlyInTheTwelveSixteenAndTwentyFonts) {
+  SetGuiArt(nullptr);
+  auto load = [&](auto& font, int size) {
+    writers::FontFileWriter w(size, size, 13973);
+    w.SetGlyphLevels(uint32_t(writers::FontGlyphOfAscii('x')), std::vector<uint8_t>(size_t(size) * size, 7));
+    const std::vector<uint8_t> bytes = w.Bytes();
+    const std::string name = "f" + std::to_string(size) + ".fnt";
+    Write(name, std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(font.LoadFont((Root() + "/" + name).c_str()), 1);
+  };
+  load(gc_BmpFont12, 12);
+  load(gc_BmpFont16, 16);
+  load(gc_BmpFont20, 20);
+  load(gc_BmpFont32, 32);
+  Font_SetSurface(m_screen.data());
+  Font_SetScreenPitch(W * 2);
+  Font_SetRGBMask(0xFFFF, 0x07E0F81F);
+  const FontRect all = {0, 0, W, H};
+  Font_SetClipRect(&all);
+  auto inked = [&] {
+    int n = 0;
+    for (uint16_t p : m_screen) n += p != 0;
+    return n;
+  };
+  for (int size : {12, 16, 20, 32, 24}) {
+    SCOPED_TRACE(size);
+    TvLabel label;
+    TvIntro intro;
+    for (TvWindow* w : {static_cast<TvWindow*>(&label), static_cast<TvWindow*>(&intro)}) Place(*w, 100, 100, 200, 60);
+    label.m_nFont = intro.m_nFont = size;
+    label.SetText("x");
+    intro.SetText("x");
+    label.m_Color[0] = intro.m_Color[0] = 255;
+    for (TvWindow* w : {static_cast<TvWindow*>(&label), static_cast<TvWindow*>(&intro)}) {
+      std::fill(m_screen.begin(), m_screen.end(), 0);
+      w->Draw();
+      EXPECT_EQ(inked(), size <= 20 ? size * size : 0) << (w == &label ? "label" : "intro");
+    }
+  }
+  Font_SetSurface(nullptr);
+  gc_BmpFont12.Free();
+  gc_BmpFont16.Free();
+  gc_BmpFont20.Free();
+  gc_BmpFont32.Free();
 }
 
 TEST_F(SimpleTest, LabelTextsAndTheirCentring) {
