@@ -97,8 +97,10 @@ void GuiBottom::ShowSelectedMagic() {
 
 void GuiBottom::RefreshMagic() {
   ShowSelectedMagic();
-  const uint8_t* link = WeaponLink();
-  gc_Player.m_nMagicSelect = link ? *link : 0;
+  // The current weapon remembers what is selected now (nothing: 0).
+  if (uint8_t* link = WeaponLink())
+    *link = static_cast<uint8_t>(
+        gc_Player.m_nMagicSelect > 0 && gc_Player.m_nMagicSelect < TMagicList::kSlots ? gc_Player.m_nMagicSelect : 0);
   const int w = Weapon();
   for (int j = 1; j < 5; ++j) m_MagicBox[j].m_nImage = w ? MagicIcon(4 * w - 4 + j) : 0;
 }

@@ -35,8 +35,8 @@ class GuiBottom : public GuiPanel {
 
   // Each quick slot shows its bag slot's goods (item 83 + i and the kind's icon), or nothing.
   void RefreshQuickSlots();
-  // MagicBox0 the selected magic's icon, the current weapon's remembered magic the selection;
-  // MagicBox1..4 the icons of the weapon's four slots.
+  // MagicBox0 the selected magic's icon; then the current weapon remembers the selection as its
+  // magic link (0 when none is selected); MagicBox1..4 the icons of the weapon's four slots.
   void RefreshMagic();
   // With a player character: the stamina meter and the experience since the last level.
   void RefreshBars();

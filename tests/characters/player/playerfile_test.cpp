@@ -93,21 +93,23 @@ TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
   EXPECT_EQ(ReadBack("Save/Game/Goods.dat").size(), 1u + 99 * 178 + (2 + 2 + 48 * 14 + 2 + 20 * 14) + 2 + 3 * 268);
 }
 
-// The load ends with the bottom bar's magic refresh: the weapon's remembered magic becomes the
-// selection (the plain attack without a weapon), even when the file selected none.
-TEST_F(PlayerFileTest, TheLoadedSelectionIsTheWeaponsRememberedMagic) {
+// The load ends with the bottom bar's magic refresh: the current weapon's remembered magic link
+// becomes the loaded selection (0 when none is selected), and a selection is made again from it.
+TEST_F(PlayerFileTest, TheWeaponsRememberedMagicFollowsTheLoadedSelection) {
   struct Row {
-    int weapon;
+    int weapon, magic;
     const char* selected;
-  } rows[] = {{1, "2"}, {0, "0"}};
+    int swordLink;
+  } rows[] = {{1, 3, "3", 3}, {1, -1, "-1", 0}, {0, -1, "-1", 2}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.weapon);
+    SCOPED_TRACE(testing::Message() << r.weapon << " " << r.magic);
     LoadPlayer(writers::NpcKeys()
                    .Key("MagicSelect", -1)
-                   .Key("Magic", -1)
+                   .Key("Magic", r.magic)
                    .Key("EquipAttack", r.weapon)
                    .Key("SwordMagicLink", 2));
     EXPECT_EQ(std::to_string(gc_Player.m_nMagicSelect), r.selected);
+    EXPECT_EQ(gc_Player.m_byMagicLink[0], r.swordLink);
     gc_Player.Save("player.ini");
     TIniFile& out = Saved("player.ini");
     EXPECT_EQ(Value(out, "Init", "MagicSelect"), r.selected);

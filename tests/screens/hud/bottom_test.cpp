@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
+#include "screens/hud/hud.h"
 #include "tests/screens/hud/hud_root.h"
 
 namespace {
@@ -129,8 +131,10 @@ TEST_F(BottomTest, TheListShowsTheCurrentWeaponsFourMagicsAndItsLinkIsSelected) 
   gc_Player.m_byMagicLink[1] = 8;
   gc_Player.m_nMagicSelect = 5;
   bar.RefreshMagic();
-  EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 51);  // what was selected when the refresh began
-  EXPECT_EQ(gc_Player.m_nMagicSelect, 8);
+  EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 51);
+  // The weapon's remembered link becomes the selection.
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 5);
+  EXPECT_EQ(gc_Player.m_byMagicLink[1], 5);
   const int expected[5] = {51, 51, 0, 0, 58};
   for (int j = 1; j < 5; ++j) EXPECT_EQ(bar.m_MagicBox[j].m_nImage, expected[j]) << j;
 
@@ -142,11 +146,40 @@ TEST_F(BottomTest, TheListShowsTheCurrentWeaponsFourMagicsAndItsLinkIsSelected) 
   EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 58);
   EXPECT_FALSE(bar.IsListOpen());
 
-  // Without a weapon nothing is selected.
+  // Without a weapon the list is empty, and no weapon's link changes.
   gc_Player.m_sWeapon = 0;
   bar.RefreshMagic();
-  EXPECT_EQ(gc_Player.m_nMagicSelect, 0);
   EXPECT_EQ(bar.m_MagicBox[1].m_nImage, 0);
+  EXPECT_EQ(gc_Player.m_byMagicLink[1], 8);
+}
+
+// A refused weapon choice leaves no magic selected (the bar shows none), and the magics' change
+// (1001) that the choice posted keeps it so: the current weapon's link becomes the selection. The
+// press on the bow and what follows go through the HUD, as play hands them out.
+TEST_F(BottomTest, ARefusedWeaponChoiceLeavesNoMagicSelected) {
+  PutGoods(91, 5, 0);  // the sword; no bow in the bag
+  PutMagic(2, 52);
+  gc_Player.m_bCanInput = 1;
+  gc_Player.m_bCanChangeWeapon = 1;
+  gc_Player.m_sWeapon = 1;
+  bar.SetWeapon(1);
+  gc_Player.SelectMagic(2, 1);
+  bar.RefreshMagic();
+  ASSERT_EQ(gc_Player.m_byMagicLink[0], 2);
+  ASSERT_EQ(bar.m_MagicBox[0].m_nImage, 52);
+  const TPoint p = Centre(bar.m_BtnBow);
+  gc_MsgQueue.Post(0, 22, static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));
+  TMessage m;
+  std::vector<uint32_t> codes;
+  while (gc_MsgQueue.Pop(&m)) {
+    codes.push_back(m.message);
+    GuiHud::Dispatch(&m);
+  }
+  ASSERT_NE(std::find(codes.begin(), codes.end(), 1001u), codes.end());
+  EXPECT_EQ(gc_Player.m_sWeapon, 1);
+  EXPECT_EQ(gc_Player.m_nMagicSelect, 0);
+  EXPECT_EQ(bar.m_MagicBox[0].m_nImage, 0);
+  EXPECT_EQ(gc_Player.m_byMagicLink[0], 0);
 }
 
 TEST_F(BottomTest, TheListOpensFromTheMagicBoxAndCountsForTheHitTestOnlyWhileOpen) {
