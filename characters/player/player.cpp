@@ -226,7 +226,7 @@ void TPlayer::DelPartner(int index) {
     if (m_nPartner[i] != index) continue;
     if (TNpc* p = LiveNpc(index)) p->m_byWalkSpeed = m_byPartnerSpeed[i];
     m_nPartner[i] = 0;
-    gc_GuiPartnerColumn.SetFace(i, 0);
+    gc_GuiPartnerColumn.FreeFace(i);
   }
 }
 
@@ -234,7 +234,7 @@ void TPlayer::ClearPartners() {
   for (int i = 0; i < kPartners; ++i) {
     if (TNpc* p = LiveNpc(m_nPartner[i])) p->m_byWalkSpeed = m_byPartnerSpeed[i];
     m_nPartner[i] = 0;
-    gc_GuiPartnerColumn.SetFace(i, 0);
+    gc_GuiPartnerColumn.FreeFace(i);
   }
 }
 

@@ -154,8 +154,9 @@ void GuiPartnerColumn::UpdateHorseLife() {
 
 void GuiPartnerColumn::SetFace(int slot, int face) {
   if (slot < 0 || slot >= kPartners) return;
+  // Face 0 is a face of its own (key "0000"); FreeFace leaves a row without one.
   SetImage(m_Face[slot], 0);
-  if (face) SetImage(m_Face[slot], ParterFace::Load(face));
+  SetImage(m_Face[slot], ParterFace::Load(face));
 }
 
 void GuiPartnerColumn::SetHorseFace(int face) {

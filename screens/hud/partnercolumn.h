@@ -34,9 +34,11 @@ class GuiPartnerColumn : public GuiPanel {
   void UpdatePartnerLife(int slot);
   // With a current horse: the horse meter and warning likewise.
   void UpdateHorseLife();
-  // Face picture of a little-face number (the old one given back; 0 shows none).
+  // Face picture of a little-face number, 0 included (the old one given back).
   void SetFace(int slot, int face);
+  // The horse's face likewise, but face 0 shows none.
   void SetHorseFace(int face);
+  // The face given back: the row shows none.
   void FreeFace(int slot);
   void FreeFaces();
   // Meter i's tint and colouring of the status effects; slots from 4 up are ignored.

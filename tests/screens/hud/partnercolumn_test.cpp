@@ -52,6 +52,14 @@ class PartnerColumnTest : public HudRootTest {
     g_Npc[index].m_byActState = static_cast<uint8_t>(actState);
     gc_Player.m_nPartner[slot] = index;
   }
+  // The game paths with a Portrait folder, where the little faces lie.
+  void PortraitPaths() {
+    writers::IniText paths;
+    paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini");
+    paths.Section("Sort").Key("Gui", "ui").Key("Portrait", "Portrait");
+    Write("ini/GamePath.ini", paths.Text());
+    gc_GamePath.Load();
+  }
   // The top of each face drawn, in drawing order.
   std::vector<std::pair<int, int>> FaceTops() {
     std::vector<std::pair<int, int>> out;
@@ -116,11 +124,7 @@ TEST_F(PartnerColumnTest, WarningBelowAFifthForPartnersAndTheHorse) {
 }
 
 TEST_F(PartnerColumnTest, FacesByNumberWithLongNamesAndAMissingList) {
-  writers::IniText paths;
-  paths.Section("Directory").Key("Gfx", "\\Gfx").Key("Set", "\\ini");
-  paths.Section("Sort").Key("Gui", "ui").Key("Portrait", "Portrait");
-  Write("ini/GamePath.ini", paths.Text());
-  gc_GamePath.Load();
+  PortraitPaths();
   EXPECT_EQ(ParterFace::Load(3), 0);  // no LittleFace.ini
   EXPECT_NE(DebugLogText().find("ParterFace::Load() Failed !"), std::string::npos);
 
@@ -139,6 +143,37 @@ TEST_F(PartnerColumnTest, FacesByNumberWithLongNamesAndAMissingList) {
   EXPECT_EQ(gc_GuiPartnerColumn.m_HorseFace.m_nImage, pic);
   gc_GuiPartnerColumn.SetHorseFace(0);
   EXPECT_EQ(art.Img(pic).refs, 0);
+}
+
+// A partner's face is LittleFace.ini's key of its face number, "0000" too; a partner who leaves,
+// or all of them cleared, gives its face back and leaves the row without one.
+TEST_F(PartnerColumnTest, FaceZeroIsAFaceAndLeavingPartnersGiveTheirsBack) {
+  PortraitPaths();
+  Write("ini/LittleFace.ini", writers::IniText().Section("NameList").Key("0000", "zero.mpc").Key("0005", "five.mpc").Text());
+  const int zero = art.AddImg("zero.mpc", 32, 32), five = art.AddImg("five.mpc", 32, 32);
+  for (bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "the partners cleared" : "a partner leaves");
+    for (int i = 0; i < 4; ++i) gc_GuiPartnerColumn.m_Face[i].m_nImage = 0;
+    g_Npc[2].Init(2);
+    g_Npc[3].Init(3);
+    g_Npc[2].m_byFaceIcon = 0;
+    g_Npc[3].m_byFaceIcon = 5;
+    ASSERT_EQ(gc_Player.AddPartner(2), 1);
+    ASSERT_EQ(gc_Player.AddPartner(3), 1);
+    EXPECT_EQ(gc_GuiPartnerColumn.m_Face[0].m_nImage, zero);
+    EXPECT_EQ(gc_GuiPartnerColumn.m_Face[1].m_nImage, five);
+    if (clear) {
+      gc_Player.ClearPartners();
+      EXPECT_EQ(gc_GuiPartnerColumn.m_Face[1].m_nImage, 0);
+      EXPECT_EQ(art.Img(five).refs, 0);
+    } else {
+      gc_Player.DelPartner(2);
+      EXPECT_EQ(gc_GuiPartnerColumn.m_Face[1].m_nImage, five);
+    }
+    EXPECT_EQ(gc_GuiPartnerColumn.m_Face[0].m_nImage, 0);
+    EXPECT_EQ(art.Img(zero).refs, 0);
+    gc_Player.ClearPartners();
+  }
 }
 
 }  // namespace
