@@ -140,7 +140,7 @@ void HotKeys(uint32_t key, uint32_t modifiers) {
       if (!(modifiers & kShift)) EnterPanels(GuiPanels::OpenStateScreen);
       break;
     case 57:
-      if (modifiers) break;
+      // Space has no condition: a modifier held changes nothing.
       gc_GuiMemo.Close();
       if (TOption::ShowLittleMap) {
         gc_GuiBottom.SetMapToggle(0);

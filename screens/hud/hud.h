@@ -33,7 +33,7 @@ void OnCodes(TMessage* msg);
 // A key press: the hot keys (not during a duel). A left release carrying a picture whose second
 // word is not 11: DropOnMap.
 void OnInput(TMessage* msg);
-// Esc or I (no Shift): the goods screen; C (no Shift): the state screen; Space alone: the memo
+// Esc or I (no Shift): the goods screen; C (no Shift): the state screen; Space (any modifiers): the memo
 // closed and the little map hidden.
 void HotKeys(uint32_t key, uint32_t modifiers);
 // Over the world (HitTest 0) with a bag slot carried: the item dropped near the player and the

@@ -10,6 +10,7 @@
 #include "engine/shell/gamestate.h"
 #include "screens/hud/dialog.h"
 #include "screens/hud/duelword.h"
+#include "screens/messages/memo.h"
 #include "tests/screens/hud/hud_root.h"
 
 namespace {
@@ -84,14 +85,18 @@ TEST_F(HudTest, HotKeysOpenThePanelsUnlessShiftIsHeldOrADuelIsOn) {
   }
 }
 
+// Space has no condition: with any modifier held (Shift 1, Ctrl 2, Alt 4) it acts as well.
 TEST_F(HudTest, SpaceClosesTheMemoAndHidesTheLittleMap) {
-  TOption::ShowLittleMap = 1;
-  gc_GuiBottom.SetMapToggle(1);
-  Send(12, 57, 1);  // with Shift: nothing
-  EXPECT_EQ(TOption::ShowLittleMap, 1);
-  Send(12, 57);
-  EXPECT_EQ(TOption::ShowLittleMap, 0);
-  EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 0u);
+  for (uint32_t modifiers : {0u, 1u, 2u, 4u, 7u}) {
+    SCOPED_TRACE(modifiers);
+    TOption::ShowLittleMap = 1;
+    gc_GuiBottom.SetMapToggle(1);
+    gc_GuiMemo.Open();
+    Send(12, 57, modifiers);
+    EXPECT_EQ(TOption::ShowLittleMap, 0);
+    EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 0u);
+    EXPECT_FALSE(gc_GuiMemo.IsOpen());
+  }
 }
 
 TEST_F(HudTest, AReleaseOverTheWorldDropsTheCarriedItemButNotOverTheBar) {
