@@ -119,6 +119,31 @@ TEST_F(TitleTest, WithNoButtonUnderTheCursorEveryButtonImageRests) {
   Frame();
   // Each was drawn at its rest frame and has its own frame back.
   for (TvImage& img : gc_TitleScreen.m_ButtonImg) EXPECT_EQ(img.m_sFrame, 3);
+  // The frame shows every gem at rest, the sample's dull diamond: (80, 150, 200) at its centre,
+  // each step out 6 less red and green and 3 less blue; frame 3 glows far brighter.
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPresentedFrame(rgb, w, h));
+  ASSERT_EQ(w, 800);
+  auto presented = [&](int x, int y) {
+    const uint8_t* p = &rgb[3 * (size_t(y) * w + x)];
+    return uint16_t((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
+  };
+  auto rgb565 = [](int r, int g, int b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); };
+  for (TvImage& img : gc_TitleScreen.m_ButtonImg) {
+    SCOPED_TRACE(img.m_rcScreen.top);
+    int wrong = 0, seen = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const int d = std::abs(x - 10) + std::abs(y - 10);
+        if (d > 9) continue;
+        ++seen;
+        wrong +=
+            presented(img.m_rcScreen.left + x, img.m_rcScreen.top + y) != rgb565(80 - 6 * d, 150 - 6 * d, 200 - 3 * d);
+      }
+    EXPECT_EQ(seen, 181);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(TitleTest, WithoutItsWindowIniTheTitleShowsItsPictureAlone) {
