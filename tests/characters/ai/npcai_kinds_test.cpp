@@ -227,7 +227,9 @@ TEST_F(AIKindsTest, TheSpawnerSpawnsAtATargetItSees) {
     den.m_Order.nOrder = -1;
     gc_NpcAI.Think(1);
     EXPECT_EQ(den.m_Order.nOrder, c.order);
-    if (c.order == 22) EXPECT_EQ(den.m_Order.nX * 100 + den.m_Order.nY, hero.m_MapX * 100 + hero.m_MapY);
+    if (c.order == 22) {
+      EXPECT_EQ(den.m_Order.nX * 100 + den.m_Order.nY, hero.m_MapX * 100 + hero.m_MapY);
+    }
     EXPECT_EQ(den.m_sTarget, c.kept ? 2 : 0);
     gc_NpcSet.FreeAll();
   }

@@ -70,13 +70,13 @@ TEST_F(MapCmdTest, HugeDistancesStepsAndTilesEndAtOnceAtTheMapsEdge) {
     bool (*goal)(int x, int y, int goalX, int goalY);
   };
   const Case cases[] = {
-      {"SetMapPos(2147483647, 2147483647);", "SetMapPos(39, 79);"},
-      {"SetMapPos(-2147483648, -2147483648);", "SetMapPos(0, 0);"},
-      {"SetScreenCenter(2147483647, -2147483648);", "SetScreenCenter(39, 0);"},
-      {"SetScreenCenter(-2147483648, 2147483647);", "SetScreenCenter(0, 79);"},
+      {"SetMapPos(2147483647, 2147483647);", "SetMapPos(39, 79);", 0, 0, 0, nullptr},
+      {"SetMapPos(-2147483648, -2147483648);", "SetMapPos(0, 0);", 0, 0, 0, nullptr},
+      {"SetScreenCenter(2147483647, -2147483648);", "SetScreenCenter(39, 0);", 0, 0, 0, nullptr},
+      {"SetScreenCenter(-2147483648, 2147483647);", "SetScreenCenter(0, 79);", 0, 0, 0, nullptr},
       // The script-only state paces no scroll: it finishes in its first call.
-      {"MoveScreen(6, 2147483647);", "MoveScreen(6, 3000);"},
-      {"MoveScreen(1, 2147483647);", "MoveScreen(1, 3000);"},
+      {"MoveScreen(6, 2147483647);", "MoveScreen(6, 3000);", 0, 0, 0, nullptr},
+      {"MoveScreen(1, 2147483647);", "MoveScreen(1, 3000);", 0, 0, 0, nullptr},
       {"NpcGotoDir(\"Walker\", 0, 2147483647);", nullptr, 1, 8, 20,
        [](int x, int, int gx, int gy) { return gx == x && gy >= Map.GetHeight(); }},
       {"PlayerGotoDir(2, 2147483647);", nullptr, 2, 10, 30,
