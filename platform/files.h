@@ -52,6 +52,9 @@ class File {
   bool OpenRead(std::string_view gamePath);
   // Creates the file, or cuts an existing one to length 0, for writing and reading back.
   bool Create(std::string_view gamePath);
+  // As Create, but an existing file keeps its bytes until they are written over (or cut with
+  // SetSize): rewriting a file in place spares the file system the freeing of its blocks.
+  bool OpenWrite(std::string_view gamePath);
   bool IsOpen() const { return m_fd >= 0; }
   void Close();
 
@@ -63,6 +66,8 @@ class File {
   int64_t Seek(int64_t offset, From from);
   // The file's size now; -1 when closed.
   int64_t Size() const;
+  // Cuts the file to size bytes (or lengthens it with zeros); the position stays.
+  bool SetSize(uint64_t size);
 
  private:
   int m_fd = -1;
@@ -97,6 +102,12 @@ bool RenameFile(std::string_view fromPath, std::string_view toPath);
 bool FileTime(std::string_view gamePath, int64_t* ns);
 // Stamps a regular file with that time (a copy takes its source's). False when it cannot.
 bool SetFileTime(std::string_view gamePath, int64_t ns);
+
+// How many changes were made to files and directories through this layer since the process
+// started: every file created or cut, every write, removal, copy, rename and time stamp, every
+// directory made or removed, each counted once it is done (also one that failed). A reader that
+// keeps a copy of a file knows the file is still what it read while the count has not moved.
+uint64_t FileChanges();
 
 // Read-only memory-mapped files: the whole of a regular file mapped into memory, shared with
 // other readers, for as long as the object lives.

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +13,16 @@
 
 namespace plat {
 namespace {
+
+std::atomic<uint64_t> g_changes{0};
+
+// Counted after the change: a reader that takes the count before it reads then never holds a copy
+// older than the count says.
+template <class T>
+T Changed(T result) {
+  g_changes.fetch_add(1, std::memory_order_acq_rel);
+  return result;
+}
 
 int OpenHost(std::string_view gamePath, int flags) {
   auto host = HostPath(gamePath);
@@ -69,7 +81,13 @@ bool File::OpenRead(std::string_view gamePath) {
 bool File::Create(std::string_view gamePath) {
   Close();
   m_fd = OpenHost(gamePath, O_RDWR | O_CREAT | O_TRUNC);
-  return m_fd >= 0;
+  return Changed(m_fd >= 0);
+}
+
+bool File::OpenWrite(std::string_view gamePath) {
+  Close();
+  m_fd = OpenHost(gamePath, O_RDWR | O_CREAT);
+  return Changed(m_fd >= 0);
 }
 
 void File::Close() {
@@ -86,7 +104,7 @@ size_t File::Read(void* buffer, size_t n) {
 size_t File::Write(const void* buffer, size_t n) {
   if (m_fd < 0 || !buffer) return 0;
   const auto* p = static_cast<const uint8_t*>(buffer);
-  return Transfer(n, [&](size_t done) { return ::write(m_fd, p + done, n - done); });
+  return Changed(Transfer(n, [&](size_t done) { return ::write(m_fd, p + done, n - done); }));
 }
 
 size_t File::ReadAt(uint64_t offset, void* buffer, size_t n) {
@@ -106,6 +124,15 @@ int64_t File::Size() const {
   struct stat st;
   if (m_fd < 0 || fstat(m_fd, &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+bool File::SetSize(uint64_t size) {
+  if (m_fd < 0 || size > static_cast<uint64_t>(INT64_MAX)) return false;
+  int r;
+  do {
+    r = ::ftruncate(m_fd, static_cast<off_t>(size));
+  } while (r != 0 && errno == EINTR);
+  return Changed(r == 0);
 }
 
 PathKind KindOf(std::string_view gamePath) {
@@ -140,19 +167,19 @@ bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries) {
 bool MakeDir(std::string_view gameDir) {
   auto host = HostPath(gameDir);
   if (!host || host->empty()) return false;
-  if (::mkdir(host->c_str(), 0755) == 0) return true;
+  if (Changed(::mkdir(host->c_str(), 0755)) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool RemoveFile(std::string_view gamePath) {
   auto host = HostPath(gamePath);
-  return host && !host->empty() && ::unlink(host->c_str()) == 0;
+  return host && !host->empty() && Changed(::unlink(host->c_str())) == 0;
 }
 
 bool RemoveDir(std::string_view gameDir) {
   auto host = HostPath(gameDir);
-  return host && !host->empty() && ::rmdir(host->c_str()) == 0;
+  return host && !host->empty() && Changed(::rmdir(host->c_str())) == 0;
 }
 
 bool CopyFile(std::string_view fromPath, std::string_view toPath) {
@@ -186,7 +213,7 @@ bool CopyFile(std::string_view fromPath, std::string_view toPath) {
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   auto from = HostPath(fromPath);
   auto to = HostPath(toPath);
-  return from && to && !from->empty() && !to->empty() && std::rename(from->c_str(), to->c_str()) == 0;
+  return from && to && !from->empty() && !to->empty() && Changed(std::rename(from->c_str(), to->c_str())) == 0;
 }
 
 bool FileTime(std::string_view gamePath, int64_t* ns) {
@@ -210,7 +237,9 @@ bool SetFileTime(std::string_view gamePath, int64_t ns) {
     times[1].tv_nsec += 1000000000;
     --times[1].tv_sec;
   }
-  return utimensat(AT_FDCWD, host->c_str(), times, 0) == 0;
+  return Changed(utimensat(AT_FDCWD, host->c_str(), times, 0)) == 0;
 }
+
+uint64_t FileChanges() { return g_changes.load(std::memory_order_acquire); }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,82 @@ TEST_F(HostPathTest, FilesAndDirectoriesAreReachedInAnyCase) {
   EXPECT_FALSE(tree.Exists("Save/Game"));
 }
 
+// A file opened for writing in place keeps its bytes until they are written over or cut.
+TEST_F(HostPathTest, AFileRewrittenInPlaceEndsAsItsNewBytes) {
+  const std::string r = tree.path();
+  tree.WriteFile("Save/Game/state.ini", "0123456789");
+  plat::File f;
+  ASSERT_TRUE(f.OpenWrite(r + "\\save\\game\\STATE.INI"));
+  EXPECT_EQ(f.Size(), 10);
+  EXPECT_EQ(f.Write("abc", 3), 3u);
+  EXPECT_TRUE(f.SetSize(5));
+  EXPECT_EQ(f.Write("d", 1), 1u);  // the position stays where the write left it
+  f.Close();
+  EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), "abcd4");
+  ASSERT_TRUE(f.OpenWrite(r + "\\save\\game\\new.ini"));  // a missing file is made
+  EXPECT_EQ(f.Size(), 0);
+  f.Close();
+  EXPECT_EQ(tree.ReadFile("Save/Game/new.ini"), "");
+  EXPECT_FALSE(f.OpenWrite(r + "\\save\\game"));  // a directory is no file
+  EXPECT_FALSE(f.SetSize(0));                     // nothing open
+}
+
+// Each change to the files moves the count of changes once it is made; reading moves nothing.
+TEST_F(HostPathTest, EveryChangeMovesTheCountOfChanges) {
+  const std::string r = tree.path(), a = r + "\\save\\game\\a.txt", b = r + "\\save\\game\\b.txt";
+  plat::File f;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool changes;
+  } const cases[] = {
+      {"open to read", [&] { ASSERT_TRUE(f.OpenRead(a)); }, false},
+      {"read",
+       [&] {
+         char c;
+         EXPECT_EQ(f.Read(&c, 1), 1u);
+         f.Close();
+       },
+       false},
+      {"kind, list, time",
+       [&] {
+         std::vector<plat::DirEntry> e;
+         int64_t t;
+         plat::KindOf(a);
+         plat::ListDir(r, &e);
+         plat::FileTime(a, &t);
+       },
+       false},
+      {"map", [&] { EXPECT_NE(plat::MappedFile::Open(a), nullptr); }, false},
+      {"create", [&] { ASSERT_TRUE(f.Create(b)); }, true},
+      {"write", [&] { EXPECT_EQ(f.Write("bb", 2), 2u); }, true},
+      {"set size",
+       [&] {
+         EXPECT_TRUE(f.SetSize(1));
+         f.Close();
+       },
+       true},
+      {"open to write",
+       [&] {
+         ASSERT_TRUE(f.OpenWrite(b));
+         f.Close();
+       },
+       true},
+      {"copy", [&] { EXPECT_TRUE(plat::CopyFile(a, b)); }, true},
+      {"rename", [&] { EXPECT_TRUE(plat::RenameFile(b, r + "\\c.txt")); }, true},
+      {"stamp", [&] { EXPECT_TRUE(plat::SetFileTime(a, 1000000000)); }, true},
+      {"remove", [&] { EXPECT_TRUE(plat::RemoveFile(r + "\\c.txt")); }, true},
+      {"make a directory", [&] { EXPECT_TRUE(plat::MakeDir(r + "\\d")); }, true},
+      {"remove a directory", [&] { EXPECT_TRUE(plat::RemoveDir(r + "\\d")); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = plat::FileChanges();
+    c.act();
+    EXPECT_EQ(plat::FileChanges() != before, c.changes);
+  }
+}
+
 // Every operation refuses a name that leaves the root, and what lies outside stays untouched.
 TEST_F(HostPathTest, NoOperationReachesOutsideTheRoot) {
   TempDir outside;
@@ -159,6 +236,7 @@ TEST_F(HostPathTest, NoOperationReachesOutsideTheRoot) {
     plat::File f;
     EXPECT_FALSE(f.OpenRead(victim));
     EXPECT_FALSE(f.Create(victim));
+    EXPECT_FALSE(f.OpenWrite(victim));
     EXPECT_EQ(plat::KindOf(victim), plat::PathKind::Missing);
     std::vector<plat::DirEntry> entries;
     EXPECT_FALSE(plat::ListDir(dir, &entries));
