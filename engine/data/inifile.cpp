@@ -12,6 +12,7 @@
 #include "engine/shell/debuglog.h"
 #include "platform/ascii.h"
 #include "platform/bytes.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -53,12 +54,15 @@ int32_t AtoI(const char* s) {
   return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
+// The file rewritten in place and cut behind the new text: it ends as a fresh file would, and the
+// file system need not free and find its blocks again (ext4 also flushes a file cut to nothing
+// and written anew at its close), which made every save many times slower.
 int WriteAll(const std::string& path, const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t nb) {
-  TFile f;
-  if (!f.Create(path.c_str())) return 0;
+  plat::File f;
+  if (!f.OpenWrite(ResolvePath(path))) return 0;
   if (f.Write(a, na) != na) return 0;
   if (nb && f.Write(b, nb) != nb) return 0;
-  return f.Close();
+  return f.SetSize(uint64_t{na} + nb) ? 1 : 0;
 }
 
 }  // namespace

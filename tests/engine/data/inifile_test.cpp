@@ -170,6 +170,22 @@ TEST_F(IniFileTest, SaveWritesListsInOrderAndReloads) {
   EXPECT_EQ(back.Text(), expected.substr(0, expected.size() - 10));
 }
 
+TEST_F(IniFileTest, ASaveOverALongerFileLeavesNothingOfIt) {
+  // Written in place over the old file: what stood behind the new text is cut off.
+  Write("Save/Game/state.ini", std::string(5000, 'x'));
+  TIniFile ini;
+  ASSERT_EQ(ini.SetPath("\\Save\\Game\\state.ini"), 1);
+  ini.SetInt("State", "Map", 3);
+  ASSERT_EQ(ini.Save(), 1);
+  EXPECT_EQ(ReadBack("Save/Game/state.ini"), "[State]\r\nMap=3\r\n\r\n");
+  Write("Save/Game/state.ini", std::string(5000, 'x'));
+  ASSERT_EQ(ini.SavePacked(), 1);
+  TIniFile back;
+  ASSERT_EQ(back.LoadPacked("\\Save\\Game\\state.ini"), 1);
+  EXPECT_EQ(back.Text(), ini.Text());
+  EXPECT_LT(ReadBack("Save/Game/state.ini").size(), 100u);
+}
+
 TEST_F(IniFileTest, SavePackedTakesTextsBeyondTheOldBuffer) {
   // 300 KB of incompressible values: LZO's output is larger than its input.
   std::mt19937 rng(7);
