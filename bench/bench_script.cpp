@@ -1,7 +1,7 @@
 // Statements a second through TScriptRunner::Run of a long script of Assign, Add and If, next to
-// a plain loop doing the same arithmetic on eight integers. Every variable access of a script
-// reads (and a write also writes) the working game.ini, so the figure that matters is the
-// runner's rate of statements, and how far the file round trips put it below the plain loop.
+// a plain loop doing the same arithmetic on eight integers. Every change of a variable writes the
+// working game.ini (reads come from its copy in memory), so the figure that matters is the
+// runner's rate of statements, and how far the file writes put it below the plain loop.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/data/paths.h"
 #include "game/script/scriptrunner.h"
+#include "game/script/scriptvars.h"
 #include "platform/files.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/script_writer.h"
@@ -37,6 +38,8 @@ const std::string& Root() {
     }
     writers::WriteHostFile(r + "/script/common/long.txt", s.Text());
     writers::WriteHostFile(r + "/script/common/loop.txt", writers::ScriptText().Label("L").Line("Goto(@L);").Text());
+    writers::WriteHostFile(r + "/script/common/addloop.txt",
+                           writers::ScriptText().Label("L").Line("Add($x, 1); Goto(@L);").Text());
     writers::IniText ini;
     ini.Section("State").Key("Map", "town.map").Key("Npc", "town.npc").Key("Obj", "town.obj");
     writers::WriteHostFile(r + "/save/game/game.ini", writers::Lzpk(ini.Text()));
@@ -67,6 +70,22 @@ void BM_RunawayLoopFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * TScriptRunner::kMaxStatementsPerFrame);
 }
 BENCHMARK(BM_RunawayLoopFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of a loop that counts a variable without a wait: each Add writes the working
+// game.ini, so this is the longest frame a runaway counting script holds (the frame's time bound
+// ends it); "adds" is how many of its Adds one frame ran.
+void BM_RunawayAddLoopFrame(benchmark::State& state) {
+  Root();
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("addloop.txt");
+  int before = 0, after = 0;
+  GetScriptVar("x", &before);
+  for (auto _ : state) gc_ScriptRunner.Run();
+  GetScriptVar("x", &after);
+  gc_ScriptRunner.End();
+  state.counters["adds"] = benchmark::Counter(after - before, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RunawayAddLoopFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   int vars[8] = {};

@@ -1,29 +1,67 @@
 #include "game/script/scriptvars.h"
 
+#include <cstdint>
+#include <string>
+
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr const char* kGameIni = "\\save\\game\\game.ini";
 
+// The working game.ini as it was read or written last. Every file of the game is changed through
+// the platform's files, which count the changes: while the count stands where it stood after that
+// read or write, and the root is the same, the file is still what this copy holds.
+struct GameIniCopy {
+  std::string path;      // ResolvePath of game.ini then; empty: no copy
+  uint64_t changes = 0;  // plat::FileChanges() then
+  int loaded = 0;        // the file read
+  int there = 0;         // the file exists (read or not)
+  TIniFile ini;          // what was read, or empty with its path when nothing was
+};
+
+GameIniCopy& Copy() {
+  static GameIniCopy copy;
+  return copy;
+}
+
+// The copy, read again when the file may have changed since.
+GameIniCopy& Current() {
+  GameIniCopy& c = Copy();
+  std::string path = ResolvePath(kGameIni);
+  if (c.path == path && c.changes == plat::FileChanges()) return c;
+  // Counted before the read: a change while reading moves the count past it.
+  c.changes = plat::FileChanges();
+  c.loaded = c.ini.LoadPacked(kGameIni);
+  c.there = c.loaded || FileExists(path);
+  c.path = std::move(path);
+  return c;
+}
+
 }  // namespace
 
 void SetScriptVar(const char* name, int value) {
-  TIniFile ini;
+  GameIniCopy& c = Current();
   // A game.ini that is there but cannot be read is left alone: writing the one variable back
   // would put it in place of the saved state and options.
-  if (!ini.LoadPacked(kGameIni) && FileExists(ResolvePath(kGameIni))) {
+  if (!c.loaded && c.there) {
     DebugLog("SetScriptVar(%s) Failed", name);
     return;
   }
-  ini.SetInt("Var", name, value);
-  ini.SavePacked();
+  c.ini.SetInt("Var", name, value);
+  if (c.ini.SavePacked()) {
+    c.loaded = c.there = 1;
+    c.changes = plat::FileChanges();
+  } else {
+    c.path.clear();  // what the file holds now is read again
+  }
 }
 
 void GetScriptVar(const char* name, int* out) {
-  TIniFile ini;
+  const GameIniCopy& c = Current();
   *out = 0;
-  if (ini.LoadPacked(kGameIni)) ini.GetInt("Var", name, 0, out);
+  if (c.loaded) c.ini.GetInt("Var", name, 0, out);
 }

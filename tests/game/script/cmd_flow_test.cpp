@@ -9,6 +9,7 @@
 #include "engine/shell/gamestate.h"
 #include "game/play/game.h"
 #include "game/script/scriptvars.h"
+#include "platform/files.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/column.h"
 #include "screens/hud/timer.h"
@@ -23,6 +24,12 @@ namespace {
 
 class FlowCommandTest : public ScriptRootTest {
  protected:
+  // A key of the working game.ini, "(missing)" without it.
+  static std::string IniValue(const char* section, const char* key) {
+    TIniFile ini;
+    ini.LoadPacked("\\save\\game\\game.ini");
+    return ini.GetString(section, key, "(missing)");
+  }
   // The frames a waiting command takes, from the one that starts it (or goes on with it) to
   // the one in which it ends; at most 100.
   static int WaitFrames() {
@@ -73,6 +80,57 @@ TEST_F(FlowCommandTest, VariablesStartAtZeroAndLiveInTheSavedGameIni) {
   ASSERT_EQ(back.LoadPacked("\\save\\game\\game.ini"), 1);
   EXPECT_EQ(back.GetString("State", "Map"), "town.map");
   EXPECT_EQ(back.GetString("Var", "Count"), "3");
+}
+
+TEST_F(FlowCommandTest, EveryChangeWritesGameIniAsAFreshReadWouldAndOtherWritersAreSeen) {
+  constexpr const char* kIni = "\\save\\game\\game.ini";
+  writers::IniText start;
+  start.Section("State").Key("Map", "town.map").Key("Npc", "town.npc");
+  start.Section("Option").Key("MainLum", "20");
+  Write("Save/Game/game.ini", writers::Lzpk(start.Text()));
+  // What the change makes of the file as it stands when the whole file is read for it, changed
+  // and written back packed: the same change made on a copy of the file.
+  const auto changeChecked = [&](const char* name, int value) {
+    ASSERT_TRUE(plat::CopyFile(ResolvePath(kIni), ResolvePath("\\save\\model.ini")));
+    TIniFile model;
+    ASSERT_EQ(model.LoadPacked("\\save\\model.ini"), 1);
+    model.SetInt("Var", name, value);
+    ASSERT_EQ(model.SavePacked(), 1);
+    SetScriptVar(name, value);
+    EXPECT_EQ(ReadBack("Save/Game/game.ini"), ReadBack("Save/model.ini")) << name << " = " << value;
+  };
+  // Another owner's write of game.ini: a key of [State] changed, as the state's save does.
+  const auto stateWritten = [&](const char* map) {
+    TIniFile other;
+    ASSERT_EQ(other.LoadPacked(kIni), 1);
+    other.SetString("State", "Map", map);
+    ASSERT_EQ(other.SavePacked(), 1);
+  };
+  changeChecked("A", 1);
+  changeChecked("A", 3);
+  EXPECT_EQ(Var("A"), 3);
+  changeChecked("B", -7);
+  stateWritten("field.map");
+  changeChecked("C", 2);
+  EXPECT_EQ(IniValue("State", "Map"), "field.map");
+  // A slot's game.ini copied over it, as a load does: its variables are read.
+  writers::IniText slot;
+  slot.Section("State").Key("Map", "cave.map");
+  slot.Section("Var").Key("A", "42");
+  Write("Save/s1/game.ini", writers::Lzpk(slot.Text()));
+  ASSERT_TRUE(plat::CopyFile(ResolvePath("\\save\\s1\\game.ini"), ResolvePath(kIni)));
+  EXPECT_EQ(Var("A"), 42);
+  EXPECT_EQ(Var("B"), 0);
+  changeChecked("A", 43);
+  EXPECT_EQ(IniValue("State", "Map"), "cave.map");
+  // Removed, as the working directory is emptied: the variables read 0 and a change makes a new
+  // file of its own.
+  ASSERT_TRUE(plat::RemoveFile(ResolvePath(kIni)));
+  EXPECT_EQ(Var("A"), 0);
+  SetScriptVar("D", 1);
+  TIniFile back;
+  ASSERT_EQ(back.LoadPacked(kIni), 1);
+  EXPECT_EQ(back.Text(), "[Var]\r\nD=1\r\n\r\n");
 }
 
 TEST_F(FlowCommandTest, AGameIniThatCannotBeReadIsNotReplaced) {
