@@ -49,6 +49,15 @@ class ScriptRunnerTest : public ScriptRootTest {
     return trail;
   }
   void Script(const std::string& rel, const writers::ScriptText& s) { Write(rel, s.Text()); }
+  // A map of 4 x 4 free tiles in \Map, where GamePath.ini puts the maps; the map initialised.
+  void WriteSmallMap(const std::string& name) {
+    writers::IniText paths;
+    paths.Section("Directory").Key("Map", "\\Map").Key("Set", "\\ini").Key("Save", "\\Save");
+    Write("ini/GamePath.ini", paths.Text());
+    gc_GamePath.Load();
+    Write("Map/" + name, writers::MapFileBytes(writers::MapFile::Grid(4, 4)));
+    ASSERT_EQ(Map.Init(), 1);
+  }
   static int Var(const char* name) {
     int v = -1;
     GetScriptVar(name, &v);
@@ -147,12 +156,7 @@ TEST_F(ScriptRunnerTest, RunScriptThenReturnStartsTheQueuedFileAfterwards) {
 }
 
 TEST_F(ScriptRunnerTest, TheMapsScriptDirectoryComesBeforeTheCommonOne) {
-  writers::IniText paths;
-  paths.Section("Directory").Key("Map", "\\Map").Key("Set", "\\ini").Key("Save", "\\Save");
-  Write("ini/GamePath.ini", paths.Text());
-  gc_GamePath.Load();
-  Write("Map/town.map", writers::MapFileBytes(writers::MapFile::Grid(4, 4)));
-  ASSERT_EQ(Map.Init(), 1);
+  WriteSmallMap("town.map");
   ASSERT_EQ(Map.Load("town.map", 0), 1);
   Script("script/common/a.txt", writers::ScriptText().Line("RunScript(\"b.txt\"); RunScript(\"c.txt\");"));
   Script("script/map/town/b.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
@@ -215,6 +219,28 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   EXPECT_EQ(DebugLogText().find(line), DebugLogText().rfind(line));
   gc_ScriptRunner.End();
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+}
+
+TEST_F(ScriptRunnerTest, AFrameStartsNoStatementOnceItsTimeIsUp) {
+  // Each map load ends with a pause of 50 ms, which moves the test clock: ten loads fill the
+  // frame's time, and the frame goes on no further than the statement that ran past it.
+  WriteSmallMap("small.map");
+  Script("script/common/slow.txt",
+         writers::ScriptText().Label("L").Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>20)@L;"));
+  plat::SetTestTick(5000);
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("slow.txt");
+  gc_ScriptRunner.Run();
+  EXPECT_EQ(plat::TickMs(), 5000u + TScriptRunner::kMaxMsPerFrame);
+  EXPECT_EQ(Var("Loads"), 10);
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_TRUE(Logged("Script slow.txt ran 500 ms without a wait: the rest runs in the next frame"));
+  // The next frame has its own time.
+  gc_ScriptRunner.Run();
+  EXPECT_EQ(Var("Loads"), 20);
+  RunToEnd();
+  EXPECT_EQ(Var("Loads"), 20);
+  Map.Free();
 }
 
 TEST_F(ScriptRunnerTest, TheDefaultHandlerOnlyEndsAWait) {
