@@ -27,8 +27,12 @@ class SoundRootTest : public DataRootTest {
   }
   void TearDown() override {
     DSound_Shutdown();
+    // The options as the program starts with them, whatever the test set.
     TOption::MP3 = 0;
+    TOption::SoundEffect = 1;
     TOption::MusicEffect = 1;
+    TOption::MuiscVolume = 0;
+    TOption::SoundVolume = 0;
     DataRootTest::TearDown();
   }
   // Renders frames stereo frames; the left channel's samples.
