@@ -32,7 +32,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "screens/progress/progress.h"
-#include "tests/engine/game_layers.h"
+#include "tests/game/program_layers.h"
 #include "world/map/map.h"
 
 namespace sample_play {
@@ -117,7 +117,7 @@ inline void Stop() {
   gc_GuiProgress.m_bSetUp = 0;
   for (int slot = 1; slot < TWavLib::kSlots; ++slot)
     while (gc_WavLib.GetCount(slot) > 0) gc_WavLib.Release(slot);
-  ResetGameLayers();
+  InstallGameLayers();
   DirectDraw::Release();
   DirectInput::Release();
   DSound_Shutdown();

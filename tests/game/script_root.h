@@ -20,7 +20,7 @@
 #include "platform/system.h"
 #include "screens/hud/timer.h"
 #include "tests/engine/data_root.h"
-#include "tests/engine/game_layers.h"
+#include "tests/game/program_layers.h"
 #include "tools/writers/script_writer.h"
 
 template <typename Root>
@@ -44,7 +44,7 @@ class ScriptSteps : public Root {
     gc_ScriptRunner.End();
     gc_ScriptRunner.ClearQueue();
     gc_ScriptRunner.ResetTrap();
-    ResetGameLayers();
+    InstallGameLayers();
     gc_Game = TGame{};
     gc_Player.m_bCanInput = 1;
     gc_Timer.Stop();

@@ -23,7 +23,7 @@
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "screens/panels/panelslots.h"
-#include "tests/engine/game_layers.h"
+#include "tests/game/program_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/gui/gui_root.h"
 #include "tools/writers/ini_writer.h"
@@ -83,7 +83,7 @@ class ScreensRootTest : public GuiRootTest {
     gc_ScriptRunner.ClearQueue();
     gc_Game = TGame{};
     FreeMap();
-    ResetGameLayers();
+    InstallGameLayers();
     GameState = PrevGameState = GS_SCRIPT;
     TOption::Dimmed = 0;
     TOption::FadeLum = 31;

@@ -22,7 +22,6 @@
 #include "game/duel/duel.h"
 #include "game/play/gamesave.h"
 #include "tests/characters/move/move_root.h"
-#include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/game/script_root.h"
 #include "tools/writers/font_writer.h"
@@ -46,8 +45,6 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     paths.Section("Sort").Key("Character", "Character").Key("Gui", "ui").Key("Goods", "Goods");
     Write("ini/GamePath.ini", paths.Text());
     gc_GamePath.Load();
-    InstallDuelLayers(g_GameLayers);
-    g_GameLayers.states[GS_DUEL] = NeutralGameLayers().states[GS_DUEL];  // no screen to fit to
     Make(kHero, 3, 6, 20);
     Make(kKnight, 1, 8, 20);
     std::snprintf(g_Npc[kKnight].m_szName, sizeof(g_Npc[kKnight].m_szName), "%s", "Knight");

@@ -8,6 +8,7 @@
 #include "engine/data/inifile.h"
 #include "engine/shell/gamestate.h"
 #include "game/play/game.h"
+#include "game/title/title.h"
 #include "game/script/scriptvars.h"
 #include "platform/files.h"
 #include "screens/hud/bottom.h"
@@ -273,14 +274,15 @@ TEST_F(FlowCommandTest, InterfaceCommandsReachTheirOwners) {
 }
 
 TEST_F(FlowCommandTest, LightLevelsAndTheReturnToTheTitle) {
-  static std::vector<int> entered;
-  entered.clear();
-  g_GameLayers.states[GS_TITLE].enter = [] { entered.push_back(GS_TITLE); };
+  // The title's own entry runs: it starts the title at full light, undimmed.
+  gc_TitleScreen.m_nLevel = 0;
+  gc_TitleScreen.m_bFading = 1;
   RunScript("SetMainLum(12); SetMainLum(40); SetFadeLum(15); ReturnToTitle; Assign($After, 1);");
   EXPECT_EQ(TOption::MainLum, 12);
   EXPECT_EQ(Map.GetBrightness(), 12);
   EXPECT_EQ(TOption::FadeLum, 15);
-  EXPECT_EQ(entered, (std::vector<int>{GS_TITLE}));
+  EXPECT_EQ(gc_TitleScreen.m_nLevel, 31);
+  EXPECT_EQ(gc_TitleScreen.m_bFading, 0u);
   EXPECT_EQ(GameState, GS_TITLE);
   EXPECT_EQ(Var("After"), 1);
   TOption::MainLum = 31;

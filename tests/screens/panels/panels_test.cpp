@@ -422,7 +422,6 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
 
 TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   OpenDisplay();
-  InstallScreenLayers(g_GameLayers);
   // A script queued and opened, whose one statement the frame's step runs before the draw.
   Write("script/common/step.txt", "Return;\r\n");
   SetDataDir("\\script\\common");
