@@ -1,7 +1,6 @@
 #include "game/layers.h"
 
 #include "characters/npc/npclayers.h"
-#include "characters/player/playerlayers.h"
 #include "engine/shell/layers.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
@@ -15,7 +14,6 @@ void InstallGameLayers() {
   g_GameLayers = TGameLayers{};
   InstallMapLayers(g_GameLayers);
   InstallCharacterLayers(g_GameLayers);
-  InstallPlayerLayers(g_GameLayers);
   InstallBackgroundLayers(g_GameLayers);
   InstallScriptLayers(g_GameLayers);
   InstallPlayLayers(g_GameLayers);

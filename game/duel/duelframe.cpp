@@ -152,9 +152,9 @@ void TsDuel::ShowDuelNotice() {
 }
 
 void InstallDuelLayers(TGameLayers& layers) {
-  layers.states[GS_DUEL].enter = [] { gc_Duel.Enter(); };
-  layers.states[GS_DUEL].frame = [] {
+  FillGameLayer(layers, layers.states[GS_DUEL].enter, [] { gc_Duel.Enter(); });
+  FillGameLayer(layers, layers.states[GS_DUEL].frame, [] {
     gc_Duel.Update();
     if (GetGameState() == GS_DUEL) gc_Duel.Draw();
-  };
+  });
 }

@@ -2,7 +2,6 @@
 #include "engine/shell/layers.h"
 #include "game/play/game.h"
 #include "screens/hud/timer.h"
-#include "world/map/map.h"
 
 namespace {
 
@@ -23,33 +22,17 @@ void PlayRects(plat::Rect* full, plat::Rect* view) {
 int SkipTarget() { return gc_Game.m_sSkipTarget; }
 void SetSkipTarget(int n) { gc_Game.m_sSkipTarget = static_cast<int16_t>(n); }
 
-// The options' calls into the map.
-void SetBrightness(int v) { Map.SetBrightness(v); }
-void SetSaturation(int v) { Map.SetSaturation(v); }
-int MapTime() { return Map.GetMapTime() == 65535 ? -1 : Map.GetMapTime(); }
-void SetMapTime(int t) {
-  Map.SetMapTime(t);
-  Map.SetPrevMapTime(Map.GetMapTime());
-}
-void SetTimeColor(int r, int g, int b) { Map.SetTimeColor(r, g, b); }
-
 }  // namespace
 
 void InstallPlayLayers(TGameLayers& layers) {
-  layers.game.enter = Enter;
-  layers.game.loadEnemyBar = LoadEnemyBar;
-  layers.game.setDeveloperSwitch = SetDeveloperSwitch;
-  layers.states[GS_PLAY].enter = EnterPlay;
-  layers.states[GS_PLAY].frame = PlayFrame;
-  layers.states[GS_SCRIPT].enter = Enter;
-  layers.scene.playRects = PlayRects;
-  layers.scene.relight = Relight;
-  TOptionHooks& o = layers.options;
-  o.setBrightness = SetBrightness;
-  o.setSaturation = SetSaturation;
-  o.mapTime = MapTime;
-  o.setMapTime = SetMapTime;
-  o.setTimeColor = SetTimeColor;
-  o.skipTarget = SkipTarget;
-  o.setSkipTarget = SetSkipTarget;
+  FillGameLayer(layers, layers.game.enter, Enter);
+  FillGameLayer(layers, layers.game.loadEnemyBar, LoadEnemyBar);
+  FillGameLayer(layers, layers.game.setDeveloperSwitch, SetDeveloperSwitch);
+  FillGameLayer(layers, layers.states[GS_PLAY].enter, EnterPlay);
+  FillGameLayer(layers, layers.states[GS_PLAY].frame, PlayFrame);
+  FillGameLayer(layers, layers.states[GS_SCRIPT].enter, Enter);
+  FillGameLayer(layers, layers.scene.playRects, PlayRects);
+  FillGameLayer(layers, layers.scene.relight, Relight);
+  FillGameLayer(layers, layers.options.skipTarget, SkipTarget);
+  FillGameLayer(layers, layers.options.setSkipTarget, SetSkipTarget);
 }

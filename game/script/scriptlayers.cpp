@@ -4,4 +4,4 @@
 
 void ScriptFrame() { gc_ScriptRunner.Run(); }
 
-void InstallScriptLayers(TGameLayers& layers) { layers.states[GS_SCRIPT].frame = ScriptFrame; }
+void InstallScriptLayers(TGameLayers& layers) { FillGameLayer(layers, layers.states[GS_SCRIPT].frame, ScriptFrame); }

@@ -23,15 +23,14 @@ void TitleTextFrame() {
 }  // namespace
 
 void InstallTitleLayers(TGameLayers& layers) {
-  layers.startup.startScript = TTitleTextScreen::CheckScript;
-  layers.states[GS_NEWGAME].frame = NewGameFrame;
-  layers.states[GS_EXIT].enter = [] { gc_ExitScreen.Enter(); };
-  layers.states[GS_EXIT].frame = ExitFrame;
-  layers.states[GS_TITLE].enter = [] { gc_TitleScreen.Enter(); };
-  layers.states[GS_TITLE].frame = TitleFrame;
-  layers.states[GS_TITLETEXT].enter = [] { gc_TitleTextScreen.Enter(); };
-  layers.states[GS_TITLETEXT].frame = TitleTextFrame;
-  layers.redraw.titleRegion = [](int x, int y, int width, int height) {
-    return gc_TitleScreen.DrawRegion(x, y, width, height);
-  };
+  FillGameLayer(layers, layers.startup.startScript, TTitleTextScreen::CheckScript);
+  FillGameLayer(layers, layers.states[GS_NEWGAME].frame, NewGameFrame);
+  FillGameLayer(layers, layers.states[GS_EXIT].enter, [] { gc_ExitScreen.Enter(); });
+  FillGameLayer(layers, layers.states[GS_EXIT].frame, ExitFrame);
+  FillGameLayer(layers, layers.states[GS_TITLE].enter, [] { gc_TitleScreen.Enter(); });
+  FillGameLayer(layers, layers.states[GS_TITLE].frame, TitleFrame);
+  FillGameLayer(layers, layers.states[GS_TITLETEXT].enter, [] { gc_TitleTextScreen.Enter(); });
+  FillGameLayer(layers, layers.states[GS_TITLETEXT].frame, TitleTextFrame);
+  FillGameLayer(layers, layers.redraw.titleRegion,
+                [](int x, int y, int width, int height) { return gc_TitleScreen.DrawRegion(x, y, width, height); });
 }

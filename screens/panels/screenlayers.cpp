@@ -39,12 +39,12 @@ void SelectionFrame() {
 }
 
 void InstallScreenLayers(TGameLayers& layers) {
-  layers.startup.hudInitAll = GuiHud::InitAll;
-  layers.startup.panelsInitAll = GuiPanels::InitAll;
-  layers.startup.purgeScreenImages = PurgeScreenImages;
-  layers.options.refreshScreen = [] { gc_GuiOption.Refresh(); };
-  for (int s : {GS_MOVIE, GS_PANEL, GS_YESNO, GS_SELECTION}) layers.states[s].enter = PauseTimer;
-  layers.states[GS_PANEL].frame = PanelFrame;
-  layers.states[GS_YESNO].frame = YesNoFrame;
-  layers.states[GS_SELECTION].frame = SelectionFrame;
+  FillGameLayer(layers, layers.startup.hudInitAll, GuiHud::InitAll);
+  FillGameLayer(layers, layers.startup.panelsInitAll, GuiPanels::InitAll);
+  FillGameLayer(layers, layers.startup.purgeScreenImages, PurgeScreenImages);
+  FillGameLayer(layers, layers.options.refreshScreen, [] { gc_GuiOption.Refresh(); });
+  for (int s : {GS_MOVIE, GS_PANEL, GS_YESNO, GS_SELECTION}) FillGameLayer(layers, layers.states[s].enter, PauseTimer);
+  FillGameLayer(layers, layers.states[GS_PANEL].frame, PanelFrame);
+  FillGameLayer(layers, layers.states[GS_YESNO].frame, YesNoFrame);
+  FillGameLayer(layers, layers.states[GS_SELECTION].frame, SelectionFrame);
 }

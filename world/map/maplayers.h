@@ -3,6 +3,6 @@
 
 struct TGameLayers;
 
-// Fills the map's start-up and shutdown steps and the map scene that the effects, snapshots and
-// sound positions read.
+// Fills the map's start-up and shutdown steps, the map scene that the effects, snapshots and
+// sound positions read, and the options' light, saturation, time and time colour.
 void InstallMapLayers(TGameLayers& layers);

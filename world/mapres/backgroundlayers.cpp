@@ -14,8 +14,8 @@ int MapRegion(int x, int y, int width, int height) { return MapRes.DrawRegion(x,
 }  // namespace
 
 void InstallBackgroundLayers(TGameLayers& layers) {
-  layers.startup.littleMapInit = LittleMapInit;
-  layers.startup.zBufferAllocScreen = ZBufferAllocScreen;
-  layers.redraw.mapRegion = MapRegion;
-  layers.redraw.mapLayer = RedrawMapResLayer;
+  FillGameLayer(layers, layers.startup.littleMapInit, LittleMapInit);
+  FillGameLayer(layers, layers.startup.zBufferAllocScreen, ZBufferAllocScreen);
+  FillGameLayer(layers, layers.redraw.mapRegion, MapRegion);
+  FillGameLayer(layers, layers.redraw.mapLayer, RedrawMapResLayer);
 }

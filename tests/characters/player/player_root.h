@@ -23,7 +23,6 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
-#include "characters/player/playerlayers.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"

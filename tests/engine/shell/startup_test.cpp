@@ -245,7 +245,8 @@ TEST_F(StartupTest, AnEmptyEntryOfTheGamesTableEndsTheStartBeforeAnythingNamingI
     const char* log;  // the whole log of a start that fails
   };
   const Case cases[] = {
-      {"a start-up step", [] { g_GameLayers.startup.mapInit = nullptr; }, 0, "Game layer startup.mapInit missing !\r\n"},
+      {"a start-up step", [] { g_GameLayers.startup.mapInit = nullptr; }, 0,
+       "Game layer startup.mapInit missing !\r\n"},
       {"an option", [] { g_GameLayers.options.refreshScreen = nullptr; }, 0,
        "Game layer options.refreshScreen missing !\r\n"},
       {"the game object", [] { g_GameLayers.game.setDeveloperSwitch = nullptr; }, 0,
@@ -261,6 +262,9 @@ TEST_F(StartupTest, AnEmptyEntryOfTheGamesTableEndsTheStartBeforeAnythingNamingI
          g_GameLayers.states[GS_SCRIPT].enter = nullptr;
        },
        0, "Game layer scene.toViewCenterOffset missing !\r\nGame layer states[10].enter missing !\r\n"},
+      // Filled twice: refused where it happens, since the table ends whole.
+      {"an entry filled twice", [] { FillGameLayer(g_GameLayers, g_GameLayers.startup.charactersFree, [] {}); }, 0,
+       "Game layer startup.charactersFree filled twice !\r\n"},
       // The two the game leaves empty: a new game has no entry action, the engine plays the movie.
       {"the optional ones",
        [] {
