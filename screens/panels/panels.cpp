@@ -68,13 +68,6 @@ bool IsOpen(PanelId id) {
 
 GuiPanel* Panel(int id) { return id >= 0 && id < kPanelCount ? g_PanelSlots[id] : nullptr; }
 
-GuiPanel* Register(int id, GuiPanel* panel) {
-  if (id < 0 || id >= kPanelCount) return nullptr;
-  GuiPanel* old = g_PanelSlots[id];
-  g_PanelSlots[id] = panel;
-  return old;
-}
-
 void InitAll() {
   gc_GuiCaption.Init();
   for (PanelId id :

@@ -40,8 +40,6 @@ enum PanelId : int {
 
 // The panel of a slot, null when empty (or for a number outside the slots).
 GuiPanel* Panel(int id);
-// Puts a panel in a slot (null empties it); the one it held before.
-GuiPanel* Register(int id, GuiPanel* panel);
 
 // Init of GuiCaption, GuiState, GuiSystem, GuiSys, GuiGoods, Equip, GuiHorseEquip, GuiOption,
 // GuiSaveLoad, GuiItemInfo, BuySell, GuiYesNo, GuiSound, GuiHorseBuySell, SoldierBuySell,

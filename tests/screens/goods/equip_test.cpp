@@ -161,7 +161,7 @@ TEST_F(EquipTest, OpeningKeepsItsPlaceAndTheTabsSwitchScreens) {
   // Horse: the horse screen opens and this one closes; Human brings it back.
   struct HorseScreen : GuiPanel {
   } horse;
-  GuiPanels::Register(GuiPanels::kHorseEquip, &horse);
+  g_PanelSlots[GuiPanels::kHorseEquip] = &horse;
   gc_Equip.Open();
   gc_MsgQueue.Post(gc_Equip.m_Tabs.m_Horse.m_dwId, 701);
   Pump();

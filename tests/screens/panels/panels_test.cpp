@@ -21,7 +21,6 @@
 #include "screens/hud/timer.h"
 #include "screens/panels/panel.h"
 #include "screens/option/optionscreen.h"
-#include "screens/panels/screenlayers.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/smelt.h"
 #include "screens/state/statescreen.h"
@@ -75,7 +74,7 @@ class PanelsTest : public ScreensRootTest {
     g_log.clear();
     for (int i = 0; i < GuiPanels::kPanelCount; ++i) {
       m_panels[i].name = kNames[i];
-      GuiPanels::Register(i, &m_panels[i]);
+      g_PanelSlots[i] = &m_panels[i];
     }
     // The screen sounds: pick-up 7, put-down 8, menu 9.
     gc_GuiSound = GuiSound{};
@@ -278,7 +277,7 @@ TEST_F(PanelsTest, InitMoveAndPurgeGoInTheirOrders) {
     void Move(const TPoint& o) override { *seen = o; }
   } where;
   where.seen = &seen;
-  GuiPanels::Register(GuiPanels::kMessage, &where);
+  g_PanelSlots[GuiPanels::kMessage] = &where;
   GuiPanels::MoveAll(plat::Rect{20, 30, 820, 630});
   EXPECT_EQ(seen.x, 20);
   EXPECT_EQ(seen.y, 30);
@@ -288,7 +287,6 @@ TEST_F(PanelsTest, InitMoveAndPurgeGoInTheirOrders) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"System purge", "Sys purge", "State purge", "Goods purge", "Option purge",
                                               "SaveLoad purge", "Equip purge", "HorseEquip purge", "BuySell purge",
                                               "HorseBuySell purge", "SoldierBuySell purge", "Smelt purge"}));
-  EXPECT_EQ(GuiPanels::Register(99, &where), nullptr);
   EXPECT_EQ(GuiPanels::Panel(-1), nullptr);
 }
 

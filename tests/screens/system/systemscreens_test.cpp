@@ -29,7 +29,7 @@ class SystemScreensTest : public ScreensRootTest {
     for (const char* b : {"NewGame.ini", "Load.ini", "Save.ini", "Option.ini", "Quit.ini"})
       ScreenLayout("sys", b, writers::TrackBtnIni{.rect = {0, 0, 16, 16}});
     for (int id : {GuiPanels::kState, GuiPanels::kGoods, GuiPanels::kEquip, GuiPanels::kHorseEquip})
-      GuiPanels::Register(id, &m_stubs[id]);
+      g_PanelSlots[id] = &m_stubs[id];
     gc_GuiSystem.Init();
     gc_GuiSys.Init();
     m_horse = gc_Player.m_sHorseIdx;
