@@ -152,20 +152,27 @@ TEST_F(DataFileTest, DamagedPackagesNeverReadAsGood) {
   struct Case {
     const char* what;
     PackOptions o;
+    int opens;  // 0: refused at open (the package, or its entry's block table, does not hold)
   } cases[] = {
-      {"corrupt data", {.damage = PackDamage::CorruptData}},
-      {"long block length", {.damage = PackDamage::LongBlockLength}},
-      {"entry size too big", {.damage = PackDamage::BigEntrySize}},
-      {"stream too short", {.damage = PackDamage::ShortStream}},
-      {"truncated in the blocks", {.truncateTo = 70000}},
-      {"truncated in the table", {.truncateTo = 8 + 12 + 6}},
-      {"truncated in the directory", {.truncateTo = 14}},
+      {"corrupt data", {.damage = PackDamage::CorruptData}, 1},
+      {"long block length", {.damage = PackDamage::LongBlockLength}, 0},
+      {"entry size too big", {.damage = PackDamage::BigEntrySize}, 0},
+      {"stream too short", {.damage = PackDamage::ShortStream}, 1},
+      {"truncated in the blocks", {.truncateTo = 70000}, 0},
+      {"truncated in the table", {.truncateTo = 8 + 12 + 6}, 0},
+      {"truncated in the directory", {.truncateTo = 14}, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     gc_PackSet.Reset();
     MainPackage({file}, c.o);
     TDataFile f;
-    if (!f.Open("big.bin")) continue;  // refused at open, or read as a (missing) plain file
+    const int opened = f.Open("big.bin");
+    EXPECT_EQ(opened, c.opens);
+    if (!opened) {
+      EXPECT_EQ(f.GetSize(), -1);  // nothing stays open
+      continue;
+    }
     std::string buf(src.size(), 'x');
     const uint32_t got = f.Read(buf.data(), static_cast<uint32_t>(buf.size()));
     EXPECT_FALSE(got == src.size() && buf != src) << c.what;

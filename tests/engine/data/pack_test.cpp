@@ -105,20 +105,51 @@ TEST_F(PackTest, OpenChecksMagicAndDirectory) {
   }
 }
 
+// Whether the lookup's binary search finds the hash in a directory of these hashes, in order.
+bool SearchFinds(const std::vector<uint32_t>& dir, uint32_t h) {
+  int lo = 0, hi = static_cast<int>(dir.size()) - 1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    if (dir[mid] == h) return true;
+    if (h < dir[mid])
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return false;
+}
+
 TEST_F(PackTest, UnsortedAndDuplicateDirectoriesStaySafe) {
   std::vector<PackFile> files;
-  for (int i = 0; i < 7; ++i) files.emplace_back("k" + std::to_string(i), "v" + std::to_string(i));
-  for (const PackOptions& o : {PackOptions{.unsorted = true}, PackOptions{.duplicate = true}}) {
-    Write("Data/Main.dat", writers::BuildPack(files, o));
+  std::vector<uint32_t> given, sorted;
+  for (int i = 0; i < 7; ++i) {
+    files.emplace_back("k" + std::to_string(i), "v" + std::to_string(i));
+    given.push_back(writers::PackKeyHash(files.back().key));
+  }
+  sorted = given;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<uint32_t> doubled = sorted;
+  doubled.insert(doubled.begin(), sorted[0]);  // the first record twice
+  struct Case {
+    const char* what;
+    PackOptions o;
+    std::vector<uint32_t> dir;  // the directory's hashes as written
+  };
+  const Case cases[] = {{"unsorted", PackOptions{.unsorted = true}, given},
+                        {"duplicate", PackOptions{.duplicate = true}, doubled}};
+  // The unsorted directory hides some names from the search, else the case shows nothing.
+  ASSERT_FALSE(std::all_of(given.begin(), given.end(), [&](uint32_t h) { return SearchFinds(given, h); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("Data/Main.dat", writers::BuildPack(files, c.o));
     gc_PackSet.Reset();
     gc_PackSet.SetPackageName(0, "Main.dat");
     gc_PackSet.Init();
     SetDataDir("\\");
     for (int i = 0; i < 7; ++i) {
       const std::string key = "k" + std::to_string(i);
-      std::string got = ReadAll(key.c_str());
-      // A found name gives its own bytes; a name the search misses reads as a missing file.
-      EXPECT_TRUE(got == "v" + std::to_string(i) || got == "<none>") << key << " " << got;
+      // A name the search finds gives its own bytes; one it misses reads as a missing file.
+      EXPECT_EQ(ReadAll(key.c_str()), SearchFinds(c.dir, given[i]) ? "v" + std::to_string(i) : "<none>") << key;
     }
   }
 }
