@@ -33,27 +33,13 @@ function(game_fuzzer name)
 endfunction()
 
 # game_library(<name> STATIC|SHARED [LINKS <libs...>] [EXCLUDE <files...>]): a library of every
-# source below the current folder, linking the libraries of the layer below. An empty static
-# library stays an interface library until its folder gets code.
+# source below the current folder, linking the libraries of the layer below.
 function(game_library name kind)
   cmake_parse_arguments(GL "" "" "LINKS;EXCLUDE" ${ARGN})
   game_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(x IN LISTS GL_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()
-  if(NOT srcs AND kind STREQUAL "STATIC")
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    if(GL_LINKS)
-      target_link_libraries(${name} INTERFACE ${GL_LINKS})
-    endif()
-    return()
-  endif()
-  if(NOT srcs)
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "// no code yet\n")
-    set(srcs ${stub})
-  endif()
   add_library(${name} ${kind} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(GL_LINKS)

@@ -51,11 +51,9 @@ class TWeather {
   TWeatherParticle* GetParticles() { return m_pParticles.get(); }
   int GetPhase() const { return m_bPhase; }
   int IsActive() const { return m_bActive; }
-  int GetAppearIndex() const { return m_wAppear; }
   uint32_t GetLayerColor(int layer) const { return m_dwLayerColor[layer]; }
   const plat::raster::LitVertex* GetQuad(int layer) const { return m_Quads[layer]; }
   float GetFallSpeed() const { return m_fFallSpeed; }
-  int GetWindState() const { return m_bWindState; }
   int GetWindDuration() const { return m_sWindDuration; }
   int GetWindCounter() const { return m_wWindCounter; }
   float GetWind(int layer) const { return m_fWind[layer]; }

@@ -59,11 +59,6 @@ class TOption {
   static void SetSoundEffect(int v) { SoundEffect = v; }
   static void SetSoundVolume(int v) { SoundVolume = v; }
   static void SetMp3(int v) { MP3 = v; }
-  static void SetDynamicLoad(int v) { DynamicLoad = v; }
-  static void SetShadowTrans(int v) { ShadowTrans = v; }
-  static void SetPlayerTrans(int v) { PlayerTrans = v; }
-  static void SetFillBackBuf(int v) { FillBackBuf = v; }
-  static void SetAutoSkipFrm(int v) { AutoSkipFrm = v; }
 
   // Reads [Option] of the game.ini at file (plain or LZPK) and applies it in a fixed order:
   // the switches and levels with their setters, SkipFrameNum 0 to 3 as the play screen's skip

@@ -1,4 +1,4 @@
-// The hub's slots as the program starts: every panel screen built so far in its own slot.
+// The hub's slots as the program starts: every panel screen in its own slot.
 #pragma once
 
 #include <array>

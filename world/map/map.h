@@ -149,7 +149,6 @@ class Map {
   void ApplyFadeLum(int) {}             // no per-tile light is kept at run time
   void SpreadLight(int, int, int) {}
   int GetMapTime() const { return m_wMapTime; }
-  int GetPrevMapTime() const { return m_wPrevMapTime; }
   void SetPrevMapTime(int t) { m_wPrevMapTime = static_cast<uint16_t>(t); }
 
   // ---- View and names ------------------------------------------------------------------------
@@ -305,9 +304,6 @@ class Map {
   uint32_t GetTileDataSize() const { return m_dwTileDataSize; }
   const uint8_t* GetHeader() const { return m_Header; }
   int GetLight() const { return m_wLight; }
-  uint8_t* GetObjCounts() const { return m_ObjCount.Data(); }
-  uint8_t* GetNpcCounts() const { return m_NpcCount.Data(); }
-  uint8_t* GetFlyCounts() const { return m_FlyCount.Data(); }
   TGoodsList& GetGoods() { return m_Goods; }
   const TGoodsList& GetGoods() const { return m_Goods; }
 
