@@ -4,9 +4,7 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "engine/data/inifile.h"
 #include "engine/input/mouse.h"
-#include "engine/shell/debuglog.h"
 #include "screens/goods/goods.h"
 #include "screens/goods/goodsshared.h"
 #include "screens/goods/iteminfo.h"
@@ -86,17 +84,9 @@ int TEquipTabs::Tip(uint32_t id) const {
 
 void Equip::Init() {
   GuiPanel::Init();
-  SetScreenDir("Equip");
-  TIniFile ini;
-  if (!ini.Load("Window.ini")) {
-    DebugLog("Equip::Init Open Window.ini Error");
-    return;
-  }
-  int32_t left1 = 0, top1 = 0;
-  ini.GetInt("Init", "Left1", 0, &left1);
-  ini.GetInt("Init", "Top1", 0, &top1);
-  m_Beside = TPoint{left1, top1};
-  m_Window.Init("Window.ini");
+  TScreenWindow layout;
+  if (!OpenScreenWindow("Equip", "Equip::Init Open Window.ini Error", m_Window, layout)) return;
+  m_Beside = layout.beside;
   m_Normal = TPoint{m_Window.m_nLeft, m_Window.m_nTop};
   m_Tabs.Init(m_Window);
   m_ThrowBox.Init("ThrowBox.ini");

@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
 #include "engine/data/paths.h"
+#include "engine/shell/debuglog.h"
+#include "gui/controls/window.h"
 
 namespace {
 
@@ -18,6 +21,22 @@ void SetDir(const char* root, const char* folder) {
 
 void SetScreenDir(const char* folder) { SetDir("Set", folder); }
 void SetScreenGfxDir(const char* folder) { SetDir("Gfx", folder); }
+
+int OpenScreenWindow(const char* folder, const char* failLine, TvWindow& window, TScreenWindow& out) {
+  SetScreenDir(folder);
+  TIniFile ini;
+  if (!ini.Load("Window.ini")) {
+    DebugLog("%s", failLine);
+    return 0;
+  }
+  ini.GetString("Init", "SelectBox", "", out.selectBox, sizeof(out.selectBox));
+  int32_t left1 = 0, top1 = 0;
+  ini.GetInt("Init", "Left1", 0, &left1);
+  ini.GetInt("Init", "Top1", 0, &top1);
+  out.beside = TPoint{left1, top1};
+  window.Init("Window.ini");
+  return 1;
+}
 
 bool PlainDataName(const char* name) {
   if (!name || !name[0] || name[0] == '/') return false;

@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "characters/player/player.h"
-#include "engine/data/inifile.h"
 #include "engine/input/mouse.h"
-#include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/panels/panels.h"
@@ -27,19 +25,10 @@ const THorse* HorseAt(int slot) {
 }  // namespace
 
 void GuiHorseEquip::Init() {
-  SetScreenDir("HorseEquip");
-  TIniFile ini;
-  if (!ini.Load("Window.ini")) {
-    DebugLog("GuiHorseEquip::Init Error");
-    return;
-  }
-  char frame[51];
-  ini.GetString("Init", "SelectBox", "", frame, sizeof(frame));
-  int32_t left1 = 0, top1 = 0;
-  ini.GetInt("Init", "Left1", 0, &left1);
-  ini.GetInt("Init", "Top1", 0, &top1);
-  m_Beside = TPoint{left1, top1};
-  m_Window.Init("Window.ini");
+  TScreenWindow layout;
+  if (!OpenScreenWindow("HorseEquip", "GuiHorseEquip::Init Error", m_Window, layout)) return;
+  const char* frame = layout.selectBox;
+  m_Beside = layout.beside;
   m_Normal = TPoint{m_Window.m_nLeft, m_Window.m_nTop};
   m_Tabs.Init(m_Window);
   char name[32];

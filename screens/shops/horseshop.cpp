@@ -58,15 +58,9 @@ int32_t GuiHorseBuySell::Price(int32_t cost, int32_t percent) {
 }
 
 void GuiHorseBuySell::Init() {
-  SetScreenDir("HorseBuySell");
-  TIniFile ini;
-  if (!ini.Load("Window.ini")) {
-    DebugLog("GuiHorseEquip::Init Error");
-    return;
-  }
-  char frame[51];
-  ini.GetString("Init", "SelectBox", "", frame, sizeof(frame));
-  m_Window.Init("Window.ini");
+  TScreenWindow layout;
+  if (!OpenScreenWindow("HorseBuySell", "GuiHorseEquip::Init Error", m_Window, layout)) return;
+  const char* frame = layout.selectBox;
   auto add = [&](TvWindow& c, const char* file) {
     c.Init(file);
     m_Window.AddFrontChild(&c);
