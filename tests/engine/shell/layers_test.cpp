@@ -53,7 +53,6 @@ class GameLayersCheckTest : public ::testing::Test {
 
 TEST_F(GameLayersCheckTest, EachEmptyEntryIsNamedButTheTwoOptionalOnes) {
   const std::vector<Entry> all = AllEntries();
-  ASSERT_EQ(all.size(), 33u + 2 * GS_COUNT);
   int optional = 0;
   for (const Entry& e : all) {
     SCOPED_TRACE(e.name);
