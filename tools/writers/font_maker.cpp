@@ -1,7 +1,5 @@
 #include "tools/writers/font_maker.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <string>
 
@@ -66,62 +64,37 @@ std::vector<Big5Char> Big5Characters() {
   return out;
 }
 
-// The face is a simplified-Chinese one: a traditional character it lacks is drawn in its
-// simplified form, which glibc's direct Big5 to GB2312 conversion gives.
-class SimplifiedForms {
- public:
-  SimplifiedForms() : m_cd(iconv_open("GB2312", "BIG5")) {}
-  ~SimplifiedForms() {
-    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-  }
-  SimplifiedForms(const SimplifiedForms&) = delete;
-  SimplifiedForms& operator=(const SimplifiedForms&) = delete;
-
-  // The Unicode character of a glyph's GB2312 form, or 0.
-  char32_t Of(int glyph) {
-    if (m_cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    char in[2] = {static_cast<char>(0xA1 + glyph / kFontCells), 0};
-    const int cell = glyph % kFontCells;
-    in[1] = static_cast<char>(cell < 63 ? 0x40 + cell : 0xA1 + (cell - 63));
-    char out[4];
-    char* ip = in;
-    char* op = out;
-    size_t il = 2, ol = sizeof(out);
-    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(m_cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - out != 2) return 0;
-    const std::u32string u = plat::DecodeText(std::string_view(out, 2), plat::CodePage::Gbk);
-    return u.size() == 1 && u[0] != U'\uFFFD' ? u[0] : 0;
-  }
-
- private:
-  iconv_t m_cd;
-};
-
 }  // namespace
 
-bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out) {
-  plat::TextFontPtr font = plat::OpenTextFont("", cell, false, false);
+bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out, FontMakeCounts* counts) {
+  // Big5 text is traditional Chinese: each character is drawn from a traditional face. Another
+  // installed face may fill in a character it lacks, but only with that same character.
+  plat::TextFontPtr font = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Traditional);
   if (!font) return false;
+  const plat::TextFontPtr spare = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Simplified);
   plat::Glyph g;
   // The baseline that centres 中 in the cell holds for every glyph.
   if (!plat::RenderGlyph(*font, U'\u4E2D', false, g)) return false;
   const int baseline = (cell - g.height) / 2 + g.top;
+  FontMakeCounts made;
+  auto render = [&](char32_t code) {
+    const bool drawn = plat::RenderGlyph(*font, code, false, g) || (spare && plat::RenderGlyph(*spare, code, false, g));
+    ++(drawn ? made.drawn : made.blank);
+    return drawn;
+  };
 
   FontFileWriter writer(cell, cell, kFontAsciiGlyph + 95);
-  SimplifiedForms simplified;
   for (const Big5Char& c : Big5Characters()) {
-    if (!plat::RenderGlyph(*font, c.code, false, g)) {
-      const char32_t alt = simplified.Of(c.glyph);
-      if (!alt || !plat::RenderGlyph(*font, alt, false, g)) continue;
-    }
+    if (!render(c.code)) continue;
     writer.SetGlyphLevels(static_cast<uint32_t>(c.glyph), CellLevels(g, cell, (cell - g.advance) / 2, baseline));
   }
   for (int c = 33; c < 127; ++c) {
-    if (!plat::RenderGlyph(*font, static_cast<char32_t>(c), false, g)) continue;
+    if (!render(static_cast<char32_t>(c))) continue;
     writer.SetGlyphLevels(static_cast<uint32_t>(FontGlyphOfAscii(static_cast<uint8_t>(c))),
                           CellLevels(g, cell, (asciiAdvance - g.advance) / 2, baseline));
   }
   out = writer.Bytes();
+  if (counts) *counts = made;
   return true;
 }
 

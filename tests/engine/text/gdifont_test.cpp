@@ -498,7 +498,8 @@ TEST_F(GdiFontRealTest, ABig5CharacterLightsItsCellOnly) {
 
 }  // namespace
 
-// The game's own fonts: bitmap fonts made from the system's Chinese face, and that face itself.
+// The game's own fonts: bitmap fonts made from the system's traditional-Chinese face, and the
+// system fonts of the GB2312 text.
 class TextPictureTest : public FontScreenTest {
  protected:
   static void SetUpTestSuite() {
