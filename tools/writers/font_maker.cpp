@@ -67,32 +67,45 @@ std::vector<Big5Char> Big5Characters() {
 }  // namespace
 
 bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out, FontMakeCounts* counts) {
-  // Big5 text is traditional Chinese: each character is drawn from a traditional face. Another
+  // Big5 text is traditional Chinese: each character is drawn from a traditional face. The other
   // installed face may fill in a character it lacks, but only with that same character.
-  plat::TextFontPtr font = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Traditional);
-  if (!font) return false;
-  const plat::TextFontPtr spare = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Simplified);
-  plat::Glyph g;
-  // The baseline that centres 中 in the cell holds for every glyph.
-  if (!plat::RenderGlyph(*font, U'\u4E2D', false, g)) return false;
-  const int baseline = (cell - g.height) / 2 + g.top;
-  FontMakeCounts made;
-  auto render = [&](char32_t code) {
-    const bool drawn = plat::RenderGlyph(*font, code, false, g) || (spare && plat::RenderGlyph(*spare, code, false, g));
-    ++(drawn ? made.drawn : made.blank);
-    return drawn;
+  const plat::TextFontPtr traditional = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Traditional);
+  if (!traditional) return false;
+  const plat::TextFontPtr simplified = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Simplified);
+  // Each face's glyphs sit on the baseline that centres its 中 in the cell.
+  struct Face {
+    const plat::TextFont* font;
+    int baseline;
   };
+  std::vector<Face> faces;
+  for (const plat::TextFont* f : {traditional.get(), simplified.get()}) {
+    plat::Glyph g;
+    if (f && plat::RenderGlyph(*f, U'\u4E2D', false, g)) faces.push_back({f, (cell - g.height) / 2 + g.top});
+  }
+  if (faces.empty() || faces[0].font != traditional.get()) return false;
 
+  FontMakeCounts made;
   FontFileWriter writer(cell, cell, kFontAsciiGlyph + 95);
-  for (const Big5Char& c : Big5Characters()) {
-    if (!render(c.code)) continue;
-    writer.SetGlyphLevels(static_cast<uint32_t>(c.glyph), CellLevels(g, cell, (cell - g.advance) / 2, baseline));
-  }
-  for (int c = 33; c < 127; ++c) {
-    if (!render(static_cast<char32_t>(c))) continue;
-    writer.SetGlyphLevels(static_cast<uint32_t>(FontGlyphOfAscii(static_cast<uint8_t>(c))),
-                          CellLevels(g, cell, (asciiAdvance - g.advance) / 2, baseline));
-  }
+  // The glyph of a character from the first of the faces that has it, centred in advance; blank
+  // and counted when none has it.
+  auto draw = [&](int glyph, char32_t code, int advance, const std::vector<const Face*>& order) {
+    plat::Glyph g;
+    for (const Face* f : order) {
+      if (!plat::RenderGlyph(*f->font, code, false, g)) continue;
+      writer.SetGlyphLevels(static_cast<uint32_t>(glyph), CellLevels(g, cell, (advance - g.advance) / 2, f->baseline));
+      ++made.drawn;
+      return;
+    }
+    ++made.blank;
+  };
+  std::vector<const Face*> chinese, latin;
+  for (const Face& f : faces) chinese.push_back(&f);
+  // Letters and digits as the system fonts draw them: the simplified face's Latin glyphs are
+  // solid at these sizes, the traditional face's thin serifs.
+  latin.assign(chinese.rbegin(), chinese.rend());
+  for (const Big5Char& c : Big5Characters()) draw(c.glyph, c.code, cell, chinese);
+  for (int c = 33; c < 127; ++c)
+    draw(FontGlyphOfAscii(static_cast<uint8_t>(c)), static_cast<char32_t>(c), asciiAdvance, latin);
   out = writer.Bytes();
   if (counts) *counts = made;
   return true;

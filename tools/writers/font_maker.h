@@ -1,6 +1,6 @@
-// Makes the game's bitmap font files from the system's traditional-Chinese face: every Big5
-// character drawn as itself and ASCII 33..126, anti-aliased, in the font file's glyph order and
-// coverage levels.
+// Makes the game's bitmap font files from the system's Chinese faces: every Big5 character drawn
+// as itself from the traditional face, and ASCII 33..126, anti-aliased, in the font file's glyph
+// order and coverage levels.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,10 @@ struct FontMakeCounts {
   int blank = 0;
 };
 
-// Renders a font file of cell x cell glyphs (ASCII centred in asciiAdvance pixels) from the
-// traditional face; a character it lacks is taken from another installed Chinese face that has
-// that very character, else left blank. False when no traditional face is installed.
+// Renders a font file of cell x cell glyphs (ASCII centred in asciiAdvance pixels): Big5
+// characters from the traditional face, ASCII from the simplified face of the system fonts; a
+// character the first face lacks is taken from the other face when it has that very character,
+// else left blank. False when no traditional face is installed.
 bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out, FontMakeCounts* counts = nullptr);
 
 }  // namespace writers

@@ -611,7 +611,10 @@ TEST_F(TextPictureTest, ALineOfBig5TextThroughBothKindsOfFont) {
         }
       EXPECT_GE(gdiLit, k == 8 ? 4 : n) << k;  // 。 is small
       EXPECT_GE(bitmapLit, k == 8 ? 4 : n) << k;
-      EXPECT_GE(near * 10, gdiLit * 8) << k;
+      // A traditional face centres 。 in its cell, a simplified one sets it low on the left.
+      if (k != 8) {
+        EXPECT_GE(near * 10, gdiLit * 8) << k;
+      }
     }
     // The letters and digits of the GDI row come from the bitmap font: the same pixels.
     const int x0 = cellX(n, 6) - 9 * n / 2;
