@@ -20,10 +20,15 @@ struct TextFontDeleter {
 };
 using TextFontPtr = std::unique_ptr<TextFont, TextFontDeleter>;
 
-// Opens the system face that best matches faceUtf8 for Chinese text (language zh-cn) at a pixel
-// height (the em size, like a font created with a negative height). The face must cover the
-// characters 中 and 国; null when no installed face does.
-TextFontPtr OpenTextFont(std::string_view faceUtf8, int pixelHeight, bool bold, bool italic);
+// The written form a face is asked for: simplified Chinese (zh-cn, the GB2312 text of the
+// system fonts) or traditional Chinese (zh-tw, drawing Big5 characters as themselves).
+enum class FaceLanguage { Simplified, Traditional };
+
+// Opens the system face that best matches faceUtf8 for Chinese text of the language at a pixel
+// height (the em size, like a font created with a negative height). A simplified face must cover
+// the characters 中 and 国, a traditional one 中 and 國; null when no installed face does.
+TextFontPtr OpenTextFont(std::string_view faceUtf8, int pixelHeight, bool bold, bool italic,
+                         FaceLanguage language = FaceLanguage::Simplified);
 
 // The family name of the face that was opened.
 std::string TextFontFamily(const TextFont& font);

@@ -94,7 +94,7 @@ bool TNpc::Reflect(uint16_t fly, const TNpc* att, int dir) {
     case 20: break;
     default: return false;
   }
-  char file[FlyDrs::kNameSize];
+  char file[FlyDrs::kFileSize];
   std::snprintf(file, sizeof(file), "%s", drs->File());
   m_nDestX = att->m_MapX;
   m_nDestY = att->m_MapY;

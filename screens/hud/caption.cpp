@@ -56,9 +56,10 @@ void GuiCaption::EndReading() {
 int GuiCaption::LoadColumn(int k) {
   if (m_bReadDone || k < 0 || k >= kColumns) return 0;
   Column& c = m_Columns[k];
-  c = Column{};
+  c = Column{};  // its text ends within the buffer whatever a chunk copies
   if (m_sNextChunk < m_sChunks) {
-    std::strncpy(c.text, m_szLine + m_sNextChunk * kColumnBytes, kColumnBytes);
+    const char* chunk = m_szLine + m_sNextChunk * kColumnBytes;
+    std::memcpy(c.text, chunk, strnlen(chunk, kColumnBytes));
     ++m_sNextChunk;
   } else {
     char key[16];
@@ -71,7 +72,7 @@ int GuiCaption::LoadColumn(int k) {
       return -1;
     }
     m_sChunks = static_cast<int16_t>((length + kColumnBytes - 1) / kColumnBytes);
-    std::strncpy(c.text, m_szLine, kColumnBytes);
+    std::memcpy(c.text, m_szLine, strnlen(m_szLine, kColumnBytes));
     ++m_sLine;
     m_sNextChunk = 1;
   }

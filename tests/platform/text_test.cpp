@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/text.h"
 
 TEST(TextFontTest, OpensAChineseFaceAndRendersInsideItsCell) {
@@ -18,6 +20,19 @@ TEST(TextFontTest, OpensAChineseFaceAndRendersInsideItsCell) {
   }
   EXPECT_GT(lit, 10);
   EXPECT_EQ(plat::OpenTextFont("SimSun", 0, false, false), nullptr);
+}
+
+TEST(TextFontTest, EachWrittenFormHasAFaceOfItsOwn) {
+  // The system fonts' GB2312 text keeps the simplified face while a traditional one is installed
+  // beside it; the traditional face draws traditional characters as themselves.
+  plat::TextFontPtr simplified = plat::OpenTextFont("SimSun", 16, false, false);
+  plat::TextFontPtr traditional = plat::OpenTextFont("PMingLiU", 16, false, false, plat::FaceLanguage::Traditional);
+  ASSERT_NE(simplified, nullptr);
+  ASSERT_NE(traditional, nullptr);
+  EXPECT_NE(plat::TextFontFamily(*simplified), plat::TextFontFamily(*traditional));
+  EXPECT_NE(plat::CachedGlyph(*simplified, U'\u56FD', true), nullptr);                   // 国
+  for (char32_t c : std::u32string_view(U"\u904A\u767C\u9AEE\u88FD\u96F2\u81FA\u570B"))  // 遊發髮製雲臺國
+    EXPECT_NE(plat::CachedGlyph(*traditional, c, true), nullptr) << static_cast<uint32_t>(c);
 }
 
 TEST(DecodeTextTest, ChineseCodePages) {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/font_glyphs.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/font_maker.h"
 #include "velmora/font.h"
 
+using testing_support::ReadFontGlyph;
 using testing_support::TempDir;
 
 TEST(FontWriterTest, GlyphOrderAndRuns) {
@@ -93,8 +95,7 @@ TEST(FontMakerTest, MadeFilesLoadAndDraw) {
       EXPECT_GT(a.lit, 4);
       EXPECT_GE(a.left, 0);
       EXPECT_LE(a.right, f.asciiAdvance);  // inside its single-byte advance
-      // A traditional character the face lacks comes out in its simplified form.
-      EXPECT_GT(Draw(font, f.cell, "\xB0\xEA").lit, f.cell);  // 國
+      EXPECT_GT(Draw(font, f.cell, "\xB0\xEA").lit, f.cell);  // 國, from the traditional face
       EXPECT_EQ(Draw(font, f.cell, " ").lit, 0);
       font.Free();
     };
@@ -105,5 +106,38 @@ TEST(FontMakerTest, MadeFilesLoadAndDraw) {
       auto font = std::make_unique<TFont16>();
       load(*font);
     }
+  }
+}
+
+// The sample's 16-pixel font draws each traditional character as itself: pairs whose simplified
+// forms coincide (遊 and 游 are both 游 in simplified writing) keep glyphs of their own. Both of
+// each pair are Big5 characters.
+TEST(SampleFontTest, TraditionalCharactersKeepTheirOwnGlyphs) {
+  const TempDir* tree = testing_support::SampleTree();
+  ASSERT_NE(tree, nullptr);
+  const std::string file = tree->ReadFile("font/HZK16.FNT");
+  const struct {
+    const char* name;
+    uint8_t a[2], b[2];
+  } pairs[] = {
+      {"遊/游", {0xB9, 0x43}, {0xB4, 0xE5}}, {"發/髮", {0xB5, 0x6F}, {0xBE, 0x76}},
+      {"製/制", {0xBB, 0x73}, {0xA8, 0xEE}}, {"雲/云", {0xB6, 0xB3}, {0xA4, 0xAA}},
+      {"臺/台", {0xBB, 0x4F}, {0xA5, 0x78}},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.name);
+    const auto a = ReadFontGlyph(file, p.a[0], p.a[1]), b = ReadFontGlyph(file, p.b[0], p.b[1]);
+    ASSERT_EQ(a.levels.size(), 16u * 16u);
+    ASSERT_EQ(b.levels.size(), 16u * 16u);
+    // Both drawn, and in different shapes: many pixels full in one are empty in the other.
+    int inkA = 0, inkB = 0, apart = 0;
+    for (size_t i = 0; i < a.levels.size(); ++i) {
+      inkA += a.levels[i] >= 4;
+      inkB += b.levels[i] >= 4;
+      apart += (a.levels[i] >= 6 && b.levels[i] == 0) || (b.levels[i] >= 6 && a.levels[i] == 0);
+    }
+    EXPECT_GT(inkA, 16);
+    EXPECT_GT(inkB, 16);
+    EXPECT_GE(apart, 12);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,7 +205,8 @@ SAMPLE_STEP(TitleLayouts, 45) {
   for (int i = 0; i < 5; ++i) {
     const int top = kButtonTop + i * kButtonStep;
     const std::string dir = "\\ini\\ui\\title\\";
-    const std::string n = "0" + std::to_string(i);
+    char n[8];
+    std::snprintf(n, sizeof(n), "%02d", i);
     if (!ctx.WriteText(dir + buttons[i].file,
                        LayoutIni(writers::TrackBtnIni{.caption = buttons[i].caption,
                                                       .rect = {kButtonLeft, top, kButtonW, kButtonH},

@@ -1,7 +1,5 @@
 #include "tools/writers/font_maker.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <string>
 
@@ -66,62 +64,50 @@ std::vector<Big5Char> Big5Characters() {
   return out;
 }
 
-// The face is a simplified-Chinese one: a traditional character it lacks is drawn in its
-// simplified form, which glibc's direct Big5 to GB2312 conversion gives.
-class SimplifiedForms {
- public:
-  SimplifiedForms() : m_cd(iconv_open("GB2312", "BIG5")) {}
-  ~SimplifiedForms() {
-    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-  }
-  SimplifiedForms(const SimplifiedForms&) = delete;
-  SimplifiedForms& operator=(const SimplifiedForms&) = delete;
-
-  // The Unicode character of a glyph's GB2312 form, or 0.
-  char32_t Of(int glyph) {
-    if (m_cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    char in[2] = {static_cast<char>(0xA1 + glyph / kFontCells), 0};
-    const int cell = glyph % kFontCells;
-    in[1] = static_cast<char>(cell < 63 ? 0x40 + cell : 0xA1 + (cell - 63));
-    char out[4];
-    char* ip = in;
-    char* op = out;
-    size_t il = 2, ol = sizeof(out);
-    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(m_cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - out != 2) return 0;
-    const std::u32string u = plat::DecodeText(std::string_view(out, 2), plat::CodePage::Gbk);
-    return u.size() == 1 && u[0] != U'\uFFFD' ? u[0] : 0;
-  }
-
- private:
-  iconv_t m_cd;
-};
-
 }  // namespace
 
-bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out) {
-  plat::TextFontPtr font = plat::OpenTextFont("", cell, false, false);
-  if (!font) return false;
-  plat::Glyph g;
-  // The baseline that centres 中 in the cell holds for every glyph.
-  if (!plat::RenderGlyph(*font, U'\u4E2D', false, g)) return false;
-  const int baseline = (cell - g.height) / 2 + g.top;
+bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out, FontMakeCounts* counts) {
+  // Big5 text is traditional Chinese: each character is drawn from a traditional face. The other
+  // installed face may fill in a character it lacks, but only with that same character.
+  const plat::TextFontPtr traditional = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Traditional);
+  if (!traditional) return false;
+  const plat::TextFontPtr simplified = plat::OpenTextFont("", cell, false, false, plat::FaceLanguage::Simplified);
+  // Each face's glyphs sit on the baseline that centres its 中 in the cell.
+  struct Face {
+    const plat::TextFont* font;
+    int baseline;
+  };
+  std::vector<Face> faces;
+  for (const plat::TextFont* f : {traditional.get(), simplified.get()}) {
+    plat::Glyph g;
+    if (f && plat::RenderGlyph(*f, U'\u4E2D', false, g)) faces.push_back({f, (cell - g.height) / 2 + g.top});
+  }
+  if (faces.empty() || faces[0].font != traditional.get()) return false;
 
+  FontMakeCounts made;
   FontFileWriter writer(cell, cell, kFontAsciiGlyph + 95);
-  SimplifiedForms simplified;
-  for (const Big5Char& c : Big5Characters()) {
-    if (!plat::RenderGlyph(*font, c.code, false, g)) {
-      const char32_t alt = simplified.Of(c.glyph);
-      if (!alt || !plat::RenderGlyph(*font, alt, false, g)) continue;
+  // The glyph of a character from the first of the faces that has it, centred in advance; blank
+  // and counted when none has it.
+  auto draw = [&](int glyph, char32_t code, int advance, const std::vector<const Face*>& order) {
+    plat::Glyph g;
+    for (const Face* f : order) {
+      if (!plat::RenderGlyph(*f->font, code, false, g)) continue;
+      writer.SetGlyphLevels(static_cast<uint32_t>(glyph), CellLevels(g, cell, (advance - g.advance) / 2, f->baseline));
+      ++made.drawn;
+      return;
     }
-    writer.SetGlyphLevels(static_cast<uint32_t>(c.glyph), CellLevels(g, cell, (cell - g.advance) / 2, baseline));
-  }
-  for (int c = 33; c < 127; ++c) {
-    if (!plat::RenderGlyph(*font, static_cast<char32_t>(c), false, g)) continue;
-    writer.SetGlyphLevels(static_cast<uint32_t>(FontGlyphOfAscii(static_cast<uint8_t>(c))),
-                          CellLevels(g, cell, (asciiAdvance - g.advance) / 2, baseline));
-  }
+    ++made.blank;
+  };
+  std::vector<const Face*> chinese, latin;
+  for (const Face& f : faces) chinese.push_back(&f);
+  // Letters and digits as the system fonts draw them: the simplified face's Latin glyphs are
+  // solid at these sizes, the traditional face's thin serifs.
+  latin.assign(chinese.rbegin(), chinese.rend());
+  for (const Big5Char& c : Big5Characters()) draw(c.glyph, c.code, cell, chinese);
+  for (int c = 33; c < 127; ++c)
+    draw(FontGlyphOfAscii(static_cast<uint8_t>(c)), static_cast<char32_t>(c), asciiAdvance, latin);
   out = writer.Bytes();
+  if (counts) *counts = made;
   return true;
 }
 

@@ -1,5 +1,6 @@
-// Makes the game's bitmap font files from the system's Chinese face: every Big5 character the
-// face covers and ASCII 33..126, anti-aliased, in the font file's glyph order and coverage levels.
+// Makes the game's bitmap font files from the system's Chinese faces: every Big5 character drawn
+// as itself from the traditional face, and ASCII 33..126, anti-aliased, in the font file's glyph
+// order and coverage levels.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,16 @@ struct GameFontFile {
 };
 extern const GameFontFile kGameFontFiles[4];
 
-// Renders a font file of cell x cell glyphs (ASCII centred in asciiAdvance pixels). Characters the
-// face lacks stay blank. False when no Chinese face is installed.
-bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out);
+// The characters of a made file: drawn, and left blank because no installed face has them.
+struct FontMakeCounts {
+  int drawn = 0;
+  int blank = 0;
+};
+
+// Renders a font file of cell x cell glyphs (ASCII centred in asciiAdvance pixels): Big5
+// characters from the traditional face, ASCII from the simplified face of the system fonts; a
+// character the first face lacks is taken from the other face when it has that very character,
+// else left blank. False when no traditional face is installed.
+bool MakeFontFile(int cell, int asciiAdvance, std::vector<uint8_t>& out, FontMakeCounts* counts = nullptr);
 
 }  // namespace writers

@@ -39,14 +39,16 @@ FT_Library Library() {
   return lib->get();
 }
 
-// The font file of the best zh-cn face for the name, when it covers 中 and 国.
-bool FindFace(std::string_view face, std::string& file, int& index) {
+// The font file of the best face of the language for the name, when it covers 中 and the
+// language's form of 國.
+bool FindFace(std::string_view face, FaceLanguage language, std::string& file, int& index) {
+  const bool traditional = language == FaceLanguage::Traditional;
   if (!FcInit()) return false;
   std::unique_ptr<FcPattern, PatternDeleter> pat(FcPatternCreate());
   if (!pat) return false;
   std::string name(face);
   if (!name.empty()) FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcPatternAddString(pat.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddString(pat.get(), FC_LANG, reinterpret_cast<const FcChar8*>(traditional ? "zh-tw" : "zh-cn"));
   FcPatternAddBool(pat.get(), FC_SCALABLE, FcTrue);
   FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
   FcDefaultSubstitute(pat.get());
@@ -55,7 +57,7 @@ bool FindFace(std::string_view face, std::string& file, int& index) {
   if (!match || result != FcResultMatch) return false;
   FcCharSet* cs = nullptr;
   if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
-  if (!FcCharSetHasChar(cs, 0x4E2D) || !FcCharSetHasChar(cs, 0x56FD)) return false;
+  if (!FcCharSetHasChar(cs, 0x4E2D) || !FcCharSetHasChar(cs, traditional ? 0x570B : 0x56FD)) return false;
   FcChar8* path = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path) return false;
   file = reinterpret_cast<const char*>(path);
@@ -145,11 +147,11 @@ void TextFontDeleter::operator()(TextFont* f) const {
   delete f;
 }
 
-TextFontPtr OpenTextFont(std::string_view faceUtf8, int pixelHeight, bool bold, bool italic) {
+TextFontPtr OpenTextFont(std::string_view faceUtf8, int pixelHeight, bool bold, bool italic, FaceLanguage language) {
   if (pixelHeight <= 0) return nullptr;
   std::string file;
   int index = 0;
-  if (!FindFace(faceUtf8, file, index)) return nullptr;
+  if (!FindFace(faceUtf8, language, file, index)) return nullptr;
   std::lock_guard<std::mutex> lock(g_ftMutex);
   FT_Library lib = Library();
   if (!lib) return nullptr;

@@ -53,8 +53,8 @@ class FightStateTest : public MoveRootTest {
     return -1;
   }
   // A straight shot without pictures, 8 pixels a step.
-  void WriteFlight() {
-    Write("ini/magic/arrow.ini",
+  void WriteFlight(const std::string& name = "arrow.ini") {
+    Write("ini/magic/" + name,
           writers::FlightIni(
               writers::FlightDef().Key("MoveKind", 2).Key("Speed", 8).Key("LifeFrame", 60).Key("WaitFrame", 0)));
   }
@@ -169,9 +169,10 @@ TEST_F(FightStateTest, AnArcherKillsWithArrowsAndNothingOfTheDeadStays) {
 
 // A stiff character that reflects sends a straight shot back at its launcher six times in ten
 // and defends, unhurt; a shot it does not send back hurts it. A blow (no flight) is never sent
-// back.
+// back. The shot's file name is longer than a picture's name may be, as a definition's may.
 TEST_F(FightStateTest, AReflectorSendsFlightsBackAndDefends) {
-  WriteFlight();
+  const std::string file = "a_straight_shot_of_the_town_archers.ini";
+  WriteFlight(file);
   TNpc& caster = Make(1, 1, 8, 4);
   caster.m_byRelation = 1;
   TNpc& wall = Make(2, 1, 8, 14);
@@ -179,7 +180,7 @@ TEST_F(FightStateTest, AReflectorSendsFlightsBackAndDefends) {
   wall.m_nLife = wall.m_nLifeMax = 100000;
   caster.m_nDestX = 8;
   caster.m_nDestY = 14;
-  ASSERT_EQ(gc_FlySet.Launch("arrow.ini", 1, 1, 2, 0, 0), 1);
+  ASSERT_EQ(gc_FlySet.Launch(file.c_str(), 1, 1, 2, 0, 0), 1);
   const int shot = 1;
   ASSERT_TRUE(gc_FlySet.Obj(shot).IsLive());
   int sent = 0, taken = 0;

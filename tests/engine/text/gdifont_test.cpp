@@ -498,7 +498,8 @@ TEST_F(GdiFontRealTest, ABig5CharacterLightsItsCellOnly) {
 
 }  // namespace
 
-// The game's own fonts: bitmap fonts made from the system's Chinese face, and that face itself.
+// The game's own fonts: bitmap fonts made from the system's traditional-Chinese face, and the
+// system fonts of the GB2312 text.
 class TextPictureTest : public FontScreenTest {
  protected:
   static void SetUpTestSuite() {
@@ -610,7 +611,10 @@ TEST_F(TextPictureTest, ALineOfBig5TextThroughBothKindsOfFont) {
         }
       EXPECT_GE(gdiLit, k == 8 ? 4 : n) << k;  // 。 is small
       EXPECT_GE(bitmapLit, k == 8 ? 4 : n) << k;
-      EXPECT_GE(near * 10, gdiLit * 8) << k;
+      // A traditional face centres 。 in its cell, a simplified one sets it low on the left.
+      if (k != 8) {
+        EXPECT_GE(near * 10, gdiLit * 8) << k;
+      }
     }
     // The letters and digits of the GDI row come from the bitmap font: the same pixels.
     const int x0 = cellX(n, 6) - 9 * n / 2;
