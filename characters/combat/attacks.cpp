@@ -67,8 +67,6 @@ void TNpc::BeginAttackWithSlot(int slot, int param) {
   if (player) SetFight(1);
   const bool bow = player && (m_byAttackType & 4);
   if (bow) state = BowShot(*this);
-  // Every attack of the player's wears the weapon (a worn-out one breaks and leaves the bag).
-  if (player) gc_Player.WearEquipment(1, 0);
   if (!bow) {
     if (m_Res.GetImage(NpcRes::kAttack)) {
       state = 5;
@@ -91,6 +89,8 @@ void TNpc::BeginAttackWithSlot(int slot, int param) {
     }
   }
   if (state < 0) return;
+  // Every attack the player starts wears the weapon (a worn-out one breaks and leaves the bag).
+  if (player) gc_Player.WearEquipment(1, 0);
   Stop();
   m_byActState = static_cast<uint8_t>(state);
   m_Res.SetAction(state, 0);

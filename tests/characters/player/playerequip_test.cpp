@@ -2,8 +2,10 @@
 // wear and breaking, arrows merging or changing places, and what combat reads of the weapon.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,7 +291,8 @@ TEST_F(PlayerEquipTest, ArrowsMergeByGoodsAndSpecailOrChangePlaces) {
 // quiver of two arrows.
 class BowTest : public PlayerEquipTest {
  protected:
-  void ArmBow() {
+  // withSecond: the hero has the second slot's (Attack1) picture.
+  void ArmBow(bool withSecond = true) {
     writers::MpcFile body;
     body.width = body.height = 8;
     body.directions = 8;
@@ -297,7 +300,11 @@ class BowTest : public PlayerEquipTest {
     body.palette = {{60, 60, 200}};
     for (int f = 0; f < 8 * 4; ++f) body.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
     WriteSprite("body8.mpc", writers::BuildMpc(body));
-    WriteRes("heroS00.ini", {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Attack1", "body8.mpc"}});
+    if (withSecond)
+      WriteRes("heroS00.ini",
+               {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Attack1", "body8.mpc"}, {"Death", "body8.mpc"}});
+    else
+      WriteRes("heroS00.ini", {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Death", "body8.mpc"}});
     WriteFlight("arrow.ini");
     WriteFlight("punch.ini");
     writers::IniText set;
@@ -315,7 +322,7 @@ class BowTest : public PlayerEquipTest {
     AddGoods(7, 7, "arrows", Def({{"FretPercent", 100}}));
     LoadPlayer(writers::NpcKeys().Key("DefImgFile", "hero.ini"));
     TNpc& n = Hero0();
-    ASSERT_NE(n.Res().GetImage(NpcRes::kAttack1), 0);
+    ASSERT_EQ(n.Res().GetImage(NpcRes::kAttack1) != 0, withSecond);
     Give(3, 93);
     ASSERT_EQ(gc_Player.ChangeWeapon(3, 1), 1);
     Give(7, 98).Defend = 2;
@@ -405,6 +412,57 @@ TEST_F(BowTest, TheHeldAttacksLastArrowFliesBeforeTheSecondSlot) {
   gc_Player.m_bAlwaysAttack = 0;
   gc_FlySet.Clear();
 }
+
+// What an order or a script does to the bow and to the hero's Life. The bow wears by one with
+// every attack that starts, and only then: an order that starts none (no arrows, and no picture
+// for the second slot) leaves it. AddLife adds up to LifeMax; Life it takes away stops at 0,
+// and a hero brought below 1 dies.
+struct WearAndLifeCase {
+  const char* what;
+  int32_t arrows;
+  bool withSecond;   // the Attack1 picture
+  bool attack;       // an attack order, else AddLife(amount)
+  int32_t amount;    // from Life 100 of 120
+  int32_t solidity;  // the bow's, from 10
+  int32_t life;
+  int state;  // 5 shooting, 12 dead
+};
+
+void PrintTo(const WearAndLifeCase& c, std::ostream* os) { *os << c.what; }
+
+class WearAndLifeTest : public BowTest, public ::testing::WithParamInterface<WearAndLifeCase> {};
+
+TEST_P(WearAndLifeTest, OnlyAStartedAttackWearsAndLifeTakenAwayStopsAtZero) {
+  const WearAndLifeCase& c = GetParam();
+  ArmBow(c.withSecond);
+  TNpc& n = Hero0();
+  gc_Player.m_nArrowNum = c.arrows;
+  n.m_nLifeMax = 120;
+  n.m_nLife = 100;
+  if (c.attack)
+    n.BeginAttackWithSlot(-1, 0);
+  else
+    gc_Player.AddLife(c.amount);
+  EXPECT_EQ(At(93).Solidity, c.solidity);
+  EXPECT_EQ(n.m_nLife, c.life);
+  EXPECT_EQ(n.m_byActState, c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WearAndLifeTest,
+                         ::testing::Values(WearAndLifeCase{"a shot", 2, true, true, 0, 9, 100, 5},
+                                           WearAndLifeCase{"a blow of the second slot", 0, true, true, 0, 9, 100, 6},
+                                           WearAndLifeCase{"an order that starts nothing", 0, false, true, 0, 10, 100,
+                                                           0},
+                                           WearAndLifeCase{"life up to its maximum", 2, true, false, 50, 10, 120, 0},
+                                           WearAndLifeCase{"life taken, some left", 2, true, false, -99, 10, 1, 0},
+                                           WearAndLifeCase{"life taken to 0", 2, true, false, -100, 10, 0, 12},
+                                           WearAndLifeCase{"life taken beyond 0", 2, true, false, -900, 10, 0, 12}),
+                         [](const ::testing::TestParamInfo<WearAndLifeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 TEST_F(PlayerEquipTest, WhatCombatReadsOfTheWeapon) {
   AddGoods(1, 1, "sword");
