@@ -31,6 +31,8 @@ void AddFrameHook(FrameHook hook);
 // GAME_EXIT_AFTER=N: the number of frames after which a test run ends, as a close of the main
 // window would end it; 0 when unset.
 uint32_t ExitAfterFrames();
+// GAME_FIXED_TICK=MS: the milliseconds the tick advances per frame; 0 when the clock is the host's.
+uint32_t FixedTickMs();
 
 // Tests: a clock the test sets (SleepMs then only advances it); ClearTestTick restores the real one.
 void SetTestTick(uint32_t ms);

@@ -25,12 +25,14 @@ void RestoreWindowMode();
 
 // Opens the screen on the main window: a width x height frame of the format; with vsync the
 // presents wait for the display's refresh where the host can. False without a main window.
+// Whatever vsync says, a screen on a real display presents no faster than the display
+// refreshes, unless the fixed tick (GAME_FIXED_TICK) runs (platform/video/pacing.h).
 bool OpenScreen(int width, int height, PixelFormat format, bool vsync);
 // Closes the screen (also done when the main window goes away).
 void CloseScreen();
 bool ScreenIsOpen();
 PixelFormat ScreenFormat();
-// Whether presents wait for the refresh.
+// Whether the opener asked for presents that wait for the refresh and the host gives them.
 bool ScreenVsync();
 bool ScreenLost();
 void RestoreScreen();

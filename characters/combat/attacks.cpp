@@ -32,8 +32,9 @@ static void TakeSlot(TNpc& n, int slot, bool asIs = false) {
 }
 
 // The player's bow: a shot of slot 0 spends an arrow; without arrows the second slot (its
-// values as they are) is used. The shot that spends the last arrow leaves the record on the
-// second slot's values. The state of the shot, or -1 when its picture is missing.
+// values as they are) is used. The shot that spends the last arrow still flies an arrow: the
+// record takes the second slot's values once it is launched (AfterBowLaunch). The state of the
+// shot, or -1 when its picture is missing.
 static int BowShot(TNpc& n) {
   if (gc_Player.m_bAlwaysAttack) n.SetTurn(0);
   if (!gc_Player.HasArrows(1)) {
@@ -43,8 +44,13 @@ static int BowShot(TNpc& n) {
   }
   if (!n.Res().GetImage(NpcRes::kAttack)) return -1;
   TakeSlot(n, 0);
-  if (gc_Player.UseArrow() == 0) TakeSlot(n, 1, true);
+  gc_Player.UseArrow();
   return 5;
+}
+
+void TNpc::AfterBowLaunch() {
+  // Only the shot of the last arrow is a slot 0 shot (state 5) with the quiver empty.
+  if (m_byKind == 3 && (m_byAttackType & 4) && m_byActState == 5 && !gc_Player.HasArrows(1)) TakeSlot(*this, 1, true);
 }
 
 void TNpc::BeginAttack() {
@@ -61,8 +67,6 @@ void TNpc::BeginAttackWithSlot(int slot, int param) {
   if (player) SetFight(1);
   const bool bow = player && (m_byAttackType & 4);
   if (bow) state = BowShot(*this);
-  // Every attack of the player's wears the weapon (a worn-out one breaks and leaves the bag).
-  if (player) gc_Player.WearEquipment(1, 0);
   if (!bow) {
     if (m_Res.GetImage(NpcRes::kAttack)) {
       state = 5;
@@ -85,6 +89,8 @@ void TNpc::BeginAttackWithSlot(int slot, int param) {
     }
   }
   if (state < 0) return;
+  // Every attack the player starts wears the weapon (a worn-out one breaks and leaves the bag).
+  if (player) gc_Player.WearEquipment(1, 0);
   Stop();
   m_byActState = static_cast<uint8_t>(state);
   m_Res.SetAction(state, 0);

@@ -135,6 +135,7 @@ void UpdateAttack(TNpc& n) {
     // The held attack launches on every frame from a third on and keeps cycling.
     if (frame >= frames / 3) {
       gc_FlySet.Launch(n.m_szFlyIni, 1, n.m_sIndex, n.m_sTarget, 1, 0);
+      n.AfterBowLaunch();
       if (n.m_dwHitPending) {
         PlayNpcSound(n, 1);
         n.m_dwHitPending = 0;
@@ -144,6 +145,7 @@ void UpdateAttack(TNpc& n) {
   }
   if (n.m_dwHitPending && frame >= frames * 2 / 3) {
     gc_FlySet.Launch(n.m_szFlyIni, n.m_sAttackLevel, n.m_sIndex, n.m_sTarget, 1, 0);
+    n.AfterBowLaunch();
     PlayNpcSound(n, 0);
     n.m_dwHitPending = 0;
   }

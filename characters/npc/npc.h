@@ -305,6 +305,9 @@ class TNpc : public TNpcData {
   void AttackNpcEx(int index, int slotState);
   void BeginAttack();
   void BeginAttackWithSlot(int slot, int param);
+  // After an attack's flight is launched: the player's bow shot that spent the last arrow puts
+  // the record on the bow's second slot, with which the next attack is made.
+  void AfterBowLaunch();
   void DashTo(int slot);
   void CastMagic();
   void CastSpinMagic(int param);

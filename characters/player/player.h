@@ -236,7 +236,8 @@ class TPlayer {
   void ApplyWeaponSkillBonus(int32_t* damage) const;
   int GetWeaponSpecial(uint32_t* flags, int32_t* special, int32_t* life, int32_t* interval) const;
 
-  // Life, Mana and Thew up to their maximums; the other stats without limit.
+  // Life, Mana and Thew up to their maximums; the other stats without limit. Life taken away
+  // stops at 0: a hero brought below 1 dies (TNpc::Die).
   void AddLife(int32_t n);
   void AddMana(int32_t n);
   void AddThew(int32_t n);

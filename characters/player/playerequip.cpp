@@ -389,7 +389,14 @@ int TPlayer::GetWeaponSpecial(uint32_t* flags, int32_t* special, int32_t* life, 
 // ---- Stats --------------------------------------------------------------------------------------
 
 void TPlayer::AddLife(int32_t n) {
-  if (TNpc* r = Npc()) Raise(r->m_nLife, n, r->m_nLifeMax);
+  TNpc* r = Npc();
+  if (!r) return;
+  Raise(r->m_nLife, n, r->m_nLifeMax);
+  // Life taken away stops at 0, and a hero brought below 1 dies, as a direct damage does.
+  if (n < 0 && r->m_nLife < 1) {
+    r->m_nLife = 0;
+    r->Die();
+  }
 }
 
 void TPlayer::AddMana(int32_t n) {

@@ -324,6 +324,19 @@ void TsDuel::Reset() {
   g_dwRecordCount = 0;
 }
 
+void TsDuel::Clear() {
+  g_dwDuelMode = 0;
+  g_dwKnightCount = 0;
+  m_nArenaSlot = 0;
+  m_nKnights[0] = m_nKnights[1] = 0;
+  m_dwPhase = 1;
+  m_dwResult = 0;
+  m_nPrize = 0;
+  m_nKillExp = 0;
+  m_bWon = 0;
+  gc_GuiDuelWord.m_bShown = 0;
+}
+
 void TsDuel::LoadData() {
   SetDataDir("\\Save\\Game");
   TIniFile ini;

@@ -73,6 +73,11 @@ class TsDuel {
   void Finish();
   // A new game: the roster read again, no records.
   void Reset();
+  // No duel: what a duel left running (a hero who fell in it goes to the title without its end)
+  // is dropped. The flag and the knights off, the arena slot, phase, result, prize and kill
+  // experience back to their start, the give-up question closed. The title, a new game and a
+  // loaded game begin so.
+  void Clear();
   void LoadData();
   void SaveData();
   // The bottom bar's system button during a duel: the give-up question.

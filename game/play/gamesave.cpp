@@ -152,6 +152,7 @@ int TGame::NewGame() {
   GuiHud::ShowBars();
   TOption::SetFadeLum(0);
   Clear();
+  gc_Duel.Clear();
   gc_Duel.Reset();
   gc_ScriptRunner.ClearQueue();
   gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
@@ -170,8 +171,9 @@ int TGame::Load(int slot) {
     }
     Clear();
   }
-  // The letterbox of a cut scene belongs to the game it was shown in.
+  // The letterbox of a cut scene and a duel belong to the game they were in.
   EndWideScreen();
+  gc_Duel.Clear();
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();

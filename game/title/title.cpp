@@ -17,6 +17,7 @@
 #include "engine/shell/option.h"
 #include "engine/sound/music.h"
 #include "engine/sound/wavlib.h"
+#include "game/duel/duel.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
@@ -91,6 +92,7 @@ void TTitleScreen::Enter() {
   m_Bitmap.m_Picture.SetAlpha(31);
   TOption::Dimmed = 0;
   m_bFading = 0;
+  gc_Duel.Clear();
   gc_WavLib.StopAll();
   gc_Music.Play(m_szMusic);
 }

@@ -24,7 +24,8 @@ class TTitleScreen {
   // the track, button and special images. Without Window.ini the screen stays without controls.
   void Init();
   // Entry of state 3, and again after the movie: the title picture at fade level 31, the fade
-  // off, every sound stopped and the title music playing.
+  // off, every sound stopped and the title music playing. A duel the game left running (its
+  // hero fell in it) ends here.
   void Enter();
   // The music; the movie while it plays; else the controls placed, the input read, the hovered
   // button found, and the messages dispatched (a press, 201, starts the fade-out) or, while the

@@ -151,6 +151,8 @@ void AddFrameHook(FrameHook hook) {
 
 uint32_t ExitAfterFrames() { return Switches().exitAfter; }
 
+uint32_t FixedTickMs() { return Switches().fixedTick; }
+
 uint32_t FrameCount() { return g_frames.load(); }
 
 void SetTestTick(uint32_t ms) {

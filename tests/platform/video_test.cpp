@@ -3,12 +3,14 @@
 
 #include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "platform/app.h"
 #include "platform/cpu.h"
 #include "platform/video.h"
 #include "platform/video/null/null-video.h"
+#include "platform/video/pacing.h"
 #include "platform/video/video-internal.h"
 #include "tests/support/test_support.h"
 
@@ -304,6 +306,49 @@ TEST_P(ScreenTest, SnapshotIsTheFrameAsA24BitBmp) {
 
 // Rows of any width and pitch, in both layouts: every value of a channel as the host widens it
 // (5 bits: floor(v * 255 / 31); the 6-bit green as its two halves, floor(8h * 255 / 63) + 4l).
+// Presents are held to the refresh on a real display only, and never while the fixed tick runs.
+TEST(PacingTest, OnlyAScreenOnARealDisplayWithTheHostsClockIsPaced) {
+  struct Case {
+    std::string_view driver;
+    uint32_t fixedTick;
+    bool paced;
+  };
+  for (const Case& c :
+       {Case{"x11", 0, true}, Case{"wayland", 0, true}, Case{"kmsdrm", 0, true}, Case{"x11", 20, false},
+        Case{"dummy", 0, false}, Case{"offscreen", 0, false}, Case{"dummy", 20, false}, Case{"", 0, false}})
+    EXPECT_EQ(plat::video::PacesPresents(c.driver, c.fixedTick), c.paced) << c.driver << " " << c.fixedTick;
+}
+
+TEST(PacingTest, ARefreshPeriodOfAnUnknownRateIsSixtyHertz) {
+  EXPECT_EQ(plat::video::RefreshPeriodNs(60), 16666666u);
+  EXPECT_EQ(plat::video::RefreshPeriodNs(144), 6944444u);
+  EXPECT_EQ(plat::video::RefreshPeriodNs(0), plat::video::RefreshPeriodNs(60));
+  EXPECT_EQ(plat::video::RefreshPeriodNs(-5), plat::video::RefreshPeriodNs(60));
+}
+
+// On a held clock: each present waits out what is left of the period since the last one ended
+// (its wait included), none once the period has passed; a present the host's vsync held starts
+// the next period where it ended.
+TEST(PacingTest, APresentWaitsOutTheRestOfTheRefreshPeriod) {
+  constexpr uint64_t kMs = 1000000, kPeriod = 16 * kMs;
+  plat::video::PresentPacer pacer(kPeriod);
+  uint64_t now = 5000 * kMs;
+  EXPECT_EQ(pacer.WaitAfterPresent(now), 0u);  // the first
+  now += 1 * kMs;
+  EXPECT_EQ(pacer.WaitAfterPresent(now), 15 * kMs);
+  now += 15 * kMs;  // the wait
+  now += 4 * kMs;   // a frame's work
+  EXPECT_EQ(pacer.WaitAfterPresent(now), 12 * kMs);
+  now += 12 * kMs + 40 * kMs;  // a long frame
+  EXPECT_EQ(pacer.WaitAfterPresent(now), 0u);
+  EXPECT_EQ(pacer.WaitAfterPresent(now), kPeriod);  // at once again
+  now += kPeriod;
+  pacer.PresentHeldByHost(now + 3 * kMs);
+  EXPECT_EQ(pacer.WaitAfterPresent(now + 5 * kMs), 14 * kMs);
+  // A reading behind the last present's end counts as no time passed.
+  EXPECT_EQ(pacer.WaitAfterPresent(now), kPeriod);
+}
+
 TEST(WidenTest, RowsOfAnyWidthInEitherLayout) {
   auto five = [](int v) { return v * 255 / 31; };
   auto six = [](int v) { return (v >> 3) * 8 * 255 / 63 + 4 * (v & 7); };

@@ -2,14 +2,18 @@
 // 16-bit format, scaled to the window with a logical size. Where the renderer is SDL's software
 // one and the window shows the frame at its own size, a present widens the frame straight into
 // the window's surface instead: the texture upload and the host's conversion cost several times
-// our own loop.
+// our own loop. On a real display no frame is shown faster than the display refreshes
+// (platform/video/pacing.h).
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/app/sdl/sdl-window.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "platform/video/pacing.h"
 #include "platform/video/video-internal.h"
 
 namespace plat {
@@ -29,11 +33,36 @@ struct Screen {
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
   TexturePtr texture;  // declared after the renderer, so it goes first
   int width = 0, height = 0;
-  bool vsync = false;
-  bool software = false;  // the renderer draws into the window's surface in memory
-  bool direct = false;    // the last frame went straight into the window's surface
+  bool vsync = false;      // asked for by the opener and given by the host
+  bool hostVsync = false;  // the renderer's presents wait for the refresh
+  bool software = false;   // the renderer draws into the window's surface in memory
+  bool direct = false;     // the last frame went straight into the window's surface
+  bool paced = false;      // presents are held to the refresh
+  video::PresentPacer pacer;
 };
 Screen g_screen;
+
+uint64_t HostNowNs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+// After a present: a frame the renderer's vsync held needs no more; any other waits out the rest
+// of the refresh period.
+void PaceAfterPresent(bool heldByHost) {
+  if (!g_screen.paced) return;
+  if (heldByHost) return g_screen.pacer.PresentHeldByHost(HostNowNs());
+  if (const uint64_t wait = g_screen.pacer.WaitAfterPresent(HostNowNs()))
+    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
+// The refresh rate of the display the window is on, 0 when the host does not say.
+int RefreshRate(SDL_Window* w) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(w);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 Uint32 SdlFormat(PixelFormat f) { return f == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565; }
 
@@ -97,6 +126,8 @@ class SdlScreen final : public video::ScreenBackend {
     g_screen.texture.reset();
     g_screen.direct = false;
     g_screen.vsync = false;
+    g_screen.hostVsync = false;
+    g_screen.paced = false;
   }
   bool Vsync() const override { return g_screen.vsync; }
   bool Present(const Surface& src) override;
@@ -162,8 +193,12 @@ std::unique_ptr<video::ScreenBackend> video::OpenSdlScreen(int width, int height
   g_screen.texture.reset(SDL_CreateTexture(r, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!g_screen.texture) return nullptr;
   SDL_RenderSetLogicalSize(r, width, height);
-  g_screen.vsync = vsync && SDL_RenderSetVSync(r, 1) == 0;
-  if (!g_screen.vsync) SDL_RenderSetVSync(r, 0);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  g_screen.paced = video::PacesPresents(driver ? driver : "", FixedTickMs());
+  g_screen.hostVsync = (vsync || g_screen.paced) && SDL_RenderSetVSync(r, 1) == 0;
+  if (!g_screen.hostVsync) SDL_RenderSetVSync(r, 0);
+  g_screen.vsync = vsync && g_screen.hostVsync;
+  g_screen.pacer = video::PresentPacer(video::RefreshPeriodNs(RefreshRate(w)));
   g_screen.width = width;
   g_screen.height = height;
   g_screen.direct = false;
@@ -176,6 +211,7 @@ std::unique_ptr<video::ScreenBackend> video::OpenSdlScreen(int width, int height
 bool SdlScreen::Present(const Surface& src) {
   if (PresentDirect(src)) {
     g_screen.direct = true;
+    PaceAfterPresent(false);
     return true;
   }
   SDL_Renderer* r = g_screen.renderer.get();
@@ -186,6 +222,8 @@ bool SdlScreen::Present(const Surface& src) {
   SDL_RenderCopy(r, g_screen.texture.get(), nullptr, nullptr);
   SDL_RenderPresent(r);
   g_screen.direct = false;
+  // The software renderer's present copies to the window's surface without waiting.
+  PaceAfterPresent(g_screen.hostVsync && !g_screen.software);
   return true;
 }
 

@@ -2,8 +2,10 @@
 // wear and breaking, arrows merging or changing places, and what combat reads of the weapon.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -285,45 +287,66 @@ TEST_F(PlayerEquipTest, ArrowsMergeByGoodsAndSpecailOrChangePlaces) {
   EXPECT_EQ(gc_Player.UnequipGoods(97, 6), 0);  // nothing left in the quiver
 }
 
-// The bow through the right button: each shot spends an arrow of the quiver and wears the bow;
-// the shot that spends the last one empties the arrow slot and its box and leaves the record on
-// the bow's second slot, with which the next attack is made (its Attack1 animation).
-TEST_F(PlayerEquipTest, BowShotsSpendTheArrowsAndThenTheSecondSlotIsUsed) {
-  writers::MpcFile body;
-  body.width = body.height = 8;
-  body.directions = 8;
-  body.interval = 80;
-  body.palette = {{60, 60, 200}};
-  for (int f = 0; f < 8 * 4; ++f) body.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
-  WriteSprite("body8.mpc", writers::BuildMpc(body));
-  WriteRes("heroS00.ini", {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Attack1", "body8.mpc"}});
-  WriteFlight("arrow.ini");
-  WriteFlight("punch.ini");
-  writers::IniText set;
-  set.Section("Default")
-      .Key("AttackRadius00", 6)
-      .Key("AttackFile00", "arrow.ini")
-      .Key("AttackRadius01", 1)
-      .Key("AttackFile01", "punch.ini")
-      .Key("AttackRadius02", 1)
-      .Key("AttackFile02", "punch.ini");
-  Write("ini/Attack/bow-attack.ini", set.Text());
-  writers::GoodsDefinition bowDef = Def({{"Attack", 12}, {"FretPercent", 1}, {"SolidityMax", 10}, {"Solidity", 10}});
-  bowDef.attackFile = "bow-attack.ini";
-  AddGoods(3, 3, "bow", bowDef);
-  AddGoods(7, 7, "arrows", Def({{"FretPercent", 100}}));
-  LoadPlayer(writers::NpcKeys().Key("DefImgFile", "hero.ini"));
-  TNpc& n = Hero0();
-  ASSERT_NE(n.Res().GetImage(NpcRes::kAttack1), 0);
-  Give(3, 93);
-  ASSERT_EQ(gc_Player.ChangeWeapon(3, 1), 1);
-  Give(7, 98).Defend = 2;
-  ASSERT_EQ(gc_Player.EquipGoods(98, 97), 1);
-  ASSERT_EQ(gc_Player.m_nArrowNum, 2);
-  gc_Equip.LoadEquipment();
-  ASSERT_TRUE(Holds(EquipBox(7), 97));
-  ASSERT_STREQ(n.m_szFlyIni, "arrow.ini");
+// The hero armed with a bow (its attack set: arrows far, a punch near for the second slot) and a
+// quiver of two arrows.
+class BowTest : public PlayerEquipTest {
+ protected:
+  // withSecond: the hero has the second slot's (Attack1) picture.
+  void ArmBow(bool withSecond = true) {
+    writers::MpcFile body;
+    body.width = body.height = 8;
+    body.directions = 8;
+    body.interval = 80;
+    body.palette = {{60, 60, 200}};
+    for (int f = 0; f < 8 * 4; ++f) body.frames.push_back(writers::ByteRunFrame(8, 8, std::vector<int>(64, 0)));
+    WriteSprite("body8.mpc", writers::BuildMpc(body));
+    if (withSecond)
+      WriteRes("heroS00.ini",
+               {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Attack1", "body8.mpc"}, {"Death", "body8.mpc"}});
+    else
+      WriteRes("heroS00.ini", {{"Stand", "body8.mpc"}, {"Attack", "body8.mpc"}, {"Death", "body8.mpc"}});
+    WriteFlight("arrow.ini");
+    WriteFlight("punch.ini");
+    writers::IniText set;
+    set.Section("Default")
+        .Key("AttackRadius00", 6)
+        .Key("AttackFile00", "arrow.ini")
+        .Key("AttackRadius01", 1)
+        .Key("AttackFile01", "punch.ini")
+        .Key("AttackRadius02", 1)
+        .Key("AttackFile02", "punch.ini");
+    Write("ini/Attack/bow-attack.ini", set.Text());
+    writers::GoodsDefinition bowDef = Def({{"Attack", 12}, {"FretPercent", 1}, {"SolidityMax", 10}, {"Solidity", 10}});
+    bowDef.attackFile = "bow-attack.ini";
+    AddGoods(3, 3, "bow", bowDef);
+    AddGoods(7, 7, "arrows", Def({{"FretPercent", 100}}));
+    LoadPlayer(writers::NpcKeys().Key("DefImgFile", "hero.ini"));
+    TNpc& n = Hero0();
+    ASSERT_EQ(n.Res().GetImage(NpcRes::kAttack1) != 0, withSecond);
+    Give(3, 93);
+    ASSERT_EQ(gc_Player.ChangeWeapon(3, 1), 1);
+    Give(7, 98).Defend = 2;
+    ASSERT_EQ(gc_Player.EquipGoods(98, 97), 1);
+    ASSERT_EQ(gc_Player.m_nArrowNum, 2);
+    gc_Equip.LoadEquipment();
+    ASSERT_TRUE(Holds(EquipBox(7), 97));
+    ASSERT_STREQ(n.m_szFlyIni, "arrow.ini");
+  }
+  // The flight files of what flies.
+  static std::vector<std::string> FlyingFiles() {
+    std::vector<std::string> files;
+    for (const std::string& f : Flying()) files.push_back(f.substr(0, f.find(' ')));
+    return files;
+  }
+};
 
+// The bow through the right button: each shot spends an arrow of the quiver and wears the bow;
+// the shot that spends the last one still flies an arrow, empties the arrow slot and its box and
+// then leaves the record on the bow's second slot, with which the next attack is made (its
+// Attack1 animation).
+TEST_F(BowTest, BowShotsSpendTheArrowsAndThenTheSecondSlotIsUsed) {
+  ArmBow();
+  TNpc& n = Hero0();
   // A right click on the map, then frames until the hero stands again: the state the attack
   // began in and what flew.
   const auto shoot = [&](int* state) {
@@ -336,8 +359,7 @@ TEST_F(PlayerEquipTest, BowShotsSpendTheArrowsAndThenTheSecondSlotIsUsed) {
       gc_FlySet.Update();
       if (*state >= 0 && n.m_byActState == 0) break;
     }
-    std::vector<std::string> files;
-    for (const std::string& f : Flying()) files.push_back(f.substr(0, f.find(' ')));
+    std::vector<std::string> files = FlyingFiles();
     gc_FlySet.Clear();
     return files;
   };
@@ -349,8 +371,8 @@ TEST_F(PlayerEquipTest, BowShotsSpendTheArrowsAndThenTheSecondSlotIsUsed) {
   EXPECT_TRUE(Holds(EquipBox(7), 97));
   EXPECT_EQ(At(93).Solidity, 9) << "the shot wore the bow";
 
-  // The last arrow: the quiver and its box empty, the record on the second slot.
-  shoot(&state);
+  // The last arrow flies; the quiver and its box empty, the record on the second slot.
+  EXPECT_EQ(shoot(&state), std::vector<std::string>{"arrow.ini"});
   EXPECT_EQ(state, 5);
   EXPECT_EQ(gc_Player.m_nArrowNum, 0);
   EXPECT_TRUE(At(97).IsEmpty());
@@ -364,6 +386,83 @@ TEST_F(PlayerEquipTest, BowShotsSpendTheArrowsAndThenTheSecondSlotIsUsed) {
   EXPECT_EQ(gc_Player.m_nArrowNum, 0);
   EXPECT_EQ(At(93).Solidity, 7);
 }
+
+// The held attack (a weapon of the always-attack kind) launches on every frame of its cycle from
+// a third on: with the last arrow the first launch is an arrow, and the record goes on with the
+// second slot after it.
+TEST_F(BowTest, TheHeldAttacksLastArrowFliesBeforeTheSecondSlot) {
+  ArmBow();
+  TNpc& n = Hero0();
+  gc_Player.m_nArrowNum = 1;
+  gc_Player.m_bAlwaysAttack = 1;
+  gc_Player.OnEvent(TMessage{0, 25, 300, 200, 0});
+  int state = -1;
+  std::vector<std::string> first;
+  for (int f = 0; f < 200 && first.empty(); ++f) {
+    Wait(31);
+    n.Update();
+    if (state < 0 && n.m_byActState != 0) state = n.m_byActState;
+    first = FlyingFiles();
+  }
+  EXPECT_EQ(state, 5);
+  EXPECT_EQ(gc_Player.m_nArrowNum, 0);
+  EXPECT_EQ(first, std::vector<std::string>{"arrow.ini"});
+  EXPECT_STREQ(n.m_szFlyIni, "punch.ini");
+  EXPECT_EQ(n.m_byAttackRadius, 1);
+  gc_Player.m_bAlwaysAttack = 0;
+  gc_FlySet.Clear();
+}
+
+// What an order or a script does to the bow and to the hero's Life. The bow wears by one with
+// every attack that starts, and only then: an order that starts none (no arrows, and no picture
+// for the second slot) leaves it. AddLife adds up to LifeMax; Life it takes away stops at 0,
+// and a hero brought below 1 dies.
+struct WearAndLifeCase {
+  const char* what;
+  int32_t arrows;
+  bool withSecond;   // the Attack1 picture
+  bool attack;       // an attack order, else AddLife(amount)
+  int32_t amount;    // from Life 100 of 120
+  int32_t solidity;  // the bow's, from 10
+  int32_t life;
+  int state;  // 5 shooting, 12 dead
+};
+
+void PrintTo(const WearAndLifeCase& c, std::ostream* os) { *os << c.what; }
+
+class WearAndLifeTest : public BowTest, public ::testing::WithParamInterface<WearAndLifeCase> {};
+
+TEST_P(WearAndLifeTest, OnlyAStartedAttackWearsAndLifeTakenAwayStopsAtZero) {
+  const WearAndLifeCase& c = GetParam();
+  ArmBow(c.withSecond);
+  TNpc& n = Hero0();
+  gc_Player.m_nArrowNum = c.arrows;
+  n.m_nLifeMax = 120;
+  n.m_nLife = 100;
+  if (c.attack)
+    n.BeginAttackWithSlot(-1, 0);
+  else
+    gc_Player.AddLife(c.amount);
+  EXPECT_EQ(At(93).Solidity, c.solidity);
+  EXPECT_EQ(n.m_nLife, c.life);
+  EXPECT_EQ(n.m_byActState, c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WearAndLifeTest,
+                         ::testing::Values(WearAndLifeCase{"a shot", 2, true, true, 0, 9, 100, 5},
+                                           WearAndLifeCase{"a blow of the second slot", 0, true, true, 0, 9, 100, 6},
+                                           WearAndLifeCase{"an order that starts nothing", 0, false, true, 0, 10, 100,
+                                                           0},
+                                           WearAndLifeCase{"life up to its maximum", 2, true, false, 50, 10, 120, 0},
+                                           WearAndLifeCase{"life taken, some left", 2, true, false, -99, 10, 1, 0},
+                                           WearAndLifeCase{"life taken to 0", 2, true, false, -100, 10, 0, 12},
+                                           WearAndLifeCase{"life taken beyond 0", 2, true, false, -900, 10, 0, 12}),
+                         [](const ::testing::TestParamInfo<WearAndLifeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 TEST_F(PlayerEquipTest, WhatCombatReadsOfTheWeapon) {
   AddGoods(1, 1, "sword");

@@ -5,7 +5,8 @@
 // whose end script takes the duel down and brings the hero back to the town; a save through the
 // menu then holds the duel's record. In a second game the hero takes the knight as his target in
 // the charge and fells him, and the defeat's end script brings him back; a save then holds the
-// experience the win gave.
+// experience the win gave. A hero who falls in the duel goes back to the title, and the new game
+// after it plays without the duel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/data/paths.h"
 #include "platform/bytes.h"
 #include "tests/game/sample_program.h"
+#include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -199,6 +201,45 @@ TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheT
   int32_t exp = -1;
   player.GetInt("Init", "Exp", -1, &exp);
   EXPECT_EQ(exp, 60);
+}
+
+// The same way into the duel; there the developer switch is turned on and Shift+U strikes the
+// hero down. His death script takes him to the title with the duel never finished. The New Game
+// after it plays as any new game does: Ctrl+2 picks the ice ring, which kills the bandits by the
+// south gate for their experience and a level, and the game menu saves the game.
+TEST_F(DuelProgramTest, AHeroFallenInTheDuelPlaysTheNextNewGameWithoutIt) {
+  std::string input =
+      "10 move 648 268\n12 button down left\n13 button up left\n"
+      "150 move 545 270\n152 button down left\n153 button up left\n"
+      "200 move 300 181\n202 button down left\n203 button up left\n"
+      "206 move 328 343\n208 button down left\n209 button up left\n"
+      "320 key down Space\n321 key up Space\n"
+      "340 key down Left_Shift\n341 key down F12\n342 key up F12\n343 key up Left_Shift\n350 snap\n"
+      "360 key down Left_Shift\n361 key down U\n362 key up U\n363 key up Left_Shift\n"
+      // The title again; its New Game.
+      "540 move 648 268\n560 snap\n572 button down left\n573 button up left\n";
+  // The ring, picked and cast again and again down the road by the south gate.
+  input += "700 key down Left_Ctrl\n702 key down 2\n704 key up 2\n706 key up Left_Ctrl\n";
+  input += "720 key down Keypad_2\n860 key up Keypad_2\n870 move 430 250\n";
+  for (int f = 880; f < 1600; f += 40)
+    input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
+  input += sample_save::SaveFrom(1660);
+  RunResult r = Run(input, 1740);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string log = m_root.ReadFile("debug.txt");
+  const size_t arena = Find(log, "Map::Load(\"arena.map\",1)...");
+  ASSERT_NE(arena, std::string::npos) << log;
+  // The duel ran (the rate at the top right), and the hero's fall brought the title back.
+  EXPECT_GT(LightPixels(Snap(350), 700, 0, 800, 16), 20);
+  EXPECT_TRUE(ShowsPicture(Snap(560), m_root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31)) << log;
+  EXPECT_NE(Find(log, "Map::Load(\"town.map\",0)", arena), std::string::npos) << log;
+
+  // The new game's kill paid its experience, and the menu's save was written.
+  sample_save::SavedSlot saved(m_root.path(), 1);
+  ASSERT_TRUE(saved.ok()) << log;
+  EXPECT_EQ(saved.State("Map"), "town.map");
+  EXPECT_GE(saved.Player("Exp"), 100);
+  EXPECT_EQ(saved.Player("Level"), 2);
 }
 
 }  // namespace

@@ -225,12 +225,19 @@ TEST_F(HeroProgramTest, TheFallenHeroGoesBackToTheTitleAndPlaysAgain) {
   EXPECT_EQ(LifeBar(Snap(450)), LifeBar(Snap(100)));
 }
 
+// The pixels of the arrow's shaft (the sample's arrow picture, tools/sample/flights.cpp: 150, 100,
+// 60 in 5-6-5) in the view above the bottom bar: nothing else in the town has that colour.
+int ArrowPixels(const std::string& snap) {
+  return CountPixels(snap, 0, 0, 800, 520,
+                     [](Rgb c) { return Red(c) >> 3 == 18 && Green(c) >> 2 == 25 && Blue(c) >> 3 == 7; });
+}
+
 // The new game's hero also carries the town's bow (its wear of one in a hundred, so that every
 // shot wears it) and a quiver of two arrows. The bottom bar's bow button draws the bow, whose
 // button then shows the arrows left; four right clicks toward the pond shoot: the first two spend
-// the arrows, whose count falls to 0, and the next two are made with the bow's second slot, the
-// Attack1 animation instead of the shot's. The saved game: no arrows, the quiver empty, the bow
-// worn by four.
+// the arrows, whose count falls to 0, and each flies an arrow, the last one too; the next two are
+// made with the bow's second slot, the Attack1 animation instead of the shot's, and fly none. The
+// saved game: no arrows, the quiver empty, the bow worn by four.
 TEST_F(HeroProgramTest, TheBowsArrowsRunOutAndTheHeroFightsOnWithItsSecondSlot) {
   writers::GoodsRecord bow;
   bow.slot = 93;
@@ -259,6 +266,7 @@ TEST_F(HeroProgramTest, TheBowsArrowsRunOutAndTheHeroFightsOnWithItsSecondSlot) 
     const int f = 160 + 80 * shot;
     input += std::to_string(f) + " button down right\n" + std::to_string(f + 2) + " button up right\n";
     input += std::to_string(f + 8) + " snap\n" + std::to_string(f + 70) + " snap\n";
+    input += std::to_string(f + 30) + " snap\n" + std::to_string(f + 50) + " snap\n";
   }
   input += SaveFrom(500);
   RunResult r = Run(input, 600);
@@ -276,6 +284,18 @@ TEST_F(HeroProgramTest, TheBowsArrowsRunOutAndTheHeroFightsOnWithItsSecondSlot) 
   const int shots = Changed(shot1, shot2, 360, 220, 440, 320), blows = Changed(blow1, blow2, 360, 220, 440, 320);
   const int between = Changed(shot2, blow1, 360, 220, 440, 320);
   EXPECT_GT(between, 4 * std::max({shots, blows, 25})) << shots << " " << blows << " " << between;
+  // What flies on each shot: an arrow on the two that spend one, while it is on its way; none on
+  // the second slot's blows.
+  for (int shot = 0; shot < 4; ++shot) {
+    const int f = 160 + 80 * shot;
+    for (int after : {30, 50}) {
+      const int arrow = ArrowPixels(Snap(f + after));
+      if (shot < 2)
+        EXPECT_GT(arrow, 30) << "shot " << shot + 1 << ", frame " << f + after;
+      else
+        EXPECT_EQ(arrow, 0) << "shot " << shot + 1 << ", frame " << f + after;
+    }
+  }
 
   sample_save::SavedSlot saved(m_root.path(), 1);
   ASSERT_TRUE(saved.ok()) << Log();
