@@ -221,9 +221,9 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-TEST_F(ScriptRunnerTest, AFrameStartsNoStatementOnceItsTimeIsUp) {
-  // Each map load ends with a pause of 50 ms, which moves the test clock: ten loads fill the
-  // frame's time, and the frame goes on no further than the statement that ran past it.
+TEST_F(ScriptRunnerTest, AFrameIsBoundedByItsStatementsWhateverTheClockDoes) {
+  // Each map load ends with a pause of 50 ms, which moves the test clock: twenty loads take a
+  // second, and the frame still runs the script to its end.
   WriteSmallMap("small.map");
   Script("script/common/slow.txt",
          writers::ScriptText().Label("L").Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>20)@L;"));
@@ -231,15 +231,10 @@ TEST_F(ScriptRunnerTest, AFrameStartsNoStatementOnceItsTimeIsUp) {
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("slow.txt");
   gc_ScriptRunner.Run();
-  EXPECT_EQ(plat::TickMs(), 5000u + TScriptRunner::kMaxMsPerFrame);
-  EXPECT_EQ(Var("Loads"), 10);
-  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  EXPECT_TRUE(Logged("Script slow.txt ran 500 ms without a wait: the rest runs in the next frame"));
-  // The next frame has its own time.
-  gc_ScriptRunner.Run();
+  EXPECT_GE(plat::TickMs(), 6000u);
   EXPECT_EQ(Var("Loads"), 20);
-  RunToEnd();
-  EXPECT_EQ(Var("Loads"), 20);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+  EXPECT_EQ(DebugLogText().find("without a wait"), std::string::npos);
   Map.Free();
 }
 
