@@ -8,6 +8,7 @@
 #include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "game/script/scriptvars.h"
 #include "screens/hud/bottom.h"
 #include "world/map/map.h"
 
@@ -33,6 +34,8 @@ void TScriptRunner::Run() {
   // A command that queues a file runs inside this call; the loop below goes on by itself.
   if (m_bStepping) return;
   m_bStepping = true;
+  // The step's variable changes reach game.ini once, at its end.
+  TScriptVarBatch batch;
   switch (m_dwState) {
     case 0:
       OpenNext();

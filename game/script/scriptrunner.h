@@ -33,6 +33,7 @@ class TScriptRunner {
   //            little map when a trap's script had closed it. No statement runs.
   //   state 2: the current handler once.
   //   state 1: statements until the state is no longer 1; at the end of the text, End.
+  // The script variables the step changes reach game.ini once, at its end (TScriptVarBatch).
   void Run();
   // The state is not idle, or files are queued.
   int IsBusy() const { return m_dwState != 0 || !m_Queue.empty(); }
