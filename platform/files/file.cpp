@@ -95,6 +95,22 @@ size_t Transfer(size_t n, Step step) {
   return done;
 }
 
+// The new file takes the old one's place. Exchanged with it, and the old one (now under the new
+// one's name) removed: a rename over an existing file makes ext4 write the new file's data out at
+// once, which made every such write some 20 ms, and far more on a busy disk. Where the exchange
+// is not there (no old file, another file system), a plain rename.
+bool PutInPlace(const std::string& beside, const std::string& target) {
+  auto from = HostPath(beside), to = HostPath(target);
+  if (!from || !to || from->empty() || to->empty()) return false;
+  struct stat st;
+  const bool overFile = ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
+    Changed(::unlink(from->c_str()));
+    return true;
+  }
+  return Changed(std::rename(from->c_str(), to->c_str())) == 0;
+}
+
 PathKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return PathKind::File;
   if (S_ISDIR(mode)) return PathKind::Directory;
@@ -152,7 +168,7 @@ bool File::Commit() {
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
-  if (whole && closed && RenameFile(beside, target)) return true;
+  if (whole && closed && PutInPlace(beside, target)) return true;
   RemoveFile(beside);
   return false;
 }
