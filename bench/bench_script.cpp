@@ -1,7 +1,9 @@
 // Statements a second through TScriptRunner::Run of a long script of Assign, Add and If, next to
-// a plain loop doing the same arithmetic on eight integers. Every change of a variable writes the
-// working game.ini (reads come from its copy in memory), so the figure that matters is the
-// runner's rate of statements, and how far the file writes put it below the plain loop.
+// a plain loop doing the same arithmetic on eight integers. A frame's variable changes reach the
+// working game.ini once, at the end of the runner's step (reads come from its copy in memory), so
+// the figure that matters is the runner's rate of statements, and how far it is below the plain
+// loop; the write itself (the whole file written beside the old one and renamed over it) is
+// measured alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -71,9 +73,9 @@ void BM_RunawayLoopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunawayLoopFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of a loop that counts a variable without a wait: each Add writes the working
-// game.ini, so this is the longest frame a runaway counting script holds (the frame's time bound
-// ends it); "adds" is how many of its Adds one frame ran.
+// One frame of a loop that counts a variable without a wait: the longest frame a runaway counting
+// script holds (the frame's statement bound ends it, and game.ini is written once at its end);
+// "adds" is how many of its Adds one frame ran.
 void BM_RunawayAddLoopFrame(benchmark::State& state) {
   Root();
   SetDataDir("\\script\\common");
@@ -86,6 +88,14 @@ void BM_RunawayAddLoopFrame(benchmark::State& state) {
   state.counters["adds"] = benchmark::Counter(after - before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunawayAddLoopFrame)->Unit(benchmark::kMillisecond);
+
+// One change outside a frame's step: game.ini read from its copy, changed and written whole.
+void BM_GameIniWrite(benchmark::State& state) {
+  Root();
+  int i = 0;
+  for (auto _ : state) SetScriptVar("w", ++i);
+}
+BENCHMARK(BM_GameIniWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   int vars[8] = {};

@@ -55,6 +55,13 @@ class File {
   // As Create, but an existing file keeps its bytes until they are written over (or cut with
   // SetSize): rewriting a file in place spares the file system the freeing of its blocks.
   bool OpenWrite(std::string_view gamePath);
+  // Writes a file whole or not at all: the bytes go to a new file beside gamePath (its name with
+  // ".tmp" after it), which Commit renames over gamePath only when every write got there whole.
+  // Closing it (or its owner's end) without Commit removes it, so the old file stays as it was.
+  bool CreateBeside(std::string_view gamePath);
+  // Closes a file of CreateBeside and puts it in place. False, with the old file as it was and the
+  // new one removed, when a write fell short or the rename failed; false for any other file.
+  bool Commit();
   bool IsOpen() const { return m_fd >= 0; }
   void Close();
 
@@ -70,8 +77,21 @@ class File {
   bool SetSize(uint64_t size);
 
  private:
+  bool OpenForWriting(std::string_view gamePath, std::string_view nameForFaults, int flags);
+
   int m_fd = -1;
+  bool m_bShort = false;     // a write fell short
+  int64_t m_nRoomLeft = -1;  // bytes a full disk still takes (test support); -1: no limit
+  std::string m_Beside;      // the file being written by CreateBeside; empty: none
+  std::string m_Target;      // and the file it takes the place of
 };
+
+// Tests: every file written under the name (its last component, any letter case; for
+// CreateBeside the file it takes the place of) takes only its first bytes bytes, as on a full
+// disk, and its later writes fall short. GAME_DISK_FULL=NAME:BYTES sets the same for a run.
+// ClearTestDiskFull ends it.
+void SetTestDiskFull(std::string_view name, uint64_t bytes);
+void ClearTestDiskFull();
 
 enum class PathKind { Missing, File, Directory, Other };
 
@@ -93,8 +113,9 @@ bool MakeDir(std::string_view gameDir);
 bool RemoveFile(std::string_view gamePath);
 // Removes an empty directory; one that still holds entries stays (false).
 bool RemoveDir(std::string_view gameDir);
-// Copies a regular file's bytes over a new or existing file. False when it could not be read or
-// written whole (a partly written copy is removed).
+// Copies a regular file's bytes over a new or existing file, written beside it and put in its
+// place only when whole. False when it could not be read or written whole (an existing target
+// then stays as it was).
 bool CopyFile(std::string_view fromPath, std::string_view toPath);
 // Renames a file, replacing one that is there already.
 bool RenameFile(std::string_view fromPath, std::string_view toPath);

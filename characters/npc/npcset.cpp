@@ -79,17 +79,14 @@ void TNpcSet::Load(const char* file) {
   });
 }
 
-void TNpcSet::Save(const char* file, int packed) {
-  if (!file || !*file) return;
+int TNpcSet::Save(const char* file, int packed) {
+  if (!file || !*file) return 1;
   StoreName(file);
   TIniFile ini;
   ini.SetPath(m_szFileName);
   ini.SetString("Head", "Map", Map.GetName());
   WriteRecords(ini, CountSaved(), [](const TNpc& n) { return !Kept(n); });
-  if (packed)
-    ini.SavePacked();
-  else
-    ini.Save();
+  return packed ? ini.SavePacked() : ini.Save();
 }
 
 void TNpcSet::LoadPartners(const char* file) {
@@ -107,12 +104,12 @@ void TNpcSet::LoadPartners(const char* file) {
   });
 }
 
-void TNpcSet::SavePartners(const char* file) {
-  if (!file || !*file) return;
+int TNpcSet::SavePartners(const char* file) {
+  if (!file || !*file) return 1;
   TIniFile ini;
   ini.SetPath(file);
   WriteRecords(ini, CountPartners(), [](const TNpc& n) { return n.m_byKind == 5; });
-  ini.SavePacked();
+  return ini.SavePacked();
 }
 
 void TNpcSet::Clear() {

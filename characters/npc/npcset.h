@@ -19,14 +19,15 @@ class TNpcSet {
   // A file that cannot be read logs "TNpcSet::Load(%s) Failed".
   void Load(const char* file);
   // Writes [Head] Map and Count and every live record but the player's character and the
-  // partners, in index order; LZPK-packed when packed is not 0. Nothing for an empty name.
-  void Save(const char* file, int packed);
+  // partners, in index order; LZPK-packed when packed is not 0. Nothing for an empty name. 1, or 0
+  // when the file could not be written (the old one then stays).
+  int Save(const char* file, int packed);
   // Reads partner.ini: the player's partner list is emptied when the file holds any; every
   // section becomes a record that joins the list and gets its pictures (the player places
   // them). The stored file name stays.
   void LoadPartners(const char* file);
-  // Writes the partners (Kind 5), always LZPK-packed.
-  void SavePartners(const char* file);
+  // Writes the partners (Kind 5), always LZPK-packed. 1, or 0 when the file could not be written.
+  int SavePartners(const char* file);
   // Removes every live record but the player's character and the partners; the file name empties.
   void Clear();
   // Removes every partner.

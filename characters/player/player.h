@@ -93,8 +93,9 @@ class TPlayer {
   // be read, "No free npc index for player" when the character array is full; both stop the load.
   void Load(const char* file);
   // Writes player.ini, then magic.ini, partner.ini and Goods.dat in \save\game; "TPlayer::Save()
-  // Failed" when player.ini can't be prepared (nothing is written then).
-  void Save(const char* file);
+  // Failed" when player.ini can't be prepared (nothing is written then) or any of them could not
+  // be written (each file that failed keeps its old bytes). 1 or 0.
+  int Save(const char* file);
   // Only with a player: partners, record, horses, the partners' records, indexes, bag and magic.
   void Clear();
   // The shutdown's release, whatever state the player is in: Clear, then the bag, the horses and
@@ -107,6 +108,7 @@ class TPlayer {
   int LoadGoodsFile(const char* file);
   // Whether the Goods.dat at path (a game path) holds its whole stream. 1 or 0; logs nothing.
   static int CheckGoodsFile(const char* path);
+  // Writes Goods.dat whole or not at all. 1 or 0.
   int SaveGoodsFile(const char* file);
   // Script command LoadGoods: a goods-list file of \save\game into an emptied bag.
   void LoadGoods(const char* file);

@@ -173,12 +173,12 @@ void TPlayer::Load(const char* file) {
   }
 }
 
-void TPlayer::Save(const char* file) {
+int TPlayer::Save(const char* file) {
   SetDataDir("\\Save\\Game");
   TIniFile ini;
   if (!file || !ini.SetPath(file)) {
     DebugLog("TPlayer::Save() Failed");
-    return;
+    return 0;
   }
   if (TNpc* n = Npc()) n->Save(ini, kSection);
   const auto put = [&ini](const char* key, int32_t v) { ini.SetInt(kSection, key, v); };
@@ -216,12 +216,14 @@ void TPlayer::Save(const char* file) {
   put("Money", m_nMoney);
   const char* portrait = gc_GuiState.PortraitFile();
   if (portrait && *portrait) ini.SetString("Face", "Image", portrait);
-  ini.SavePacked();
+  int ok = ini.SavePacked();
 
   SetDataDir(kSaveDir);
-  m_MagicList.Save("magic.ini");
-  gc_NpcSet.SavePartners("partner.ini");
-  SaveGoodsFile("Goods.dat");
+  ok = m_MagicList.Save("magic.ini") && ok;
+  ok = gc_NpcSet.SavePartners("partner.ini") && ok;
+  ok = SaveGoodsFile("Goods.dat") && ok;
+  if (!ok) DebugLog("TPlayer::Save() Failed");
+  return ok;
 }
 
 // ---- Goods.dat ----------------------------------------------------------------------------------
@@ -303,14 +305,17 @@ int TPlayer::LoadGoodsFile(const char* file) {
 int TPlayer::SaveGoodsFile(const char* file) {
   SetDataDir(kSaveDir);
   TFile f;
-  if (!file || !*file || !f.Create(file) || !m_Goods.SaveToStream(f)) return 0;
+  if (!file || !*file || !f.CreateWhole(file)) return f.Commit();
+  m_Goods.SaveToStream(f);
   std::vector<uint8_t> boxes;
   gc_GuiGoods.SaveBoxes(boxes);
   uint8_t horses[2 + kHorses * THorse::kBytes];
   plat::PutLe16(horses, static_cast<uint16_t>(m_sHorseIdx));
   for (int i = 0; i < kHorses; ++i) m_Horse[i].WriteBytes(horses + 2 + i * THorse::kBytes);
-  const uint32_t n = static_cast<uint32_t>(boxes.size());
-  return f.Write(boxes.data(), n) == n && f.Write(horses, sizeof(horses)) == sizeof(horses);
+  f.Write(boxes.data(), static_cast<uint32_t>(boxes.size()));
+  f.Write(horses, sizeof(horses));
+  // A write that fell short keeps the old file.
+  return f.Commit();
 }
 
 void TPlayer::LoadGoods(const char* file) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/paths.h"
+#include "engine/shell/debuglog.h"
 
 TFile::TFile() = default;
 
@@ -31,6 +32,38 @@ int TFile::Create(const char* name) {
   m_dwSize = 0;
   m_dwPos = 0;
   return 1;
+}
+
+namespace {
+
+// A file's name for the log: below the root when it is there, else as the data directory has it.
+std::string LoggedName(const std::string& name) {
+  const std::string full = ResolvePath(name);
+  const std::string root = GetRootPath();
+  if (!root.empty() && full.compare(0, root.size(), root) == 0) return full.substr(root.size());
+  return DataRelativeName(name);
+}
+
+}  // namespace
+
+int TFile::CreateWhole(const char* name) {
+  Close();
+  if (!name) return 0;
+  // Kept also when the creation fails: the Commit that follows names the file.
+  m_Whole = name;
+  return m_hFile.CreateBeside(ResolvePath(name)) ? 1 : 0;
+}
+
+int TFile::Commit() {
+  const std::string name = std::move(m_Whole);
+  m_Whole.clear();
+  const bool ok = !name.empty() && m_hFile.Commit();
+  m_hFile.Close();
+  m_dwSize = 0;
+  m_dwPos = 0;
+  if (ok) return 1;
+  if (!name.empty()) DebugLog("Error Save file %s", LoggedName(name).c_str());
+  return 0;
 }
 
 uint32_t TFile::Read(void* buffer, uint32_t n) {
@@ -63,6 +96,7 @@ int32_t TFile::Tell() const { return m_hFile.IsOpen() ? static_cast<int32_t>(m_d
 int32_t TFile::GetSize() const { return m_hFile.IsOpen() ? static_cast<int32_t>(m_dwSize) : -1; }
 
 int TFile::Close() {
+  m_Whole.clear();
   if (!m_hFile.IsOpen()) return 0;
   m_hFile.Close();
   m_dwSize = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 
@@ -19,6 +20,13 @@ class TFile {
   int Open(const char* name, int raw = 0);
   // Creates or truncates a file for writing, always through ResolvePath. 1 or 0.
   int Create(const char* name);
+  // For a file written over another: the writes go to a new file beside it (plat::File's
+  // CreateBeside), which Commit puts in its place only when whole. 1 or 0.
+  int CreateWhole(const char* name);
+  // Ends a CreateWhole: 1 when the file is in place; 0 when it could not be created, a write fell
+  // short or it could not be put there, with the old file as it was and "Error Save file %s" (the
+  // name below the root) logged.
+  int Commit();
   // Move up to n bytes and advance the position by the count moved; 0 when closed.
   uint32_t Read(void* buffer, uint32_t n);
   uint32_t Write(const void* buffer, uint32_t n);
@@ -37,6 +45,7 @@ class TFile {
 
  private:
   plat::File m_hFile;
+  std::string m_Whole;  // the name of a CreateWhole until its Commit
   uint32_t m_dwSize = 0;
   uint32_t m_dwPos = 0;
 };

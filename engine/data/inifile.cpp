@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/datafile.h"
+#include "engine/data/file.h"
 #include "engine/data/lzo.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
@@ -54,15 +55,14 @@ int32_t AtoI(const char* s) {
   return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
-// The file rewritten in place and cut behind the new text: it ends as a fresh file would, and the
-// file system need not free and find its blocks again (ext4 also flushes a file cut to nothing
-// and written anew at its close), which made every save many times slower.
+// Written whole beside the old file and put in its place only then: a write that stops half way
+// leaves the old file as it was.
 int WriteAll(const std::string& path, const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t nb) {
-  plat::File f;
-  if (!f.OpenWrite(ResolvePath(path))) return 0;
-  if (f.Write(a, na) != na) return 0;
-  if (nb && f.Write(b, nb) != nb) return 0;
-  return f.SetSize(uint64_t{na} + nb) ? 1 : 0;
+  TFile f;
+  f.CreateWhole(path.c_str());
+  f.Write(a, na);
+  if (nb) f.Write(b, nb);
+  return f.Commit();
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
   std::string out;
   for (const auto& l : lines) out += l;
   TFile f;
-  if (!f.Create(fullPath)) return 0;
-  if (f.Write(out.data(), static_cast<uint32_t>(out.size())) != out.size()) return 0;
-  return f.Close();
+  f.CreateWhole(fullPath);
+  f.Write(out.data(), static_cast<uint32_t>(out.size()));
+  return f.Commit();
 }

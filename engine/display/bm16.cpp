@@ -110,21 +110,22 @@ void TsBmp16::MakeGrey() {
 
 int TsBmp16::Save(const char* path) {
   const uint64_t bytes = uint64_t(uint32_t(std::max(m_nWidth, 0))) * uint32_t(std::max(m_nHeight, 0)) * 2;
+  if (bytes && (!m_Pixels.Data() || m_Pixels.Size() < bytes)) return 0;
   TFile file;
-  if (!file.Create(path)) return 0;
+  file.CreateWhole(path);
   std::memcpy(m_Header, "BM16", 4);
   PutLe32(m_Header + 4, static_cast<uint32_t>(m_nWidth));
   PutLe32(m_Header + 8, static_cast<uint32_t>(m_nHeight));
   PutLe32(m_Header + 12, DirectDraw::GetRGB16Mask());
-  if (file.Write(m_Header, kHeaderBytes) != kHeaderBytes) return 0;
-  if (!bytes) return 1;
-  if (!m_Pixels.Data() || m_Pixels.Size() < bytes) return 0;
+  file.Write(m_Header, kHeaderBytes);
   if constexpr (std::endian::native == std::endian::big) {
     std::vector<uint16_t> le(GetPixels(), GetPixels() + bytes / 2);
     SwapPixelsOnBigEndian(le.data(), le.size());
-    return file.Write(le.data(), static_cast<uint32_t>(bytes)) == bytes;
+    file.Write(le.data(), static_cast<uint32_t>(bytes));
+  } else if (bytes) {
+    file.Write(m_Pixels.Data(), static_cast<uint32_t>(bytes));
   }
-  return file.Write(m_Pixels.Data(), static_cast<uint32_t>(bytes)) == bytes;
+  return file.Commit();
 }
 
 void TsBmp16::Draw(int x, int y, uint16_t* destination) {

@@ -105,16 +105,15 @@ void TSnapShot::SetPixel24(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
 int TSnapShot::Save(const char* path) {
   DebugLog("TSnapShot::Save(\"%s\")...", path ? path : "");
   TFile file;
-  if (!path || !file.Create(path)) {
+  // A snapshot without its pixels is not put in the old one's place.
+  if (!path || !m_Buffer.Data() || !file.CreateWhole(path)) {
     DebugLog("  Can't Create File");
     return 0;
   }
   const uint32_t bytes = uint32_t(m_nHeight) * uint32_t(m_nStride);
   uint8_t header[plat::kBmpHeaderBytes];
   plat::PutBmp24Header(header, uint32_t(m_nWidth), uint32_t(m_nHeight));
-  bool ok = file.Write(header, sizeof header) == sizeof header;
-  if (m_Buffer.Data()) ok = ok && file.Write(m_Buffer.Data(), bytes) == bytes;
-  else ok = false;
-  file.Close();
-  return ok ? 1 : 0;
+  file.Write(header, sizeof header);
+  file.Write(m_Buffer.Data(), bytes);
+  return file.Commit();
 }

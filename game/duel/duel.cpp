@@ -358,12 +358,12 @@ void TsDuel::LoadData() {
   }
 }
 
-void TsDuel::SaveData() {
+int TsDuel::SaveData() {
   SetDataDir("\\Save\\Game");
   TIniFile ini;
   if (!ini.SetPath("\\Save\\game\\KinghtRecord.ini")) {
     DebugLog("\nTsDuel::SaveData() Failed");
-    return;
+    return 0;
   }
   const uint32_t count = std::min<uint32_t>(g_dwRecordCount, kRosterSize);
   ini.SetInt("Init", "Count", static_cast<int32_t>(count));
@@ -373,8 +373,9 @@ void TsDuel::SaveData() {
     ini.SetInt(s.c_str(), "BoutCount", g_Knights[i].sBoutCount);
     ini.SetString(s.c_str(), "MapName", g_Knights[i].szMapName);
   }
-  ini.SavePacked();
+  const int ok = ini.SavePacked();
   ini.Close();
+  return ok;
 }
 
 void LoadKnightRecords() {

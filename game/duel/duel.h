@@ -79,7 +79,8 @@ class TsDuel {
   // loaded game begin so.
   void Clear();
   void LoadData();
-  void SaveData();
+  // KinghtRecord.ini in the working directory. 1, or 0 when it could not be written.
+  int SaveData();
   // The bottom bar's system button during a duel: the give-up question.
   void ShowDuelNotice();
   // What a death in the running duel hands over: the dead character's goods as the prize, and a

@@ -71,7 +71,7 @@ class TGame {
   // map's own among them, and takes their place (TObjSet::Restore); else it is a new game's,
   // read as LoadObj reads one, keeping the map's Kind-0 objects.
   int LoadState(const char* file, int savedGame = 0);
-  void SaveState(const char* file);
+  int SaveState(const char* file);
   void Clear();
 
   // Wide screen (letterbox).

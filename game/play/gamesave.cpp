@@ -22,6 +22,7 @@
 #include "game/play/game.h"
 #include "game/script/cmd_npc.h"
 #include "game/script/scriptrunner.h"
+#include "game/script/scriptvars.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "screens/hud/hud.h"
@@ -124,16 +125,33 @@ std::string SetFileName(const std::string& held, const char* extension) {
   return map.empty() ? std::string() : map + extension;
 }
 
-void WriteGameSaveIni(int slot) {
+// 1, or 0 when the description could not be written.
+int WriteGameSaveIni(int slot) {
   TIniFile ini;
+  int ok = 0;
   if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
     const TNpc* n = gc_Player.Npc();
     const std::string stamp = SaveWriteTime(plat::LocalNow(), n ? n->m_sLevel : 0);
     ini.SetString("State", "WriteTime", stamp.c_str());
-    ini.Save();
+    ok = ini.Save();
     ini.Close();
   }
   ini.Clear();
+  return ok;
+}
+
+// Every owner brings the working directory up to date, each file written whole or not at all.
+// All of them write even when one fails; 1 when every one was written.
+int SaveOwners(TGame& game) {
+  int ok = Map.SaveGoods();
+  ok = LittleMap.SaveSeen() && ok;
+  ok = game.SaveState(kGameIni) && ok;
+  ok = TOption::Save(kGameIni) && ok;
+  ok = gc_Player.Save("\\save\\game\\player.ini") && ok;
+  ok = gc_FlySet.Save("\\save\\game\\proj.ini") && ok;
+  ok = gc_GuiMemo.Save("\\save\\game\\Memo.txt") && ok;
+  ok = gc_Duel.SaveData() && ok;
+  return ok;
 }
 
 }  // namespace
@@ -162,6 +180,8 @@ int TGame::NewGame() {
 
 int TGame::Load(int slot) {
   if (slot < 0 || slot > 8) return 0;
+  // A script's changes belong to the game being left, as if written at once.
+  FlushScriptVars();
   if (slot > 0) {
     SetDataDir(SlotDir(slot));
     if (!FileExists(ResolvePath("Save" + std::to_string(slot) + ".Dat"))) return 0;
@@ -200,23 +220,19 @@ int TGame::Load(int slot) {
 
 int TGame::Save(int slot) {
   if (slot < 1 || slot > 8) return 0;
-  Map.SaveGoods();
-  LittleMap.SaveSeen();
-  SaveState(kGameIni);
-  TOption::Save(kGameIni);
-  gc_Player.Save("\\save\\game\\player.ini");
-  gc_FlySet.Save("\\save\\game\\proj.ini");
-  gc_GuiMemo.Save("\\save\\game\\Memo.txt");
-  gc_Duel.SaveData();
-
-  plat::MakeDir(GetRootPath() + SlotDir(slot));
-  // The package replaces the old one only when whole, so a failed build keeps the last save.
-  if (!BuildPackFile("\\save\\Game", PackName(slot).c_str())) {
+  // The package replaces the old one only when whole, so a failed build keeps the last save; so
+  // does a working directory that an owner could not bring up to date (it would pack stale or
+  // missing files).
+  if (!FlushScriptVars() || !SaveOwners(*this) || !plat::MakeDir(GetRootPath() + SlotDir(slot)) ||
+      !BuildPackFile("\\save\\Game", PackName(slot).c_str())) {
     DebugLog("TGame::Save(%d) Failed", slot);
     return 0;
   }
   RemoveFilesBut(SlotDir(slot), PackFile(slot));
-  WriteGameSaveIni(slot);
+  if (!WriteGameSaveIni(slot)) {
+    DebugLog("TGame::Save(%d) Failed", slot);
+    return 0;
+  }
   return 1;
 }
 
@@ -243,24 +259,24 @@ int TGame::LoadState(const char* file, int savedGame) {
   return 1;
 }
 
-void TGame::SaveState(const char* file) {
+int TGame::SaveState(const char* file) {
   TIniFile ini;
   if (!file || !ini.LoadPacked(file)) {
     DebugLog("TGame::SaveState(%s) Failed", file ? file : "");
-    return;
+    return 0;
   }
   ini.SetString("State", "Map", Map.GetName());
   const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
   ini.SetString("State", "Npc", npc.c_str());
   SetDataDir("\\save\\game");
-  gc_NpcSet.Save(npc.c_str(), 1);
+  int ok = gc_NpcSet.Save(npc.c_str(), 1);
   const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
   ini.SetString("State", "Obj", obj.c_str());
   SetDataDir("\\save\\game");
-  gc_ObjSet.Save(obj.c_str(), 1);
+  ok = gc_ObjSet.Save(obj.c_str(), 1) && ok;
   ini.SetString("State", "Bgm", gc_Music.GetName().c_str());
   gc_Timer.Save(ini, "State");
-  ini.SavePacked();
+  return ini.SavePacked() && ok;
 }
 
 void TGame::Clear() {

@@ -22,14 +22,17 @@
 //               object file is read as LoadObj reads one, keeping the map's loops.
 //               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
 //               sets the game state.
-//   Save(slot)  only 1 .. 8. Every owner brings the working directory up to date, then it is
-//               packed into the slot. The old save of the slot stays until the new package is
-//               whole; only then are the slot's other files removed and GameSave.ini written. A
-//               failed build is logged ("TGame::Save(%d) Failed") and keeps the old save.
-//               1 when the slot holds the new save; 0 for a slot outside 1 .. 8 or a failed build.
+//   Save(slot)  only 1 .. 8. Every owner brings the working directory up to date (each file
+//               written whole or not at all), then it is packed into the slot. The old save of the
+//               slot stays until the new package is whole; only then are the slot's other files
+//               removed and GameSave.ini written. An owner whose file could not be written, or a
+//               failed build, is logged ("TGame::Save(%d) Failed") and keeps the old save; so is a
+//               GameSave.ini that could not be written (after the new package is in place).
+//               1 when the slot holds the new save; 0 for a slot outside 1 .. 8 or a failure.
 //   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
-//               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0, and nothing. A
+//               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0 (SaveState also 0
+//               when game.ini, the character file or the object file could not be written). A
 //               character or object set that no file holds (cleared, or a map loaded without its
 //               file) is saved under the map's file name with ".npc" or ".obj" after it.
 //   Clear()     empties the world: characters, player, objects, flying objects and their

@@ -8,7 +8,7 @@
 #include "engine/input/mouse.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
-#include "platform/system.h"
+#include "game/script/scriptvars.h"
 #include "screens/hud/bottom.h"
 #include "world/map/map.h"
 
@@ -34,6 +34,8 @@ void TScriptRunner::Run() {
   // A command that queues a file runs inside this call; the loop below goes on by itself.
   if (m_bStepping) return;
   m_bStepping = true;
+  // The step's variable changes reach game.ini once, at its end.
+  TScriptVarBatch batch;
   switch (m_dwState) {
     case 0:
       OpenNext();
@@ -72,18 +74,12 @@ void TScriptRunner::ReopenLittleMap() {
 }
 
 void TScriptRunner::RunStatements() {
-  const uint32_t start = plat::TickMs();
   uint32_t count = 0;
   do {
-    const bool tooMany = count++ == kMaxStatementsPerFrame;
-    if (tooMany || plat::TickMs() - start >= kMaxMsPerFrame) {
+    if (count++ == kMaxStatementsPerFrame) {
       if (!m_bBoundLogged) {
-        if (tooMany)
-          DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(),
-                   kMaxStatementsPerFrame);
-        else
-          DebugLog("Script %s ran %u ms without a wait: the rest runs in the next frame", m_File.c_str(),
-                   kMaxMsPerFrame);
+        DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(),
+                 kMaxStatementsPerFrame);
         m_bBoundLogged = true;
       }
       return;

@@ -17,12 +17,10 @@
 
 class TScriptRunner {
  public:
-  // A frame runs at most this many statements, and starts no further statement once this many
-  // milliseconds of the engine's clock (plat::TickMs) have passed since its first: a script that
-  // runs on without a wait is logged and goes on in the next frame, so the window never stops
-  // answering.
+  // A frame runs at most this many statements: a script that runs on without a wait is logged
+  // and goes on in the next frame, so the window never stops answering. The bound is a count,
+  // never a time, so one script does the same on every machine.
   static constexpr uint32_t kMaxStatementsPerFrame = 100000;
-  static constexpr uint32_t kMaxMsPerFrame = 500;
 
   // Queues a file with the current DataDir as its directory, puts the mouse cursor back to its
   // default shape, clears the player's pointed-at character and runs one step at once (unless
@@ -35,6 +33,7 @@ class TScriptRunner {
   //            little map when a trap's script had closed it. No statement runs.
   //   state 2: the current handler once.
   //   state 1: statements until the state is no longer 1; at the end of the text, End.
+  // The script variables the step changes reach game.ini once, at its end (TScriptVarBatch).
   void Run();
   // The state is not idle, or files are queued.
   int IsBusy() const { return m_dwState != 0 || !m_Queue.empty(); }

@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -22,6 +27,42 @@ template <class T>
 T Changed(T result) {
   g_changes.fetch_add(1, std::memory_order_acq_rel);
   return result;
+}
+
+// The full disk of the tests: the name whose writes stop, and after how many bytes.
+struct DiskFull {
+  std::mutex mutex;
+  bool read = false;  // GAME_DISK_FULL looked at
+  std::string name;   // lowercase; empty: none
+  uint64_t bytes = 0;
+};
+
+DiskFull& Full() {
+  static DiskFull full;
+  return full;
+}
+
+std::string LastComponent(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+// The room a file written under this game path has, or -1 when the disk is not full for it.
+int64_t RoomFor(std::string_view gamePath) {
+  DiskFull& f = Full();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  if (!f.read) {
+    f.read = true;
+    const char* env = std::getenv("GAME_DISK_FULL");
+    const std::string text = env ? env : "";
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos && colon > 0) {
+      f.name = LowerAscii(text.substr(0, colon));
+      f.bytes = std::strtoull(text.c_str() + colon + 1, nullptr, 10);
+    }
+  }
+  if (f.name.empty() || LowerAscii(LastComponent(gamePath)) != f.name) return -1;
+  return static_cast<int64_t>(std::min<uint64_t>(f.bytes, INT64_MAX));
 }
 
 int OpenHost(std::string_view gamePath, int flags) {
@@ -54,6 +95,22 @@ size_t Transfer(size_t n, Step step) {
   return done;
 }
 
+// The new file takes the old one's place. Exchanged with it, and the old one (now under the new
+// one's name) removed: a rename over an existing file makes ext4 write the new file's data out at
+// once, which made every such write some 20 ms, and far more on a busy disk. Where the exchange
+// is not there (no old file, another file system), a plain rename.
+bool PutInPlace(const std::string& beside, const std::string& target) {
+  auto from = HostPath(beside), to = HostPath(target);
+  if (!from || !to || from->empty() || to->empty()) return false;
+  struct stat st;
+  const bool overFile = ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
+    Changed(::unlink(from->c_str()));
+    return true;
+  }
+  return Changed(std::rename(from->c_str(), to->c_str())) == 0;
+}
+
 PathKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return PathKind::File;
   if (S_ISDIR(mode)) return PathKind::Directory;
@@ -62,12 +119,16 @@ PathKind KindOfMode(mode_t mode) {
 
 }  // namespace
 
-File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+File::File(File&& other) noexcept { *this = std::move(other); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     m_fd = std::exchange(other.m_fd, -1);
+    m_bShort = std::exchange(other.m_bShort, false);
+    m_nRoomLeft = std::exchange(other.m_nRoomLeft, -1);
+    m_Beside = std::exchange(other.m_Beside, std::string());
+    m_Target = std::exchange(other.m_Target, std::string());
   }
   return *this;
 }
@@ -78,21 +139,48 @@ bool File::OpenRead(std::string_view gamePath) {
   return m_fd >= 0;
 }
 
-bool File::Create(std::string_view gamePath) {
+bool File::OpenForWriting(std::string_view gamePath, std::string_view nameForFaults, int flags) {
   Close();
-  m_fd = OpenHost(gamePath, O_RDWR | O_CREAT | O_TRUNC);
+  m_fd = OpenHost(gamePath, flags);
+  m_nRoomLeft = m_fd >= 0 ? RoomFor(nameForFaults) : -1;
   return Changed(m_fd >= 0);
 }
 
-bool File::OpenWrite(std::string_view gamePath) {
-  Close();
-  m_fd = OpenHost(gamePath, O_RDWR | O_CREAT);
-  return Changed(m_fd >= 0);
+bool File::Create(std::string_view gamePath) { return OpenForWriting(gamePath, gamePath, O_RDWR | O_CREAT | O_TRUNC); }
+
+bool File::OpenWrite(std::string_view gamePath) { return OpenForWriting(gamePath, gamePath, O_RDWR | O_CREAT); }
+
+bool File::CreateBeside(std::string_view gamePath) {
+  if (gamePath.empty()) {
+    Close();
+    return false;
+  }
+  const std::string beside = std::string(gamePath) + ".tmp";
+  if (!OpenForWriting(beside, gamePath, O_RDWR | O_CREAT | O_TRUNC)) return false;
+  m_Beside = beside;
+  m_Target = std::string(gamePath);
+  return true;
+}
+
+bool File::Commit() {
+  if (m_fd < 0 || m_Beside.empty()) return false;
+  const bool whole = !m_bShort;
+  const std::string beside = std::exchange(m_Beside, std::string());
+  const std::string target = std::exchange(m_Target, std::string());
+  const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
+  if (whole && closed && PutInPlace(beside, target)) return true;
+  RemoveFile(beside);
+  return false;
 }
 
 void File::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
+  m_bShort = false;
+  m_nRoomLeft = -1;
+  // What was written beside a file and not put in its place goes.
+  if (!m_Beside.empty()) RemoveFile(std::exchange(m_Beside, std::string()));
+  m_Target.clear();
 }
 
 size_t File::Read(void* buffer, size_t n) {
@@ -102,9 +190,18 @@ size_t File::Read(void* buffer, size_t n) {
 }
 
 size_t File::Write(const void* buffer, size_t n) {
-  if (m_fd < 0 || !buffer) return 0;
+  if (m_fd < 0) return 0;
+  if (!buffer) {
+    m_bShort = m_bShort || n > 0;
+    return 0;
+  }
   const auto* p = static_cast<const uint8_t*>(buffer);
-  return Changed(Transfer(n, [&](size_t done) { return ::write(m_fd, p + done, n - done); }));
+  size_t want = n;
+  if (m_nRoomLeft >= 0 && static_cast<uint64_t>(m_nRoomLeft) < want) want = static_cast<size_t>(m_nRoomLeft);
+  const size_t done = Transfer(want, [&](size_t d) { return ::write(m_fd, p + d, want - d); });
+  if (m_nRoomLeft >= 0) m_nRoomLeft -= static_cast<int64_t>(done);
+  if (done != n) m_bShort = true;
+  return Changed(done);
 }
 
 size_t File::ReadAt(uint64_t offset, void* buffer, size_t n) {
@@ -191,8 +288,9 @@ bool CopyFile(std::string_view fromPath, std::string_view toPath) {
     return false;
   File from;
   if (!from.OpenRead(fromPath)) return false;
+  // Written beside the target and put in its place only when whole.
   File to;
-  if (!to.Create(toPath)) return false;
+  if (!to.CreateBeside(toPath)) return false;
   uint8_t buf[1 << 16];
   bool ok = true;
   for (;;) {
@@ -205,9 +303,11 @@ bool CopyFile(std::string_view fromPath, std::string_view toPath) {
   }
   // A read that stopped early leaves the copy shorter than its source.
   ok = ok && to.Size() == from.Size();
-  to.Close();
-  if (!ok) RemoveFile(toPath);
-  return ok;
+  if (!ok) {
+    to.Close();
+    return false;
+  }
+  return to.Commit();
 }
 
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
@@ -241,5 +341,20 @@ bool SetFileTime(std::string_view gamePath, int64_t ns) {
 }
 
 uint64_t FileChanges() { return g_changes.load(std::memory_order_acquire); }
+
+void SetTestDiskFull(std::string_view name, uint64_t bytes) {
+  DiskFull& f = Full();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.read = true;
+  f.name = LowerAscii(LastComponent(name));
+  f.bytes = bytes;
+}
+
+void ClearTestDiskFull() {
+  DiskFull& f = Full();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.read = true;
+  f.name.clear();
+}
 
 }  // namespace plat

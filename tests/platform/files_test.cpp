@@ -166,6 +166,54 @@ TEST_F(HostPathTest, AFileRewrittenInPlaceEndsAsItsNewBytes) {
   EXPECT_FALSE(f.SetSize(0));                     // nothing open
 }
 
+// A file written beside its place replaces the old one only when every byte got there; a full
+// disk (the tests' one) leaves the old file byte for byte, and nothing beside it.
+TEST_F(HostPathTest, AFileWrittenBesideReplacesTheOldOneOnlyWhenWhole) {
+  const std::string r = tree.path(), state = r + "\\save\\game\\STATE.INI";
+  struct Case {
+    const char* what;
+    const char* full;  // the name the disk is full for; null: not full
+    uint64_t room;
+    bool commit;  // Commit, else Close
+    const char* after;
+  } const cases[] = {
+      {"whole", nullptr, 0, true, "new bytes"},
+      {"full half way", "state.ini", 4, true, "old bytes!"},
+      {"full before the first byte", "State.Ini", 0, true, "old bytes!"},
+      {"full for another file", "other.ini", 0, true, "new bytes"},
+      {"closed without a commit", nullptr, 0, false, "old bytes!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.WriteFile("Save/Game/state.ini", "old bytes!");
+    if (c.full) plat::SetTestDiskFull(c.full, c.room);
+    plat::File f;
+    ASSERT_TRUE(f.CreateBeside(state));
+    const size_t wrote = f.Write("new ", 4) + f.Write("bytes", 5);
+    EXPECT_EQ(wrote, c.full && c.after[0] == 'o' ? c.room : 9u);
+    const bool done = c.commit ? f.Commit() : (f.Close(), false);
+    plat::ClearTestDiskFull();
+    EXPECT_EQ(done, c.after[0] == 'n');
+    EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), c.after);
+    std::vector<plat::DirEntry> entries;
+    ASSERT_TRUE(plat::ListDir(r + "\\save\\game", &entries));
+    for (const auto& e : entries) EXPECT_EQ(e.name.find(".tmp"), std::string::npos) << e.name;
+  }
+  // A copy over an existing file is written the same way.
+  tree.WriteFile("Save/Game/state.ini", "old bytes!");
+  plat::SetTestDiskFull("state.ini", 0);
+  EXPECT_FALSE(plat::CopyFile(r + "\\save\\game\\a.txt", state));
+  plat::ClearTestDiskFull();
+  EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), "old bytes!");
+  EXPECT_TRUE(plat::CopyFile(r + "\\save\\game\\a.txt", state));
+  EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), "a");
+  // Nothing to commit: a file of Create, or none.
+  plat::File plain;
+  EXPECT_FALSE(plain.Commit());
+  ASSERT_TRUE(plain.Create(r + "\\save\\game\\plain.txt"));
+  EXPECT_FALSE(plain.Commit());
+}
+
 // Each change to the files moves the count of changes once it is made; reading moves nothing.
 TEST_F(HostPathTest, EveryChangeMovesTheCountOfChanges) {
   const std::string r = tree.path(), a = r + "\\save\\game\\a.txt", b = r + "\\save\\game\\b.txt";

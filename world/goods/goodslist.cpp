@@ -466,11 +466,12 @@ std::string SaveGamePath(const char* name) { return std::string("\\save\\game\\"
 
 int TGoodsList::Save(const char* name) const {
   TFile f;
-  if (!name || !*name || !f.Create(SaveGamePath(name).c_str())) {
+  if (!name || !*name || !f.CreateWhole(SaveGamePath(name).c_str())) {
     DebugLog("TGoodsList::Save() Failed !");
     return 0;
   }
-  return SaveToStream(f);
+  SaveToStream(f);
+  return f.Commit();
 }
 
 int TGoodsList::Load(const char* name) {

@@ -167,10 +167,10 @@ void LittleMap::LoadSeen(const char* name) {
   ClampWindow();
 }
 
-void LittleMap::SaveSeen() {
-  if (!m_szMaskFile[0] || !HasPicture()) return;
+int LittleMap::SaveSeen() {
+  if (!m_szMaskFile[0] || !HasPicture()) return 1;
   TFile file;
-  if (!file.Create(SenPath(m_szMaskFile).c_str())) return;
+  file.CreateWhole(SenPath(m_szMaskFile).c_str());
   std::string out(4, '\0');
   PutI16(reinterpret_cast<uint8_t*>(out.data()), m_sLeft);
   PutI16(reinterpret_cast<uint8_t*>(out.data()) + 2, m_sTop);
@@ -184,6 +184,7 @@ void LittleMap::SaveSeen() {
     i = j;
   }
   file.Write(out.data(), static_cast<uint32_t>(out.size()));
+  return file.Commit();
 }
 
 void LittleMap::MarkSeen(int x, int y, int kind) {

@@ -37,8 +37,9 @@ class LittleMap {
   // The explored mask "%x.Sen" of IniNameHash(name) in "\save\game"; the first file read after
   // start also gives the window position. A missing file leaves the map unexplored.
   void LoadSeen(const char* name);
-  // Writes the mask and the window position to its file (nothing without a mask or a name).
-  void SaveSeen();
+  // Writes the mask and the window position to its file, whole or not at all (nothing without a
+  // mask or a name). 1, or 0 when the file could not be written.
+  int SaveSeen();
   // The cell of tile (x, y) gets the dot of kind 0, 1 or 2 (yellow, red, cyan), 0 for others.
   void MarkSeen(int x, int y, int kind);
   // 21 ends a drag (0), 22 on the window starts one (1), 27 while dragging moves the window (1);

@@ -344,11 +344,13 @@ std::string GoodsFileName(const char* mapName) {
 
 }  // namespace
 
-void Map::SaveGoods() {
-  if (!m_szName[0]) return;
+int Map::SaveGoods() {
+  if (!m_szName[0]) return 1;
   TFile f;
-  if (!f.Create(GoodsFileName(m_szName).c_str())) return;
+  f.CreateWhole(GoodsFileName(m_szName).c_str());
+  // A write that falls short keeps the old file (Commit).
   m_Goods.SaveToStream(f);
+  return f.Commit();
 }
 
 void Map::LoadGoods() {

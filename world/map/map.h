@@ -125,8 +125,9 @@ class Map {
   static int CheckFile(const char* name);
   // Checks the header in the record and takes the sizes from it. 1 or 0.
   int ReadHeader();
-  // The lying goods to "%d.Itm" in \Save\Game (nothing for an empty map name).
-  void SaveGoods();
+  // The lying goods to "%d.Itm" in \Save\Game, whole or not at all (nothing for an empty map
+  // name). 1, or 0 when the file could not be written.
+  int SaveGoods();
   // Empties the goods list and reads the current map's "%d.Itm"; goods go back on their tiles. A
   // file there but damaged leaves the list empty and logs "Error Load Goods file %s".
   void LoadGoods();

@@ -134,14 +134,14 @@ void TObjSet::Restore(const char* name) {
   }
 }
 
-void TObjSet::Save(const char* name, int packed) {
-  if (!name || !*name) return;
+int TObjSet::Save(const char* name, int packed) {
+  if (!name || !*name) return 1;
   const std::string file = name;  // name may be the file name held here
   m_FileName = file;
   TIniFile ini;
   if (!ini.SetPath(file.c_str())) {
     DebugLog("TObjSet::Save() Failed");
-    return;
+    return 0;
   }
   ini.SetString("Head", "Map", Map.GetName());
   ini.SetInt("Head", "Count", GetLiveCount());
@@ -152,7 +152,9 @@ void TObjSet::Save(const char* name, int packed) {
     SectionName(section, n++);
     m_Obj[i].Save(ini, section);
   }
-  if (!(packed ? ini.SavePacked() : ini.Save())) DebugLog("TObjSet::Save() Failed");
+  if (packed ? ini.SavePacked() : ini.Save()) return 1;
+  DebugLog("TObjSet::Save() Failed");
+  return 0;
 }
 
 void TObjSet::Clear() {

@@ -35,7 +35,8 @@ class TObjSet {
   // Nothing for an empty name; else remembers it and writes every live object in slot order
   // ([Head] Map and Count, "OBJ%03d" from 0) to name in the current data directory, LZPK-packed
   // when packed is not 0. A file that cannot be written logs "TObjSet::Save() Failed".
-  void Save(const char* name, int packed);
+  // 1, or 0 when the file could not be written (the old one then stays).
+  int Save(const char* name, int packed);
   // Frees every live object; the object file name becomes empty.
   void Clear();
   // TObj::Update of every live object, in slot order (once per frame of play).

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/pack_writer.h"
@@ -31,9 +33,11 @@ enum class Play {
   kTalk,      // New Game, then a run to the doctor and his talk
   kLevelUp,   // New Game, then the ice ring cast at the bandits until the hero gains a level
   kMovie,     // the title's team button, which plays the team's movie
+  kSave,      // New Game, then a save into slot 1 through the menu
 };
 
-enum class Harm { kNone, kCut, kFlip, kRemove };
+// kDiskFull: the disk fills while the file is written (GAME_DISK_FULL), after at bytes.
+enum class Harm { kNone, kCut, kFlip, kRemove, kDiskFull };
 
 struct Row {
   const char* name;
@@ -94,6 +98,10 @@ const Row kRows[] = {
     {"RpcCut",              "Gfx/ui/title/Button.rpc",      Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"MusicCut",            "music/title.mp3",              Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"MovieCut",            "Movies/WorkTeam.avi",          Harm::kCut,    0, Play::kMovie,    0, nullptr},
+    // A write that stops half way keeps the old file; an owner's file that cannot be written
+    // fails the save, and the slot keeps its last one.
+    {"ShotDiskFull",        "Save/Shot/S0.bmp",             Harm::kDiskFull, 5000, Play::kSave, 0, "Error Save file \\save\\shot\\S0.bmp"},
+    {"SaveOwnerDiskFull",   "Save/Game/player.ini",         Harm::kDiskFull, 20, Play::kSave,   0, "Error Save file \\save\\game\\player.ini|TPlayer::Save() Failed|TGame::Save(1) Failed"},
 };
 // clang-format on
 
@@ -106,6 +114,7 @@ int Frames(Play p) {
     case Play::kTalk: return 440;
     case Play::kLevelUp: return 1200;
     case Play::kMovie: return 120;
+    case Play::kSave: return 400;
   }
   return 0;
 }
@@ -134,6 +143,7 @@ std::string Input(Play p) {
       return s;
     }
     case Play::kMovie: return "10 move 648 492\n12 button down left\n13 button up left\n";
+    case Play::kSave: return std::string(kNewGame) + sample_save::SaveFrom(300);
   }
   return "";
 }
@@ -178,30 +188,36 @@ struct Outcome {
   RunResult run;
   std::string log;
   bool packageKept = true;
+  bool fileKept = true;
 };
 
 Outcome RunRow(const TempDir& sample, const Row& row) {
   TempDir root;
   fs::copy(sample.path(), root.path(), fs::copy_options::recursive);
   const bool inSlot = row.file && std::string(row.file).rfind("slot:", 0) == 0;
-  if (row.file && !inSlot) {
+  if (row.file && !inSlot && row.harm != Harm::kDiskFull) {
     if (row.harm == Harm::kRemove)
       fs::remove(root.path() + "/" + row.file);
     else if (row.harm != Harm::kNone)
       root.WriteFile(row.file, Damaged(root.ReadFile(row.file), row));
   }
-  if (row.play == Play::kLoadSlot) MakeSlot(root, row);
-  const std::string package = row.play == Play::kLoadSlot ? root.ReadFile("Save/s1/Save1.dat") : "";
+  const bool slot = row.play == Play::kLoadSlot || row.play == Play::kSave;
+  if (slot) MakeSlot(root, row);
+  const std::string package = slot ? root.ReadFile("Save/s1/Save1.dat") : "";
+  const bool full = row.harm == Harm::kDiskFull;
+  const std::string before = full && fs::exists(root.path() + "/" + row.file) ? root.ReadFile(row.file) : "";
   root.WriteFile("input.txt", Input(row.play));
+  std::map<std::string, std::string> env = {{"GAME_EXIT_AFTER", std::to_string(Frames(row.play))},
+                                            {"GAME_FIXED_TICK", "20"},
+                                            {"GAME_NULL", "audio"},
+                                            {"GAME_INPUT", root.path() + "/input.txt"}};
+  if (full) env["GAME_DISK_FULL"] = fs::path(row.file).filename().string() + ":" + std::to_string(row.at);
   Outcome o;
-  o.run = RunProgram(GAME_BINARY, {"--root", root.path()},
-                     {{"GAME_EXIT_AFTER", std::to_string(Frames(row.play))},
-                      {"GAME_FIXED_TICK", "20"},
-                      {"GAME_NULL", "audio"},
-                      {"GAME_INPUT", root.path() + "/input.txt"}},
-                     90);
+  o.run = RunProgram(GAME_BINARY, {"--root", root.path()}, env, 90);
   o.log = root.ReadFile("debug.txt");
-  if (row.play == Play::kLoadSlot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
+  if (slot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
+  // The file the disk filled in: as it was, when it was there (the working directory is gone).
+  if (full && !before.empty()) o.fileKept = root.ReadFile(row.file) == before;
   return o;
 }
 
@@ -240,6 +256,15 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
       // Nothing of the sample's own files fails.
       for (const char* failed : {"Cant't open", "FlyDrs::Load(", "Failed", "fail", "Error"}) {
         EXPECT_EQ(o.log.find(failed), std::string::npos) << failed << "\n" << o.log;
+      }
+    }
+    EXPECT_TRUE(o.fileKept) << row.file << " changed";
+    const bool saveFails = row.logged && std::string(row.logged).find("TGame::Save(1) Failed") != std::string::npos;
+    if (row.play == Play::kSave) {
+      if (saveFails) {
+        EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
+      } else {
+        EXPECT_FALSE(o.packageKept) << "slot 1 was not saved\n" << o.log;
       }
     }
     if (row.play == Play::kLoadSlot) {

@@ -28,6 +28,7 @@
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
+#include "platform/ascii.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -654,6 +655,72 @@ TEST_F(GameSaveTest, AFailedBuildKeepsTheSlotsLastSave) {
   EXPECT_EQ(m_root.ReadFile("Save/s1/Save1.dat"), package);
   EXPECT_EQ(m_root.ReadFile("Save/s1/GameSave.ini"), about);
   EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+}
+
+// An owner whose file cannot be written whole (the disk fills half way through it) fails the
+// save as a failed build does: its old file stays as it was, and so does the slot's last save.
+TEST_F(GameSaveTest, AnOwnersFileThatCannotBeWrittenFailsTheSaveAndKeepsTheLastOne) {
+  plat::SetTestLocalTime(kMarch7);
+  ASSERT_EQ(gc_Game.Save(1), 1);
+  const std::string package = m_root.ReadFile("Save/s1/Save1.dat"), about = m_root.ReadFile("Save/s1/GameSave.ini");
+  std::vector<std::string> names = {"132132111.Itm", "game.ini",  "town.npc",        "town.obj",
+                                    "player.ini",    "magic.ini", "partner.ini",     "Goods.dat",
+                                    "proj.ini",      "Memo.txt",  "KinghtRecord.ini"};
+  for (const std::string& f : FilesOf(Host("Save/Game")))
+    if (f.size() > 4 && f.substr(f.size() - 4) == ".Sen") names.push_back(f);
+  ASSERT_EQ(names.size(), 12u) << "the little map's explored mask";
+  gc_Player.m_nMoney += 5;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string old = m_root.ReadFile("Save/Game/" + name);
+    ASSERT_GT(old.size(), 10u);
+    ClearDebugLog();
+    plat::SetTestDiskFull(name, 10);
+    const int saved = gc_Game.Save(1);
+    plat::ClearTestDiskFull();
+    EXPECT_EQ(saved, 0);
+    const std::string log = plat::LowerAscii(DebugLogText());
+    EXPECT_NE(log.find(plat::LowerAscii("Error Save file \\Save\\Game\\" + name)), std::string::npos) << log;
+    EXPECT_NE(log.find("tgame::save(1) failed"), std::string::npos) << log;
+    EXPECT_EQ(m_root.ReadFile("Save/Game/" + name), old);
+    EXPECT_EQ(m_root.ReadFile("Save/s1/Save1.dat"), package);
+    EXPECT_EQ(m_root.ReadFile("Save/s1/GameSave.ini"), about);
+  }
+  // The description is written after the package: its failure is the save's.
+  plat::SetTestDiskFull("GameSave.ini", 10);
+  EXPECT_EQ(gc_Game.Save(1), 0);
+  plat::ClearTestDiskFull();
+  EXPECT_EQ(gc_Game.Save(1), 1) << DebugLogText();
+}
+
+// The variables a frame's statements change reach game.ini at the step's end, and a save made
+// while they still wait (inside the step) packs them too.
+TEST_F(GameSaveTest, ASavePacksTheScriptsVariablesOfTheSameFrame) {
+  m_root.WriteFile("script/common/t.txt", writers::ScriptText().Line("Assign($Gold, 5); Add($Gold, 2);").Text());
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("t.txt");
+  Step();
+  ASSERT_FALSE(gc_ScriptRunner.IsBusy());
+  ASSERT_EQ(gc_Game.Save(1), 1);
+  {
+    TScriptVarBatch frame;
+    SetScriptVar("Gold", 9);
+    SetScriptVar("Silver", 3);
+    ASSERT_EQ(gc_Game.Save(2), 1);
+    SetScriptVar("Silver", 4);  // after the save: not in slot 2
+  }
+  SetScriptVar("Gold", 0);
+  gc_Game.Clear();
+  int gold = -1, silver = -1;
+  ASSERT_EQ(gc_Game.Load(1), 1);
+  GetScriptVar("Gold", &gold);
+  EXPECT_EQ(gold, 7);
+  gc_Game.Clear();
+  ASSERT_EQ(gc_Game.Load(2), 1);
+  GetScriptVar("Gold", &gold);
+  GetScriptVar("Silver", &silver);
+  EXPECT_EQ(gold, 9);
+  EXPECT_EQ(silver, 3);
 }
 
 TEST_F(GameSaveTest, ANewGameWithoutAFileListCopiesTheWholeDirectory) {

@@ -14,7 +14,9 @@
 #include "engine/shell/debuglog.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/option.h"
+#include "engine/data/paths.h"
 #include "game/play/game.h"
+#include "game/script/scriptrunner.h"
 #include "platform/bytes.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -286,6 +288,29 @@ TEST_F(SamplePlayTest, AnotherMapLoadsBehindTheLoadingWindowWhoseLastFrameShowsT
   EXPECT_GT(warm(212), 500);  // of 600
   EXPECT_GT(warm(545), 500);  // the full bar is 368 pixels long, to x = 576
   EXPECT_LT(warm(100), 100);  // beside the bar: the picture's dusk
+}
+
+TEST_F(SamplePlayTest, AMapChangeEndsInOneFrameHoweverLongItsLoadTakes) {
+  // The caption drifts across the loading window until it has passed, and the window's waits move
+  // the held clock with it: seconds go by inside the one statement that loads the map.
+  Play(2);
+  m_root.WriteFile("script/map/field/Talk.txt", "[Gate]\r\n1=Field\r\n\r\n");
+  m_root.WriteFile("Save/Game/field.npc", m_root.ReadFile("ini/GameInit/field.npc"));
+  m_root.WriteFile("script/common/gofield.txt",
+                   "DisableInput; ShowCaption(\"Gate\"); LoadMap(\"field.map\"); LoadNpc(\"field.npc\");\r\n"
+                   "SetPlayerPos(11,6); EnableInput;\r\n");
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("gofield.txt");
+  const uint32_t before = plat::TickMs();
+  Play(1);
+  EXPECT_GT(plat::TickMs() - before, 2000u);
+  EXPECT_EQ(DebugLogText().find("Failed"), std::string::npos) << DebugLogText();
+  EXPECT_STREQ(Map.GetName(), "field.map");
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(gc_Player.Npc()->m_MapX, 11);
+  EXPECT_EQ(gc_Player.Npc()->m_MapY, 6);
+  EXPECT_EQ(gc_Player.m_bCanInput, 1u);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
 TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {

@@ -11,9 +11,11 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
 #include "engine/input/mouse.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptvars.h"
+#include "platform/files.h"
 #include "screens/hud/bottom.h"
 #include "screens/messages/memo.h"
 #include "tests/game/script_root.h"
@@ -221,9 +223,9 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-TEST_F(ScriptRunnerTest, AFrameStartsNoStatementOnceItsTimeIsUp) {
-  // Each map load ends with a pause of 50 ms, which moves the test clock: ten loads fill the
-  // frame's time, and the frame goes on no further than the statement that ran past it.
+TEST_F(ScriptRunnerTest, AFrameIsBoundedByItsStatementsWhateverTheClockDoes) {
+  // Each map load ends with a pause of 50 ms, which moves the test clock: twenty loads take a
+  // second, and the frame still runs the script to its end.
   WriteSmallMap("small.map");
   Script("script/common/slow.txt",
          writers::ScriptText().Label("L").Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>20)@L;"));
@@ -231,16 +233,44 @@ TEST_F(ScriptRunnerTest, AFrameStartsNoStatementOnceItsTimeIsUp) {
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("slow.txt");
   gc_ScriptRunner.Run();
-  EXPECT_EQ(plat::TickMs(), 5000u + TScriptRunner::kMaxMsPerFrame);
-  EXPECT_EQ(Var("Loads"), 10);
-  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  EXPECT_TRUE(Logged("Script slow.txt ran 500 ms without a wait: the rest runs in the next frame"));
-  // The next frame has its own time.
-  gc_ScriptRunner.Run();
+  EXPECT_GE(plat::TickMs(), 6000u);
   EXPECT_EQ(Var("Loads"), 20);
-  RunToEnd();
-  EXPECT_EQ(Var("Loads"), 20);
+  EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
+  EXPECT_EQ(DebugLogText().find("without a wait"), std::string::npos);
   Map.Free();
+}
+
+// A runaway counting loop writes game.ini once a frame, at its end, whatever the count: a frame
+// of one change and a frame of 50,000 change the files alike.
+TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
+  Script("script/common/once.txt", writers::ScriptText().Line("Add($One, 1); Sleep(0);"));
+  Script("script/common/count.txt", writers::ScriptText().Label("L").Line("Add($N, 1); Goto(@L);"));
+  SetDataDir("\\script\\common");
+  const auto frameChanges = [] {
+    const uint64_t before = plat::FileChanges();
+    gc_ScriptRunner.Run();
+    return plat::FileChanges() - before;
+  };
+  const auto written = [](const char* name) {
+    TIniFile ini;
+    int32_t v = -1;
+    if (ini.LoadPacked("\\save\\game\\game.ini")) ini.GetInt("Var", name, 0, &v);
+    return v;
+  };
+  gc_ScriptRunner.Push("once.txt");
+  const uint64_t one = frameChanges();
+  EXPECT_GT(one, 0u);
+  EXPECT_EQ(written("One"), 1);
+  RunToEnd();
+  gc_ScriptRunner.Push("count.txt");
+  // Half the frame's statements are Adds.
+  const uint32_t adds = TScriptRunner::kMaxStatementsPerFrame / 2;
+  EXPECT_EQ(frameChanges(), one);
+  EXPECT_EQ(written("N"), int(adds));
+  EXPECT_EQ(frameChanges(), one);
+  EXPECT_EQ(written("N"), int(2 * adds));
+  EXPECT_EQ(Var("N"), int(2 * adds));
+  gc_ScriptRunner.End();
 }
 
 TEST_F(ScriptRunnerTest, TheDefaultHandlerOnlyEndsAWait) {
