@@ -25,7 +25,7 @@
 // Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
 struct TStartupSteps {
   int (*mapInit)();              // Map::Init: 0 ends the start ("Map Init fail !")
-  int (*startScript)();          // the start's script reads whole: 0 ends the start (the step logs why)
+  int (*startScript)();          // the start's scripts read whole: 0 ends the start (the step logs why)
   void (*mapFree)();             // Map::Free
   void (*charactersFree)();      // every character and the character template released (first)
   void (*hudInitAll)();          // GuiHud::InitAll

@@ -38,6 +38,7 @@ constexpr const char* kGameIni = "\\save\\game\\game.ini";
 constexpr const char* kWorkDir = "\\Save\\Game";
 // Where a slot's package is unpacked and checked before it replaces the working directory.
 constexpr const char* kUnpackDir = "\\Save\\Load";
+constexpr const char* kNewGameScript = "\\script\\common\\NewGame.txt";
 
 std::string SlotDir(int slot) { return "\\Save\\s" + std::to_string(slot); }
 std::string PackFile(int slot) { return "Save" + std::to_string(slot) + ".dat"; }
@@ -154,9 +155,15 @@ int TGame::NewGame() {
   Clear();
   gc_Duel.Reset();
   gc_ScriptRunner.ClearQueue();
-  gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
+  gc_ScriptRunner.Push(kNewGameScript);
   SetGameState(GS_PLAY);
   return 1;
+}
+
+int TGame::CheckNewGameScript() {
+  if (ScriptFileWhole(kNewGameScript)) return 1;
+  DebugLog("NewGame.txt Load fail !");
+  return 0;
 }
 
 int TGame::Load(int slot) {
