@@ -154,7 +154,7 @@ int TMagicList::Save(const char* file) const {
 int TMagicList::Load(const char* file) {
   Clear();
   TIniFile ini;
-  if (!file || !ini.LoadPacked(file)) {
+  if (!file || !ini.LoadPackedFilled(file)) {
     DebugLog("TMagicList::Load() Failed !");
     return 0;
   }

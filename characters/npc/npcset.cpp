@@ -69,7 +69,7 @@ void TNpcSet::Load(const char* file) {
   if (!file || !*file) return;
   StoreName(file);
   TIniFile ini;
-  if (!ini.LoadPacked(m_szFileName)) {
+  if (!ini.LoadPackedFilled(m_szFileName)) {
     DebugLog("TNpcSet::Load(%s) Failed", m_szFileName);
     return;
   }
@@ -92,7 +92,7 @@ int TNpcSet::Save(const char* file, int packed) {
 void TNpcSet::LoadPartners(const char* file) {
   if (!file || !*file) return;
   TIniFile ini;
-  if (!ini.LoadPacked(file)) {
+  if (!ini.LoadPackedFilled(file)) {
     DebugLog("TNpcSet::Load(%s) Failed", m_szFileName);
     return;
   }

@@ -96,7 +96,7 @@ void TPlayer::Load(const char* file) {
   if (m_sIndex > 0) Clear();
   m_sHorseIdx = -1;
   SetDataDir(kSaveDir);
-  if (!file || !ini.LoadPacked(file)) {
+  if (!file || !ini.LoadPackedFilled(file)) {
     DebugLog("Cant't open player.ini");
     return;
   }
@@ -258,7 +258,11 @@ int TPlayer::LoadGoodsFile(const char* file) {
   gc_GuiBottom.RefreshQuickSlots();
   FreeAllHorses();
   for (int i = 0; i < 6; ++i) gc_GuiWarnIcon.Clear(i);
-  if (!opened) return 0;
+  // The game writes the file with every save: without it the player's goods are lost.
+  if (!opened) {
+    DebugLog("Cant't open %s", file ? file : "");
+    return 0;
+  }
   // A file that is there but not whole leaves everything empty, the goods screen's boxes too: no
   // half-read part stays.
   if (!GoodsStreamWhole(f) || !m_Goods.LoadFromStream(f)) {

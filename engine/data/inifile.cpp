@@ -266,7 +266,7 @@ void TIniFile::Parse(const char* text, uint32_t size) {
   m_nPos = 0;
 }
 
-int TIniFile::LoadData(const char* name, int lowercase, int packed) {
+int TIniFile::LoadData(const char* name, int lowercase, int packed, int filled) {
   m_bCut = 0;
   if (!name || !*name) return 0;
   if (!m_Path.empty()) Close();
@@ -281,6 +281,7 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed) {
     m_bCut = 1;
     return 0;
   };
+  if (filled && size == 0) return cut();
   if (packed && size >= 4) {
     uint8_t head[kLzpkHeader];
     if (f.Read(head, 4) != 4) return cut();
@@ -311,8 +312,8 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed) {
   return 1;
 }
 
-int TIniFile::LoadWhole(const char* name, int lowercase, int packed) {
-  const int ok = LoadData(name, lowercase, packed);
+int TIniFile::LoadWhole(const char* name, int lowercase, int packed, int filled) {
+  const int ok = LoadData(name, lowercase, packed, filled);
   if (m_bCut) DebugLog("Error Load INI file %s", DataRelativeName(name).c_str());
   return ok;
 }
@@ -320,6 +321,10 @@ int TIniFile::LoadWhole(const char* name, int lowercase, int packed) {
 int TIniFile::Load(const char* name, int lowercase) { return LoadWhole(name, lowercase, 0); }
 
 int TIniFile::LoadPacked(const char* name) { return LoadWhole(name, 0, 1); }
+
+int TIniFile::LoadFilled(const char* name) { return LoadWhole(name, 0, 0, 1); }
+
+int TIniFile::LoadPackedFilled(const char* name) { return LoadWhole(name, 0, 1, 1); }
 
 std::string TIniFile::Text() const {
   std::string t;

@@ -23,6 +23,10 @@ class TIniFile {
   // As Load, for a file that is LZPK or plain text. An LZPK file whose sizes do not fit the
   // file, or whose data does not decode to exactly its text size, fails.
   int LoadPacked(const char* name);
+  // As Load and LoadPacked, for a file the game always writes with something in it: an empty one
+  // is cut, named in the log as a cut one is, and the load fails.
+  int LoadFilled(const char* name);
+  int LoadPackedFilled(const char* name);
   // Whether the last Load or LoadPacked found its file but not whole: a plain text that does not
   // end with a line end, LF (the file was cut short; its lines are there, the last one as far as it
   // goes), or an LZPK file that does not decode (the load failed). Such a file is named in the log,
@@ -79,9 +83,9 @@ class TIniFile {
   };
 
   static void FreeKeys(Section* s);
-  int LoadData(const char* name, int lowercase, int packed);
+  int LoadData(const char* name, int lowercase, int packed, int filled);
   // LoadData, and the log line of a file that is there but not whole.
-  int LoadWhole(const char* name, int lowercase, int packed);
+  int LoadWhole(const char* name, int lowercase, int packed, int filled = 0);
   Section* FindSection(uint32_t hash) const;
   const char* FindValue(const char* section, const char* key) const;
 

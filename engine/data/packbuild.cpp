@@ -239,7 +239,7 @@ int CopyListed(const char* fromDir, const char* toDir, bool packageOnly) {
     return gc_PackSet.Find(name, &offset, &size) != 0;
   };
   TIniFile list;
-  if ((packageOnly && !inPackage("FileList.ini")) || !list.Load("FileList.ini")) {
+  if ((packageOnly && !inPackage("FileList.ini")) || !list.LoadFilled("FileList.ini")) {
     DebugLog("The File \"FileList.ini\" read error!");
     return 0;
   }
@@ -254,9 +254,12 @@ int CopyListed(const char* fromDir, const char* toDir, bool packageOnly) {
     if (n == "FileList.ini") continue;
     if (!IsBareName(n)) return 0;
     SetDataDir(fromDir);
-    if (packageOnly && !inPackage(name)) return 0;
     TDataFile src;
-    if (!src.Open(name)) return 0;
+    // A file the list names and the directory lacks.
+    if ((packageOnly && !inPackage(name)) || !src.Open(name)) {
+      DebugLog("The File \"%s\" read error!", name);
+      return 0;
+    }
     SetDataDir(toDir);
     TFile dst;
     if (!dst.Create(name)) return 0;

@@ -18,7 +18,7 @@
 // Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
 #define GAME_STARTUP_ENTRIES(X)                                                          \
   X(int, mapInit, ())             /* Map::Init: 0 ends the start ("Map Init fail !") */  \
-  X(int, startScript, ())         /* the start's script reads whole: 0 ends the start */ \
+  X(int, startScript, ())         /* the start's scripts read whole: 0 ends it */ \
   X(void, mapFree, ())            /* Map::Free */                                        \
   X(void, charactersFree, ())     /* the player, every character, the flights and the    \
                                      template released (first) */                        \

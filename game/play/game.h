@@ -65,6 +65,10 @@ class TGame {
 
   // Saving and loading (game/play/gamesave.cpp; game/play/gamesave.h says more).
   int NewGame();
+  // During the start: whether the script a new game queues reads whole (ScriptFileWhole). A new
+  // game cut short in it would play on without the input its end gives back: 0, with
+  // "NewGame.txt Load fail !", ends the start.
+  static int CheckNewGameScript();
   int Load(int slot);
   int Save(int slot);
   // savedGame: the object file is a saved game's, which holds every object that was live, the

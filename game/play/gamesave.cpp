@@ -39,6 +39,7 @@ constexpr const char* kGameIni = "\\save\\game\\game.ini";
 constexpr const char* kWorkDir = "\\Save\\Game";
 // Where a slot's package is unpacked and checked before it replaces the working directory.
 constexpr const char* kUnpackDir = "\\Save\\Load";
+constexpr const char* kNewGameScript = "\\script\\common\\NewGame.txt";
 
 std::string SlotDir(int slot) { return "\\Save\\s" + std::to_string(slot); }
 std::string PackFile(int slot) { return "Save" + std::to_string(slot) + ".dat"; }
@@ -61,17 +62,38 @@ void RemoveFilesBut(const std::string& dir, const std::string& keep) {
       plat::RemoveFile(full + "\\" + e.name);
 }
 
-// The player's files of the unpacked slot and the map its game.ini names read whole: a slot that
-// would play on with less than it holds (and be saved so) is refused before the world is
-// touched. The first file that fails is logged.
+// Whether an INI file of the unpacked slot reads whole (and holds something when filled).
+bool SlotIniWhole(const std::string& name, bool filled) {
+  TIniFile ini;
+  const std::string path = std::string(kUnpackDir) + "\\" + name;
+  return (filled ? ini.LoadPackedFilled(path.c_str()) : ini.LoadPacked(path.c_str())) && !ini.IsCut();
+}
+
+// The player's files of the unpacked slot, its character and object files, its traps and the map
+// its game.ini names read whole: a slot that would play on with less than it holds (and be saved
+// so) is refused before the world is touched. The first file that fails is logged. A file the
+// package lists and lacks has already failed the unpacking.
 int SlotFilesWhole(const TIniFile& game) {
   const std::string dir = kUnpackDir;
-  for (const char* name : {"player.ini", "magic.ini", "partner.ini"}) {
-    TIniFile ini;
-    if (!ini.LoadPacked((dir + "\\" + name).c_str()) || ini.IsCut()) {
-      DebugLog("The File \"%s\" read error!", name);
+  std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini"};
+  std::vector<plat::DirEntry> entries;
+  plat::ListDir(GetRootPath() + dir, &entries);
+  for (const plat::DirEntry& e : entries) {
+    const std::string lower = plat::LowerAscii(e.name);
+    const size_t dot = lower.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : lower.substr(dot);
+    if (e.kind == plat::PathKind::File && (extension == ".npc" || extension == ".obj")) files.push_back(e.name);
+  }
+  for (const std::string& name : files) {
+    if (!SlotIniWhole(name, true)) {
+      DebugLog("The File \"%s\" read error!", name.c_str());
       return 0;
     }
+  }
+  // With no trap set the game writes Traps.ini with nothing in it; there may be none at all.
+  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !SlotIniWhole("Traps.ini", false)) {
+    DebugLog("The File \"%s\" read error!", "Traps.ini");
+    return 0;
   }
   if (!TPlayer::CheckGoodsFile((dir + "\\Goods.dat").c_str())) {
     DebugLog("The File \"%s\" read error!", "Goods.dat");
@@ -92,7 +114,7 @@ int UnpackSlot(int slot) {
   int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
   if (ok) {
     TIniFile ini;
-    ok = ini.LoadPacked((std::string(kUnpackDir) + "\\game.ini").c_str()) && SlotFilesWhole(ini);
+    ok = ini.LoadPackedFilled((std::string(kUnpackDir) + "\\game.ini").c_str()) && !ini.IsCut() && SlotFilesWhole(ini);
   }
   if (!ok) {
     DeleteDirFiles(kUnpackDir, "*", "*");
@@ -173,9 +195,15 @@ int TGame::NewGame() {
   gc_Duel.Clear();
   gc_Duel.Reset();
   gc_ScriptRunner.ClearQueue();
-  gc_ScriptRunner.Push("\\script\\common\\NewGame.txt");
+  gc_ScriptRunner.Push(kNewGameScript);
   SetGameState(GS_PLAY);
   return 1;
+}
+
+int TGame::CheckNewGameScript() {
+  if (ScriptFileWhole(kNewGameScript)) return 1;
+  DebugLog("NewGame.txt Load fail !");
+  return 0;
 }
 
 int TGame::Load(int slot) {
@@ -238,7 +266,7 @@ int TGame::Save(int slot) {
 
 int TGame::LoadState(const char* file, int savedGame) {
   TIniFile ini;
-  if (!file || !ini.LoadPacked(file)) {
+  if (!file || !ini.LoadPackedFilled(file)) {
     DebugLog("TGame::LoadState(%s) Failed", file ? file : "");
     return 0;
   }

@@ -20,7 +20,31 @@ bool IsCharacter(int index) { return index > 0 && index < TNpc::kCount; }
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The command name that leads a statement: its letters and digits, at most 31 of them.
+void CommandNameOf(const char* text, char (&name)[32]) {
+  uint32_t n = 0;
+  while (n < sizeof(name) - 1 && IsAlnum(text[n])) {
+    name[n] = text[n];
+    ++n;
+  }
+  name[n] = 0;
+}
+
 }  // namespace
+
+int ScriptFileWhole(const char* name) {
+  TScriptReader reader;
+  if (!reader.Open(name) || reader.IsCut()) return 0;
+  int statements = 0;
+  TScriptStatement statement;
+  char command[32];
+  while (reader.NextStatement(statement)) {
+    ++statements;
+    CommandNameOf(statement.Text(), command);
+    if (FindScriptCommand(command) == ScriptCommand_Default) return 0;
+  }
+  return statements > 0;
+}
 
 void TScriptRunner::Push(const char* name) {
   if (!name || !*name) return;
@@ -60,6 +84,7 @@ void TScriptRunner::OpenNext() {
       return;
     }
   }
+  if (m_Reader.IsCut()) DebugLog("Error Load Script file %s", DataRelativeName(node.name).c_str());
   m_File = std::move(node.name);
   m_bBoundLogged = false;
   m_dwState = 1;
@@ -94,15 +119,7 @@ void TScriptRunner::RunStatements() {
   } while (m_dwState == 1);
 }
 
-void TScriptRunner::TakeCommandName() {
-  uint32_t n = 0;
-  const char* text = m_Statement.Text();
-  while (n < sizeof(m_szCommand) - 1 && IsAlnum(text[n])) {
-    m_szCommand[n] = text[n];
-    ++n;
-  }
-  m_szCommand[n] = 0;
-}
+void TScriptRunner::TakeCommandName() { CommandNameOf(m_Statement.Text(), m_szCommand); }
 
 void TScriptRunner::FindCommand() { m_pHandler = FindScriptCommand(m_szCommand); }
 

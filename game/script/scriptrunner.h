@@ -29,8 +29,9 @@ class TScriptRunner {
   void Push(const char* name);
   // One step (called every frame by the play, panel, duel and script-only states):
   //   state 0: open the next queued file (from its directory, else from \script\common; when
-  //            both fail "Script File Open Failed !" and the file is dropped), then reopen the
-  //            little map when a trap's script had closed it. No statement runs.
+  //            both fail "Script File Open Failed !" and the file is dropped; a file cut inside a
+  //            statement is named, "Error Load Script file %s", and runs up to that statement),
+  //            then reopen the little map when a trap's script had closed it. No statement runs.
   //   state 2: the current handler once.
   //   state 1: statements until the state is no longer 1; at the end of the text, End.
   // The script variables the step changes reach game.ini once, at its end (TScriptVarBatch).
@@ -124,3 +125,8 @@ class TScriptRunner {
 };
 
 extern TScriptRunner gc_ScriptRunner;
+
+// Whether a script file (through the current DataDir) can run to its end: it opens, holds at
+// least one statement, each naming a command of the table, and is not cut inside a statement.
+// For the scripts a start cannot go on without.
+int ScriptFileWhole(const char* name);

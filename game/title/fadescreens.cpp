@@ -1,6 +1,4 @@
 // The exit screen of state 2 and the title-text screen of state 6.
-#include <string>
-
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/msgqueue.h"
@@ -8,8 +6,6 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/sound/music.h"
-#include "game/script/commandtable.h"
-#include "game/script/scriptreader.h"
 #include "game/script/scriptrunner.h"
 #include "game/title/title.h"
 #include "platform/app.h"
@@ -103,22 +99,7 @@ void TTitleTextScreen::Draw() {
 
 int TTitleTextScreen::CheckScript() {
   SetDataDir("\\script\\common");
-  TScriptReader reader;
-  int whole = reader.Open("title.txt");
-  int statements = 0;
-  std::string last;
-  TScriptStatement statement;
-  while (whole && reader.NextStatement(statement)) {
-    ++statements;
-    last = statement.Text();
-    // The command's name: the letters and digits that lead the statement, as the runner reads it.
-    size_t n = 0;
-    while (n < last.size() && ((last[n] >= '0' && last[n] <= '9') || (last[n] >= 'A' && last[n] <= 'Z') ||
-                               (last[n] >= 'a' && last[n] <= 'z')))
-      ++n;
-    if (FindScriptCommand(last.substr(0, n).c_str()) == ScriptCommand_Default) whole = 0;
-  }
-  if (!statements || last.empty() || last.back() != ';') whole = 0;
-  if (!whole) DebugLog("title.txt Load fail !");
-  return whole;
+  if (ScriptFileWhole("title.txt")) return 1;
+  DebugLog("title.txt Load fail !");
+  return 0;
 }

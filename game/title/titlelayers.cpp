@@ -7,6 +7,9 @@ namespace {
 
 void NewGameFrame() { gc_Game.NewGame(); }
 
+// The scripts the start hands over to and a new game begins with.
+int CheckStartScripts() { return TTitleTextScreen::CheckScript() && TGame::CheckNewGameScript(); }
+
 void TitleFrame() {
   gc_TitleScreen.Update();
   gc_TitleScreen.Draw();
@@ -23,7 +26,7 @@ void TitleTextFrame() {
 }  // namespace
 
 void InstallTitleLayers(TGameLayers& layers) {
-  FillGameLayer(layers, layers.startup.startScript, TTitleTextScreen::CheckScript);
+  FillGameLayer(layers, layers.startup.startScript, CheckStartScripts);
   FillGameLayer(layers, layers.states[GS_NEWGAME].frame, NewGameFrame);
   FillGameLayer(layers, layers.states[GS_EXIT].enter, [] { gc_ExitScreen.Enter(); });
   FillGameLayer(layers, layers.states[GS_EXIT].frame, ExitFrame);

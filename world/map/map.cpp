@@ -161,9 +161,7 @@ int Map::ReadHeader() {
   // Signed sizes, as the map stores them; the product in 64 bits.
   const int32_t width = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kWidthAt));
   const int32_t height = static_cast<int32_t>(plat::Le32(m_Header + mapfile::kHeightAt));
-  if (size > mapfile::kMaxTileBytes || width < 1 || height < 1 ||
-      static_cast<int64_t>(width) * height > mapfile::kMaxTiles)
-    return 0;
+  if (!mapfile::SizesFit(size, width, height)) return 0;
   m_dwTileDataSize = size;
   m_nWidth = width;
   m_nHeight = height;
@@ -222,8 +220,7 @@ int Map::CheckFile(const char* name) {
   const uint32_t tiles = whole ? plat::Le32(header + mapfile::kTileBytesAt) : 0;
   const int32_t width = static_cast<int32_t>(plat::Le32(header + mapfile::kWidthAt));
   const int32_t height = static_cast<int32_t>(plat::Le32(header + mapfile::kHeightAt));
-  whole = whole && tiles <= mapfile::kMaxTileBytes && width >= 1 && height >= 1 &&
-          static_cast<int64_t>(width) * height <= mapfile::kMaxTiles;
+  whole = whole && mapfile::SizesFit(tiles, width, height);
   uint8_t count[2] = {};
   whole = whole && file.Seek(static_cast<int32_t>(mapfile::kHeaderSize + tiles), 0) >= 0 && file.Read(count, 2) == 2;
   const int64_t objects = int64_t{count[0] | count[1] << 8} * mapfile::kObjRecordSize;

@@ -82,6 +82,14 @@ constexpr uint32_t kMaxTileBytes = 760000;                // the most tile data 
 // The tile buffer holds every tile a map may have (40,000 x 20 bytes), more than a file's tile
 // data can fill: tiles the file leaves out stay zero.
 constexpr uint32_t kTileBufferBytes = kMaxTiles * kTileSize;
+// Whether a header's sizes (signed, as the file stores them) describe a map the tile buffer
+// holds, with a tile record per tile (as many as a file may hold, for the largest maps): other
+// tile data was cut or does not belong to the map.
+constexpr bool SizesFit(uint32_t tileBytes, int32_t width, int32_t height) {
+  if (tileBytes > kMaxTileBytes || width < 1 || height < 1 || int64_t{width} * height > kMaxTiles) return false;
+  const int64_t records = int64_t{width} * height * kTileSize;
+  return tileBytes == (records < kMaxTileBytes ? records : kMaxTileBytes);
+}
 }  // namespace mapfile
 
 class Map {

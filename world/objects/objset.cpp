@@ -46,7 +46,7 @@ int TObjSet::LoadFromMap(TDataFile* file, int count) {
 int TObjSet::ReadFile(const char* name, TIniFile& ini) {
   m_FileName = name;
   int32_t count = 0;
-  if (!ini.LoadPacked(name)) {
+  if (!ini.LoadPackedFilled(name)) {
     DebugLog("TObjSet::Load(%s) Failed", name);
     return -1;
   }

@@ -276,6 +276,48 @@ TEST_F(IniFileTest, APlainTextEndingInsideALineIsCutButYieldsItsLastLine) {
   EXPECT_EQ(DebugLogText(), "");
 }
 
+// The loads for files the game always writes with something in them: an empty one fails as a
+// cut one does and is named; what holds text loads as with the plain loads; a missing file is
+// not cut.
+TEST_F(IniFileTest, AnEmptyFileThatMustHoldSomethingIsCut) {
+  const struct {
+    const char* what;
+    std::string bytes;  // none: no file
+    bool exists;
+    int loaded, cut;
+  } rows[] = {
+      {"empty", "", true, 0, 1},
+      {"plain text", "[Init]\r\nA=1\r\n", true, 1, 0},
+      {"one line end", "\r\n", true, 1, 0},
+      {"LZPK", writers::Lzpk("[Init]\r\nA=1\r\n"), true, 1, 0},
+      {"missing", "", false, 0, 0},
+  };
+  for (const auto& r : rows) {
+    std::filesystem::remove(Root() + "/ini/full.ini");
+    if (r.exists) Write("ini/full.ini", r.bytes);
+    for (int packed = 0; packed < 2; ++packed) {
+      // The plain loader takes no LZPK.
+      if (!packed && r.bytes.rfind("LZPK", 0) == 0) continue;
+      SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ", plain"));
+      TIniFile ini;
+      SetDataDir("\\ini");
+      ClearDebugLog();
+      EXPECT_EQ(packed ? ini.LoadPackedFilled("full.ini") : ini.LoadFilled("full.ini"), r.loaded);
+      EXPECT_EQ(ini.IsCut(), r.cut);
+      EXPECT_EQ(DebugLogText(), r.cut ? "Error Load INI file \\ini\\full.ini\r\n" : "");
+      if (r.loaded) {
+        EXPECT_EQ(Get(ini, "Init", "A"), r.bytes == "\r\n" ? "<missing>" : "1");
+      }
+      // The other loads take an empty file as one without keys.
+      if (r.exists && r.bytes.empty()) {
+        TIniFile other;
+        EXPECT_EQ(packed ? other.LoadPacked("full.ini") : other.Load("full.ini"), 1);
+        EXPECT_EQ(other.IsCut(), 0);
+      }
+    }
+  }
+}
+
 TEST_F(IniFileTest, LowercaseFlagAndMissingFile) {
   Write("DiskList.ini", "[Init]\r\nMapA.map=2\r\n");
   TIniFile ini;

@@ -1,5 +1,5 @@
 // The real program over damaged copies of the sample tree, one row per kind of file: the file is
-// cut short, a byte of it flipped, or it is missing. Whatever the damage, the program ends as it
+// cut short, a byte of it flipped, emptied, or it is missing. Whatever the damage, the program ends as it
 // should (exit code 0 after its frames, 1 when the start cannot go on), never by a signal, a
 // sanitizer's report or a timeout; debug.txt names the file that failed (but for the kinds whose
 // readers stay silent); and a saved slot whose files are refused is left as it was, byte for
@@ -37,7 +37,7 @@ enum class Play {
 };
 
 // kDiskFull: the disk fills while the file is written (GAME_DISK_FULL), after at bytes.
-enum class Harm { kNone, kCut, kFlip, kRemove, kDiskFull };
+enum class Harm { kNone, kCut, kFlip, kRemove, kEmpty, kDiskFull };
 
 struct Row {
   const char* name;
@@ -45,7 +45,7 @@ struct Row {
   const char* file;
   Harm harm;
   // kCut: bytes kept (0: half the file, below 0: that many bytes off its end); kFlip: the byte
-  // whose bits are all flipped.
+  // whose bits are all flipped. kEmpty leaves the file there with nothing in it.
   long at;
   Play play;
   int exitCode;
@@ -102,6 +102,42 @@ const Row kRows[] = {
     // fails the save, and the slot keeps its last one.
     {"ShotDiskFull",        "Save/Shot/S0.bmp",             Harm::kDiskFull, 5000, Play::kSave, 0, "Error Save file \\save\\shot\\S0.bmp"},
     {"SaveOwnerDiskFull",   "Save/Game/player.ini",         Harm::kDiskFull, 20, Play::kSave,   0, "Error Save file \\save\\game\\player.ini|TPlayer::Save() Failed|TGame::Save(1) Failed"},
+    // Files the game always writes with something in them: an empty one is named, and refuses a
+    // slot as a cut one does.
+    {"NewPlayerEmpty",      "ini/GameInit/player.ini",      Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\player.ini|Cant't open player.ini"},
+    {"NewMagicEmpty",       "ini/GameInit/magic.ini",       Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\magic.ini"},
+    {"NewGameIniEmpty",     "ini/GameInit/game.ini",        Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\game.ini|TGame::LoadState(\\save\\game\\game.ini) Failed"},
+    {"NewGoodsEmpty",       "ini/GameInit/Goods.dat",       Harm::kEmpty,  0, Play::kNewGame,  0, "The File \"Goods.dat\" read error!"},
+    {"NewFileListEmpty",    "ini/GameInit/FileList.ini",    Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\Ini\\GameInit\\FileList.ini|The File \"FileList.ini\" read error!"},
+    {"NewNpcEmpty",         "ini/GameInit/town.npc",        Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\town.npc|TNpcSet::Load(town.npc) Failed"},
+    {"NewObjEmpty",         "ini/GameInit/town.obj",        Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\town.obj|TObjSet::Load(town.obj) Failed"},
+    {"NewGoodsMissing",     "ini/GameInit/Goods.dat",       Harm::kRemove, 0, Play::kNewGame,  0, "Cant't open Goods.dat"},
+    {"SlotPlayerEmpty",     "slot:player.ini",              Harm::kEmpty,  0, Play::kLoadSlot, 0, "Error Load INI file \\Save\\Load\\player.ini|TGame::Load(1) Failed"},
+    {"SlotMagicEmpty",      "slot:magic.ini",               Harm::kEmpty,  0, Play::kLoadSlot, 0, "Error Load INI file \\Save\\Load\\magic.ini|TGame::Load(1) Failed"},
+    {"SlotGameIniEmpty",    "slot:game.ini",                Harm::kEmpty,  0, Play::kLoadSlot, 0, "Error Load INI file \\Save\\Load\\game.ini|TGame::Load(1) Failed"},
+    {"SlotGoodsEmpty",      "slot:Goods.dat",               Harm::kEmpty,  0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
+    {"SlotFileListEmpty",   "slot:FileList.ini",            Harm::kEmpty,  0, Play::kLoadSlot, 0, "The File \"FileList.ini\" read error!|TGame::Load(1) Failed"},
+    // A slot's character and object files and its traps: cut, empty or listed and missing, the
+    // slot is refused; traps may be empty (no trap set).
+    {"SlotNpcCut",          "slot:town.npc",                Harm::kCut,   -1, Play::kLoadSlot, 0, "The File \"town.npc\" read error!|TGame::Load(1) Failed"},
+    {"SlotNpcFlipped",      "slot:town.npc",                Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"town.npc\" read error!|TGame::Load(1) Failed"},
+    {"SlotNpcEmpty",        "slot:town.npc",                Harm::kEmpty,  0, Play::kLoadSlot, 0, "Error Load INI file \\Save\\Load\\town.npc|TGame::Load(1) Failed"},
+    {"SlotNpcMissing",      "slot:town.npc",                Harm::kRemove, 0, Play::kLoadSlot, 0, "The File \"town.npc\" read error!|TGame::Load(1) Failed"},
+    {"SlotObjCut",          "slot:town.obj",                Harm::kCut,   -1, Play::kLoadSlot, 0, "The File \"town.obj\" read error!|TGame::Load(1) Failed"},
+    {"SlotObjEmpty",        "slot:town.obj",                Harm::kEmpty,  0, Play::kLoadSlot, 0, "Error Load INI file \\Save\\Load\\town.obj|TGame::Load(1) Failed"},
+    {"SlotObjMissing",      "slot:town.obj",                Harm::kRemove, 0, Play::kLoadSlot, 0, "The File \"town.obj\" read error!|TGame::Load(1) Failed"},
+    {"SlotFieldNpcCut",     "slot:field.npc",               Harm::kCut,   -1, Play::kLoadSlot, 0, "The File \"field.npc\" read error!|TGame::Load(1) Failed"},
+    {"SlotTrapsCut",        "slot:Traps.ini",               Harm::kCut,   -1, Play::kLoadSlot, 0, "The File \"Traps.ini\" read error!|TGame::Load(1) Failed"},
+    {"SlotTrapsMissing",    "slot:Traps.ini",               Harm::kRemove, 0, Play::kLoadSlot, 0, "The File \"Traps.ini\" read error!|TGame::Load(1) Failed"},
+    {"SlotTrapsEmpty",      "slot:Traps.ini",               Harm::kEmpty,  0, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)"},
+    {"NewTrapsEmpty",       "ini/GameInit/Traps.ini",       Harm::kEmpty,  0, Play::kNewGame,  0, nullptr},
+    // Scripts cut inside a statement: the new game's ends the start, another is named.
+    {"NewGameScriptCut",    "script/common/NewGame.txt",    Harm::kCut,   -3, Play::kStart,    1, "NewGame.txt Load fail !|Game engine init failed"},
+    {"NewGameScriptMissing", "script/common/NewGame.txt",   Harm::kRemove, 0, Play::kStart,    1, "NewGame.txt Load fail !|Game engine init failed"},
+    {"ScriptCut",           "script/map/town/Healer.txt",   Harm::kCut,   -3, Play::kTalk,     0, "Error Load Script file \\script\\map\\town\\Healer.txt"},
+    // A map header whose sizes are not its tile data's (215 x 80 over 40 x 80 tiles).
+    {"MapSizeMismatch",     "Map/town.map",                 Harm::kFlip,  68, Play::kNewGame,  0, "Error Load Map file town.map"},
+    {"SlotMapSizeMismatch", "Map/town.map",                 Harm::kFlip,  68, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
 };
 // clang-format on
 
@@ -149,6 +185,7 @@ std::string Input(Play p) {
 }
 
 std::string Damaged(std::string bytes, const Row& row) {
+  if (row.harm == Harm::kEmpty) return "";
   if (row.harm == Harm::kCut) {
     const long size = static_cast<long>(bytes.size());
     const long keep = row.at == 0 ? size / 2 : row.at > 0 ? std::min(row.at, size) : std::max(0L, size + row.at);
@@ -161,7 +198,7 @@ std::string Damaged(std::string bytes, const Row& row) {
 
 // Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
 // files with their list), its description and its shot. The row's damage is done to its file of
-// the package.
+// the package; a removed file stays listed, as a package names every file it was built with.
 void MakeSlot(const TempDir& root, const Row& row) {
   const std::string slotFile = row.file && std::string(row.file).rfind("slot:", 0) == 0 ? row.file + 5 : "";
   std::vector<writers::PackFile> files;
@@ -170,15 +207,16 @@ void MakeSlot(const TempDir& root, const Row& row) {
     const std::string name = e.path().filename().string();
     if (name == "FileList.ini") continue;
     std::string bytes = root.ReadFile("ini/GameInit/" + name);
+    names.push_back(name);
     if (name == slotFile) {
       if (row.harm == Harm::kRemove) continue;
       bytes = Damaged(bytes, row);
     }
-    names.push_back(name);
     files.emplace_back(name, bytes);
   }
   std::sort(names.begin(), names.end());
-  files.emplace_back("FileList.ini", writers::FileListIni(names));
+  const std::string list = writers::FileListIni(names);
+  files.emplace_back("FileList.ini", slotFile == "FileList.ini" ? Damaged(list, row) : list);
   root.WriteFile("Save/s1/Save1.dat", writers::BuildPack(files));
   root.WriteFile("Save/s1/GameSave.ini", "[State]\r\nWriteTime=12:00:00 01/01/25\r\n\r\n");
   root.WriteFile("Save/Shot/S0.bmp", writers::Bm16File(467, 348, 0xFFFF, std::vector<uint16_t>(467 * 348, 0x4208)));

@@ -39,7 +39,7 @@ TEST(ScriptReaderTest, StatementsOfTexts) {
       {"slash inside a statement is text", "Say \"a/b\" / 2;", {"Say \"a/b\" / 2;"}},
       {"labels are passed over", "@Loop: Add($A,1); @End:Return;", {"Add($A,1);", "Return;"}},
       {"a statement spans lines", "Add\r\n($A,\r\n 2);", {"Add\r\n($A,\r\n 2);"}},
-      {"the last statement needs no ';'", "A; B", {"A;", "B"}},
+      {"a text cut inside its last statement ends before it", "A; B", {"A;"}},
       {"a zero byte ends the text", std::string("A;\0B;", 5), {"A;"}},
       {"bytes of 128 and above are text", "\xB5\x4CSay;", {"\xB5\x4CSay;"}},
       {"an open comment runs to the end", "{ never closed A;", {}},
@@ -47,6 +47,43 @@ TEST(ScriptReaderTest, StatementsOfTexts) {
       {"a long statement goes on as the next one", longRun + ";", {std::string(1023, 'X'), "XXXXXXX;"}},
   };
   for (const LexCase& c : cases) EXPECT_EQ(Statements(c.text), c.statements) << c.what;
+}
+
+// A text cut inside a statement: the file is marked, and nothing from the cut statement on is
+// read, not even through a jump past its start.
+TEST(ScriptReaderTest, ATextEndingInsideAStatementIsCut) {
+  const std::string longRun(1030, 'X');
+  const struct {
+    const char* what;
+    std::string text;
+    int cut;
+  } rows[] = {
+      {"whole", "A;\r\nB;\r\n", 0},
+      {"whole, a comment behind", "A; // done", 0},
+      {"whole, a label behind", "A; @End:", 0},
+      {"nothing", "", 0},
+      {"cut inside the command", "A;\r\nRetu", 1},
+      {"cut before the ';'", "A;\r\nReturn", 1},
+      {"cut in an argument", "Say(\"a", 1},
+      {"a zero byte inside a statement", std::string("A;B\0C;", 7), 1},
+      {"a zero byte behind a statement", std::string("A;\0B", 5), 0},
+      {"a long statement whole", longRun + ";", 0},
+      {"a long statement cut", longRun, 1},
+  };
+  for (const auto& r : rows) {
+    TScriptReader reader;
+    ASSERT_EQ(reader.Load(r.text), 1) << r.what;
+    EXPECT_EQ(reader.IsCut(), r.cut) << r.what;
+  }
+  // A long statement cut: none of its parts is read.
+  EXPECT_EQ(Statements("A;" + longRun), std::vector<std::string>{"A;"});
+  // A jump into the cut statement reads nothing from there.
+  TScriptReader reader;
+  ASSERT_EQ(reader.Load("A; Goto(@B); Say(\"@B: x"), 1);
+  ASSERT_EQ(reader.Find("@B:"), 1);
+  TScriptStatement s;
+  EXPECT_EQ(reader.NextStatement(s), 0);
+  EXPECT_STREQ(s.Text(), "");
 }
 
 TEST(ScriptReaderTest, FindMovesToTheFirstOccurrenceOrStays) {

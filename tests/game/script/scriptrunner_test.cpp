@@ -87,6 +87,20 @@ TEST_F(ScriptRunnerTest, PushOpensAtOnceAndTheStatementsRunInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
+// A file cut inside a statement is named and runs its whole statements only; a whole one after
+// it runs as ever.
+TEST_F(ScriptRunnerTest, ACutFileIsNamedAndRunsUpToItsLastWholeStatement) {
+  Write("script/common/cut.txt", "AddMemo(\"1\"); AddMemo(\"2\");\r\nAddMemo(\"3\"");
+  Script("script/common/next.txt", writers::ScriptText().Line("AddMemo(\"4\");"));
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("cut.txt");
+  gc_ScriptRunner.Push("next.txt");
+  RunToEnd();
+  EXPECT_EQ(Trail(), (std::vector<int>{1, 2, 4}));
+  EXPECT_TRUE(Logged("Error Load Script file \\script\\common\\cut.txt"));
+  EXPECT_FALSE(Logged("Error Load Script file \\script\\common\\next.txt"));
+}
+
 TEST_F(ScriptRunnerTest, FilesRunInTurnEachFromItsDirectoryElseFromCommon) {
   Script("script/one/x.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
   Script("script/two/x.txt", writers::ScriptText().Line("AddMemo(\"2\");"));

@@ -15,6 +15,7 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "engine/sound/music.h"
+#include "game/play/game.h"
 #include "game/script/scriptrunner.h"
 #include "platform/app.h"
 #include "platform/system.h"
@@ -223,9 +224,10 @@ TEST_F(TitleTest, TheStartHandsOverToTitleTextRunningItOnceAndQueuingItAgain) {
   EXPECT_FALSE(gc_ScriptRunner.IsBusy());
 }
 
-// The start asks title.txt to read whole before state 6 queues it: a script that ends where a
-// statement would go on, or holds no command the runner knows, would leave state 10 for ever.
-TEST_F(TitleTest, TheStartsScriptMustReadWhole) {
+// The start asks title.txt to read whole before state 6 queues it, and the new game's script
+// before a new game queues it: a script that ends where a statement would go on, or holds no
+// command the runner knows, would leave state 10 for ever or the game without input.
+TEST_F(TitleTest, TheStartsScriptsMustReadWhole) {
   const struct {
     const char* what;
     const char* text;  // null: no file
@@ -240,13 +242,22 @@ TEST_F(TitleTest, TheStartsScriptMustReadWhole) {
       {"cut before its end", "// The program starts here.\r\nReturnToTitle", 0},
       {"no such command", "ReturnToTheTitle;\r\n", 0},
   };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.what);
-    fs::remove(m_root.path() + "/script/common/title.txt");
-    if (r.text) m_root.WriteFile("script/common/title.txt", r.text);
-    ClearDebugLog();
-    EXPECT_EQ(TTitleTextScreen::CheckScript(), r.whole);
-    EXPECT_EQ(DebugLogText().find("title.txt Load fail !") == std::string::npos, r.whole == 1);
+  const struct {
+    const char* file;
+    int (*check)();
+  } scripts[] = {{"title.txt", TTitleTextScreen::CheckScript}, {"NewGame.txt", TGame::CheckNewGameScript}};
+  for (const auto& script : scripts) {
+    const std::string path = std::string("script/common/") + script.file;
+    const std::string kept = m_root.ReadFile(path);
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(script.file) + ": " + r.what);
+      fs::remove(m_root.path() + "/" + path);
+      if (r.text) m_root.WriteFile(path, r.text);
+      ClearDebugLog();
+      EXPECT_EQ(script.check(), r.whole);
+      EXPECT_EQ(DebugLogText().find(std::string(script.file) + " Load fail !") == std::string::npos, r.whole == 1);
+    }
+    m_root.WriteFile(path, kept);
   }
 }
 

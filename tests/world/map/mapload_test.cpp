@@ -67,7 +67,9 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
     void (*change)(writers::MapFile&);
     const char* log;
     bool sizesTaken;
-  } rows[] = {
+  };
+  // clang-format off
+  const Row rows[] = {
       {"an old version", [](writers::MapFile& m) { m.version = "MAP File Ver2.1"; }, "The version of the Map is too old!", true},
       {"another version", [](writers::MapFile& m) { m.version = "MAP File Ver3.0"; }, "The version of the Map is incorrect!", true},
       {"not a map", [](writers::MapFile& m) { m.version = "Map File Ver2.2"; }, "Error Load Map file bad.map", false},
@@ -76,7 +78,13 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
       {"65,536 squared", [](writers::MapFile& m) { m.width = m.height = 65536; }, "Error Load Map file bad.map", false},
       {"negative sizes", [](writers::MapFile& m) { m.width = -1, m.height = -40; }, "Error Load Map file bad.map", false},
       {"no width", [](writers::MapFile& m) { m.width = 0; }, "Error Load Map file bad.map", false},
+      // Sizes over tile data that is not theirs: the tiles would be read on the wrong rows.
+      {"larger than its tiles", [](writers::MapFile& m) { m.width = 6; }, "Error Load Map file bad.map", false},
+      {"200 x 200 over fewer tiles", [](writers::MapFile& m) { m.width = m.height = 200; }, "Error Load Map file bad.map", false},
+      {"1 x 1 over more tiles", [](writers::MapFile& m) { m.width = m.height = 1; }, "Error Load Map file bad.map", false},
+      {"tiles of one byte less", [](writers::MapFile& m) { m.tileBytes = 5 * 6 * 20 - 1; }, "Error Load Map file bad.map", false},
   };
+  // clang-format on
   writers::MapFile good = Small(7, 9);
   good.At(3, 3).flags = 0x80;
   WriteMap("good.map", good);
@@ -100,6 +108,8 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
     EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), r.sizesTaken ? std::make_pair(5, 6) : std::make_pair(7, 9));
     const std::string tiles(reinterpret_cast<const char*>(Map.GetTiles()), 7 * 9 * 20);
     EXPECT_EQ(tiles.find_first_not_of('\0'), std::string::npos);
+    // The slot check refuses it as well.
+    EXPECT_EQ(Map::CheckFile("bad.map"), 0);
   }
   ClearDebugLog();
   EXPECT_EQ(Map.Load("missing.map", 0), 0);
