@@ -12,6 +12,7 @@
 #include "engine/data/paths.h"
 #include "platform/system.h"
 #include "screens/hud/column.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
   if (m_byDir > 7) m_byDir = 0;  // directions index the step tables
   Read(ini, sec, "MapX", 0, m_MapX);
   Read(ini, sec, "MapY", 0, m_MapY);
+  Map.ClampToMap(m_MapX, m_MapY);
   Read(ini, sec, "Action", 0, m_byAction);
   Read(ini, sec, "AIStyle", 5, m_wAIStyle);
   m_byWalkSpeed = WalkSpeedOf(Int(ini, sec, "WalkSpeed", 1));
@@ -106,8 +108,10 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
     uint8_t bytes[64] = {};
     ini.GetHexBytes(sec, "FixedPos", bytes, 64);
     for (int i = 0; i < 8; ++i) {
-      std::memcpy(&m_FixedPos[i].x, bytes + i * 8, 4);
-      std::memcpy(&m_FixedPos[i].y, bytes + i * 8 + 4, 4);
+      TMapPoint& p = m_FixedPos[i];
+      std::memcpy(&p.x, bytes + i * 8, 4);
+      std::memcpy(&p.y, bytes + i * 8 + 4, 4);
+      if (p.x) Map.ClampToMap(p.x, p.y);
     }
   }
   if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 0, 255, 0);
@@ -187,6 +191,7 @@ void TNpc::LoadSpawner(const TIniFile& ini, const char* sec) {
   if (m_byDir > 7) m_byDir = 0;
   m_MapX = static_cast<int16_t>(Int(ini, sec, "MapX", 0));
   m_MapY = static_cast<int16_t>(Int(ini, sec, "MapY", 0));
+  Map.ClampToMap(m_MapX, m_MapY);
   Str(ini, sec, "DeathScript", "", m_szDeathScript);
   Str(ini, sec, "BodyIni", "", m_szBodyIni);
   Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);

@@ -8,12 +8,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/data/inifile.h"
+#include "engine/data/lzo.h"
+#include "engine/data/pack.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "platform/files.h"
+#include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/ini_writer.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/pack_writer.h"
 
@@ -25,15 +35,19 @@ namespace fs = std::filesystem;
 
 // What the program is given to do.
 enum class Play {
-  kStart,     // starts and shows the title
-  kNewGame,   // New Game on the title, then a while in the town (a dart thrown)
-  kLoadSlot,  // Load on the title, then L: slot 1, a game saved as it begins
-  kTalk,      // New Game, then a run to the doctor and his talk
-  kLevelUp,   // New Game, then the ice ring cast at the bandits until the hero gains a level
-  kMovie,     // the title's team button, which plays the team's movie
+  kStart,         // starts and shows the title
+  kNewGame,       // New Game on the title, then a while in the town (a dart thrown)
+  kLoadSlot,      // Load on the title, then L: slot 1, a game saved as it begins
+  kTalk,          // New Game, then a run to the doctor and his talk
+  kLevelUp,       // New Game, then the ice ring cast at the bandits until the hero gains a level
+  kMovie,         // the title's team button, which plays the team's movie
+  kNewGameSave,   // New Game, a while in the town, then saved into slot 1
+  kLoadSlotSave,  // slot 1 loaded as kLoadSlot does, then saved into it again
 };
 
-enum class Harm { kNone, kCut, kFlip, kRemove };
+// kSet: INI keys of the file given new values; kPoke: a 32-bit little-endian number written over
+// the file's bytes.
+enum class Harm { kNone, kCut, kFlip, kRemove, kSet, kPoke };
 
 struct Row {
   const char* name;
@@ -47,6 +61,12 @@ struct Row {
   int exitCode;
   // Texts debug.txt holds ("|" between two of them); null for a kind whose reader stays silent.
   const char* logged;
+  // kSet: the keys, "Section/Key=value" with "|" between two; kPoke: the number, written at byte
+  // `at`.
+  const char* values = nullptr;
+  // After a play that saves: numbers of the files saved in slot 1 and the ranges they must lie
+  // in, "file:Section/Key=lo..hi" with "|" between two.
+  const char* saved = nullptr;
 };
 
 // clang-format off
@@ -88,6 +108,16 @@ const Row kRows[] = {
     {"ShadowCut",           "Gfx/Character/hero_stand.shd", Harm::kCut,    0, Play::kNewGame,  0, "Error Load SHD file \\Gfx\\Character\\hero_stand.shd"},
     {"SoundCut",            "sound/whoosh.wav",             Harm::kCut,    0, Play::kNewGame,  0, "Error Load WAV file \\sound\\whoosh.wav"},
     {"FontCut",             "font/HZK16.FNT",               Harm::kCut,    0, Play::kStart,    1, "HZK16.FNT Load fail !|Game engine init failed"},
+    // Positions far off the map are held to it as they are read, without a word: the hero stands
+    // on its edge, the frames run, and the saved slot keeps the positions held.
+    {"NewHeroFarOff",       "ini/GameInit/player.ini",      Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
+     "Init/MapX=2147483647|Init/MapY=2147483647", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=79..79"},
+    {"SlotHeroFarOff",      "slot:player.ini",              Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Init/MapX=2147483647|Init/MapY=-2147483648", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=0..0"},
+    {"SlotNpcFarOff",       "slot:town.npc",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "NPC000/MapX=-2147483648|NPC000/MapY=2147483647", "town.npc:NPC000/MapX=0..0|town.npc:NPC000/MapY=79..79"},
+    {"SlotObjFarOff",       "slot:town.obj",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "OBJ000/MapX=2147483647|OBJ000/MapY=2147483647", "town.obj:OBJ000/MapX=39..39|town.obj:OBJ000/MapY=79..79"},
     // Pictures, run-length images, music and movies fail without a word.
     {"PictureCut",          "Gfx/ui/title/title.bmp",       Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"Bm16Cut",             "Gfx/ui/Progress/Loading1.bm16", Harm::kCut,   0, Play::kNewGame,  0, nullptr},
@@ -106,6 +136,8 @@ int Frames(Play p) {
     case Play::kTalk: return 440;
     case Play::kLevelUp: return 1200;
     case Play::kMovie: return 120;
+    case Play::kNewGameSave: return 320;
+    case Play::kLoadSlotSave: return 220;
   }
   return 0;
 }
@@ -134,8 +166,60 @@ std::string Input(Play p) {
       return s;
     }
     case Play::kMovie: return "10 move 648 492\n12 button down left\n13 button up left\n";
+    case Play::kNewGameSave: return Input(Play::kNewGame) + sample_save::SaveFrom(200);
+    case Play::kLoadSlotSave: return Input(Play::kLoadSlot) + sample_save::SaveFrom(120);
   }
   return "";
+}
+
+bool LoadsSlot(Play p) { return p == Play::kLoadSlot || p == Play::kLoadSlotSave; }
+
+// The parts of a text between its "|".
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t bar = std::min(text.find('|', at), text.size());
+    parts.push_back(text.substr(at, bar - at));
+    at = bar + 1;
+  }
+  return parts;
+}
+
+// INI text with "Section/Key=value" set: the key's line replaced, or added first in its section
+// (the section added at the end when missing).
+std::string SetKeys(std::string text, const std::string& keys) {
+  for (const std::string& k : Parts(keys)) {
+    const size_t slash = k.find('/'), eq = k.find('=');
+    const std::string section = "[" + k.substr(0, slash) + "]\r\n", key = k.substr(slash + 1, eq - slash - 1);
+    size_t at = text.find(section);
+    if (at == std::string::npos) {
+      text += section;
+      at = text.size() - section.size();
+    }
+    at += section.size();
+    const size_t end = std::min(text.find("\r\n[", at), text.size());
+    size_t line = at;
+    while (line < end && text.compare(line, key.size() + 1, key + "=") != 0) line = text.find("\r\n", line) + 2;
+    const std::string entry = k.substr(slash + 1) + "\r\n";
+    if (line < end)
+      text.replace(line, text.find("\r\n", line) + 2 - line, entry);
+    else
+      text.insert(at, entry);
+  }
+  return text;
+}
+
+// The text of an INI file, plain or LZPK.
+std::string IniText(const std::string& bytes, bool* packed) {
+  *packed = bytes.size() >= 12 && bytes.compare(0, 4, "LZPK") == 0;
+  if (!*packed) return bytes;
+  uint32_t n = 0, size = 0;
+  std::memcpy(&n, bytes.data() + 4, 4);
+  std::memcpy(&size, bytes.data() + 8, 4);
+  std::string text(size, '\0');
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data()) + 12;
+  if (!LzoDecompress(in, n, reinterpret_cast<uint8_t*>(text.data()), size, size)) return "";
+  return text;
 }
 
 std::string Damaged(std::string bytes, const Row& row) {
@@ -145,8 +229,47 @@ std::string Damaged(std::string bytes, const Row& row) {
     bytes.resize(static_cast<size_t>(keep));
   } else if (row.harm == Harm::kFlip && row.at >= 0 && static_cast<size_t>(row.at) < bytes.size()) {
     bytes[static_cast<size_t>(row.at)] = static_cast<char>(~bytes[static_cast<size_t>(row.at)]);
+  } else if (row.harm == Harm::kSet) {
+    bool packed = false;
+    const std::string text = SetKeys(IniText(bytes, &packed), row.values);
+    bytes = packed ? writers::Lzpk(text) : text;
+  } else if (row.harm == Harm::kPoke && row.at >= 0 && static_cast<size_t>(row.at) + 4 <= bytes.size()) {
+    const uint32_t v = static_cast<uint32_t>(std::stoll(row.values));
+    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(row.at) + i] = static_cast<char>(v >> (8 * i));
   }
   return bytes;
+}
+
+// What of the row's saved ranges slot 1 of the run's root breaks: one line each, empty when all
+// hold. The game's own package reader unpacks the slot; the engine's paths are global, so one
+// row at a time.
+std::string SavedOutOfRange(const TempDir& root, const Row& row) {
+  static std::mutex engine;
+  std::lock_guard<std::mutex> lock(engine);
+  SetRootPath(root.path() + "\\game");
+  SetDataDir("\\");
+  gc_PackSet.Reset();
+  std::string problems;
+  const bool unpacked = ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Check") == 1;
+  if (!unpacked) problems = "slot 1 was not saved\n";
+  for (const std::string& e : unpacked ? Parts(row.saved) : std::vector<std::string>()) {
+    const size_t colon = e.find(':'), slash = e.find('/'), eq = e.find('='), dots = e.find("..");
+    const std::string file = e.substr(0, colon), section = e.substr(colon + 1, slash - colon - 1),
+                      key = e.substr(slash + 1, eq - slash - 1);
+    const long long lo = std::stoll(e.substr(eq + 1, dots - eq - 1)), hi = std::stoll(e.substr(dots + 2));
+    TIniFile ini;
+    char value[32] = "";
+    if (!ini.LoadPacked(("\\Save\\Check\\" + file).c_str()) || !ini.Lookup(section.c_str(), key.c_str(), value, 32)) {
+      problems += e + ": missing\n";
+      continue;
+    }
+    const long long v = std::stoll(value);
+    if (v < lo || v > hi) problems += e + ": saved as " + value + "\n";
+  }
+  gc_PackSet.Reset();
+  SetDataDir("\\");
+  plat::SetRootDir("");
+  return problems;
 }
 
 // Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
@@ -178,6 +301,7 @@ struct Outcome {
   RunResult run;
   std::string log;
   bool packageKept = true;
+  std::string outOfRange;  // what SavedOutOfRange found
 };
 
 Outcome RunRow(const TempDir& sample, const Row& row) {
@@ -190,7 +314,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
     else if (row.harm != Harm::kNone)
       root.WriteFile(row.file, Damaged(root.ReadFile(row.file), row));
   }
-  if (row.play == Play::kLoadSlot) MakeSlot(root, row);
+  if (LoadsSlot(row.play)) MakeSlot(root, row);
   const std::string package = row.play == Play::kLoadSlot ? root.ReadFile("Save/s1/Save1.dat") : "";
   root.WriteFile("input.txt", Input(row.play));
   Outcome o;
@@ -202,6 +326,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
                      90);
   o.log = root.ReadFile("debug.txt");
   if (row.play == Play::kLoadSlot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
+  if (row.saved) o.outOfRange = SavedOutOfRange(root, row);
   return o;
 }
 
@@ -242,6 +367,7 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
         EXPECT_EQ(o.log.find(failed), std::string::npos) << failed << "\n" << o.log;
       }
     }
+    EXPECT_EQ(o.outOfRange, "") << o.log;
     if (row.play == Play::kLoadSlot) {
       EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
       // A refused slot is refused before the world is cleared: no map was loaded.
