@@ -71,7 +71,7 @@ TEST_F(NpcFileTest, RecordsComeBackFromWhatSaveWrites) {
        nullptr,
        {{"AttackSpeed", "1"}},
        [](const TNpc& n) { EXPECT_EQ(n.m_wAttackSpeed, 500); }},
-      // Taken as signed 16-bit numbers, then held to the 20 x 40 map.
+      // Held to the 20 x 40 map.
       {"a spawner with a negative MapX",
        NpcRecord("s", 7, -5, 70000)
            .Key("Creature1", "wolf.ini")

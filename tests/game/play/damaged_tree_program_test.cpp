@@ -45,7 +45,7 @@ enum class Play {
   kLoadSlotSave,  // slot 1 loaded as kLoadSlot does, then saved into it again
 };
 
-// kSet: INI keys of the file given new values; kPoke: a 32-bit little-endian number written over
+// kSet: INI keys of the file given new values; kPoke: 32-bit little-endian numbers written over
 // the file's bytes.
 enum class Harm { kNone, kCut, kFlip, kRemove, kSet, kPoke };
 
@@ -61,8 +61,7 @@ struct Row {
   int exitCode;
   // Texts debug.txt holds ("|" between two of them); null for a kind whose reader stays silent.
   const char* logged;
-  // kSet: the keys, "Section/Key=value" with "|" between two; kPoke: the number, written at byte
-  // `at`.
+  // kSet: the keys, "Section/Key=value"; kPoke: the numbers, "offset=value"; "|" between two.
   const char* values = nullptr;
   // After a play that saves: numbers of the files saved in slot 1 and the ranges they must lie
   // in, "file:Section/Key=lo..hi" with "|" between two.
@@ -118,6 +117,36 @@ const Row kRows[] = {
      "NPC000/MapX=-2147483648|NPC000/MapY=2147483647", "town.npc:NPC000/MapX=0..0|town.npc:NPC000/MapY=79..79"},
     {"SlotObjFarOff",       "slot:town.obj",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
      "OBJ000/MapX=2147483647|OBJ000/MapY=2147483647", "town.obj:OBJ000/MapX=39..39|town.obj:OBJ000/MapY=79..79"},
+    // Numbers at the ends of 32 bits are held to what their fields and sums take, without a word:
+    // no sum overflows, and the saved slot keeps the numbers held.
+    {"SlotHeroNumbersAtEnds", "slot:player.ini",            Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Init/Life=2147483647|Init/LifeMax=2147483647|Init/Thew=2147483647|Init/ThewMax=2147483647|"
+     "Init/Mana=-2147483648|Init/Attack=2147483647|Init/Defend=-2147483648|Init/Evade=2147483647|"
+     "Init/Level=2147483647|Init/Exp=2147483647|Init/LevelUpExp=2147483647|Init/Money=2147483647|"
+     "Init/MaxArrowNum=2147483647",
+     "player.ini:Init/Life=0..999999999|player.ini:Init/LifeMax=0..999999999|player.ini:Init/Mana=-999999999..0|"
+     "player.ini:Init/Attack=0..999999999|player.ini:Init/Defend=-999999999..0|player.ini:Init/Evade=0..32767|"
+     "player.ini:Init/Level=1..32767|player.ini:Init/Exp=0..999999999|player.ini:Init/MaxArrowNum=0..32767"},
+    {"LevelFileAtEnds",     "ini/level/level-hard.ini",     Harm::kSet,    0, Play::kLevelUp,      0, nullptr,
+     "Level2/LevelUpExp=2147483647|Level2/LifeMax=2147483647|Level2/ThewMax=-2147483648|Level2/Attack=2147483647|"
+     "Level2/Defend=2147483647|Level2/Evade=2147483647"},
+    {"LayoutAtEnds",        "ini/ui/title/NewGameBtn.ini",  Harm::kSet,    0, Play::kStart,        0, nullptr,
+     "Init/Left=2147483647|Init/Top=-2147483648|Init/Width=7440000307|Init/Height=2147483647"},
+    {"TimerAtEnd",          "ini/GameInit/game.ini",        Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
+     "State/Timer=-2147483648|State/TimerEnable=1", "game.ini:State/Timer=0..0"},
+    {"SlotSoundOptionsAtEnds", "slot:game.ini",             Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Option/SoundVolume=-2147483648|Option/MuiscVolume=2147483647",
+     "game.ini:Option/SoundVolume=-10000..0|game.ini:Option/MuiscVolume=-10000..0"},
+    // A boosted bandit's numbers scaled by the boost.
+    {"SlotNpcNumbersAtEnds", "slot:town.npc",               Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "NPC006/SpecialKind=4|NPC006/Attack=2147483647|NPC006/Life=2147483647|NPC006/AttackLevel=32767",
+     "town.npc:NPC006/Attack=0..999999999|town.npc:NPC006/Life=0..999999999|town.npc:NPC006/SpecialKind=4..4"},
+    // However many characters a file claims, the hero keeps his record.
+    {"SlotNpcCountAtEnd",   "slot:town.npc",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Head/Count=2147483647", "player.ini:Init/Kind=3..3|town.npc:Head/Count=0..198"},
+    // The hero's sprite: its width and height (bytes 68 and 72), its anchor (92) and base (100).
+    {"SpriteHeaderAtEnds",  "Gfx/Character/hero_stand.mpc", Harm::kPoke,   0, Play::kNewGame,      0, nullptr,
+     "68=2147483647|72=2147483647|92=2147483648|100=0"},
     // Pictures, run-length images, music and movies fail without a word.
     {"PictureCut",          "Gfx/ui/title/title.bmp",       Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"Bm16Cut",             "Gfx/ui/Progress/Loading1.bm16", Harm::kCut,   0, Play::kNewGame,  0, nullptr},
@@ -233,9 +262,12 @@ std::string Damaged(std::string bytes, const Row& row) {
     bool packed = false;
     const std::string text = SetKeys(IniText(bytes, &packed), row.values);
     bytes = packed ? writers::Lzpk(text) : text;
-  } else if (row.harm == Harm::kPoke && row.at >= 0 && static_cast<size_t>(row.at) + 4 <= bytes.size()) {
-    const uint32_t v = static_cast<uint32_t>(std::stoll(row.values));
-    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(row.at) + i] = static_cast<char>(v >> (8 * i));
+  } else if (row.harm == Harm::kPoke) {
+    for (const std::string& poke : Parts(row.values)) {
+      const size_t at = std::stoul(poke), eq = poke.find('=');
+      const uint32_t v = static_cast<uint32_t>(std::stoll(poke.substr(eq + 1)));
+      for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    }
   }
   return bytes;
 }
