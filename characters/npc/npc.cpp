@@ -150,7 +150,10 @@ int PlayerWeaponAttack(int32_t* attack) {
 }  // namespace
 
 void TNpc::BoostNumbers(TNpcData& d, int on) {
-  const auto scale = [on](int32_t v) { return on ? v * 120 / 100 : v * 100 / 120; };
+  const auto scale = [on](int32_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(on ? int64_t{v} * 120 / 100 : int64_t{v} * 100 / 120, INT32_MIN, INT32_MAX));
+  };
   int32_t weapon = 0;
   if (d.m_byKind == 3 && PlayerWeaponAttack(&weapon)) {
     d.m_Attack[0].nAttack = scale(d.m_Attack[0].nAttack - weapon) + weapon;

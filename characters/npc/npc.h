@@ -176,6 +176,9 @@ struct TNpcData {
 class TNpc : public TNpcData {
  public:
   static constexpr int kCount = 200;  // records 1 to 199 hold characters
+  // The most a record's life, thew, mana, attack, defence or experience is read as (less for the
+  // negative end): two of them still sum within 32 bits.
+  static constexpr int32_t kNumberMax = 999999999;
 
   TNpc() { Init(0); }
   // Only its own memory: the character set takes every character off the map and gives its

@@ -9,9 +9,11 @@
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "platform/system.h"
 #include "screens/hud/column.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -20,10 +22,15 @@ int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t d
   ini.GetInt(section, key, def, &v);
   return v;
 }
-// Integers are kept at the width of their field.
+// Integers are held to the range of their field.
 template <class T>
 void Read(const TIniFile& ini, const char* section, const char* key, int32_t def, T& field) {
-  field = static_cast<T>(Int(ini, section, key, def));
+  ReadIniIntIn(ini, section, key, def, field);
+}
+// The record's life, thew, mana, attack, defence and experience: two of them, or one and a
+// step of its size, still sum within 32 bits.
+void ReadNumber(const TIniFile& ini, const char* section, const char* key, int32_t def, int32_t& field) {
+  ReadIniIntIn(ini, section, key, def, field, -TNpc::kNumberMax, TNpc::kNumberMax);
 }
 void Str(const TIniFile& ini, const char* section, const char* key, const char* def, char (&out)[32]) {
   const std::string d = def;  // def may be out itself
@@ -76,6 +83,7 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
   if (m_byDir > 7) m_byDir = 0;  // directions index the step tables
   Read(ini, sec, "MapX", 0, m_MapX);
   Read(ini, sec, "MapY", 0, m_MapY);
+  Map.ClampToMap(m_MapX, m_MapY);
   Read(ini, sec, "Action", 0, m_byAction);
   Read(ini, sec, "AIStyle", 5, m_wAIStyle);
   m_byWalkSpeed = WalkSpeedOf(Int(ini, sec, "WalkSpeed", 1));
@@ -83,16 +91,16 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
   Read(ini, sec, "DialogRadius", 1, m_byDialogRadius);
   Str(ini, sec, "ScriptFile", "", m_szScriptFile);
   Read(ini, sec, "LightColor", 0, m_byLightColor);
-  if (m_byKind == 3) gc_Player.m_sPlayerState = static_cast<int16_t>(Int(ini, sec, "PlayerState", 0));
+  if (m_byKind == 3) Read(ini, sec, "PlayerState", 0, gc_Player.m_sPlayerState);
   if (IsGroupKind(m_byKind)) {
-    Read(ini, sec, "Mana", 100, m_nMana);
+    ReadNumber(ini, sec, "Mana", 100, m_nMana);
     Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
     Str(ini, sec, "DeathScript", "", m_szDeathScript);
   }
   Read(ini, sec, "FaceIcon", 0, m_byFaceIcon);
-  Read(ini, sec, "Life", 100, m_nLife);
-  Read(ini, sec, "LifeMax", 100, m_nLifeMax);
-  Read(ini, sec, "Defend", 10, m_nDefend);
+  ReadNumber(ini, sec, "Life", 100, m_nLife);
+  ReadNumber(ini, sec, "LifeMax", 100, m_nLifeMax);
+  ReadNumber(ini, sec, "Defend", 10, m_nDefend);
   if (IsOdd(m_byKind)) ReadCombatKeys(ini, sec);
   if (m_byKind == 4) {
     Str(ini, sec, "BodyIni", "", m_szBodyIni);
@@ -106,8 +114,10 @@ void TNpc::Load(const TIniFile& ini, const char* sec) {
     uint8_t bytes[64] = {};
     ini.GetHexBytes(sec, "FixedPos", bytes, 64);
     for (int i = 0; i < 8; ++i) {
-      std::memcpy(&m_FixedPos[i].x, bytes + i * 8, 4);
-      std::memcpy(&m_FixedPos[i].y, bytes + i * 8 + 4, 4);
+      TMapPoint& p = m_FixedPos[i];
+      std::memcpy(&p.x, bytes + i * 8, 4);
+      std::memcpy(&p.y, bytes + i * 8 + 4, 4);
+      if (p.x) Map.ClampToMap(p.x, p.y);
     }
   }
   if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 0, 255, 0);
@@ -120,11 +130,11 @@ void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
   Read(ini, sec, "State", 0, m_byState);
   Read(ini, sec, "Relation", 0, m_byRelation);
   m_wAttackSpeed = SpeedUnits(Int(ini, sec, "AttackSpeed", 0));
-  Read(ini, sec, "Thew", 100, m_nThew);
-  Read(ini, sec, "ThewMax", 100, m_nThewMax);
-  Read(ini, sec, "Mana", 100, m_nMana);
-  Read(ini, sec, "ManaMax", 100, m_nManaMax);
-  Read(ini, sec, "Attack", 10, m_nAttack);
+  ReadNumber(ini, sec, "Thew", 100, m_nThew);
+  ReadNumber(ini, sec, "ThewMax", 100, m_nThewMax);
+  ReadNumber(ini, sec, "Mana", 100, m_nMana);
+  ReadNumber(ini, sec, "ManaMax", 100, m_nManaMax);
+  ReadNumber(ini, sec, "Attack", 10, m_nAttack);
   Read(ini, sec, "Evade", 10, m_sEvade);
   Read(ini, sec, "DefendIce", 0, m_byDefendIce);
   Read(ini, sec, "DefendFire", 0, m_byDefendFire);
@@ -134,8 +144,8 @@ void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
   Read(ini, sec, "DefendNormalSub", 0, m_byDefendNormalSub);
   Read(ini, sec, "DefendSpecialSub", 0, m_wDefendSpecialSub);
   Read(ini, sec, "AttackType", 0, m_byAttackType);
-  Read(ini, sec, "Exp", 10, m_nExp);
-  Read(ini, sec, "LevelUpExp", 100, m_nLevelUpExp);
+  ReadNumber(ini, sec, "Exp", 10, m_nExp);
+  ReadNumber(ini, sec, "LevelUpExp", 100, m_nLevelUpExp);
   Read(ini, sec, "Level", 10, m_sLevel);
   Read(ini, sec, "AttackLevel", 1, m_sAttackLevel);
   Read(ini, sec, "Lum", 0, m_byLum);
@@ -185,15 +195,16 @@ void TNpc::LoadSpawner(const TIniFile& ini, const char* sec) {
   Str(ini, sec, "NpcIni", "", m_szNpcIni);
   Read(ini, sec, "Dir", 0, m_byDir);
   if (m_byDir > 7) m_byDir = 0;
-  m_MapX = static_cast<int16_t>(Int(ini, sec, "MapX", 0));
-  m_MapY = static_cast<int16_t>(Int(ini, sec, "MapY", 0));
+  Read(ini, sec, "MapX", 0, m_MapX);
+  Read(ini, sec, "MapY", 0, m_MapY);
+  Map.ClampToMap(m_MapX, m_MapY);
   Str(ini, sec, "DeathScript", "", m_szDeathScript);
   Str(ini, sec, "BodyIni", "", m_szBodyIni);
   Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
-  Read(ini, sec, "Life", 100, m_nLife);
-  Read(ini, sec, "LifeMax", 100, m_nLifeMax);
-  Read(ini, sec, "Defend", 10, m_nDefend);
-  Read(ini, sec, "Exp", 10, m_nExp);
+  ReadNumber(ini, sec, "Life", 100, m_nLife);
+  ReadNumber(ini, sec, "LifeMax", 100, m_nLifeMax);
+  ReadNumber(ini, sec, "Defend", 10, m_nDefend);
+  ReadNumber(ini, sec, "Exp", 10, m_nExp);
   Read(ini, sec, "Goods", 0, m_sGoods);
   Read(ini, sec, "Lum", 0, m_byLum);
   Read(ini, sec, "AttackLevel", 1, m_sAttackLevel);
@@ -419,10 +430,10 @@ void TNpc::SetLevel(int level) {
   if (!ini.Load("level-npc.ini")) return;
   m_sLevel = static_cast<int16_t>(level);
   const std::string sec = Key("Level%d", level);
-  Read(ini, sec.c_str(), "Exp", 10, m_nExp);
-  Read(ini, sec.c_str(), "Life", 100, m_nLife);
-  Read(ini, sec.c_str(), "Attack", 10, m_nAttack);
-  Read(ini, sec.c_str(), "Defend", 10, m_nDefend);
+  ReadNumber(ini, sec.c_str(), "Exp", 10, m_nExp);
+  ReadNumber(ini, sec.c_str(), "Life", 100, m_nLife);
+  ReadNumber(ini, sec.c_str(), "Attack", 10, m_nAttack);
+  ReadNumber(ini, sec.c_str(), "Defend", 10, m_nDefend);
   Read(ini, sec.c_str(), "Evade", 10, m_sEvade);
   m_nLifeMax = m_nLife;
   LoadAttackSet(m_szAttackSetFile, 0);

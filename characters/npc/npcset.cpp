@@ -7,6 +7,7 @@
 #include "characters/npc/npctemplate.h"
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/shell/debuglog.h"
 #include "world/map/map.h"
 
@@ -16,11 +17,8 @@ namespace {
 
 void SectionName(char (&out)[16], int i) { std::snprintf(out, sizeof(out), "NPC%03d", i); }
 
-int32_t CountOf(const TIniFile& ini) {
-  int32_t count = 0;
-  ini.GetInt("Head", "Count", 0, &count);
-  return count;
-}
+// However many sections a file claims, one record stays free for the player's own character.
+int32_t CountOf(const TIniFile& ini) { return IniIntIn(ini, "Head", "Count", 0, 0, TNpc::kCount - 2); }
 
 bool Kept(const TNpc& n) { return n.m_byKind == 3 || n.m_byKind == 5; }
 

@@ -11,6 +11,7 @@
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "engine/resources/rle16.h"
@@ -124,25 +125,25 @@ void TPlayer::Load(const char* file) {
   m_nAddBlood = Int(ini, "AddBlood", 0);
   // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
   m_sAddBloodStep = static_cast<int16_t>(Checked(Int(ini, "AddBloodStep", 2), 1, INT16_MAX, 2));
-  m_sPlayerState = static_cast<int16_t>(Int(ini, "PlayerState", 0));
-  m_sPlayerStateBak = static_cast<int16_t>(Int(ini, "PlayerStateBak", 0));
-  m_sPartChanged = static_cast<int16_t>(Int(ini, "PartChanged", 0));
+  ReadIniIntIn(ini, kSection, "PlayerState", 0, m_sPlayerState);
+  ReadIniIntIn(ini, kSection, "PlayerStateBak", 0, m_sPlayerStateBak);
+  ReadIniIntIn(ini, kSection, "PartChanged", 0, m_sPartChanged);
   m_bAlwaysAttack = Int(ini, "AlwaysAttack", 0);
   SetRunMode(Int(ini, "RunMode", 0));
   m_sWeapon = static_cast<int16_t>(Checked(Int(ini, "EquipAttack", 0), 0, 3, 0));
   gc_GuiBottom.SetWeapon(0);
   gc_GuiBottom.SetWeapon(m_sWeapon);
   m_nArrowNum = Int(ini, "ArrowNum", 0);
-  m_sMaxArrowNum = static_cast<int16_t>(Int(ini, "MaxArrowNum", 50));
+  ReadIniIntIn(ini, kSection, "MaxArrowNum", 50, m_sMaxArrowNum);
   m_nExpPrevUp = Int(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
   SelectMagic(CheckedMagic(Int(ini, "Magic", 0)), 1);
   ini.GetString(kSection, "LevelIni", "level-hard.ini", m_szLevelIni, sizeof(m_szLevelIni));
   char defImg[32] = {};
   ini.GetString(kSection, "DefImgFile", "", defImg, sizeof(defImg));
   if (defImg[0]) std::memcpy(m_szDefImgFile, defImg, sizeof(defImg));
-  m_sSkills = static_cast<int16_t>(Int(ini, "Skill", 0));
+  ReadIniIntIn(ini, kSection, "Skill", 0, m_sSkills);
   m_nSkillsBak = m_sSkills;
-  m_sUseingGoods = static_cast<int16_t>(Int(ini, "UseingGoods", 0));
+  ReadIniIntIn(ini, kSection, "UseingGoods", 0, m_sUseingGoods);
   for (int i = 0; i < kSkills; ++i)
     m_bySkill[i] = static_cast<uint8_t>(Checked(Int(ini, SkillKey(i).c_str(), 0), 0, 5, 0));
   m_nMoney = 0;

@@ -12,6 +12,7 @@
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
@@ -86,15 +87,19 @@ void TPlayer::SetLevel(int level) {
   r->m_sLevel = static_cast<int16_t>(level);
   const std::string sec = LevelSection(level);
   const char* s = sec.c_str();
-  r->m_nLevelUpExp += Int(ini, s, "LevelUpExp", 0);
-  r->m_nLifeMax += Int(ini, s, "LifeMax", 100);
-  r->m_nThewMax += Int(ini, s, "ThewMax", 100);
-  r->m_nManaMax += Int(ini, s, "ManaMax", 100);
-  const int32_t attack = Int(ini, s, "Attack", 10);
-  r->m_Attack[0].nAttack += attack;
-  r->m_nAttack += attack;
-  r->m_nDefend += Int(ini, s, "Defend", 10);
-  r->m_sEvade = static_cast<int16_t>(r->m_sEvade + Int(ini, s, "Evade", 10));
+  // A level's steps are held as the record's own numbers are, and the sums stop at the ends.
+  const auto step = [&ini, s](const char* key, int32_t def) {
+    return IniIntIn(ini, s, key, def, -TNpc::kNumberMax, TNpc::kNumberMax);
+  };
+  r->m_nLevelUpExp = HeldSum(r->m_nLevelUpExp, step("LevelUpExp", 0));
+  r->m_nLifeMax = HeldSum(r->m_nLifeMax, step("LifeMax", 100));
+  r->m_nThewMax = HeldSum(r->m_nThewMax, step("ThewMax", 100));
+  r->m_nManaMax = HeldSum(r->m_nManaMax, step("ManaMax", 100));
+  const int32_t attack = step("Attack", 10);
+  r->m_Attack[0].nAttack = HeldSum(r->m_Attack[0].nAttack, attack);
+  r->m_nAttack = HeldSum(r->m_nAttack, attack);
+  r->m_nDefend = HeldSum(r->m_nDefend, step("Defend", 10));
+  r->m_sEvade = HeldSum(r->m_sEvade, step("Evade", 10));
   r->m_nLife = r->m_nLifeMax;
   r->m_nThew = r->m_nThewMax;
   r->m_nMana = r->m_nManaMax;

@@ -1,5 +1,7 @@
 #include "engine/resources/mpc.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/data/datafile.h"
@@ -34,15 +36,15 @@ constexpr VariantTint kVariants[4] = {{255, 1, 1, false}, {0, 255, 0, false}, {5
 
 TMpcHeader ReadMpcHeader(const uint8_t* b) {
   TMpcHeader h;
-  h.width = Le32(b + 68);
-  h.height = Le32(b + 72);
+  h.width = std::min(Le32(b + 68), kMpcSideMax);
+  h.height = std::min(Le32(b + 72), kMpcSideMax);
   h.frames = Le32(b + 76);
   h.directions = Le32(b + 80);
   h.colours = Le32(b + 84);
   h.interval = Le32(b + 88);
-  h.anchor = static_cast<int32_t>(Le32(b + 92));
+  h.anchor = std::clamp(static_cast<int32_t>(Le32(b + 92)), INT16_MIN, INT16_MAX);
   h.flags = Le32(b + 96);
-  h.base = Le32(b + 100);
+  h.base = std::min(Le32(b + 100), kMpcSideMax);
   for (int i = 0; i < 4; ++i) h.box[i] = Le32(b + 104 + 4 * i);
   return h;
 }
@@ -230,6 +232,7 @@ int TMpc::GetFrameRise(int frame) {
   LoadFile();
   int32_t w, h;
   if (!FrameSize(frame, &w, &h)) return 0;
+  h = std::clamp(h, 0, static_cast<int32_t>(kMpcSideMax));
   return static_cast<int>(int64_t{h} - m_Head.anchor - 32);
 }
 

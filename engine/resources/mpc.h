@@ -30,10 +30,14 @@ struct TMpcHeader {
   uint32_t box[4] = {0, 0, 0, 0};
 };
 
+// The most a sprite's width, height, base or frame height is taken as (its anchor is held to 16
+// signed bits): what it adds to a screen position stays far inside 32 bits.
+constexpr uint32_t kMpcSideMax = 65535;
+
 constexpr uint32_t kMpcHeaderBytes = 128;
 constexpr uint32_t kMpcAlphaRuns = 2;
 
-// The header values of 128 header bytes (no checks).
+// The header values of 128 header bytes (no checks but the ranges above).
 TMpcHeader ReadMpcHeader(const uint8_t* bytes);
 
 // What TMpc and TImg share: the stored name, the file image and the places in it, the header

@@ -1,6 +1,7 @@
 #include "engine/shell/option.h"
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/display/blit.h"
 #include "engine/display/draw16.h"
 #include "engine/effects/weather.h"
@@ -37,6 +38,7 @@ int16_t TOption::MapTimeColorB = 0;
 namespace {
 
 constexpr const char kSection[] = "Option";
+constexpr int kVolumeMin = -10000;
 
 const TOptionHooks& Hooks() { return g_GameLayers.options; }
 
@@ -106,12 +108,13 @@ int TOption::Load(const char* file) {
   DynamicLoad = ReadInt(ini, "DynamicLoad", 1);
   FillBackBuf = ReadInt(ini, "FillBackBuf", 1);
   AutoSkipFrm = ReadInt(ini, "AutoSkipFrm", 1);
-  SetMusicVolume(ReadInt(ini, "MuiscVolume", 0));
-  SoundVolume = ReadInt(ini, "SoundVolume", 0);
+  // Volumes are hundredths of a decibel from silence up to full, as the sound buffers take them.
+  SetMusicVolume(IniIntIn(ini, kSection, "MuiscVolume", 0, kVolumeMin, 0));
+  SoundVolume = IniIntIn(ini, kSection, "SoundVolume", 0, kVolumeMin, 0);
   SetShowPeopleBoard(ReadInt(ini, "ShowPeopleBoard", 1));
   const int skip = ReadInt(ini, "SkipFrameNum", 0);
   if (skip >= 0 && skip <= 3) h.setSkipTarget(skip);
-  SetMapSutar(static_cast<int16_t>(ReadInt(ini, "MapSutar", 0)));
+  SetMapSutar(static_cast<int16_t>(IniIntIn(ini, kSection, "MapSutar", 0, INT16_MIN, INT16_MAX)));
   ShowFog = ReadInt(ini, "ShowFog", 2);
   ShowLight = ReadInt(ini, "ShowLight", 0);
   ShowEffect = ReadInt(ini, "ShowEffect", 1);
@@ -120,9 +123,9 @@ int TOption::Load(const char* file) {
   SetFadeLum(ReadInt(ini, "FadeLum", 31));
   const int mapTime = ReadInt(ini, "MapTime", 0);
   if (mapTime != -1) h.setMapTime(mapTime);
-  MapTimeColorR = static_cast<int16_t>(ReadInt(ini, "MapTimeColorR", 0));
-  MapTimeColorG = static_cast<int16_t>(ReadInt(ini, "MapTimeColorG", 0));
-  MapTimeColorB = static_cast<int16_t>(ReadInt(ini, "MapTimeColorB", 0));
+  ReadIniIntIn(ini, kSection, "MapTimeColorR", 0, MapTimeColorR);
+  ReadIniIntIn(ini, kSection, "MapTimeColorG", 0, MapTimeColorG);
+  ReadIniIntIn(ini, kSection, "MapTimeColorB", 0, MapTimeColorB);
   if (MapTimeColorR || MapTimeColorG || MapTimeColorB)
     h.setTimeColor(MapTimeColorR, MapTimeColorG, MapTimeColorB);
   ini.Close();

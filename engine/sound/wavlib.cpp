@@ -1,5 +1,7 @@
 #include "engine/sound/wavlib.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -153,8 +155,10 @@ int TWav::FindVoice() {
 
 int TWav::Play(int loop, int pan, int volume) {
   if (!TOption::SoundEffect) return kNoVoice;
-  const int v = volume + TOption::SoundVolume;
-  if (v < -2500) return kNoVoice;
+  // A position far off the camera gives the lowest volume: the sum is taken wide.
+  const int64_t wide = int64_t{volume} + TOption::SoundVolume;
+  if (wide < -2500) return kNoVoice;
+  const int v = static_cast<int>(std::min<int64_t>(wide, INT32_MAX));
   const int voice = FindVoice();
   if (voice == 3 || !m_lpBuffer[0] || !Voice(voice)) return kNoVoice;
   TSoundBuffer b = m_lpBuffer[voice];

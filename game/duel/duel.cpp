@@ -10,6 +10,7 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
@@ -351,9 +352,7 @@ void TsDuel::LoadData() {
     const std::string s = "Knight" + std::to_string(i);
     KnightRecord& r = g_Knights[i];
     Copy(r.szName, sizeof(r.szName), ini.GetString(s.c_str(), "Name").substr(0, 32));
-    int32_t bouts = 0;
-    ini.GetInt(s.c_str(), "BoutCount", 0, &bouts);
-    r.sBoutCount = static_cast<int16_t>(bouts);
+    ReadIniIntIn(ini, s.c_str(), "BoutCount", 0, r.sBoutCount);
     Copy(r.szMapName, sizeof(r.szMapName), ini.GetString(s.c_str(), "MapName").substr(0, 32));
   }
 }
@@ -392,11 +391,8 @@ void LoadKnightRecords() {
     const std::string s = "Knight" + std::to_string(i);
     KnightRecord& r = g_Knights[i];
     ini.GetString(s.c_str(), "Name", "", r.szName, 33);
-    int32_t v = 0;
-    ini.GetInt(s.c_str(), "Probability", 0, &v);
-    r.sProbability = static_cast<int16_t>(v);
-    ini.GetInt(s.c_str(), "Retreat", 0, &v);
-    r.sRetreat = static_cast<int16_t>(v);
+    ReadIniIntIn(ini, s.c_str(), "Probability", 0, r.sProbability);
+    ReadIniIntIn(ini, s.c_str(), "Retreat", 0, r.sRetreat);
     ini.GetString(s.c_str(), "KnightFace", "", r.szFace, 33);
     ini.GetString(s.c_str(), "KnightImage", "", r.szImage, 33);
     ini.GetString(s.c_str(), "ResumeText", "", r.szResume, 257);

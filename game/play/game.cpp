@@ -8,6 +8,7 @@
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
@@ -123,15 +124,10 @@ void TGame::LoadEnemyBar() {
     DebugLog("Don't Open the file of Anemy blood dialog !");
     return;
   }
-  int32_t v = 0;
-  ini.GetInt("Init", "Left", 300, &v);
-  m_sBarLeft = static_cast<int16_t>(v);
-  ini.GetInt("Init", "Top", 50, &v);
-  m_sBarTop = static_cast<int16_t>(v);
-  ini.GetInt("Init", "Width", 200, &v);
-  m_sBarWidth = static_cast<int16_t>(v);
-  ini.GetInt("Init", "Height", 30, &v);
-  m_sBarHeight = static_cast<int16_t>(v);
+  ReadIniIntIn(ini, "Init", "Left", 300, m_sBarLeft);
+  ReadIniIntIn(ini, "Init", "Top", 50, m_sBarTop);
+  ReadIniIntIn(ini, "Init", "Width", 200, m_sBarWidth);
+  ReadIniIntIn(ini, "Init", "Height", 30, m_sBarHeight);
 }
 
 void TGame::SetEnemy(int index) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
@@ -34,10 +35,11 @@ int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className)
 }
 
 void TvWindow::ReadRect(const TIniFile& ini, const char* section) {
-  m_nLeft = IniInt(ini, "Left", 0, section);
-  m_nTop = IniInt(ini, "Top", 0, section);
-  m_nWidth = IniInt(ini, "Width", 0, section);
-  m_nHeight = IniInt(ini, "Height", 0, section);
+  // Within 16 bits, far beyond any screen: the rectangle's sums with its origin cannot overflow.
+  ReadIniIntIn(ini, section, "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, section, "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, section, "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, section, "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
 }
 
 void TvWindow::ReadColor(const TIniFile& ini, const char* section) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
@@ -47,11 +48,8 @@ void GuiSelection::Init() {
     DebugLog("Equip::Init Open Window.ini Error");
     return;
   }
-  int32_t v = 0;
-  ini.GetInt("Text", "Left", 0, &v);
-  m_sTextLeft = static_cast<int16_t>(v);
-  ini.GetInt("Text", "Top", 0, &v);
-  m_sTextTop = static_cast<int16_t>(v);
+  ReadIniIntIn(ini, "Text", "Left", 0, m_sTextLeft);
+  ReadIniIntIn(ini, "Text", "Top", 0, m_sTextTop);
 }
 
 void GuiSelection::Clear() {

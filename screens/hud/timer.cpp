@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
@@ -122,7 +123,9 @@ void Timer::Draw() {
 void Timer::Load(const TIniFile& ini, const char* section) {
   m_szTimerScript[0] = 0;
   int32_t enable = 0;
-  ini.GetInt(section, "Timer", 0, &m_nSeconds);
+  // A count below 0 ends at its first second, as 0 does; counting down from the lowest int would
+  // overflow.
+  m_nSeconds = IniIntIn(ini, section, "Timer", 0, 0, INT32_MAX);
   char script[32] = {};
   ini.GetString(section, "TimerScript", "", script, sizeof(script));
   ini.GetInt(section, "TimerEnable", 0, &enable);

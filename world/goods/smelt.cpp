@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
 #include "world/goods/goodskind.h"
@@ -63,7 +64,7 @@ void TGoodsList::Enchant(TGoodsItem* item, uint32_t element, int t) {
 
   switch (k->Kind) {
     case 1: case 2: case 3: case 7:
-      item->Attack += item->Attack * t / 10;
+      item->Attack = HeldSum(item->Attack, int64_t{item->Attack} * t / 10);
       if (item->Specail == 0) {
         if (element == kSpecailIce) item->SpInterval = 0;
         if (element == kSpecailFire || element == kSpecailLightning) item->SpAttack = 0;
@@ -73,18 +74,18 @@ void TGoodsList::Enchant(TGoodsItem* item, uint32_t element, int t) {
       if (item->SpLifeTime < 2000) item->SpLifeTime = 2000;
       if (element == kSpecailIce) {
         if (item->SpInterval < 75) item->SpInterval = 75;
-        item->SpInterval = static_cast<uint16_t>(item->SpInterval + item->SpInterval * t / 10);
+        item->SpInterval = static_cast<uint16_t>(item->SpInterval + int64_t{item->SpInterval} * t / 10);
       } else if (element == kSpecailPoison) {
-        item->SpAttack = Clamp(item->SpAttack + t, 1, 10);
+        item->SpAttack = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->SpAttack} + t, 1, 10));
       } else {
         static const int kSpAttack[5] = {9, 8, 7, 5, 3};
         item->SpAttack = Clamp(kSpAttack[level], 1, 9);
       }
-      item->SpLifeTime = static_cast<uint16_t>(item->SpLifeTime + 4000 * t);
+      item->SpLifeTime = static_cast<uint16_t>(item->SpLifeTime + 4000 * int64_t{t});
       break;
     case 4: case 5: case 6: {
       int32_t& v = k->Kind == 4 ? item->Mana : k->Kind == 5 ? item->Evade : item->Defend;
-      v += v * t / 10;
+      v = HeldSum(v, int64_t{v} * t / 10);
       if (item->Specail == 0) {
         item->*e.resistance = 0;
       } else {
@@ -97,7 +98,7 @@ void TGoodsList::Enchant(TGoodsItem* item, uint32_t element, int t) {
     default:
       break;
   }
-  item->Cost += 200 * t;
+  item->Cost = HeldSum(item->Cost, 200 * int64_t{t});
 }
 
 namespace {

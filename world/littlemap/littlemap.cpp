@@ -8,6 +8,7 @@
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
@@ -64,15 +65,10 @@ void LittleMap::Init() {
   SetDataDir(dir);
   TIniFile ini;
   ini.Load("Window.ini");
-  int32_t v = 0;
-  ini.GetInt("Init", "Left", 0, &v);
-  m_sLeft = static_cast<int16_t>(v);
-  ini.GetInt("Init", "Top", 0, &v);
-  m_sTop = static_cast<int16_t>(v);
-  ini.GetInt("Init", "BorderWidth", 0, &v);
-  m_sBorderWidth = static_cast<int16_t>(v);
-  ini.GetInt("Init", "DropHeight", 200, &v);
-  m_sDropHeight = static_cast<int16_t>(v);
+  ReadIniIntIn(ini, "Init", "Left", 0, m_sLeft);
+  ReadIniIntIn(ini, "Init", "Top", 0, m_sTop);
+  ReadIniIntIn(ini, "Init", "BorderWidth", 0, m_sBorderWidth);
+  ReadIniIntIn(ini, "Init", "DropHeight", 200, m_sDropHeight);
   ini.GetString("Init", "Image", "", m_szImage, sizeof(m_szImage));
   if (m_nImage > 0) gc_ImgLib.Release(m_nImage);
   m_nImage = m_szImage[0] ? gc_ImgLib.Load(m_szImage) : 0;

@@ -366,9 +366,10 @@ void Map::LoadGoods() {
   for (int slot = 1; slot < m_Goods.Count(); ++slot) {
     TGoodsItem* item = m_Goods.Item(slot);
     if (item->IsEmpty()) continue;
+    // Goods outside the map could never be seen or picked up: they lie on its nearest tile.
+    ClampToMap(item->MapX, item->MapY);
     TMapTile* t = GetTile(item->MapX, item->MapY);
     if (!t) {
-      // Goods outside the map could never be seen or picked up.
       m_Goods.Remove(slot);
       continue;
     }

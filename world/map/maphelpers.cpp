@@ -30,6 +30,9 @@ uint8_t Saturated(uint8_t v, int d) { return static_cast<uint8_t>(std::clamp(v +
 // Integer division rounding half away from zero by 64, as the grid's diagonal coordinates use it.
 int64_t Diagonal(int64_t v) { return (v + (v > 0 ? 32 : -32)) / 64; }
 
+// A pixel sum of any tile held to what an int holds: far off the map it stops at the ends.
+int ToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 // ---- Conversions --------------------------------------------------------------------------------
@@ -44,13 +47,13 @@ void Map::PixelToTile(int& x, int& y) {
 
 void Map::TileToPixel(int& x, int& y) {
   const bool even = EvenRow(y);
-  x = 64 * x - (even ? 32 : 0);
-  y = (32 * y - 32) / 2;
+  x = ToInt(64 * int64_t{x} - (even ? 32 : 0));
+  y = ToInt((32 * int64_t{y} - 32) / 2);
 }
 
 void Map::WorldToScreen(int& x, int& y) const {
-  x = x + m_ViewRect.left - m_nCameraX;
-  y = y + m_ViewRect.top - m_nCameraY;
+  x = ToInt(int64_t{x} + m_ViewRect.left - m_nCameraX);
+  y = ToInt(int64_t{y} + m_ViewRect.top - m_nCameraY);
 }
 
 void Map::ScreenToWorld(int& x, int& y) const {
@@ -129,14 +132,18 @@ int Map::GetDirection(int x1, int y1, int x2, int y2) {
 }
 
 int Map::GetDistance(int x1, int y1, int x2, int y2) {
-  const int64_t a1 = x1 + (static_cast<int64_t>(y1) + 1) / 2, b1 = x1 - y1 / 2;
-  const int64_t a2 = x2 + (static_cast<int64_t>(y2) + 1) / 2, b2 = x2 - y2 / 2;
-  const int64_t da = a2 - a1, db = b2 - b1;
-  const uint64_t v = static_cast<uint64_t>(da * da + db * db);
+  const int64_t a1 = x1 + (int64_t{y1} + 1) / 2, b1 = int64_t{x1} - y1 / 2;
+  const int64_t a2 = x2 + (int64_t{y2} + 1) / 2, b2 = int64_t{x2} - y2 / 2;
+  const uint64_t da = static_cast<uint64_t>(std::llabs(a2 - a1)), db = static_cast<uint64_t>(std::llabs(b2 - b1));
+  // The root is at least the longer leg: from 2^31 on it is past what an int holds. Below, the
+  // squares' sum and the root's neighbours' squares all fit 64 bits.
+  constexpr uint64_t kLeg = uint64_t{1} << 31;
+  if (da >= kLeg || db >= kLeg) return INT32_MAX;
+  const uint64_t v = da * da + db * db;
   uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
   while (s * s > v) --s;
   while ((s + 1) * (s + 1) <= v) ++s;
-  return static_cast<int>(s);
+  return static_cast<int>(std::min<uint64_t>(s, INT32_MAX));
 }
 
 // ---- Barriers and passability -------------------------------------------------------------------
@@ -399,13 +406,13 @@ int Map::FindObjAlong(int x, int y, int dir, int n) const {
 
 int Map::GetSoundVolume(int x, int y) const {
   TileToPixel(x, y);
-  const int cx = m_nCameraX + m_sViewWidth / 2, cy = m_nCameraY + m_sViewHeight / 2;
-  return -(std::abs(x - cx) + 2 * std::abs(y - cy));
+  const int64_t cx = int64_t{m_nCameraX} + m_sViewWidth / 2, cy = int64_t{m_nCameraY} + m_sViewHeight / 2;
+  return ToInt(-(std::llabs(x - cx) + 2 * std::llabs(y - cy)));
 }
 
 int Map::GetSoundPan(int x, int y) const {
   TileToPixel(x, y);
-  return 5 * (x - (m_nCameraX + m_sViewWidth / 2));
+  return ToInt(5 * (x - (int64_t{m_nCameraX} + m_sViewWidth / 2)));
 }
 
 // ---- Camera -------------------------------------------------------------------------------------

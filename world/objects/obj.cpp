@@ -65,6 +65,7 @@ void TObj::Load(const TIniFile& ini, const char* section) {
   m_sLum = static_cast<int16_t>(IniInt(ini, section, "Lum", 0));
   m_nMapX = IniInt(ini, section, "MapX", 0);
   m_nMapY = IniInt(ini, section, "MapY", 0);
+  Map.ClampToMap(m_nMapX, m_nMapY);
   m_nDamage = IniInt(ini, section, "Damage", 0);
   m_sFrame = static_cast<int16_t>(IniInt(ini, section, "Frame", 0));
   m_nOnBottom = IniInt(ini, section, "OnBottom", 0);
@@ -104,6 +105,7 @@ int TObj::ReadMapRecord(TDataFile& file) {
   m_sOffY = static_cast<int16_t>(plat::Le16(r + 38));
   m_nMapX = static_cast<int32_t>(plat::Le32(r + 40));
   m_nMapY = static_cast<int32_t>(plat::Le32(r + 44));
+  Map.ClampToMap(m_nMapX, m_nMapY);
   return 1;
 }
 

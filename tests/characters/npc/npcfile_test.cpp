@@ -71,6 +71,7 @@ TEST_F(NpcFileTest, RecordsComeBackFromWhatSaveWrites) {
        nullptr,
        {{"AttackSpeed", "1"}},
        [](const TNpc& n) { EXPECT_EQ(n.m_wAttackSpeed, 500); }},
+      // Held to the 20 x 40 map.
       {"a spawner with a negative MapX",
        NpcRecord("s", 7, -5, 70000)
            .Key("Creature1", "wolf.ini")
@@ -80,10 +81,10 @@ TEST_F(NpcFileTest, RecordsComeBackFromWhatSaveWrites) {
            .Key("CreatureCreated", 2)
            .Key("Dir", 9),
        nullptr,
-       {{"MapX", "-5"}, {"MapY", "4464"}, {"CreatureCreated", "2"}, {"Creature1", "wolf.ini"}, {"Dir", "0"}},
+       {{"MapX", "0"}, {"MapY", "39"}, {"CreatureCreated", "2"}, {"Creature1", "wolf.ini"}, {"Dir", "0"}},
        [](const TNpc& n) {
-         EXPECT_EQ(n.m_MapX, -5);
-         EXPECT_EQ(n.m_MapY, 70000 - 65536);
+         EXPECT_EQ(n.m_MapX, 0);
+         EXPECT_EQ(n.m_MapY, kMapH - 1);
          EXPECT_STREQ(n.m_Attack[0].szFlyIni, "wolf.ini");
          EXPECT_EQ(n.m_Attack[0].byRadius, 3);
          EXPECT_EQ(n.m_Attack[0].wLevel, 40);
@@ -91,14 +92,15 @@ TEST_F(NpcFileTest, RecordsComeBackFromWhatSaveWrites) {
          EXPECT_EQ(n.m_nManaMax, 2);
          EXPECT_EQ(n.m_byDefendIce, 100);
        }},
+      // A point off the map stands on its nearest tile.
       {"patrol points",
-       NpcRecord("p", 0, 3, 4).Key("Action", 2).Key("FixedPos", writers::FixedPosHex({{5, 6}, {-7, 8}})),
+       NpcRecord("p", 0, 3, 4).Key("Action", 2).Key("FixedPos", writers::FixedPosHex({{5, 6}, {70, -8}})),
        nullptr,
-       {{"FixedPos", writers::FixedPosHex({{5, 6}, {-7, 8}})}},
+       {{"FixedPos", writers::FixedPosHex({{5, 6}, {19, 0}})}},
        [](const TNpc& n) {
          EXPECT_EQ(n.m_FixedPos[0].x, 5);
-         EXPECT_EQ(n.m_FixedPos[1].x, -7);
-         EXPECT_EQ(n.m_FixedPos[1].y, 8);
+         EXPECT_EQ(n.m_FixedPos[1].x, kMapW - 1);
+         EXPECT_EQ(n.m_FixedPos[1].y, 0);
          EXPECT_EQ(n.m_FixedPos[2].x, 0);
        }},
       {"an even Kind keeps the defaults of the combat keys",

@@ -27,23 +27,25 @@ class NpcSetTest : public NpcRootTest {
   }
 };
 
-TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsFillsRecordsOneTo199) {
+// However many sections a file claims, the set leaves one record free, for the player's own
+// character that loads after it.
+TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsLeavesOneRecordFree) {
   std::vector<NpcKeys> records;
   for (int i = 0; i < 250; ++i) records.push_back(NpcRecord("n" + std::to_string(i), 0, i % kMapW, i / kMapW));
   LoadFile(records);
-  EXPECT_EQ(Live(), 199);
+  EXPECT_EQ(Live(), 198);
   EXPECT_STREQ(g_Npc[1].m_szName, "n0");
-  EXPECT_STREQ(g_Npc[199].m_szName, "n198");
-  EXPECT_EQ(gc_NpcSet.FindFree(), 0);
+  EXPECT_STREQ(g_Npc[198].m_szName, "n197");
+  EXPECT_EQ(gc_NpcSet.FindFree(), 199);
   EXPECT_STREQ(gc_NpcSet.GetFileName(), "t.npc");
   // Each stands on its tile.
   EXPECT_EQ(Map.GetNpcAt(5, 2, 0), 46);
   EXPECT_EQ(Map.GetBlock(5, 2), kNpcBlock);
 
-  // A Count far beyond any file: the sections it lacks are records of defaults, until the set
-  // is full; and a negative one.
+  // A Count far beyond any file: the sections it lacks are records of defaults, up to the one
+  // record left; and a negative one.
   LoadFile({NpcRecord("a", 0, 1, 1)}, 2147483647L);
-  EXPECT_EQ(Live(), 199);
+  EXPECT_EQ(Live(), 198);
   EXPECT_STREQ(g_Npc[2].m_szName, kNamelessName);
   LoadFile({NpcRecord("a", 0, 1, 1)}, -3L);
   EXPECT_EQ(Live(), 0);

@@ -8,14 +8,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/data/inifile.h"
+#include "engine/data/lzo.h"
+#include "engine/data/pack.h"
+#include "engine/data/packbuild.h"
+#include "engine/data/paths.h"
+#include "platform/files.h"
 #include "tests/game/sample_save.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/ini_writer.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/pack_writer.h"
 
@@ -27,17 +36,21 @@ namespace fs = std::filesystem;
 
 // What the program is given to do.
 enum class Play {
-  kStart,     // starts and shows the title
-  kNewGame,   // New Game on the title, then a while in the town (a dart thrown)
-  kLoadSlot,  // Load on the title, then L: slot 1, a game saved as it begins
-  kTalk,      // New Game, then a run to the doctor and his talk
-  kLevelUp,   // New Game, then the ice ring cast at the bandits until the hero gains a level
-  kMovie,     // the title's team button, which plays the team's movie
-  kSave,      // New Game, then a save into slot 1 through the menu
+  kStart,         // starts and shows the title
+  kNewGame,       // New Game on the title, then a while in the town (a dart thrown)
+  kLoadSlot,      // Load on the title, then L: slot 1, a game saved as it begins
+  kTalk,          // New Game, then a run to the doctor and his talk
+  kLevelUp,       // New Game, then the ice ring cast at the bandits until the hero gains a level
+  kMovie,         // the title's team button, which plays the team's movie
+  kSave,          // slot 1 as kLoadSlot finds it, then New Game and a save into it through the menu
+  kNewGameSave,   // New Game, a while in the town, then saved into slot 1
+  kLoadSlotSave,  // slot 1 loaded as kLoadSlot does, then saved into it again
 };
 
-// kDiskFull: the disk fills while the file is written (GAME_DISK_FULL), after at bytes.
-enum class Harm { kNone, kCut, kFlip, kRemove, kEmpty, kDiskFull };
+// kEmpty: the file left there with nothing in it. kSet: INI keys of the file given new values;
+// kPoke: 32-bit little-endian numbers written over the file's bytes. kDiskFull: the disk fills
+// while the file is written (GAME_DISK_FULL), after at bytes.
+enum class Harm { kNone, kCut, kFlip, kRemove, kEmpty, kSet, kPoke, kDiskFull };
 
 struct Row {
   const char* name;
@@ -51,6 +64,11 @@ struct Row {
   int exitCode;
   // Texts debug.txt holds ("|" between two of them); null for a kind whose reader stays silent.
   const char* logged;
+  // kSet: the keys, "Section/Key=value"; kPoke: the numbers, "offset=value"; "|" between two.
+  const char* values = nullptr;
+  // After a play that saves: numbers of the files saved in slot 1 and the ranges they must lie
+  // in, "file:Section/Key=lo..hi" with "|" between two.
+  const char* saved = nullptr;
 };
 
 // clang-format off
@@ -92,6 +110,46 @@ const Row kRows[] = {
     {"ShadowCut",           "Gfx/Character/hero_stand.shd", Harm::kCut,    0, Play::kNewGame,  0, "Error Load SHD file \\Gfx\\Character\\hero_stand.shd"},
     {"SoundCut",            "sound/whoosh.wav",             Harm::kCut,    0, Play::kNewGame,  0, "Error Load WAV file \\sound\\whoosh.wav"},
     {"FontCut",             "font/HZK16.FNT",               Harm::kCut,    0, Play::kStart,    1, "HZK16.FNT Load fail !|Game engine init failed"},
+    // Positions far off the map are held to it as they are read, without a word: the hero stands
+    // on its edge, the frames run, and the saved slot keeps the positions held.
+    {"NewHeroFarOff",       "ini/GameInit/player.ini",      Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
+     "Init/MapX=2147483647|Init/MapY=2147483647", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=79..79"},
+    {"SlotHeroFarOff",      "slot:player.ini",              Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Init/MapX=2147483647|Init/MapY=-2147483648", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=0..0"},
+    {"SlotNpcFarOff",       "slot:town.npc",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "NPC000/MapX=-2147483648|NPC000/MapY=2147483647", "town.npc:NPC000/MapX=0..0|town.npc:NPC000/MapY=79..79"},
+    {"SlotObjFarOff",       "slot:town.obj",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "OBJ000/MapX=2147483647|OBJ000/MapY=2147483647", "town.obj:OBJ000/MapX=39..39|town.obj:OBJ000/MapY=79..79"},
+    // Numbers at the ends of 32 bits are held to what their fields and sums take, without a word:
+    // no sum overflows, and the saved slot keeps the numbers held.
+    {"SlotHeroNumbersAtEnds", "slot:player.ini",            Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Init/Life=2147483647|Init/LifeMax=2147483647|Init/Thew=2147483647|Init/ThewMax=2147483647|"
+     "Init/Mana=-2147483648|Init/Attack=2147483647|Init/Defend=-2147483648|Init/Evade=2147483647|"
+     "Init/Level=2147483647|Init/Exp=2147483647|Init/LevelUpExp=2147483647|Init/Money=2147483647|"
+     "Init/MaxArrowNum=2147483647",
+     "player.ini:Init/Life=0..999999999|player.ini:Init/LifeMax=0..999999999|player.ini:Init/Mana=-999999999..0|"
+     "player.ini:Init/Attack=0..999999999|player.ini:Init/Defend=-999999999..0|player.ini:Init/Evade=0..32767|"
+     "player.ini:Init/Level=1..32767|player.ini:Init/Exp=0..999999999|player.ini:Init/MaxArrowNum=0..32767"},
+    {"LevelFileAtEnds",     "ini/level/level-hard.ini",     Harm::kSet,    0, Play::kLevelUp,      0, nullptr,
+     "Level2/LevelUpExp=2147483647|Level2/LifeMax=2147483647|Level2/ThewMax=-2147483648|Level2/Attack=2147483647|"
+     "Level2/Defend=2147483647|Level2/Evade=2147483647"},
+    {"LayoutAtEnds",        "ini/ui/title/NewGameBtn.ini",  Harm::kSet,    0, Play::kStart,        0, nullptr,
+     "Init/Left=2147483647|Init/Top=-2147483648|Init/Width=7440000307|Init/Height=2147483647"},
+    {"TimerAtEnd",          "ini/GameInit/game.ini",        Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
+     "State/Timer=-2147483648|State/TimerEnable=1", "game.ini:State/Timer=0..0"},
+    {"SlotSoundOptionsAtEnds", "slot:game.ini",             Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Option/SoundVolume=-2147483648|Option/MuiscVolume=2147483647",
+     "game.ini:Option/SoundVolume=-10000..0|game.ini:Option/MuiscVolume=-10000..0"},
+    // A boosted bandit's numbers scaled by the boost.
+    {"SlotNpcNumbersAtEnds", "slot:town.npc",               Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "NPC006/SpecialKind=4|NPC006/Attack=2147483647|NPC006/Life=2147483647|NPC006/AttackLevel=32767",
+     "town.npc:NPC006/Attack=0..999999999|town.npc:NPC006/Life=0..999999999|town.npc:NPC006/SpecialKind=4..4"},
+    // However many characters a file claims, the hero keeps his record.
+    {"SlotNpcCountAtEnd",   "slot:town.npc",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
+     "Head/Count=2147483647", "player.ini:Init/Kind=3..3|town.npc:Head/Count=0..198"},
+    // The hero's sprite: its width and height (bytes 68 and 72), its anchor (92) and base (100).
+    {"SpriteHeaderAtEnds",  "Gfx/Character/hero_stand.mpc", Harm::kPoke,   0, Play::kNewGame,      0, nullptr,
+     "68=2147483647|72=2147483647|92=2147483648|100=0"},
     // Pictures, run-length images, music and movies fail without a word.
     {"PictureCut",          "Gfx/ui/title/title.bmp",       Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"Bm16Cut",             "Gfx/ui/Progress/Loading1.bm16", Harm::kCut,   0, Play::kNewGame,  0, nullptr},
@@ -151,6 +209,8 @@ int Frames(Play p) {
     case Play::kLevelUp: return 1200;
     case Play::kMovie: return 120;
     case Play::kSave: return 400;
+    case Play::kNewGameSave: return 320;
+    case Play::kLoadSlotSave: return 220;
   }
   return 0;
 }
@@ -180,8 +240,60 @@ std::string Input(Play p) {
     }
     case Play::kMovie: return "10 move 648 492\n12 button down left\n13 button up left\n";
     case Play::kSave: return std::string(kNewGame) + sample_save::SaveFrom(300);
+    case Play::kNewGameSave: return Input(Play::kNewGame) + sample_save::SaveFrom(200);
+    case Play::kLoadSlotSave: return Input(Play::kLoadSlot) + sample_save::SaveFrom(120);
   }
   return "";
+}
+
+bool LoadsSlot(Play p) { return p == Play::kLoadSlot || p == Play::kLoadSlotSave; }
+
+// The parts of a text between its "|".
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t bar = std::min(text.find('|', at), text.size());
+    parts.push_back(text.substr(at, bar - at));
+    at = bar + 1;
+  }
+  return parts;
+}
+
+// INI text with "Section/Key=value" set: the key's line replaced, or added first in its section
+// (the section added at the end when missing).
+std::string SetKeys(std::string text, const std::string& keys) {
+  for (const std::string& k : Parts(keys)) {
+    const size_t slash = k.find('/'), eq = k.find('=');
+    const std::string section = "[" + k.substr(0, slash) + "]\r\n", key = k.substr(slash + 1, eq - slash - 1);
+    size_t at = text.find(section);
+    if (at == std::string::npos) {
+      text += section;
+      at = text.size() - section.size();
+    }
+    at += section.size();
+    const size_t end = std::min(text.find("\r\n[", at), text.size());
+    size_t line = at;
+    while (line < end && text.compare(line, key.size() + 1, key + "=") != 0) line = text.find("\r\n", line) + 2;
+    const std::string entry = k.substr(slash + 1) + "\r\n";
+    if (line < end)
+      text.replace(line, text.find("\r\n", line) + 2 - line, entry);
+    else
+      text.insert(at, entry);
+  }
+  return text;
+}
+
+// The text of an INI file, plain or LZPK.
+std::string IniText(const std::string& bytes, bool* packed) {
+  *packed = bytes.size() >= 12 && bytes.compare(0, 4, "LZPK") == 0;
+  if (!*packed) return bytes;
+  uint32_t n = 0, size = 0;
+  std::memcpy(&n, bytes.data() + 4, 4);
+  std::memcpy(&size, bytes.data() + 8, 4);
+  std::string text(size, '\0');
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data()) + 12;
+  if (!LzoDecompress(in, n, reinterpret_cast<uint8_t*>(text.data()), size, size)) return "";
+  return text;
 }
 
 std::string Damaged(std::string bytes, const Row& row) {
@@ -192,8 +304,50 @@ std::string Damaged(std::string bytes, const Row& row) {
     bytes.resize(static_cast<size_t>(keep));
   } else if (row.harm == Harm::kFlip && row.at >= 0 && static_cast<size_t>(row.at) < bytes.size()) {
     bytes[static_cast<size_t>(row.at)] = static_cast<char>(~bytes[static_cast<size_t>(row.at)]);
+  } else if (row.harm == Harm::kSet) {
+    bool packed = false;
+    const std::string text = SetKeys(IniText(bytes, &packed), row.values);
+    bytes = packed ? writers::Lzpk(text) : text;
+  } else if (row.harm == Harm::kPoke) {
+    for (const std::string& poke : Parts(row.values)) {
+      const size_t at = std::stoul(poke), eq = poke.find('=');
+      const uint32_t v = static_cast<uint32_t>(std::stoll(poke.substr(eq + 1)));
+      for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    }
   }
   return bytes;
+}
+
+// What of the row's saved ranges slot 1 of the run's root breaks: one line each, empty when all
+// hold. The game's own package reader unpacks the slot; the engine's paths are global, so one
+// row at a time.
+std::string SavedOutOfRange(const TempDir& root, const Row& row) {
+  static std::mutex engine;
+  std::lock_guard<std::mutex> lock(engine);
+  SetRootPath(root.path() + "\\game");
+  SetDataDir("\\");
+  gc_PackSet.Reset();
+  std::string problems;
+  const bool unpacked = ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Check") == 1;
+  if (!unpacked) problems = "slot 1 was not saved\n";
+  for (const std::string& e : unpacked ? Parts(row.saved) : std::vector<std::string>()) {
+    const size_t colon = e.find(':'), slash = e.find('/'), eq = e.find('='), dots = e.find("..");
+    const std::string file = e.substr(0, colon), section = e.substr(colon + 1, slash - colon - 1),
+                      key = e.substr(slash + 1, eq - slash - 1);
+    const long long lo = std::stoll(e.substr(eq + 1, dots - eq - 1)), hi = std::stoll(e.substr(dots + 2));
+    TIniFile ini;
+    char value[32] = "";
+    if (!ini.LoadPacked(("\\Save\\Check\\" + file).c_str()) || !ini.Lookup(section.c_str(), key.c_str(), value, 32)) {
+      problems += e + ": missing\n";
+      continue;
+    }
+    const long long v = std::stoll(value);
+    if (v < lo || v > hi) problems += e + ": saved as " + value + "\n";
+  }
+  gc_PackSet.Reset();
+  SetDataDir("\\");
+  plat::SetRootDir("");
+  return problems;
 }
 
 // Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
@@ -227,6 +381,7 @@ struct Outcome {
   std::string log;
   bool packageKept = true;
   bool fileKept = true;
+  std::string outOfRange;  // what SavedOutOfRange found
 };
 
 Outcome RunRow(const TempDir& sample, const Row& row) {
@@ -239,7 +394,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
     else if (row.harm != Harm::kNone)
       root.WriteFile(row.file, Damaged(root.ReadFile(row.file), row));
   }
-  const bool slot = row.play == Play::kLoadSlot || row.play == Play::kSave;
+  const bool slot = LoadsSlot(row.play) || row.play == Play::kSave;
   if (slot) MakeSlot(root, row);
   const std::string package = slot ? root.ReadFile("Save/s1/Save1.dat") : "";
   const bool full = row.harm == Harm::kDiskFull;
@@ -256,6 +411,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
   if (slot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
   // The file the disk filled in: as it was, when it was there (the working directory is gone).
   if (full && !before.empty()) o.fileKept = root.ReadFile(row.file) == before;
+  if (row.saved) o.outOfRange = SavedOutOfRange(root, row);
   return o;
 }
 
@@ -305,6 +461,7 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
         EXPECT_FALSE(o.packageKept) << "slot 1 was not saved\n" << o.log;
       }
     }
+    EXPECT_EQ(o.outOfRange, "") << o.log;
     if (row.play == Play::kLoadSlot) {
       EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
       // A refused slot is refused before the world is cleared: no map was loaded.

@@ -233,7 +233,7 @@ TEST_F(SimpleTest, MeterValuesFillTheClipInSixtyFourBits) {
       {0, 200, 10, 0, 0, 0, 200, 0, {0, 0, 200, 10}},    // no maximum: the whole bar
       {0, 200, 10, -1, 10, 0, 200, 0, {0, 0, 200, 10}},  // a negative value likewise
       {1, 10, 90, 1, 3, 1, 30, 60, {0, 60, 10, 90}},
-      {0, 100000, 5, 60000, 100000, 0, 60000, 60000, {0, 0, 60000, 5}},  // 100000 x 60000 is past 32 bits
+      {0, 30000, 5, 90000, 100000, 0, 27000, 27000, {0, 0, 27000, 5}},  // 30000 x 90000 is past 32 bits
   };
   art.AddImg("m.mpc", 200, 10);
   for (const Case& c : cases) {

@@ -73,7 +73,12 @@ TEST_F(SmeltTest, EnchantingChangesLevelsAndValues) {
       {5, 0x10, 2, 0, 10, 10, 0, 30, 70, 0x10, -5, 0, 0, 0, 10, 10, 0, 15, 0, -500},
       {5, 0x14, 2, 0, 10, 10, 0, 30, 70, 0x10, -5, 0, 0x04, 0, 10, 10, 0, 15, 95, -500},
       // other Kinds: the level and the price only
-      {9, 0, 0, 0, 10, 10, 0, 0, 0, 0x02, 2, 1, 0x02, 0, 10, 10, 0, 0, 0, 900},
+      {9, 0, 0,    0, 10, 10, 0, 0, 0, 0x02,
+       2, 1, 0x02, 0, 10, 10, 0, 0, 0, 900},  // numbers at the ends of 32 bits: the scaled sums stop there
+      {1, 0, 0, INT32_MAX, 10, 10, 0, 0, 0, 0x02, 3, 2, 0x02, INT32_MAX, 14000, 97, 0, 0, 0, 1100},
+      {1, 0, 0, INT32_MIN, 10, 10, 0, 0, 0, 0x02, 3, 2, 0x02, INT32_MIN, 14000, 97, 0, 0, 0, 1100},
+      {1, 0x04, 1, 100, 10, 10, INT32_MAX, 0, 0, 0x04, 3, 4, 0x04, 130, 14000, 10, 10, 0, 0, 1100},
+      {6, 0, 0, 0, 10, 10, 0, INT32_MAX, 10, 0x02, 2, 1, 0x02, 0, 10, 10, 0, INT32_MAX, 60, 900},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "id " << c.id << " element " << c.element << " steps " << c.steps);

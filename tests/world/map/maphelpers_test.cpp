@@ -102,6 +102,47 @@ TEST_F(MapGridTest, DirectionsBetweenFartherTiles) {
   for (const Row& r : rows) EXPECT_EQ(Map::GetDirection(1, 1, r.x2, r.y2), r.dir) << r.x2 << ", " << r.y2;
 }
 
+// Tiles at the ends of int: the pixel of a tile stops at what an int holds, and the distance
+// between two tiles is the root of its true squares, stopping at INT32_MAX; both end at once
+// (the root's search once spun for ever when the squares overflowed).
+TEST_F(MapGridTest, PixelsAndDistancesOfTilesAtTheEndsOfInt) {
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Pixel {
+    int x, y, px, py;
+  } pixels[] = {
+      {kMax, kMax, kMax, kMax},         // odd row: 64x and 16y - 16 past the top
+      {kMax, kMax - 1, kMax, kMax},     // even row
+      {kMin, kMin, kMin, kMin},         // even row, past the bottom
+      {kMin, kMin + 1, kMin, kMin},     // odd row
+      {33554431, 1, 2147483584, 0},     // the last x whose 64x fits
+      {33554432, 1, kMax, 0},           // the first that does not
+      {-33554432, 2, kMin, 16},         // 64x fits, less 32 does not
+      {0, 134217728, -32, 2147483632},  // the last row whose pixel fits
+      {0, 134217729, 0, kMax},          // the first that does not
+  };
+  for (const Pixel& p : pixels) {
+    int x = p.x, y = p.y;
+    Map::TileToPixel(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(p.px, p.py)) << "tile " << p.x << ", " << p.y;
+  }
+  struct Distance {
+    int x1, y1, x2, y2, d;
+  } distances[] = {
+      {0, 0, 3, 0, 4},  // a = 3, b = 3: the root of 18
+      {5, 5, 5, 5, 0},
+      {0, 0, kMax, kMax, kMax},  // far beyond what an int holds
+      {kMin, kMin, kMax, kMax, kMax},
+      {kMax, kMax, kMin, kMin, kMax},
+      {kMax, kMin, kMax, kMax, kMax},     // legs of 2^31 - 1: their root is past it
+      {0, 0, 0, kMax, 1518500249},        // legs 2^30 and 2^30 - 1
+      {0, 0, 1518500250, 0, kMax},        // equal legs whose root just passes it
+      {0, 0, 1518500249, 0, 2147483646},  // and just below
+      {kMax, kMax, kMax - 2, kMax, 2},
+  };
+  for (const Distance& d : distances)
+    EXPECT_EQ(Map::GetDistance(d.x1, d.y1, d.x2, d.y2), d.d) << d.x1 << ", " << d.y1 << " to " << d.x2 << ", " << d.y2;
+}
+
 TEST_F(MapGridTest, StepUntilBlockedStopsOnTheLastClearTile) {
   int x = 10, y = 20;
   EXPECT_EQ(Map.StepUntilBlocked(x, y, 6, 0), 1);

@@ -369,18 +369,24 @@ TEST_F(MapGoodsTest, AMapChangeKeepsOnlyGoodsOfKind12) {
   EXPECT_EQ(ReadBack(GoodsFile("field.map")), writers::GoodsStream(std::vector<std::pair<uint16_t, writers::GoodsRecord>>(99)));
 }
 
-TEST_F(MapGoodsTest, GoodsOffTheMapAreNotPutBack) {
-  writers::GoodsRecord inside, outside;
+// Goods off the map lie on its nearest tile, where they can be seen and picked up.
+TEST_F(MapGoodsTest, GoodsOffTheMapLieOnItsNearestTile) {
+  writers::GoodsRecord inside, outside, far;
   inside.mapX = 2, inside.mapY = 3;
   outside.mapX = 10, outside.mapY = 3;  // the town is 10 tiles wide
+  far.mapX = INT32_MAX, far.mapY = INT32_MIN;
   std::vector<std::pair<uint16_t, writers::GoodsRecord>> slots(99);
   slots[0] = {2, inside};
   slots[1] = {2, outside};
+  slots[2] = {2, far};
   Write(GoodsFile("town.map"), writers::GoodsStream(slots));
   ASSERT_EQ(Map.Load("town.map", 1), 1);
   EXPECT_EQ(Map.GetGoodsAt(2, 3), 1);
-  EXPECT_TRUE(Map.GetGoods().Item(2)->IsEmpty());
-  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 1);
+  EXPECT_EQ(Map.GetGoodsAt(9, 3), 2);
+  EXPECT_EQ(Map.GetGoodsAt(9, 0), 3);
+  EXPECT_EQ(Map.GetGoods().Item(3)->MapX, 9);
+  EXPECT_EQ(Map.GetGoods().Item(3)->MapY, 0);
+  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 3);
 }
 
 TEST_F(MapGoodsTest, AFailedLoadLeavesTheGoodsFileOfTheRefusedMapAlone) {

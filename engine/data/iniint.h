@@ -1,0 +1,36 @@
+// Numbers of INI files held to the range of the field they go into and of the sums they take part
+// in: a value outside [lo, hi] becomes the nearer end, so no damaged or hand-edited file can make
+// a field wrap or a sum overflow.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/data/inifile.h"
+
+// The range of a field's type, as far as an int32 reaches.
+template <class T>
+inline constexpr int32_t kIniFieldMin = static_cast<int32_t>(std::max<int64_t>(std::numeric_limits<T>::min(),
+                                                                               INT32_MIN));
+template <class T>
+inline constexpr int32_t kIniFieldMax = static_cast<int32_t>(std::min<int64_t>(std::numeric_limits<T>::max(),
+                                                                               INT32_MAX));
+
+// The key's number as TIniFile::GetInt reads it (def when missing, def held too) held to [lo, hi].
+int32_t IniIntIn(const TIniFile& ini, const char* section, const char* key, int32_t def, int32_t lo, int32_t hi);
+
+// The key's number into a field, held to [lo, hi]: by default the range of the field's type.
+template <class T>
+void ReadIniIntIn(const TIniFile& ini, const char* section, const char* key, int32_t def, T& field,
+                  int32_t lo = kIniFieldMin<T>, int32_t hi = kIniFieldMax<T>) {
+  field =
+      static_cast<T>(IniIntIn(ini, section, key, def, std::max(lo, kIniFieldMin<T>), std::min(hi, kIniFieldMax<T>)));
+}
+
+// A field plus a step, held to the field's type: a sum that would pass its end stops there.
+template <class T>
+T HeldSum(T field, int64_t step) {
+  return static_cast<T>(
+      std::clamp<int64_t>(int64_t{field} + step, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
