@@ -413,6 +413,7 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
     if (c.openPanel >= 0) P(c.openPanel).GuiPanel::Open();
     DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
     DirectDraw::Clear(grey);
+    GuiPanels::ForgetUnder();  // the panels taken up over this world's frame
     TOption::Dimmed = c.dimmed;
     TOption::FadeLum = c.fade;
     GuiPanels::DrawFrame();
