@@ -198,8 +198,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
                      {{"GAME_EXIT_AFTER", std::to_string(Frames(row.play))},
                       {"GAME_FIXED_TICK", "20"},
                       {"GAME_NULL", "audio"},
-                      {"GAME_INPUT", root.path() + "/input.txt"}},
-                     90);
+                      {"GAME_INPUT", root.path() + "/input.txt"}});
   o.log = root.ReadFile("debug.txt");
   if (row.play == Play::kLoadSlot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
   return o;
