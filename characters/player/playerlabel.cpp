@@ -47,11 +47,16 @@ void DrawLabel(int slot, bool highlighted) {
   else
     DimRect(x, y, x + w, y + h, DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2, 10);
   const Rgb c = LabelColour(*item);
+  // One line as long as the name: the fonts' lines are shared with every other text.
+  const int line = 8 * static_cast<int>(strnlen(item->Name, sizeof(item->Name)));
   if (Language != 0) {
     gc_BmpFont16.SetColor(c.r, c.g, c.b);
+    gc_BmpFont16.SetLine(line, 16);
     gc_BmpFont16.TextOutA(x, y, item->Name);
   } else {
     gc_Font16.m_dwColor = static_cast<uint32_t>(c.r | c.g << 8 | c.b << 16);
+    gc_Font16.m_nLineWidth = line;
+    gc_Font16.m_nLineStep = 16;
     gc_Font16.TextOut(x, y, item->Name);
   }
 }

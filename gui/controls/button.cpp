@@ -54,6 +54,8 @@ void TvButton::DrawCaption() {
   const int shift = m_bDown ? 1 : 0;
   const int x = m_rcScreen.left + (m_nWidth - 8 * len) / 2 + shift;
   const int y = m_rcScreen.top + (m_nHeight - 16) / 2 + shift;
+  // The font's line is shared: a damage number narrows it, so the caption sets one of its own.
+  GuiArt().TextLine(16, 8 * len, 16);
   GuiArt().Text(16, m_Color, x, y, m_szCaption);
 }
 

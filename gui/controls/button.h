@@ -20,8 +20,8 @@ class TvButton : public TvWindow {
   // 28 resting go to their steps with p1, p2 as x, y. The enabled flag is not looked at.
   void HandleEvent(TMessage* msg) override;
 
-  // gc_BmpFont16 in the control's colour, centred for 8 x 16 characters, one pixel right and
-  // down while down.
+  // gc_BmpFont16 in the control's colour on a line of its own (8 x its length wide, 16 a step),
+  // centred for 8 x 16 characters, one pixel right and down while down.
   virtual void DrawCaption();
   // While pressed and inside: 203 and 104. Pressed and down are cleared in any case.
   virtual void OnLButtonUp(int x, int y);

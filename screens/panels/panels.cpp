@@ -1,6 +1,9 @@
 #include "screens/panels/panels.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
@@ -34,6 +37,28 @@ namespace GuiPanels {
 namespace {
 
 plat::Rect g_Origin;
+
+// The screen under the panels, row by row at the screen's width; empty while forgotten.
+std::vector<uint16_t> g_Under;
+
+// With the back buffer locked: the first frame keeps what lies under the panels, every later
+// one starts from it.
+void StartFromUnder() {
+  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+  uint16_t* pixels = DirectDraw::g_pPixels;
+  if (!pixels || w <= 0 || h <= 0 || stride < w) return;
+  if (g_Under.size() != size_t(w) * size_t(h)) {
+    g_Under.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) std::copy_n(pixels + y * stride, w, g_Under.data() + ptrdiff_t{y} * w);
+    return;
+  }
+  const int left = std::clamp(g_Origin.left, 0, w), right = std::clamp(g_Origin.right, 0, w);
+  const int top = std::clamp(g_Origin.top, 0, h), bottom = std::clamp(g_Origin.bottom, 0, h);
+  for (int y = top; y < bottom; ++y)
+    std::copy(g_Under.data() + ptrdiff_t{y} * w + left, g_Under.data() + ptrdiff_t{y} * w + right,
+              pixels + y * stride + left);
+}
 
 using Order = std::initializer_list<PanelId>;
 
@@ -133,6 +158,7 @@ void RefreshState() {
 int CloseAll() {
   DirectDraw::SetClipRect(g_Origin);
   DirectDraw::Clear(0);
+  ForgetUnder();
   CancelDrag();
   int any = 0;
   for (PanelId id : kCloseOrder) any |= ClosePanel(id);
@@ -163,8 +189,10 @@ void DrawFrame() {
   if (!gc_Game.SkipFrame()) return;
   if (gc_Mouse.m_wShape != 3) gc_Mouse.SetDefaultShape();
   DirectDraw::SetClipRect(g_Origin);
-  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::Clear(0);
+  const bool fullScreen = IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad);
+  if (fullScreen) DirectDraw::Clear(0);
   if (!DirectDraw::Lock(nullptr)) return;
+  if (!fullScreen) StartFromUnder();
   for (PanelId id : kDrawOrder)
     if (GuiPanel* p = Panel(id)) p->Draw();
   gc_Mouse.Draw();
@@ -173,6 +201,8 @@ void DrawFrame() {
   DirectDraw::Unlock();
   DirectDraw::Present();
 }
+
+void ForgetUnder() { g_Under.clear(); }
 
 void FadeOff() {
   TOption::Dimmed = 0;

@@ -65,8 +65,8 @@ void CancelDrag();
 // The player's skill points kept within their bounds; the state, equipment and option screens
 // show the values again.
 void RefreshState();
-// The panel origin cleared to black, a carried item dropped, every panel closed; 1 when any was
-// open.
+// The panel origin cleared to black (and what lies under the panels forgotten), a carried item
+// dropped, every panel closed; 1 when any was open.
 int CloseAll();
 // The decoded images of every open panel's tree dropped.
 void PurgeImages();
@@ -77,6 +77,12 @@ void PumpInput();
 // drawn frame (the open panels over the last frame of the world, the cursor, the fade).
 void Update();
 void DrawFrame();
+// What the panels are drawn over: the back buffer as the first panel frame after ForgetUnder
+// finds it (the world's last frame, or black after CloseAll), put back inside the panel origin
+// at the start of every later one, so that a panel, box or tip that closed leaves nothing behind.
+// The full-screen panels (SoldierBuySell, GuiSaveLoad) clear it to black instead. ForgetUnder is
+// called by CloseAll and when the panel or yes/no state is entered from any other state.
+void ForgetUnder();
 
 // The open combinations (the caller enters game state 5 and calls MoveAll first).
 void OpenGoodsScreen();

@@ -1,5 +1,6 @@
 #include "screens/panels/screenlayers.h"
 
+#include "engine/shell/gamestate.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/buysell.h"
@@ -12,6 +13,13 @@
 namespace {
 
 void PauseTimer() { gc_Timer.Pause(); }
+
+// The panels and the yes/no box over them take the screen: what lies under them is the frame of
+// the state they were entered from, unless that state drew them too.
+void EnterPanels() {
+  PauseTimer();
+  if (GameState != GS_PANEL && GameState != GS_YESNO) GuiPanels::ForgetUnder();
+}
 
 }  // namespace
 
@@ -43,7 +51,8 @@ void InstallScreenLayers(TGameLayers& layers) {
   FillGameLayer(layers, layers.startup.panelsInitAll, GuiPanels::InitAll);
   FillGameLayer(layers, layers.startup.purgeScreenImages, PurgeScreenImages);
   FillGameLayer(layers, layers.options.refreshScreen, [] { gc_GuiOption.Refresh(); });
-  for (int s : {GS_MOVIE, GS_PANEL, GS_YESNO, GS_SELECTION}) FillGameLayer(layers, layers.states[s].enter, PauseTimer);
+  for (int s : {GS_MOVIE, GS_SELECTION}) FillGameLayer(layers, layers.states[s].enter, PauseTimer);
+  for (int s : {GS_PANEL, GS_YESNO}) FillGameLayer(layers, layers.states[s].enter, EnterPanels);
   FillGameLayer(layers, layers.states[GS_PANEL].frame, PanelFrame);
   FillGameLayer(layers, layers.states[GS_YESNO].frame, YesNoFrame);
   FillGameLayer(layers, layers.states[GS_SELECTION].frame, SelectionFrame);

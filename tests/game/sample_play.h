@@ -31,6 +31,7 @@
 #include "game/script/scriptrunner.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "screens/panels/panels.h"
 #include "screens/progress/progress.h"
 #include "tests/game/program_layers.h"
 #include "world/map/map.h"
@@ -69,6 +70,7 @@ inline void AsANewProcess() {
   Cloudy_SetMode(1);
   while (TOption::ShowFog == 1) Cloudy_Update(0, 0);
   kStartOptions.Restore();
+  GuiPanels::ForgetUnder();
 }
 
 // root: a host directory holding the sample tree (the new game's files are copied into its

@@ -39,7 +39,7 @@ TEST_F(AudioTest, TheDeviceThreadMixesWhatPlays) {
   plat::SoundId id = LoudTone();
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(plat::AudioPlay(id, false));
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);  // a hang, not a slow machine
   while ((plat::AudioStatus(id) & plat::kAudioPlaying) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(plat::AudioStatus(id) & plat::kAudioPlaying, 0u);

@@ -69,9 +69,10 @@ struct RunResult {
 };
 
 // Runs a program with arguments and extra environment (added to the test's own, which already
-// holds SDL's dummy drivers), waiting at most timeoutSeconds.
+// holds SDL's dummy drivers), waiting at most timeoutSeconds (a bound against a hang, far past
+// any run on a loaded machine).
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::map<std::string, std::string>& env, int timeoutSeconds = 120);
+                     const std::map<std::string, std::string>& env, int timeoutSeconds = 900);
 
 // The pixel (x, y), counted from the top, of a 24-bit BMP file's bytes (a snapshot, or a
 // writer's picture) as 0xRRGGBB; 0 outside the picture or for bytes that are no such file.

@@ -22,7 +22,7 @@ TEST(ProgramTest, SecondInstanceIsRefused) {
   // This process plays the running instance: it holds the root's lock.
   plat::SetRootDir(root.path());
   ASSERT_TRUE(plat::TakeInstanceLock());
-  RunResult r = RunProgram(GAME_BINARY, {"--root", root.path()}, {{"GAME_EXIT_AFTER", "1"}});
+  RunResult r = RunProgram(GAME_BINARY, {"--root", root.path()}, {{"GAME_EXIT_AFTER", "1"}, {"GAME_FIXED_TICK", "10"}});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(root.ReadFile("debug.txt").find("Program is still running\r\n"), std::string::npos);
   plat::SetRootDir("");

@@ -89,7 +89,7 @@ TEST_F(StartupProgramTest, RunsItsFramesAndClosesInEitherFormat) {
 // (the dynamic loader lists every file it loads).
 TEST_F(StartupProgramTest, AStartWithoutAMovieLoadsNoMovieLibrary) {
   Fresh();
-  RunResult r = Run({{"GAME_EXIT_AFTER", "2"}, {"LD_DEBUG", "files"}});
+  RunResult r = Run({{"GAME_EXIT_AFTER", "2"}, {"GAME_FIXED_TICK", "10"}, {"LD_DEBUG", "files"}});
   ASSERT_EQ(r.exitCode, 0);
   ASSERT_NE(r.output.find("libSDL2"), std::string::npos) << "no report of the loaded files";
   for (const char* lib : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil"})

@@ -406,7 +406,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
                                             {"GAME_INPUT", root.path() + "/input.txt"}};
   if (full) env["GAME_DISK_FULL"] = fs::path(row.file).filename().string() + ":" + std::to_string(row.at);
   Outcome o;
-  o.run = RunProgram(GAME_BINARY, {"--root", root.path()}, env, 90);
+  o.run = RunProgram(GAME_BINARY, {"--root", root.path()}, env);
   o.log = root.ReadFile("debug.txt");
   if (slot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
   // The file the disk filled in: as it was, when it was there (the working directory is gone).

@@ -1,7 +1,8 @@
 // The program started in process on the sample town, driven by the real input: an item carried
 // out of the goods screen whose drag the program cancels goes back where it came from, and the
-// next pick neither hides it nor writes over it. The hero starts with potions on quick slots 83
-// and 84, which the goods screen's first two link items show.
+// next pick neither hides it nor writes over it; a tip that closes leaves the screen under it as
+// it was. The hero starts with potions on quick slots 83 and 84, which the goods screen's first
+// two link items show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +11,16 @@
 #include "characters/player/player.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "game/script/scriptrunner.h"
 #include "gui/controls/window.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "screens/goods/goods.h"
+#include "screens/goods/iteminfo.h"
 #include "screens/system/systemscreens.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
@@ -108,6 +112,16 @@ class DragProgramTest : public ::testing::Test {
       if (Bag(s).KindSlot == m_potion && std::find(slots.begin(), slots.end(), s) == slots.end()) ++n;
     return n;
   }
+  // The presented frame's pixels inside a rectangle, row by row; empty without a frame.
+  static std::vector<uint8_t> Shown(const plat::Rect& r) {
+    std::vector<uint8_t> rgb, out;
+    int w = 0, h = 0;
+    if (!plat::ReadPresentedFrame(rgb, w, h) || w != 800 || h != 600) return out;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y)
+      for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x)
+        out.insert(out.end(), rgb.begin() + 3 * (ptrdiff_t{y} * w + x), rgb.begin() + 3 * (ptrdiff_t{y} * w + x + 1));
+    return out;
+  }
   // The next pick, from the second link item, carries the second potion and leaves the first.
   void ExpectTheNextPickToCarryOnlyItsOwn() {
     if (GetGameState() != GS_PANEL) Key(kI);
@@ -152,6 +166,45 @@ TEST_F(DragProgramTest, AReleaseOverTheWorldWhereNoTileIsFreePutsItBack) {
   ExpectBackOnItsQuickSlot();
   EXPECT_EQ(Map.GetGoods().GetFreeSlot(), 1);  // nothing lies on the map
   ExpectTheNextPickToCarryOnlyItsOwn();
+}
+
+// The pointer resting on a link item brings up its potion's tip over the goods screen; moved off,
+// the tip closes, and what it covered is drawn again as it was before the tip opened.
+TEST_F(DragProgramTest, AClosedTipLeavesTheScreenUnderItAsItWas) {
+  Key(kI);
+  ASSERT_EQ(GetGameState(), GS_PANEL);
+  const plat::Rect& cell = gc_GuiGoods.m_Link[0].m_rcScreen;
+  const int away = cell.left - 40;
+  plat::FeedPointer(away, cell.top);
+  Play(3);
+  ASSERT_FALSE(gc_GuiItemInfo.IsOpen());
+  // The tip stands below the cell; before it opens the rectangle it will cover.
+  const plat::Rect screen{0, 0, 800, 600};
+  const std::vector<uint8_t> before = Shown(screen);
+  ASSERT_FALSE(before.empty());
+
+  plat::FeedPointer((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  Play(1);
+  // The pointer rests there: the queue's resting message, as the mouse posts it after half a second.
+  gc_MsgQueue.Post(0, 28, static_cast<uint32_t>((cell.left + cell.right) / 2),
+                   static_cast<uint32_t>((cell.top + cell.bottom) / 2));
+  Play(1);
+  ASSERT_TRUE(gc_GuiItemInfo.IsOpen());
+  const plat::Rect tip = gc_GuiItemInfo.m_rcScreen;
+  ASSERT_GT(tip.right - tip.left, 40);
+  auto under = [&](const std::vector<uint8_t>& full) {
+    std::vector<uint8_t> out;
+    for (int y = tip.top; y < tip.bottom; ++y)
+      out.insert(out.end(), full.begin() + 3 * (ptrdiff_t{y} * 800 + tip.left),
+                 full.begin() + 3 * (ptrdiff_t{y} * 800 + tip.right));
+    return out;
+  };
+  EXPECT_NE(Shown(tip), under(before));  // the tip is on the screen
+
+  plat::FeedPointer(away, cell.top);
+  Play(3);
+  ASSERT_FALSE(gc_GuiItemInfo.IsOpen());
+  EXPECT_EQ(Shown(tip), under(before));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/hud.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/message.h"
 #include "tests/game/play/loading_frame.h"
@@ -324,6 +326,49 @@ TEST_F(SamplePlayTest, TheEnemyBarLetsAKilledBanditGo) {
   g_Npc[bandit].m_nLife = 0;
   g_Npc[bandit].Die();
   EXPECT_EQ(gc_Game.GetEnemy(), 0);
+}
+
+// A hit's one-digit number narrows the shared 16-pixel font's line for the figure it floats over;
+// the bottom bar's captions, drawn after the map in the same frame, keep their own line: their
+// pixels are those of the frame before the hit.
+TEST_F(SamplePlayTest, AOneDigitDamageNumberLeavesTheBarsCaptionsWhole) {
+  // Shown as a new game's script shows them, and hidden again for the tests after.
+  struct Bars {
+    Bars() { GuiHud::ShowBars(); }
+    ~Bars() { GuiHud::HideBars(); }
+  } bars;
+  Play(3);
+  TNpc* hero = gc_Player.Npc();
+  ASSERT_NE(hero, nullptr);
+  const TvTrackBtn& system = gc_GuiBottom.m_BtnSystem;
+  const TvToggleBtn& map = gc_GuiBottom.m_LMapBtn;
+  ASSERT_NE(system.m_szCaption[0], 0);
+  ASSERT_NE(map.m_szCaption[0], 0);
+  // The bar's four captioned buttons, two rows of two.
+  const plat::Rect captions{map.m_rcScreen.left, map.m_rcScreen.top, system.m_rcScreen.right,
+                            gc_GuiBottom.m_ActionBtn.m_rcScreen.bottom};
+  ASSERT_GT(captions.right - captions.left, 100);
+  ASSERT_GT(captions.bottom - captions.top, 40);
+  auto region = [](const std::vector<uint16_t>& frame, const plat::Rect& r) {
+    std::vector<uint16_t> px;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) px.push_back(frame[size_t(y) * 800 + x]);
+    return px;
+  };
+  const std::vector<uint16_t> before = Presented();
+  ASSERT_EQ(before.size(), 800u * 600u);
+  // The captions are there: light strokes over the buttons' dark faces.
+  int light = 0;
+  for (uint16_t p : region(before, captions)) light += (p >> 11) > 24 && (p >> 5 & 63) > 48;
+  ASSERT_GT(light, 50);
+
+  hero->TakeDirectDamage(5);
+  ASSERT_STREQ(hero->m_FloatText[0].szText, "5");
+  Play(2);
+  ASSERT_GT(hero->m_FloatText[0].sLife, 0);  // still floating over the hero in this frame
+  const std::vector<uint16_t> after = Presented();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(region(after, captions), region(before, captions));
 }
 
 TEST_F(SamplePlayTest, AFrameDrivesTheCountdownTheHerosRecoveryAndInputAndTheMessageOnDueTicks) {

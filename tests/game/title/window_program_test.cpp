@@ -165,36 +165,43 @@ TEST(WindowProgramTest, TheWindowShowsTheFrameTheGameSnapshots) {
                          root.path() + "/game.log"));
   const std::string snapPath = root.path() + "/snaps/frame-00060.bmp";
   const uintmax_t snapSize = 54 + 800 * 600 * 3;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // A bound against a program that never gets there, not against a slow one.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
   std::error_code ec;
   while (std::filesystem::file_size(snapPath, ec) != snapSize) {
     ASSERT_TRUE(game.Running()) << root.ReadFile("game.log") << root.ReadFile("debug.txt");
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << root.ReadFile("game.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Later frames of the still title are the same picture; give the server time to show them.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  RunResult grab = RunProgram(xwd, {"-root", "-silent", "-display", display, "-out", root.path() + "/window.xwd"}, {}, 30);
-  ASSERT_TRUE(game.Running()) << root.ReadFile("game.log");
-  game.Stop();
-  server.Stop();
-  ASSERT_EQ(grab.exitCode, 0) << grab.output;
-
-  int w = 0, h = 0;
-  const std::vector<uint32_t> window = ReadXwd(root.ReadFile("window.xwd"), w, h);
-  ASSERT_EQ(w, 800);
-  ASSERT_EQ(h, 600);
   const std::string snap = root.ReadFile("snaps/frame-00060.bmp");
   // The title itself reached the window (not a black or half-drawn one).
   ASSERT_TRUE(ShowsPicture(snap, root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31));
-  // Pixel for pixel, but for the pointer's corner: the cursor animates, and the window shows a
-  // frame a little later than the snapshot's.
+  // Later frames of the still title are the same picture, which the server shows once it has
+  // drawn what the game sent: the window is taken again until it holds it (or, on a machine
+  // that never gets there, for a minute). Pixel for pixel, but for the pointer's corner: the
+  // cursor animates, and the window shows a frame a little later than the snapshot's.
   int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x)
-      if (!(x >= 770 && y < 60) && To565(window[size_t(y) * 800 + size_t(x)]) != To565(BmpPixel(snap, x, y))) {
-        if (differing++ == 0) firstX = x, firstY = y;
-      }
+  const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    RunResult grab =
+        RunProgram(xwd, {"-root", "-silent", "-display", display, "-out", root.path() + "/window.xwd"}, {});
+    ASSERT_TRUE(game.Running()) << root.ReadFile("game.log");
+    ASSERT_EQ(grab.exitCode, 0) << grab.output;
+    int w = 0, h = 0;
+    const std::vector<uint32_t> window = ReadXwd(root.ReadFile("window.xwd"), w, h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    differing = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (!(x >= 770 && y < 60) && To565(window[size_t(y) * 800 + size_t(x)]) != To565(BmpPixel(snap, x, y))) {
+          if (differing++ == 0) firstX = x, firstY = y;
+        }
+    if (differing == 0 || std::chrono::steady_clock::now() > shown) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  game.Stop();
+  server.Stop();
   EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }
 

@@ -229,6 +229,8 @@ TEST_F(ButtonTest, TheCaptionIsCentredAndShiftsWhileDown) {
   EXPECT_EQ(art.written[0].x, 130);
   EXPECT_EQ(art.written[0].y, 107);
   EXPECT_EQ(art.written[0].rgb[0], 9);
+  EXPECT_EQ(art.written[0].lineWidth, 40);
+  EXPECT_EQ(art.written[0].lineStep, 16);
   Send(b, 22, kIn, kIn);
   art.Clear();
   b.Draw();
@@ -242,6 +244,22 @@ TEST_F(ButtonTest, TheCaptionIsCentredAndShiftsWhileDown) {
   art.Clear();
   check.Draw();
   EXPECT_TRUE(art.written.empty());
+}
+
+// The 16-pixel font's line is shared: whatever a text drawn before left there (a damage number's
+// is 10 pixels wide), every kind of button draws its caption on a line as long as the caption.
+TEST_F(ButtonTest, ACaptionSetsItsOwnLine) {
+  for (Kind kind : {kButton, kTrack, kToggle}) {
+    std::unique_ptr<TvButton> b = Make(kind);
+    Place(*b, 100, 100, 100, 30);
+    std::snprintf(b->m_szCaption, sizeof(b->m_szCaption), "\xA8\x74\xB2\xCE");  // 系統
+    art.Clear();
+    art.TextLine(16, 10, 40);
+    b->Draw();
+    ASSERT_EQ(art.written.size(), 1u) << kind;
+    EXPECT_EQ(art.written[0].lineWidth, 32) << kind;
+    EXPECT_EQ(art.written[0].lineStep, 16) << kind;
+  }
 }
 
 TEST_F(ButtonTest, LayoutKeysLibrariesAndSounds) {
