@@ -163,11 +163,19 @@ SAMPLE_STEP(ShopLayouts, 45) {
 }
 
 SAMPLE_STEP(ShopFiles, 53) {
-  // The grocer sells potions, scrolls, a sword and boots for ever, buys and repairs.
+  // The grocer sells potions, scrolls, a sword, boots, and a bow with its arrows (a new game's
+  // money buys both) for ever, buys and repairs.
   writers::IniText grocer;
   grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 50)
       .Key("BuyPercent", 100);
-  grocer.Section("NameList").Key("Number", 4).Key("0001", 9).Key("0002", 10).Key("0003", 1).Key("0004", 5);
+  grocer.Section("NameList")
+      .Key("Number", 6)
+      .Key("0001", 9)
+      .Key("0002", 10)
+      .Key("0003", 1)
+      .Key("0004", 5)
+      .Key("0005", 3)
+      .Key("0006", 7);
   // The stable has the pony at half its worth (a new hero has 500); the barracks a spearman whom
   // a beginner may hire.
   writers::IniText stable;
