@@ -22,6 +22,7 @@
 #include "screens/hud/dialog.h"
 #include "screens/hud/guisound.h"
 #include "screens/hud/hud.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/hud/timer.h"
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
@@ -131,6 +132,39 @@ TEST_F(SampleScreensTest, TheTabBarsButtonsLeaveTheScreensTabsFree) {
       EXPECT_TRUE(r.right <= u.left || u.right <= r.left || r.bottom <= u.top || u.bottom <= r.top)
           << b.name << " covers " << t.name;
     }
+}
+
+// The partner column's rows: each little face (the character column's own) lies inside its slot,
+// and the slot inside the row's picture, for the partners and for the horse.
+TEST_F(SampleScreensTest, ThePartnersFacesFitTheirRows) {
+  GuiHud::InitAll();
+  GuiHud::MoveAll(plat::Rect{0, 0, W, H});
+  ASSERT_EQ(DebugLogText(), "");
+  const auto inside = [](const plat::Rect& in, const plat::Rect& out) {
+    return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+  };
+  for (int face = 0; face < 4; ++face) {
+    SCOPED_TRACE(face);
+    gc_GuiPartnerColumn.SetFace(0, face);
+    gc_GuiPartnerColumn.SetHorseFace(face + 1);
+    const struct {
+      const TvImage& face;
+      const TvImage& row;
+    } rows[] = {{gc_GuiPartnerColumn.m_Face[0], gc_GuiPartnerColumn.m_PartnerBackImg},
+                {gc_GuiPartnerColumn.m_HorseFace, gc_GuiPartnerColumn.m_HorseBackImg}};
+    for (const auto& r : rows) {
+      if (!r.face.m_nImage) continue;  // the horse has no face 4
+      const plat::Rect& slot = r.face.m_rcScreen;
+      const plat::Rect drawn{slot.left, slot.top, slot.left + gc_ImgLib.GetWidth(r.face.m_nImage),
+                             slot.top + gc_ImgLib.GetHeight(r.face.m_nImage)};
+      EXPECT_GT(drawn.bottom, drawn.top);
+      EXPECT_TRUE(inside(drawn, slot)) << drawn.right - slot.left << " x " << drawn.bottom - slot.top;
+      EXPECT_TRUE(inside(slot, r.row.m_rcScreen));
+    }
+  }
+  // The life meter of a row lies inside it too.
+  EXPECT_TRUE(inside(gc_GuiPartnerColumn.m_Life[0].m_rcScreen, gc_GuiPartnerColumn.m_PartnerBackImg.m_rcScreen));
+  EXPECT_TRUE(inside(gc_GuiPartnerColumn.m_HorseLife.m_rcScreen, gc_GuiPartnerColumn.m_HorseBackImg.m_rcScreen));
 }
 
 // The play screen's bars, the talk and the little faces from the sample tree.
