@@ -93,9 +93,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
       {"\\ini\\ui\\HorseEquip\\Window.ini",
        Window("\\Gfx\\ui\\HorseEquip\\Back.rpc", 0, 0, 400, 600, frame + "Left1=400\r\nTop1=0\r\n")},
       {"\\ini\\ui\\HorseEquip\\Human.ini",
-       LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+       LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "TabHuman.rpc", .ctrlStyle = 1})},
       {"\\ini\\ui\\HorseEquip\\Horse.ini",
-       LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+       LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "TabHorse.rpc", .ctrlStyle = 1})},
       // The soldier shop: the list of soldiers and its two buttons.
       {"\\ini\\ui\\Employ\\Window.ini", Window("\\Gfx\\ui\\Employ\\Back.rpc", 200, 0, 400, 600)},
       {"\\ini\\ui\\Employ\\ListBox.ini",
