@@ -2,7 +2,9 @@
 // complaint, and the boxes draw their pictures through the engine's libraries.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/data/gamepath.h"
 #include "engine/data/paths.h"
@@ -22,6 +24,10 @@
 #include "screens/hud/dialog.h"
 #include "screens/hud/guisound.h"
 #include "screens/hud/hud.h"
+#include "screens/option/optionscreen.h"
+#include "screens/state/statescreen.h"
+#include "velmora/font.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/hud/timer.h"
 #include "screens/hud/warnicon.h"
 #include "screens/messages/memo.h"
@@ -131,6 +137,107 @@ TEST_F(SampleScreensTest, TheTabBarsButtonsLeaveTheScreensTabsFree) {
       EXPECT_TRUE(r.right <= u.left || u.right <= r.left || r.bottom <= u.top || u.bottom <= r.top)
           << b.name << " covers " << t.name;
     }
+}
+
+// The screens' pictures carry their words in the tree's own 16-pixel font: each word drawn by the
+// font library alone into a blank screen shows, at the same place, light where its glyphs are full
+// and the picture's dark face where they leave nothing, once the screen's windows are painted.
+TEST_F(SampleScreensTest, TheScreensPicturesCarryTheirWords) {
+  GuiHud::InitAll();
+  GuiPanels::InitAll();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  ASSERT_EQ(DebugLogText(), "");
+  TFont16 font;
+  const testing_support::TempDir* tree = testing_support::SampleTree();
+  ASSERT_EQ(font.LoadFont((tree->path() + "/font/HZK16.FNT").c_str()), 1);
+  struct Word {
+    TvWindow* window;  // painted with what lies on it
+    int x, y;          // the word's top left, relative to the window
+    const char* text;
+  };
+  // clang-format off
+  const Word words[] = {
+      {&gc_GuiSystem.m_Window, 184 + 16, 8, "\xB8\xCB\xB3\xC6"},   // 裝備, the tab bar's tabs
+      {&gc_GuiSystem.m_Window, 256 + 16, 8, "\xC4\xDD\xA9\xCA"},   // 屬性
+      {&gc_GuiSystem.m_Window, 328 + 16, 8, "\xA8\x74\xB2\xCE"},   // 系統
+      {&gc_GuiGoods.m_Window, 24 + 16, 16, "\xA4\x48\xAA\xAB"},    // 人物, the goods screen's tabs
+      {&gc_GuiGoods.m_Window, 104 + 16, 16, "\xB0\xA8\xA4\xC7"},   // 馬匹
+      {&gc_GuiGoods.m_Window, 184 + 16, 16, "\xB8\xCB\xB3\xC6"},   // 裝備
+      {&gc_Equip.m_Window, 24 + 16, 16, "\xA4\x48\xAA\xAB"},       // 人物, the equipment screen's tabs
+      {&gc_Equip.m_Window, 254, 64, "\xA5\xCD\xA9\x52"},           // 生命, its values
+      {&gc_Equip.m_Window, 254, 204, "\xB0\x7B\xC1\xD7"},          // 閃避
+      {&gc_GuiOption.m_Window, 60, 40, "\xAD\xB5\xBC\xD6"},        // 音樂, the option sliders
+      {&gc_GuiOption.m_Window, 60, 80, "\xAD\xB5\xAE\xC4"},        // 音效
+      {&gc_GuiOption.m_Window, 24, 130, "\xA4\x48\xAA\xAB\xA6\x57\xB5\x50"},  // 人物名牌, its boxes
+      {&gc_GuiOption.m_Window, 280, 202, "\xC3\xF6"},               // 關
+      {&gc_GuiState.m_Window, 130, 20, "\xAA\xF7\xBF\xFA"},        // 金錢, the state's labels
+      {&gc_GuiState.m_Window, 260, 98, "\xB3\x74\xAB\xD7"},        // 速度
+  };
+  // clang-format on
+  std::vector<uint16_t> alone(size_t(W) * H);
+  for (const Word& w : words) {
+    SCOPED_TRACE(w.text);
+    const int x = w.window->m_rcScreen.left + w.x, y = w.window->m_rcScreen.top + w.y;
+    std::fill(alone.begin(), alone.end(), 0);
+    Font_SetSurface(alone.data());
+    Font_SetScreenPitch(W * 2);
+    Font_SetRGBMask(0xFFFF, 0x07E0F81F);
+    const FontRect all{0, 0, W, H};
+    Font_SetClipRect(&all);
+    font.SetColor(255, 255, 255);
+    font.TextOutA(x, y, w.text);
+    Font_SetSurface(nullptr);
+    std::fill(m_screen.begin(), m_screen.end(), 0);
+    w.window->Paint();
+    int full = 0;
+    for (int py = y; py < y + 16; ++py)
+      for (int px = x; px < x + 16 * int(std::strlen(w.text)) / 2; ++px) {
+        const uint16_t f = alone[size_t(py) * W + px], c = Px(px, py);
+        const int red = (c >> 11) << 3, green = (c >> 5 & 63) << 2;
+        const bool light = red >= 180 && green >= 170;
+        if ((f >> 5 & 63) >= 50) {
+          ++full;
+          EXPECT_TRUE(light) << px - x << "," << py - y;
+        } else if (f == 0) {
+          EXPECT_FALSE(light) << px - x << "," << py - y;
+        }
+      }
+    EXPECT_GT(full, 8);  // the fewest strokes, 人物, have a dozen
+  }
+  font.Free();
+}
+
+// The partner column's rows: each little face (the character column's own) lies inside its slot,
+// and the slot inside the row's picture, for the partners and for the horse.
+TEST_F(SampleScreensTest, ThePartnersFacesFitTheirRows) {
+  GuiHud::InitAll();
+  GuiHud::MoveAll(plat::Rect{0, 0, W, H});
+  ASSERT_EQ(DebugLogText(), "");
+  const auto inside = [](const plat::Rect& in, const plat::Rect& out) {
+    return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+  };
+  for (int face = 0; face < 4; ++face) {
+    SCOPED_TRACE(face);
+    gc_GuiPartnerColumn.SetFace(0, face);
+    gc_GuiPartnerColumn.SetHorseFace(face + 1);
+    const struct {
+      const TvImage& face;
+      const TvImage& row;
+    } rows[] = {{gc_GuiPartnerColumn.m_Face[0], gc_GuiPartnerColumn.m_PartnerBackImg},
+                {gc_GuiPartnerColumn.m_HorseFace, gc_GuiPartnerColumn.m_HorseBackImg}};
+    for (const auto& r : rows) {
+      if (!r.face.m_nImage) continue;  // the horse has no face 4
+      const plat::Rect& slot = r.face.m_rcScreen;
+      const plat::Rect drawn{slot.left, slot.top, slot.left + gc_ImgLib.GetWidth(r.face.m_nImage),
+                             slot.top + gc_ImgLib.GetHeight(r.face.m_nImage)};
+      EXPECT_GT(drawn.bottom, drawn.top);
+      EXPECT_TRUE(inside(drawn, slot)) << drawn.right - slot.left << " x " << drawn.bottom - slot.top;
+      EXPECT_TRUE(inside(slot, r.row.m_rcScreen));
+    }
+  }
+  // The life meter of a row lies inside it too.
+  EXPECT_TRUE(inside(gc_GuiPartnerColumn.m_Life[0].m_rcScreen, gc_GuiPartnerColumn.m_PartnerBackImg.m_rcScreen));
+  EXPECT_TRUE(inside(gc_GuiPartnerColumn.m_HorseLife.m_rcScreen, gc_GuiPartnerColumn.m_HorseBackImg.m_rcScreen));
 }
 
 // The play screen's bars, the talk and the little faces from the sample tree.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/sprite_writer.h"
@@ -34,7 +35,7 @@ struct ButtonLook {
   char arrow = 0;  // a triangle pointing 'u', 'd', 'l' or 'r'
 };
 
-std::string ButtonFrame(int w, int h, const ButtonLook& look) {
+std::vector<writers::RpcPixel> ButtonPixels(int w, int h, const ButtonLook& look) {
   std::vector<writers::RpcPixel> px(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -73,7 +74,11 @@ std::string ButtonFrame(int w, int h, const ButtonLook& look) {
         if (v > -0.22 && v < 0.2 && std::abs(u) < (v + 0.22) * 0.75)
           px[static_cast<size_t>(y * w + x)] = {31, kTick.To565()};
       }
-  return writers::RpcFrame(w, h, px);
+  return px;
+}
+
+std::string ButtonFrame(int w, int h, const ButtonLook& look) {
+  return writers::RpcFrame(w, h, ButtonPixels(w, h, look));
 }
 
 std::string Rpc(int w, int h, const std::vector<std::string>& frames) {
@@ -125,6 +130,22 @@ std::string CheckButtonPicture(int w, int h) {
       w, h,
       {ButtonFrame(w, h, {}), ButtonFrame(w, h, {.lit = true}), ButtonFrame(w, h, {.face = bright, .mark = true}),
        ButtonFrame(w, h, {.face = bright, .pressed = true, .mark = true})});
+}
+
+std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption) {
+  const Colour bright = kFace.Scaled(1.5);
+  const ButtonLook looks[4] = {
+      {}, {.lit = true}, {.face = bright, .mark = true}, {.face = bright, .pressed = true, .mark = true}};
+  std::vector<std::string> frames;
+  for (const ButtonLook& look : looks) {
+    std::vector<writers::RpcPixel> px = ButtonPixels(w, h, look);
+    // The caption a little left of the middle, clear of the mark; down with a pressed tab.
+    const int shift = look.pressed ? 1 : 0;
+    font.Draw(px, w, h, (w - 8 - Lettering::Width(caption)) / 2 + shift, (h - Lettering::kHeight) / 2 + shift, caption,
+              kTick.r, kTick.g, kTick.b);
+    frames.push_back(writers::RpcFrame(w, h, px));
+  }
+  return Rpc(w, h, frames);
 }
 
 std::string CheckBoxPicture(int size) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sample {
+
+class Lettering;
 
 // Bevelled buttons w x h. Push: up, down. Track: up, lit, down. Toggle: off up, lit, down, then
 // on up, lit, down (a lamp at the left, lit when on). Check (a tab): up, lit, checked up,
@@ -14,6 +17,8 @@ std::string PushButtonPicture(int w, int h);
 std::string TrackButtonPicture(int w, int h);
 std::string ToggleButtonPicture(int w, int h);
 std::string CheckButtonPicture(int w, int h);
+// The same with a caption across every frame (a tab that names its screen).
+std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption);
 // A square check box: checked (a tick), then empty.
 std::string CheckBoxPicture(int size);
 // A meter bar w x h in greys (so that a tint colours it), four frames of a shimmer moving along.
@@ -36,5 +41,11 @@ std::string BoardPicture(int columns, int box, int border);
 std::string SlotPicture(int size);
 // A screen's framed panel w x h: a gold rim and a deep blue face, three quarters opaque.
 std::string PanelPicture(int w, int h);
+// The same with words on its face: (text, x, y) each in the font's warm white.
+struct PanelWords {
+  const char* text;
+  int x, y;
+};
+std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words);
 
 }  // namespace sample

@@ -4,8 +4,10 @@
 // so that the goods' icons (28 pixels a cell) fill them.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/sample/controls.h"
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/layout_writer.h"
@@ -33,8 +35,9 @@ writers::ItemBoxIni Grid(int left, int top, int columns, int rows, const std::st
   return b;
 }
 
-writers::CheckBtnIni Tab(int left) {
-  return {.rect = {left, 12, 72, 24}, .image = "\\Gfx\\ui\\common\\CheckBtn.rpc", .ctrlStyle = 1};
+// A tab, its picture naming what it shows (\Gfx\ui\common\Tab<name>.rpc: Human, Horse, Equip).
+writers::CheckBtnIni Tab(int left, const char* name) {
+  return {.rect = {left, 12, 72, 24}, .image = std::string("\\Gfx\\ui\\common\\Tab") + name + ".rpc", .ctrlStyle = 1};
 }
 
 std::string WindowWithBeside(const writers::WindowIni& w, int left1, int top1) {
@@ -48,14 +51,29 @@ std::string WindowWithBeside(const writers::WindowIni& w, int left1, int top1) {
 }  // namespace
 
 SAMPLE_STEP(GoodsScreenPictures, 44) {
+  const sample::Lettering font(ctx);
+  if (!font.Ok()) return false;
+  // The equipment screen's values down its right, each named at its left.
+  const std::vector<sample::PanelWords> values = {
+      {"\xA5\xCD\xA9\x52", 254, 64},   // 生命
+      {"\xC5\xE9\xA4\x4F", 254, 92},   // 體力
+      {"\xA4\xBA\xA4\x4F", 254, 120},  // 內力
+      {"\xA7\xF0\xC0\xBB", 254, 148},  // 攻擊
+      {"\xA8\xBE\xBF\x6D", 254, 176},  // 防禦
+      {"\xB0\x7B\xC1\xD7", 254, 204},  // 閃避
+  };
   const std::pair<const char*, std::string> files[] = {
+      // The tabs of the goods and equipment screens and of the horse's screen.
+      {"\\Gfx\\ui\\common\\TabHuman.rpc", sample::CheckButtonPicture(72, 24, font, "\xA4\x48\xAA\xAB")},  // 人物
+      {"\\Gfx\\ui\\common\\TabHorse.rpc", sample::CheckButtonPicture(72, 24, font, "\xB0\xA8\xA4\xC7")},  // 馬匹
+      {"\\Gfx\\ui\\common\\TabEquip.rpc", sample::CheckButtonPicture(72, 24, font, "\xB8\xCB\xB3\xC6")},  // 裝備
       {"\\Gfx\\ui\\GOODS\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\GOODS\\Bag.rpc", sample::ItemGridPicture(6, 8, kBox, kBorder)},
       {"\\Gfx\\ui\\GOODS\\BagBoard.rpc", sample::BoardPicture(6, kBox, kBorder)},
       {"\\Gfx\\ui\\GOODS\\HorseBag.rpc", sample::ItemGridPicture(4, 5, kBox, kBorder)},
       {"\\Gfx\\ui\\GOODS\\HorseBoard.rpc", sample::BoardPicture(4, kBox, kBorder)},
       {"\\Gfx\\ui\\GOODS\\Links.rpc", sample::ItemGridPicture(8, 1, kBox, kBorder)},
-      {"\\Gfx\\ui\\Equip\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\Equip\\Back.rpc", sample::PanelPicture(400, 600, font, values)},
       {"\\Gfx\\ui\\Equip\\Long.rpc", sample::ItemGridPicture(1, 3, kBox, kBorder)},
       {"\\Gfx\\ui\\Equip\\Wide.rpc", sample::ItemGridPicture(2, 1, kBox, kBorder)},
       {"\\Gfx\\ui\\Equip\\Square.rpc", sample::ItemGridPicture(2, 2, kBox, kBorder)},
@@ -77,9 +95,9 @@ SAMPLE_STEP(GoodsScreenLayouts, 45) {
       // open them) and the horse's bag in the same place, the quick slots along the bottom.
       {"\\ini\\ui\\GOODS\\Window.ini",
        LayoutIni(writers::WindowIni{.rect = {400, 0, 400, 600}, .image = std::string(g) + "Back.rpc"})},
-      {"\\ini\\ui\\GOODS\\Human.ini", LayoutIni(Tab(24))},
-      {"\\ini\\ui\\GOODS\\Horse.ini", LayoutIni(Tab(104))},
-      {"\\ini\\ui\\GOODS\\EquipBtn.ini", LayoutIni(Tab(184))},
+      {"\\ini\\ui\\GOODS\\Human.ini", LayoutIni(Tab(24, "Human"))},
+      {"\\ini\\ui\\GOODS\\Horse.ini", LayoutIni(Tab(104, "Horse"))},
+      {"\\ini\\ui\\GOODS\\EquipBtn.ini", LayoutIni(Tab(184, "Equip"))},
       {"\\ini\\ui\\GOODS\\GoodsBox.ini",
        LayoutIni(Grid(24, 52, 6, 8, std::string(g) + "Bag.rpc", 0, 2, std::string(g) + "BagBoard.rpc"))},
       {"\\ini\\ui\\GOODS\\GoodsBox1.ini",
@@ -92,8 +110,8 @@ SAMPLE_STEP(GoodsScreenLayouts, 45) {
       // down the right and the throwing well at the bottom. Beside the shop it moves right.
       {"\\ini\\ui\\Equip\\Window.ini",
        WindowWithBeside(writers::WindowIni{.rect = {0, 0, 400, 600}, .image = std::string(e) + "Back.rpc"}, 400, 0)},
-      {"\\ini\\ui\\Equip\\Human.ini", LayoutIni(Tab(24))},
-      {"\\ini\\ui\\Equip\\Horse.ini", LayoutIni(Tab(104))},
+      {"\\ini\\ui\\Equip\\Human.ini", LayoutIni(Tab(24, "Human"))},
+      {"\\ini\\ui\\Equip\\Horse.ini", LayoutIni(Tab(104, "Horse"))},
       {"\\ini\\ui\\Equip\\ThrowBox.ini",
        LayoutIni(writers::DragBoxIni{.rect = {24, 520, 48, 48}, .dlgType = 1, .image = std::string(e) + "Throw.rpc"})},
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sample/controls.h"
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/ini_writer.h"
@@ -182,9 +183,48 @@ constexpr int kBarWidth = 800, kBarHeight = 80, kWell = 30;
 constexpr int kWeaponX[3] = {10, 46, 82}, kWeaponY = 24;
 constexpr int kMagicX = 300, kQuickX = 340, kQuickStep = 32, kRowY = 24;
 
+// The option panel's words: the two sliders' names at their left, each yes/no pair's name at its
+// row's left and "on" and "off" beside its two boxes.
+const std::vector<sample::PanelWords> kOptionWords = {
+    {"\xAD\xB5\xBC\xD6", 60, 40},                   // 音樂
+    {"\xAD\xB5\xAE\xC4", 60, 80},                   // 音效
+    {"\xA4\x48\xAA\xAB\xA6\x57\xB5\x50", 24, 130},  // 人物名牌
+    {"\xAF\x53\xAE\xC4", 24, 166},                  // 特效
+    {"\xB6\xCB\xAE\x60\xBC\xC6\xAD\xC8", 24, 202},  // 傷害數值
+    {"\xB6\x7D", 200, 130},                         // 開
+    {"\xC3\xF6", 280, 130},                         // 關
+    {"\xB6\x7D", 200, 166},                         // 開
+    {"\xC3\xF6", 280, 166},                         // 關
+    {"\xB6\x7D", 200, 202},                         // 開
+    {"\xC3\xF6", 280, 202},                         // 關
+};
+
+// The state panel's words: the money's and each value's name at the left of its label.
+constexpr int kStateNameWidth = 36;
+const std::vector<sample::PanelWords> kStateWords = {
+    {"\xAA\xF7\xBF\xFA", 130, 20},   // 金錢
+    {"\xA7\xDE\xAF\xE0", 130, 44},   // 技能
+    {"\xB5\xA5\xAF\xC5", 130, 62},   // 等級
+    {"\xB8\x67\xC5\xE7", 130, 80},   // 經驗
+    {"\xA5\xCD\xA9\x52", 130, 98},   // 生命
+    {"\xC5\xE9\xA4\x4F", 130, 116},  // 體力
+    {"\xB1\xFE\xAE\xF0", 260, 44},   // 殺氣
+    {"\xA7\xF0\xC0\xBB", 260, 62},   // 攻擊
+    {"\xA8\xBE\xBF\x6D", 260, 80},   // 防禦
+    {"\xB3\x74\xAB\xD7", 260, 98},   // 速度
+};
+
+std::vector<writers::RpcPixel> Worded(std::vector<writers::RpcPixel> px, int w, int h, const sample::Lettering& font,
+                                      const std::vector<sample::PanelWords>& words) {
+  for (const sample::PanelWords& t : words) font.Draw(px, w, h, t.x, t.y, t.text, 250, 236, 200);
+  return px;
+}
+
 }  // namespace
 
 SAMPLE_STEP(HudPictures, 44) {
+  const sample::Lettering font(ctx);
+  if (!font.Ok()) return false;
   std::vector<std::pair<int, int>> wells;
   for (int x : kWeaponX) wells.push_back({x, kWeaponY});
   wells.push_back({kMagicX, kRowY});
@@ -201,7 +241,9 @@ SAMPLE_STEP(HudPictures, 44) {
       {"\\Gfx\\ui\\Dialog\\Window.rpc", Rpc(600, 110, {PanelPixels(600, 110, 20)})},
       {"\\Gfx\\ui\\Dialog\\Corner.rpc", CornerPicture()},
       {"\\Gfx\\ui\\Option\\Back.rpc", Rpc(360, 300, {PanelPixels(360, 300, 28)})},
-      {"\\Gfx\\ui\\state\\Back.rpc", Rpc(400, 440, {PanelPixels(400, 440, 28)})},
+      {"\\Gfx\\ui\\Option\\Options.rpc",
+       Rpc(360, 300, {Worded(PanelPixels(360, 300, 28), 360, 300, font, kOptionWords)})},
+      {"\\Gfx\\ui\\state\\Back.rpc", Rpc(400, 440, {Worded(PanelPixels(400, 440, 28), 400, 440, font, kStateWords)})},
       {"\\Gfx\\ui\\state\\PORTRAIT.rpc", PortraitRpc(kHero, 96)},
       {"\\Gfx\\Portrait\\hero.rpc", PortraitRpc(kHero, 120)},
       {"\\Gfx\\Portrait\\elder.rpc", PortraitRpc(kElder, 120)},
@@ -289,7 +331,7 @@ SAMPLE_STEP(HudLayouts, 45) {
   // The option panel: two sliders, three yes/no pairs, the return button.
   const std::string opt = "\\ini\\ui\\Option\\";
   add(opt + "Window.ini",
-      LayoutIni(writers::WindowIni{.rect = {220, 120, 360, 300}, .image = "\\Gfx\\ui\\Option\\Back.rpc"}));
+      LayoutIni(writers::WindowIni{.rect = {220, 120, 360, 300}, .image = "\\Gfx\\ui\\Option\\Options.rpc"}));
   for (int k = 0; k < 2; ++k) {
     writers::ScrollBarIni s{.rect = {140, 40 + 40 * k, 160, 16},
                             .style = 0,
@@ -325,7 +367,9 @@ SAMPLE_STEP(HudLayouts, 45) {
     add(st + "MagicBtn" + std::to_string(j) + ".ini",
         LayoutIni(writers::ButtonIni{.rect = {20 + 62 * (j % 6), 320 + 56 * (j / 6), 32, 32}, .down = 0}));
   add(st + "GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {0, 0, 0, 0}}));
-  add(st + "Gold.ini", LayoutIni(writers::LabelIni{.rect = {130, 20, 120, 16}, .font = 16, .color = "255,220,90"}));
+  add(st + "Gold.ini",
+      LayoutIni(writers::LabelIni{
+          .rect = {130 + kStateNameWidth, 20, 120 - kStateNameWidth, 16}, .font = 16, .color = "255,220,90"}));
   add(st + "InfoSkill.ini",
       LayoutIni(writers::IntroIni{.rect = {130, 140, 250, 48}, .font = 16, .color = "230,230,230"}));
   const char* labels[9] = {
@@ -340,7 +384,8 @@ SAMPLE_STEP(HudLayouts, 45) {
       "T\xCB\xD9\xB6\xC8.ini",  // T速度
   };
   for (int k = 0; k < 9; ++k)
-    add(st + labels[k], LayoutIni(writers::LabelIni{.rect = {130 + 130 * (k / 5), 44 + 18 * (k % 5), 120, 16},
+    add(st + labels[k], LayoutIni(writers::LabelIni{.rect = {130 + 130 * (k / 5) + kStateNameWidth, 44 + 18 * (k % 5),
+                                                             120 - kStateNameWidth, 16},
                                                     .font = 12,
                                                     .color = "240,240,220"}));
 

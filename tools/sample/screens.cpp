@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sample/controls.h"
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/layout_writer.h"
@@ -22,10 +23,11 @@ uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) <
 }  // namespace
 
 namespace sample {
+namespace {
 
 // A framed panel w x h: a gold rim of two pixels, a darker line inside it, and a deep blue face
 // three quarters opaque that darkens towards the bottom.
-std::string PanelPicture(int w, int h) {
+std::vector<writers::RpcPixel> PanelPixels(int w, int h) {
   std::vector<writers::RpcPixel> px(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -40,11 +42,25 @@ std::string PanelPicture(int w, int h) {
         p = {24, Rgb565(shade / 3, shade / 2, shade)};
       }
     }
+  return px;
+}
+
+std::string PanelRpc(int w, int h, const std::vector<writers::RpcPixel>& px) {
   writers::RpcFile f;
   f.width = static_cast<uint32_t>(w);
   f.height = static_cast<uint32_t>(h);
   f.frames = {writers::RpcFrame(w, h, px)};
   return writers::BuildRpc(f);
+}
+
+}  // namespace
+
+std::string PanelPicture(int w, int h) { return PanelRpc(w, h, PanelPixels(w, h)); }
+
+std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words) {
+  std::vector<writers::RpcPixel> px = PanelPixels(w, h);
+  for (const PanelWords& t : words) font.Draw(px, w, h, t.x, t.y, t.text, 250, 236, 200);
+  return PanelRpc(w, h, px);
 }
 
 }  // namespace sample

@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kBox = 28, kBorder = 2, kPitch = kBox + kBorder;
 const std::string kCommon = "\\Gfx\\ui\\common\\";
+// A row of the partner column: the face slot at its left, the life meter beside it.
+constexpr int kRowWidth = 120, kRowHeight = 56;
+constexpr writers::LayoutRect kFaceSlot = {4, 4, 48, 48}, kRowMeter = {54, 23, 62, 10};
+const std::string kRow = "\\Gfx\\ui\\PartnerColumn\\Row.rpc";
 
 writers::ItemBoxIni Grid(int left, int top, int columns, int rows) {
   return writers::ItemBoxIni{.rect = {left, top, columns * kPitch + kBorder, rows * kPitch + kBorder},
@@ -54,7 +58,7 @@ SAMPLE_STEP(ShopPictures, 44) {
       {"\\Gfx\\ui\\Employ\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\common\\Frame.rpc", sample::SlotPicture(70)},
       {"\\Gfx\\ui\\common\\HorseSlot.rpc", sample::SlotPicture(64)},
-      {"\\Gfx\\ui\\PartnerColumn\\Row.rpc", sample::PanelPicture(120, 44)},
+      {"\\Gfx\\ui\\PartnerColumn\\Row.rpc", sample::PanelPicture(kRowWidth, kRowHeight)},
   };
   for (const auto& [name, bytes] : files)
     if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
@@ -89,9 +93,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
       {"\\ini\\ui\\HorseEquip\\Window.ini",
        Window("\\Gfx\\ui\\HorseEquip\\Back.rpc", 0, 0, 400, 600, frame + "Left1=400\r\nTop1=0\r\n")},
       {"\\ini\\ui\\HorseEquip\\Human.ini",
-       LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+       LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "TabHuman.rpc", .ctrlStyle = 1})},
       {"\\ini\\ui\\HorseEquip\\Horse.ini",
-       LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "CheckBtn.rpc", .ctrlStyle = 1})},
+       LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "TabHorse.rpc", .ctrlStyle = 1})},
       // The soldier shop: the list of soldiers and its two buttons.
       {"\\ini\\ui\\Employ\\Window.ini", Window("\\Gfx\\ui\\Employ\\Back.rpc", 200, 0, 400, 600)},
       {"\\ini\\ui\\Employ\\ListBox.ini",
@@ -117,20 +121,22 @@ SAMPLE_STEP(ShopLayouts, 45) {
       {"\\ini\\ui\\Smelt\\SmeltBtn.ini", LayoutIni(Button(24, 540, "\xBA\xB2\xB7\xD2"))},  // 熔煉
       {"\\ini\\ui\\Smelt\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {140, 544, 24, 24}})},
       {"\\ini\\ui\\Smelt\\MixTip.ini",
-       LayoutIni(writers::ImageIni{.rect = {260, 380, 60, 90}, .image = kCommon + "Slot.rpc", .style = 1, .center = 1})},
+       LayoutIni(
+           writers::ImageIni{.rect = {260, 380, 60, 90}, .image = kCommon + "Slot.rpc", .style = 1, .center = 1})},
       {"\\ini\\ui\\Smelt\\MixGold.ini", LayoutIni(Label(260, 480))},
       {"\\ini\\ui\\Smelt\\Gold.ini", LayoutIni(Label(170, 548))},
       {"\\ini\\ui\\Smelt\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
       {"\\ini\\ui\\Smelt\\GoodsBox.ini", LayoutIni(Grid(24, 52, 6, 4))},
-      // The partner column down the screen's left edge; every row is drawn at row 0's place.
+      // The partner column down the screen's left edge; every row is drawn at row 0's place. A row
+      // holds a little face (48 pixels, as the character column shows it) and a life meter.
       {"\\ini\\ui\\PartnerColumn\\Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 120, 120, 300}})},
       {"\\ini\\ui\\PartnerColumn\\PartnerBackImg.ini",
-       LayoutIni(writers::ImageIni{.rect = {0, 0, 120, 44}, .image = "\\Gfx\\ui\\PartnerColumn\\Row.rpc", .style = 1})},
+       LayoutIni(writers::ImageIni{.rect = {0, 0, kRowWidth, kRowHeight}, .image = kRow, .style = 1})},
       {"\\ini\\ui\\PartnerColumn\\HorseBackImg.ini",
-       LayoutIni(writers::ImageIni{.rect = {0, 0, 120, 44}, .image = "\\Gfx\\ui\\PartnerColumn\\Row.rpc", .style = 1})},
-      {"\\ini\\ui\\PartnerColumn\\HorseFace.ini", LayoutIni(writers::ImageIni{.rect = {4, 4, 36, 36}})},
+       LayoutIni(writers::ImageIni{.rect = {0, 0, kRowWidth, kRowHeight}, .image = kRow, .style = 1})},
+      {"\\ini\\ui\\PartnerColumn\\HorseFace.ini", LayoutIni(writers::ImageIni{.rect = kFaceSlot})},
       {"\\ini\\ui\\PartnerColumn\\HorseColLife.ini",
-       LayoutIni(writers::MeterIni{.rect = {44, 18, 70, 10}, .image = kCommon + "Meter.mpc"})},
+       LayoutIni(writers::MeterIni{.rect = kRowMeter, .image = kCommon + "Meter.mpc"})},
   };
   for (int i = 0; i < 4; ++i) {
     files.emplace_back("\\ini\\ui\\HorseBuySell\\LinkItem" + std::to_string(i) + ".ini",
@@ -143,9 +149,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
                        LayoutIni(writers::IntroIni{.rect = {72, 100 * i + 20, 260, 20}, .color = "255,240,200"}));
     char two[3] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), 0};
     files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\PartnerFace") + two + ".ini",
-                       LayoutIni(writers::ImageIni{.rect = {4, 4, 36, 36}}));
+                       LayoutIni(writers::ImageIni{.rect = kFaceSlot}));
     files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\ColLife") + two + ".ini",
-                       LayoutIni(writers::MeterIni{.rect = {44, 18, 70, 10}, .image = kCommon + "Meter.mpc"}));
+                       LayoutIni(writers::MeterIni{.rect = kRowMeter, .image = kCommon + "Meter.mpc"}));
   }
   for (int i = 0; i < 3; ++i)
     files.emplace_back("\\ini\\ui\\HorseEquip\\HorseFace" + std::to_string(i) + ".ini",
@@ -163,11 +169,19 @@ SAMPLE_STEP(ShopLayouts, 45) {
 }
 
 SAMPLE_STEP(ShopFiles, 53) {
-  // The grocer sells potions, scrolls, a sword and boots for ever, buys and repairs.
+  // The grocer sells potions, scrolls, a sword, boots, and a bow with its arrows (a new game's
+  // money buys both) for ever, buys and repairs.
   writers::IniText grocer;
   grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 50)
       .Key("BuyPercent", 100);
-  grocer.Section("NameList").Key("Number", 4).Key("0001", 9).Key("0002", 10).Key("0003", 1).Key("0004", 5);
+  grocer.Section("NameList")
+      .Key("Number", 6)
+      .Key("0001", 9)
+      .Key("0002", 10)
+      .Key("0003", 1)
+      .Key("0004", 5)
+      .Key("0005", 3)
+      .Key("0006", 7);
   // The stable has the pony at half its worth (a new hero has 500); the barracks a spearman whom
   // a beginner may hire.
   writers::IniText stable;

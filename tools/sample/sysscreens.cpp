@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/sample/controls.h"
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/layout_writer.h"
 
@@ -17,14 +18,20 @@ writers::TrackBtnIni Button(int left, int top, const char* caption) {
           .image = "\\Gfx\\ui\\common\\TrackBtn.rpc"};
 }
 
-writers::CheckBtnIni Tab(int left) {
-  return {.rect = {left, 4, 72, 24}, .image = "\\Gfx\\ui\\common\\CheckBtn.rpc", .ctrlStyle = 1};
+// A tab of the bar, its picture naming the screen it opens.
+writers::CheckBtnIni Tab(int left, const char* picture) {
+  return {.rect = {left, 4, 72, 24}, .image = std::string("\\Gfx\\ui\\system\\") + picture, .ctrlStyle = 1};
 }
 
 }  // namespace
 
 SAMPLE_STEP(SystemPictures, 47) {
+  const sample::Lettering font(ctx);
+  if (!font.Ok()) return false;
   const std::pair<const char*, std::string> files[] = {
+      {"\\Gfx\\ui\\system\\Equip.rpc", sample::CheckButtonPicture(72, 24, font, "\xB8\xCB\xB3\xC6")},   // 裝備
+      {"\\Gfx\\ui\\system\\Attrib.rpc", sample::CheckButtonPicture(72, 24, font, "\xC4\xDD\xA9\xCA")},  // 屬性
+      {"\\Gfx\\ui\\system\\System.rpc", sample::CheckButtonPicture(72, 24, font, "\xA8\x74\xB2\xCE")},  // 系統
       {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28)},
       {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::PushButtonPicture(56, 28)},
       {"\\Gfx\\ui\\system\\Restore.rpc", sample::TrackButtonPicture(80, 28)},
@@ -44,9 +51,9 @@ SAMPLE_STEP(SystemLayouts, 48) {
   // each half, the goods screen's to 656), so the bar's buttons use only what those leave free.
   const std::string bar = "\\ini\\ui\\system\\";
   add(bar + "Window.ini", LayoutIni(writers::WindowIni{.rect = {0, 0, 800, 36}}));
-  add(bar + "Equip.ini", LayoutIni(Tab(184)));
-  add(bar + "Attrib.ini", LayoutIni(Tab(256)));
-  add(bar + "System.ini", LayoutIni(Tab(328)));
+  add(bar + "Equip.ini", LayoutIni(Tab(184, "Equip.rpc")));
+  add(bar + "Attrib.ini", LayoutIni(Tab(256, "Attrib.rpc")));
+  add(bar + "System.ini", LayoutIni(Tab(328, "System.rpc")));
   add(bar + "HorseUp.ini", LayoutIni(writers::TrackBtnIni{.rect = {660, 2, 56, 28},
                                                           .image = "\\Gfx\\ui\\system\\HorseUp.rpc"}));
   add(bar + "HorseDown.ini", LayoutIni(writers::TrackBtnIni{.rect = {660, 2, 56, 28},

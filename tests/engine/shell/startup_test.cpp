@@ -178,7 +178,7 @@ TEST_F(StartupTest, ACompleteStartSetsUpTheEngine) {
   EXPECT_EQ(TOption::LockFrame, 1);
   EXPECT_STREQ(gc_GamePath.Get("Set"), "\\ini");
   ASSERT_GT(gc_MessageList.GetCount(), 0);
-  EXPECT_STREQ(gc_MessageList.Get(0), "\xB5\x4C\xA6\x57\xA4\xF3");  // 無名氏
+  EXPECT_STREQ(gc_MessageList.Get(14), "\xAA\xF7\xBF\xFA\xA4\xA3\xA8\xAC");  // 金錢不足
   EXPECT_EQ(DSound_IsAvailable(), 1);
   EXPECT_TRUE(fs::is_directory(m_root.path() + "/Save"));
   EXPECT_NE(g_Blitters.plain, nullptr);
@@ -305,12 +305,12 @@ TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {
     const FontRect all{0, 0, 800, 600};
     Font_SetClipRect(&all);
     font.SetColor(255, 255, 255);
-    font.TextOutA(100, 50, "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");  // 遊戲開始
+    font.TextOutA(100, 50, "\xAA\xF7\xBF\xFA\xA4\xA3\xA8\xAC");  // 金錢不足
     font.Free();
     Font_SetSurface(nullptr);
 
     ASSERT_EQ(InitGame(), 1) << DebugLogText();
-    ASSERT_STREQ(gc_MessageList.Get(4), "\xB9\x43\xC0\xB8\xB6\x7D\xA9\x6C");
+    ASSERT_STREQ(gc_MessageList.Get(14), "\xAA\xF7\xBF\xFA\xA4\xA3\xA8\xAC");
     // The pointer moves as an input file moves it; the poll takes the cursor there.
     plat::FeedFocus(false);
     plat::FeedFocus(true);
@@ -325,7 +325,7 @@ TEST_F(StartupTest, DrawsATextLineAndTheCursorWhereTheInputMovesIt) {
     const plat::Rect screen{0, 0, 800, 600};
     ASSERT_EQ(DirectDraw::Lock(&screen), 1);
     gc_BmpFont16.SetColor(255, 255, 255);
-    gc_BmpFont16.TextOutA(100, 50, gc_MessageList.Get(4));
+    gc_BmpFont16.TextOutA(100, 50, gc_MessageList.Get(14));
     gc_Mouse.Draw();
     DirectDraw::Unlock();
     DirectDraw::Present();

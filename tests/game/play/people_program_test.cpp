@@ -52,8 +52,8 @@ class PeopleProgramTest : public SampleProgramTest {
   }
 };
 
-// The doctor, who stands in white left of the hero's start: with the mouse on him he is
-// outlined in the friends' colour; the outline goes with the mouse.
+// The smith, who stands in white (he wears the doctor's robe) left of the hero's start: with the
+// mouse on him he is outlined in the friends' colour; the outline goes with the mouse.
 TEST_F(PeopleProgramTest, TheCharacterUnderTheMouseIsOutlined) {
   std::string input = kNewGame;
   input += "140 snap\n150 move 158 240\n160 snap\n170 move 600 420\n180 snap\n";

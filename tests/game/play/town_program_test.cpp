@@ -124,7 +124,9 @@ TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
   // The stock's cells from (26, 54) and the bag's from (426, 54), 30 pixels apart: the bought
-  // potion shows in the bag as in the stock's first cell, the sold one at the stock's sixth.
+  // potion shows in the bag as in the stock's first cell, the sold one in the first free cell,
+  // the second of the second row (the first row is full up to the bow, the arrows stand below
+  // the potion).
   const std::string open = Snap(535), bought = Snap(550), sold = Snap(590);
   ASSERT_FALSE(open.empty());
   ASSERT_FALSE(bought.empty());
@@ -132,8 +134,8 @@ TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
   constexpr int kCell = 28, kPixels = kCell * kCell;
   EXPECT_LT(SameSquare(open, kBoughtX, 54, 26, 54, kCell), kPixels / 2);
   EXPECT_GT(SameSquare(bought, kBoughtX, 54, 26, 54, kCell), kPixels * 3 / 4);
-  EXPECT_LT(SameSquare(open, 176, 54, 26, 54, kCell), kPixels / 2);
-  EXPECT_GT(SameSquare(sold, 176, 54, 26, 54, kCell), kPixels * 3 / 4);
+  EXPECT_LT(SameSquare(open, 56, 84, 26, 54, kCell), kPixels / 2);
+  EXPECT_GT(SameSquare(sold, 56, 84, 26, 54, kCell), kPixels * 3 / 4);
 
   SavedSlot saved(m_root.path(), 1);
   ASSERT_TRUE(saved.ok()) << Log();
