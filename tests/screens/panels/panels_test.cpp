@@ -424,7 +424,6 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
 // screen, CloseAll's black replaces it, and panels opened from play again take the new frame.
 TEST_F(PanelsTest, EachFrameStartsFromTheScreenThePanelsWereOpenedOver) {
   OpenDisplay();
-  InstallScreenLayers(g_GameLayers);
   GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
   const uint16_t grey = MakeColor16(200, 200, 200), blue = MakeColor16(0, 0, 200);
   const uint16_t box = MakeColor16(250, 20, 20);
