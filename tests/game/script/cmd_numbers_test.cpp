@@ -286,7 +286,7 @@ TEST_F(NumberCommandTest, StatAddersHoldTheirSumsWithinTheField) {
     int32_t before, after;
   } rows[] = {
       {"AddLife(2147483647);", &TNpcData::m_nLife, 100, lifeMax},
-      {"AddLife(-2147483647);", &TNpcData::m_nLife, -10, INT32_MIN},
+      {"AddLife(-2147483647);", &TNpcData::m_nLife, -10, 0},  // Life taken away stops at 0
       {"AddThew(2147483647);", &TNpcData::m_nThew, 100, thewMax},
       {"AddMana(2147483647);", &TNpcData::m_nMana, 50, manaMax},
       {"AddLifeMax(2147483647);", &TNpcData::m_nLifeMax, lifeMax, INT32_MAX},
