@@ -3,7 +3,6 @@
 // his life as a bandit's thunder strikes him and as he takes a potion lying by the hero.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "characters/fly/flyset.h"
@@ -13,7 +12,7 @@
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
 #include "screens/hud/partnercolumn.h"
-#include "tests/game/sample_play.h"
+#include "tests/game/play/town_play.h"
 #include "tests/support/test_support.h"
 #include "world/goods/goodslist.h"
 #include "world/map/map.h"
@@ -25,37 +24,13 @@ constexpr const char kElder[] = "\xAA\xF8\xA6\xD1";
 constexpr const char kBandit[] = "\xA4\x73\xB8\xE9";
 constexpr int kPotion = 9;  // the sample's potion, Life 100
 
-class PartnerPlayTest : public ::testing::Test {
+class PartnerPlayTest : public TownPlayTest {
  protected:
-  void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
-    ClearDebugLog();
-    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
-  }
-  void TearDown() override {
-    sample_play::Stop();
-    plat::ClearTestTick();
-  }
-  // Frames of play 31 ms apart until done holds, at most frames of them; whether it held.
-  template <class Done>
-  bool PlayUntil(int frames, Done done) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      plat::SetTestTick(m_tick += 31);
-      RunStateFrame();
-    }
-    return done();
-  }
   // The length partner slot 0's meter shows for a life of life out of lifeMax.
   static int32_t Shown(int32_t life, int32_t lifeMax) {
     const TvMeter& m = gc_GuiPartnerColumn.m_Life[0];
     return static_cast<int32_t>(int64_t{m.m_nStyle == 0 ? m.m_nWidth : m.m_nHeight} * life / lifeMax);
   }
-
-  testing_support::TempDir m_root;
-  uint32_t m_tick = 1000;
 };
 
 TEST_F(PartnerPlayTest, APartnersMeterFollowsAHitAndAPotionHeTakes) {

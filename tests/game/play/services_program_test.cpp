@@ -61,13 +61,14 @@ uint16_t Pixel(const std::string& snap, int x, int y) {
   return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
 }
 
-// The partner column's rows, 44 pixels high from (0, 120), are framed in the panels' gold: a row
+// The partner column's rows, 56 pixels high from (0, 120), are framed in the panels' gold: a row
 // is drawn at k when its frame's top and bottom lines are gold across the row.
 bool RowDrawn(const std::string& snap, int k) {
   const uint16_t gold = Rgb565(214, 178, 92);
-  const int top = 120 + 44 * k;
+  constexpr int kRow = 56;
+  const int top = 120 + kRow * k;
   for (int x = 4; x < 116; x += 8)
-    if (Pixel(snap, x, top) != gold || Pixel(snap, x, top + 43) != gold) return false;
+    if (Pixel(snap, x, top) != gold || Pixel(snap, x, top + kRow - 1) != gold) return false;
   return true;
 }
 

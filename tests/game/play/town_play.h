@@ -46,6 +46,8 @@ class TownPlayTest : public ::testing::Test {
     // A shop, a question or a tip left open would still be open in the next test's game.
     GuiPanels::CloseAll();
     gc_GuiItemInfo.Close();
+    // The pointer back in the corner where a new process has it: the next test draws the cursor.
+    plat::FeedPointer(0, 0);
     plat::FeedFocus(false);
     sample_play::Stop();
     plat::ClearTestTick();
