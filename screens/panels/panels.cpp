@@ -22,6 +22,8 @@
 #include "screens/goods/equip.h"
 #include "screens/goods/goods.h"
 #include "screens/goods/goodsshared.h"
+#include "screens/goods/iteminfo.h"
+#include "screens/boxes/yesno.h"
 #include "screens/hud/caption.h"
 #include "screens/hud/guisound.h"
 #include "screens/panels/panel.h"
@@ -38,26 +40,47 @@ namespace {
 
 plat::Rect g_Origin;
 
-// The screen under the panels, row by row at the screen's width; empty while forgotten.
-std::vector<uint16_t> g_Under;
+// What lay under a box drawn over the other panels (the item tip, the yes/no box) when it first
+// drew there: put back once the box has closed or moved, before the panels under it draw again.
+struct TCovered {
+  plat::Rect rect{};
+  std::vector<uint16_t> pixels;  // empty: nothing kept
+};
+TCovered g_Covered[2];
 
-// With the back buffer locked: the first frame keeps what lies under the panels, every later
-// one starts from it.
-void StartFromUnder() {
-  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
-  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+// The box's screen rectangle, inside the screen and the panel origin.
+plat::Rect CoverRect(int box) {
+  plat::Rect r = box == 0 ? gc_GuiItemInfo.m_rcScreen : gc_GuiYesNo.m_rcBox;
+  r.left = std::max({r.left, g_Origin.left, 0});
+  r.top = std::max({r.top, g_Origin.top, 0});
+  r.right = std::min({r.right, g_Origin.right, DirectDraw::GetScreenWidth()});
+  r.bottom = std::min({r.bottom, g_Origin.bottom, DirectDraw::GetScreenHeight()});
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+// The tip's slot holds an adapter; the tip itself says whether it is open.
+bool CoverOpen(int box) { return box == 0 ? gc_GuiItemInfo.IsOpen() : gc_GuiYesNo.IsOpen(); }
+
+bool SameRect(const plat::Rect& a, const plat::Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Copies the rectangle between the locked back buffer and the kept pixels.
+void CopyCovered(TCovered& c, bool keep) {
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2, w = c.rect.right - c.rect.left;
   uint16_t* pixels = DirectDraw::g_pPixels;
-  if (!pixels || w <= 0 || h <= 0 || stride < w) return;
-  if (g_Under.size() != size_t(w) * size_t(h)) {
-    g_Under.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y) std::copy_n(pixels + y * stride, w, g_Under.data() + ptrdiff_t{y} * w);
-    return;
+  if (!pixels || w <= 0) return;
+  if (keep) c.pixels.resize(size_t(w) * size_t(c.rect.bottom - c.rect.top));
+  for (int y = c.rect.top; y < c.rect.bottom; ++y) {
+    uint16_t* row = pixels + y * stride + c.rect.left;
+    uint16_t* kept = c.pixels.data() + (y - c.rect.top) * w;
+    if (keep)
+      std::copy_n(row, w, kept);
+    else
+      std::copy_n(kept, w, row);
   }
-  const int left = std::clamp(g_Origin.left, 0, w), right = std::clamp(g_Origin.right, 0, w);
-  const int top = std::clamp(g_Origin.top, 0, h), bottom = std::clamp(g_Origin.bottom, 0, h);
-  for (int y = top; y < bottom; ++y)
-    std::copy(g_Under.data() + ptrdiff_t{y} * w + left, g_Under.data() + ptrdiff_t{y} * w + right,
-              pixels + y * stride + left);
 }
 
 using Order = std::initializer_list<PanelId>;
@@ -189,12 +212,23 @@ void DrawFrame() {
   if (!gc_Game.SkipFrame()) return;
   if (gc_Mouse.m_wShape != 3) gc_Mouse.SetDefaultShape();
   DirectDraw::SetClipRect(g_Origin);
-  const bool fullScreen = IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad);
-  if (fullScreen) DirectDraw::Clear(0);
+  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::Clear(0);
   if (!DirectDraw::Lock(nullptr)) return;
-  if (!fullScreen) StartFromUnder();
-  for (PanelId id : kDrawOrder)
+  const PanelId boxes[2] = {kItemInfo, kYesNo};
+  for (int b = 1; b >= 0; --b) {  // the box kept last goes first
+    TCovered& c = g_Covered[b];
+    if (c.pixels.empty() || (CoverOpen(b) && SameRect(c.rect, CoverRect(b)))) continue;
+    CopyCovered(c, false);
+    c.pixels.clear();
+  }
+  for (PanelId id : kDrawOrder) {
+    for (int b = 0; b < 2; ++b)
+      if (id == boxes[b] && CoverOpen(b) && g_Covered[b].pixels.empty()) {
+        g_Covered[b].rect = CoverRect(b);
+        CopyCovered(g_Covered[b], true);
+      }
     if (GuiPanel* p = Panel(id)) p->Draw();
+  }
   gc_Mouse.Draw();
   if (TOption::Dimmed)
     DimPixels(DirectDraw::g_pPixels, DirectDraw::GetScreenWidth() * DirectDraw::GetScreenHeight(), TOption::FadeLum);
@@ -202,7 +236,9 @@ void DrawFrame() {
   DirectDraw::Present();
 }
 
-void ForgetUnder() { g_Under.clear(); }
+void ForgetUnder() {
+  for (TCovered& c : g_Covered) c.pixels.clear();
+}
 
 void FadeOff() {
   TOption::Dimmed = 0;

@@ -65,7 +65,7 @@ void CancelDrag();
 // The player's skill points kept within their bounds; the state, equipment and option screens
 // show the values again.
 void RefreshState();
-// The panel origin cleared to black (and what lies under the panels forgotten), a carried item
+// The panel origin cleared to black (and what lay under the boxes forgotten), a carried item
 // dropped, every panel closed; 1 when any was open.
 int CloseAll();
 // The decoded images of every open panel's tree dropped.
@@ -77,11 +77,11 @@ void PumpInput();
 // drawn frame (the open panels over the last frame of the world, the cursor, the fade).
 void Update();
 void DrawFrame();
-// What the panels are drawn over: the back buffer as the first panel frame after ForgetUnder
-// finds it (the world's last frame, or black after CloseAll), put back inside the panel origin
-// at the start of every later one, so that a panel, box or tip that closed leaves nothing behind.
-// The full-screen panels (SoldierBuySell, GuiSaveLoad) clear it to black instead. ForgetUnder is
-// called by CloseAll and when the panel or yes/no state is entered from any other state.
+// The panels draw over the last frame of the world, which stays in the back buffer. The boxes
+// drawn over the other panels (the item tip, the yes/no box) keep what lay under them when they
+// first drew there and put it back once they have closed or moved, so that a closed box leaves
+// nothing behind. ForgetUnder drops what they kept: CloseAll (which clears to black) and
+// entering the panel or yes/no state from any other state.
 void ForgetUnder();
 
 // The open combinations (the caller enters game state 5 and calls MoveAll first).

@@ -14,8 +14,8 @@ namespace {
 
 void PauseTimer() { gc_Timer.Pause(); }
 
-// The panels and the yes/no box over them take the screen: what lies under them is the frame of
-// the state they were entered from, unless that state drew them too.
+// What the boxes over the panels kept belongs to the panels' own frames: panels entered from
+// another state start without it.
 void EnterPanels() {
   PauseTimer();
   if (GameState != GS_PANEL && GameState != GS_YESNO) GuiPanels::ForgetUnder();

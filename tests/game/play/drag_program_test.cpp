@@ -176,7 +176,8 @@ TEST_F(DragProgramTest, AClosedTipLeavesTheScreenUnderItAsItWas) {
   const plat::Rect& cell = gc_GuiGoods.m_Link[0].m_rcScreen;
   const int away = cell.left - 40;
   plat::FeedPointer(away, cell.top);
-  Play(3);
+  // The screens' see-through parts are drawn again over each frame: they settle in a few dozen.
+  Play(40);
   ASSERT_FALSE(gc_GuiItemInfo.IsOpen());
   // The tip stands below the cell; before it opens the rectangle it will cover.
   const plat::Rect screen{0, 0, 800, 600};

@@ -411,65 +411,11 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
     if (c.openPanel >= 0) P(c.openPanel).GuiPanel::Open();
     DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
     DirectDraw::Clear(grey);
-    GuiPanels::ForgetUnder();  // the panels taken up over this world's frame
     TOption::Dimmed = c.dimmed;
     TOption::FadeLum = c.fade;
     GuiPanels::DrawFrame();
     EXPECT_EQ(BackPx(400, 300), c.expected);
   }
-}
-
-// Every panel frame starts from the screen the panels were opened over, so that a box drawn in
-// one frame and closed before the next leaves nothing; the yes/no box over the panels keeps that
-// screen, CloseAll's black replaces it, and panels opened from play again take the new frame.
-TEST_F(PanelsTest, EachFrameStartsFromTheScreenThePanelsWereOpenedOver) {
-  OpenDisplay();
-  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
-  const uint16_t grey = MakeColor16(200, 200, 200), blue = MakeColor16(0, 0, 200);
-  const uint16_t box = MakeColor16(250, 20, 20);
-  auto world = [](uint16_t colour) {
-    DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
-    DirectDraw::Clear(colour);
-  };
-  // A box drawn over the panels' frame, as a tip or the yes/no box draws itself, then closed.
-  auto drawBox = [&] {
-    ASSERT_TRUE(DirectDraw::Lock(nullptr));
-    DirectDraw::FillRect(plat::Rect{100, 100, 200, 160}, box);
-    DirectDraw::Unlock();
-  };
-  GameState = PrevGameState = GS_PLAY;
-  world(grey);
-  SetGameState(GS_PANEL);
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), grey);
-  drawBox();
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), grey);
-
-  drawBox();
-  SetGameState(GS_YESNO);
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), grey);
-  drawBox();
-  ReturnToPreviousState();
-  ASSERT_EQ(GameState, GS_PANEL);
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), grey);
-
-  // A tab switch closes them all: black under the panels opened next.
-  GuiPanels::CloseAll();
-  GuiPanels::DrawFrame();
-  drawBox();
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), 0);
-
-  SetGameState(GS_PLAY);
-  world(blue);
-  SetGameState(GS_PANEL);
-  GuiPanels::DrawFrame();
-  drawBox();
-  GuiPanels::DrawFrame();
-  EXPECT_EQ(BackPx(150, 130), blue);
 }
 
 TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
