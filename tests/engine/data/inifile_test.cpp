@@ -7,6 +7,7 @@
 
 #include "engine/data/inifile.h"
 #include "engine/shell/debuglog.h"
+#include "platform/files.h"
 #include "tests/engine/data_root.h"
 #include "tools/writers/ini_writer.h"
 
@@ -171,7 +172,7 @@ TEST_F(IniFileTest, SaveWritesListsInOrderAndReloads) {
 }
 
 TEST_F(IniFileTest, ASaveOverALongerFileLeavesNothingOfIt) {
-  // Written in place over the old file: what stood behind the new text is cut off.
+  // The new text takes the old file's place: nothing of what stood behind it is left.
   Write("Save/Game/state.ini", std::string(5000, 'x'));
   TIniFile ini;
   ASSERT_EQ(ini.SetPath("\\Save\\Game\\state.ini"), 1);
@@ -184,6 +185,26 @@ TEST_F(IniFileTest, ASaveOverALongerFileLeavesNothingOfIt) {
   ASSERT_EQ(back.LoadPacked("\\Save\\Game\\state.ini"), 1);
   EXPECT_EQ(back.Text(), ini.Text());
   EXPECT_LT(ReadBack("Save/Game/state.ini").size(), 100u);
+}
+
+TEST_F(IniFileTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
+  // The disk fills half way through the new text, plain or packed: the old file stays byte for
+  // byte, the save reports 0 and the file is named.
+  for (const int packed : {0, 1}) {
+    SCOPED_TRACE(packed);
+    Write("Save/Game/state.ini", "[State]\r\nMap=1\r\n\r\n");
+    TIniFile ini;
+    ASSERT_EQ(ini.SetPath("\\Save\\Game\\state.ini"), 1);
+    ini.SetString("State", "Map", std::string(200, 'y').c_str());
+    ClearDebugLog();
+    plat::SetTestDiskFull("STATE.INI", 16);
+    const int saved = packed ? ini.SavePacked() : ini.Save();
+    plat::ClearTestDiskFull();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(ReadBack("Save/Game/state.ini"), "[State]\r\nMap=1\r\n\r\n");
+    EXPECT_NE(DebugLogText().find("Error Save file \\Save\\Game\\state.ini"), std::string::npos) << DebugLogText();
+    EXPECT_FALSE(Exists("Save/Game/state.ini.tmp"));
+  }
 }
 
 TEST_F(IniFileTest, SavePackedTakesTextsBeyondTheOldBuffer) {

@@ -271,6 +271,7 @@ TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
     if (ini.LoadPacked("\\save\\game\\game.ini")) ini.GetInt("Var", name, 0, &v);
     return v;
   };
+  SetScriptVar("Start", 1);  // game.ini is there: every frame writes over it alike
   gc_ScriptRunner.Push("once.txt");
   const uint64_t one = frameChanges();
   EXPECT_GT(one, 0u);
