@@ -16,16 +16,16 @@
 // and name them for the start check, so that no entry goes unchecked.
 
 // Start-up and shutdown steps of InitGame and FreeGameResources owned above the engine.
-#define GAME_STARTUP_ENTRIES(X)                                                          \
-  X(int, mapInit, ())             /* Map::Init: 0 ends the start ("Map Init fail !") */  \
-  X(int, startScript, ())         /* the start's scripts read whole: 0 ends it */ \
-  X(void, mapFree, ())            /* Map::Free */                                        \
-  X(void, charactersFree, ())     /* the player, every character, the flights and the    \
-                                     template released (first) */                        \
-  X(void, hudInitAll, ())         /* GuiHud::InitAll */                                  \
-  X(void, littleMapInit, ())      /* LittleMap::Init */                                  \
-  X(void, panelsInitAll, ())      /* GuiPanels::InitAll */                               \
-  X(void, zBufferAllocScreen, ()) /* TZBuffer::AllocScreen */                            \
+#define GAME_STARTUP_ENTRIES(X)                                                         \
+  X(int, mapInit, ())             /* Map::Init: 0 ends the start ("Map Init fail !") */ \
+  X(int, startScript, ())         /* the start's scripts read whole: 0 ends it */       \
+  X(void, mapFree, ())            /* Map::Free */                                       \
+  X(void, charactersFree, ())     /* the player, every character, the flights and the   \
+                                     template released (first) */                       \
+  X(void, hudInitAll, ())         /* GuiHud::InitAll */                                 \
+  X(void, littleMapInit, ())      /* LittleMap::Init */                                 \
+  X(void, panelsInitAll, ())      /* GuiPanels::InitAll */                              \
+  X(void, zBufferAllocScreen, ()) /* TZBuffer::AllocScreen */                           \
   X(void, purgeScreenImages, ())  /* the panel and HUD screens' images purged */
 
 // What the options (engine/shell/option.h) change or read above the engine.
