@@ -391,11 +391,12 @@ int TPlayer::GetWeaponSpecial(uint32_t* flags, int32_t* special, int32_t* life, 
 void TPlayer::AddLife(int32_t n) {
   TNpc* r = Npc();
   if (!r) return;
+  const bool alive = r->m_nLife >= 1;
   Raise(r->m_nLife, n, r->m_nLifeMax);
-  // Life taken away stops at 0, and a hero brought below 1 dies, as a direct damage does.
+  // Life taken away stops at 0, and a hero brought below 1 dies, as a direct damage does (once).
   if (n < 0 && r->m_nLife < 1) {
     r->m_nLife = 0;
-    r->Die();
+    if (alive) r->Die();
   }
 }
 
