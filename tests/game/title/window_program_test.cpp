@@ -153,7 +153,7 @@ TEST(WindowProgramTest, TheWindowShowsTheFrameTheGameSnapshots) {
   const std::string display = ":" + number;
 
   // The title, faded in and still; the pointer stays in a corner, where the input file put it.
-  root.WriteFile("input.txt", "5 move 780 20\n60 snap\n");
+  root.WriteFile("input.txt", "5 move 780 20\n60 snap\n120 snap\n");
   Child game;
   ASSERT_TRUE(game.Start(GAME_BINARY, {"--root", root.path()},
                          {{"DISPLAY", display},
@@ -163,45 +163,38 @@ TEST(WindowProgramTest, TheWindowShowsTheFrameTheGameSnapshots) {
                           {"GAME_SNAP", root.path() + "/snaps"},
                           {"GAME_INPUT", root.path() + "/input.txt"}},
                          root.path() + "/game.log"));
-  const std::string snapPath = root.path() + "/snaps/frame-00060.bmp";
+  // Frame 60 is the picture to find; by frame 120 the game has sent the server sixty more frames
+  // of the same still title, so the window holds it, however slowly either of them ran.
+  const std::string laterPath = root.path() + "/snaps/frame-00120.bmp";
   const uintmax_t snapSize = 54 + 800 * 600 * 3;
   // A bound against a program that never gets there, not against a slow one.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
   std::error_code ec;
-  while (std::filesystem::file_size(snapPath, ec) != snapSize) {
+  while (std::filesystem::file_size(laterPath, ec) != snapSize) {
     ASSERT_TRUE(game.Running()) << root.ReadFile("game.log") << root.ReadFile("debug.txt");
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << root.ReadFile("game.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  RunResult grab = RunProgram(xwd, {"-root", "-silent", "-display", display, "-out", root.path() + "/window.xwd"}, {});
+  ASSERT_TRUE(game.Running()) << root.ReadFile("game.log");
+  game.Stop();
+  server.Stop();
+  ASSERT_EQ(grab.exitCode, 0) << grab.output;
+
+  int w = 0, h = 0;
+  const std::vector<uint32_t> window = ReadXwd(root.ReadFile("window.xwd"), w, h);
+  ASSERT_EQ(w, 800);
+  ASSERT_EQ(h, 600);
   const std::string snap = root.ReadFile("snaps/frame-00060.bmp");
   // The title itself reached the window (not a black or half-drawn one).
   ASSERT_TRUE(ShowsPicture(snap, root.ReadFile("Gfx/ui/title/title.bmp"), 0, 40, 480, 600, 31));
-  // Later frames of the still title are the same picture, which the server shows once it has
-  // drawn what the game sent: the window is taken again until it holds it (or, on a machine
-  // that never gets there, for a minute). Pixel for pixel, but for the pointer's corner: the
-  // cursor animates, and the window shows a frame a little later than the snapshot's.
+  // Pixel for pixel, but for the pointer's corner: the cursor animates.
   int differing = 0, firstX = -1, firstY = -1;
-  const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    RunResult grab =
-        RunProgram(xwd, {"-root", "-silent", "-display", display, "-out", root.path() + "/window.xwd"}, {});
-    ASSERT_TRUE(game.Running()) << root.ReadFile("game.log");
-    ASSERT_EQ(grab.exitCode, 0) << grab.output;
-    int w = 0, h = 0;
-    const std::vector<uint32_t> window = ReadXwd(root.ReadFile("window.xwd"), w, h);
-    ASSERT_EQ(w, 800);
-    ASSERT_EQ(h, 600);
-    differing = 0;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x)
-        if (!(x >= 770 && y < 60) && To565(window[size_t(y) * 800 + size_t(x)]) != To565(BmpPixel(snap, x, y))) {
-          if (differing++ == 0) firstX = x, firstY = y;
-        }
-    if (differing == 0 || std::chrono::steady_clock::now() > shown) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  game.Stop();
-  server.Stop();
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (!(x >= 770 && y < 60) && To565(window[size_t(y) * 800 + size_t(x)]) != To565(BmpPixel(snap, x, y))) {
+        if (differing++ == 0) firstX = x, firstY = y;
+      }
   EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }
 
