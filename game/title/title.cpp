@@ -22,6 +22,7 @@
 #include "game/script/scriptrunner.h"
 #include "gui/controls/art.h"
 #include "platform/system.h"
+#include "screens/messages/message.h"
 #include "screens/panels/panels.h"
 
 TTitleScreen gc_TitleScreen;
@@ -92,6 +93,8 @@ void TTitleScreen::Enter() {
   m_Bitmap.m_Picture.SetAlpha(31);
   TOption::Dimmed = 0;
   m_bFading = 0;
+  // A line the game showed (the hero's last words) is not the title's.
+  gc_GuiMessage.Close();
   gc_Duel.Clear();
   gc_WavLib.StopAll();
   gc_Music.Play(m_szMusic);

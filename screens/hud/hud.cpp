@@ -79,6 +79,8 @@ void DrawAll() {
   if (gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.Draw();
   gc_GuiSelection.Draw();
   gc_Timer.Draw();
+  // The world as the panels come up over it: without the pointer and what is drawn after it.
+  GuiPanels::KeepWorld();
   gc_Mouse.Draw();
 }
 

@@ -40,47 +40,57 @@ namespace {
 
 plat::Rect g_Origin;
 
-// What lay under a box drawn over the other panels (the item tip, the yes/no box) when it first
-// drew there: put back once the box has closed or moved, before the panels under it draw again.
-struct TCovered {
-  plat::Rect rect{};
-  std::vector<uint16_t> pixels;  // empty: nothing kept
-};
-TCovered g_Covered[2];
+// The screen as whole rows of pixels, kept apart from the back buffer.
+using TScreen = std::vector<uint16_t>;
 
-// The box's screen rectangle, inside the screen and the panel origin.
-plat::Rect CoverRect(int box) {
-  plat::Rect r = box == 0 ? gc_GuiItemInfo.m_rcScreen : gc_GuiYesNo.m_rcBox;
-  r.left = std::max({r.left, g_Origin.left, 0});
-  r.top = std::max({r.top, g_Origin.top, 0});
-  r.right = std::min({r.right, g_Origin.right, DirectDraw::GetScreenWidth()});
-  r.bottom = std::min({r.bottom, g_Origin.bottom, DirectDraw::GetScreenHeight()});
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
+// The world under the panels: the last frame of the world as its state drew it before the
+// pointer (kept by every drawn world frame), and the copy frozen when the panels came up.
+TScreen g_Kept, g_World;
+// The panels drawn once over the world in the last frame that changed them, and their picture
+// once their see-through parts have settled over it.
+TScreen g_Once, g_Settled;
+
+// The panels are drawn over their own last frame again and again until it no longer changes;
+// a see-through part blended once more then looks as it did. A cap keeps a picture that never
+// settles from holding up the frame.
+constexpr int kSettleDraws = 64;
+
+size_t ScreenSize() { return size_t(DirectDraw::GetScreenWidth()) * size_t(DirectDraw::GetScreenHeight()); }
+
+// Copies the locked back buffer into the copy (made to the screen's size).
+void TakeScreen(TScreen& to) {
+  const uint16_t* pixels = DirectDraw::g_pPixels;
+  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+  if (!pixels || w <= 0 || h <= 0 || stride < w) return;
+  to.resize(ScreenSize());
+  for (int y = 0; y < h; ++y) std::copy_n(pixels + y * stride, w, to.data() + ptrdiff_t(y) * w);
 }
 
-// The tip's slot holds an adapter; the tip itself says whether it is open.
-bool CoverOpen(int box) { return box == 0 ? gc_GuiItemInfo.IsOpen() : gc_GuiYesNo.IsOpen(); }
-
-bool SameRect(const plat::Rect& a, const plat::Rect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// Copies the rectangle between the locked back buffer and the kept pixels.
-void CopyCovered(TCovered& c, bool keep) {
-  const ptrdiff_t stride = DirectDraw::g_lPitch / 2, w = c.rect.right - c.rect.left;
+// Copies a copy of the screen's size into the locked back buffer.
+void PutScreen(const TScreen& from) {
   uint16_t* pixels = DirectDraw::g_pPixels;
-  if (!pixels || w <= 0) return;
-  if (keep) c.pixels.resize(size_t(w) * size_t(c.rect.bottom - c.rect.top));
-  for (int y = c.rect.top; y < c.rect.bottom; ++y) {
-    uint16_t* row = pixels + y * stride + c.rect.left;
-    uint16_t* kept = c.pixels.data() + (y - c.rect.top) * w;
-    if (keep)
-      std::copy_n(row, w, kept);
-    else
-      std::copy_n(kept, w, row);
-  }
+  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+  if (!pixels || from.size() != ScreenSize() || stride < w) return;
+  for (int y = 0; y < h; ++y) std::copy_n(from.data() + ptrdiff_t(y) * w, w, pixels + y * stride);
+}
+
+// Whether the locked back buffer holds the copy.
+bool SameScreen(const TScreen& as) {
+  const uint16_t* pixels = DirectDraw::g_pPixels;
+  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+  if (!pixels || as.size() != ScreenSize() || stride < w) return false;
+  for (int y = 0; y < h; ++y)
+    if (!std::equal(as.data() + ptrdiff_t(y) * w, as.data() + ptrdiff_t(y + 1) * w, pixels + y * stride))
+      return false;
+  return true;
+}
+
+// States that draw the world, whose last frame the panels come up over.
+bool ShowsWorld(int32_t state) {
+  return state == GS_PLAY || state == GS_DUEL || state == GS_SELECTION || state == GS_SCRIPT;
 }
 
 using Order = std::initializer_list<PanelId>;
@@ -181,7 +191,6 @@ void RefreshState() {
 int CloseAll() {
   DirectDraw::SetClipRect(g_Origin);
   DirectDraw::Clear(0);
-  ForgetUnder();
   CancelDrag();
   int any = 0;
   for (PanelId id : kCloseOrder) any |= ClosePanel(id);
@@ -206,29 +215,52 @@ void Update() {
   gc_Music.Update();
 }
 
+namespace {
+
+void DrawOpenPanels() {
+  for (PanelId id : kDrawOrder)
+    if (GuiPanel* p = Panel(id)) p->Draw();
+}
+
+// The open panels over the frozen world, into the locked back buffer. A panel's see-through parts
+// blend over what lies under them; drawn again over their own picture they settle on a look of
+// their own. The frame is that settled picture over the world, found again from the world alone
+// whenever the panels draw differently (a panel closed, a knob moved, a tip shown), so that no
+// frame keeps anything of the frames before it.
+void ComposePanels() {
+  if (g_World.size() != ScreenSize()) TakeScreen(g_World);
+  PutScreen(g_World);
+  // These two cover the whole screen: the world under them is black.
+  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::FillRect(g_Origin, 0);
+  const bool bare = SameScreen(g_World);
+  DrawOpenPanels();
+  if (SameScreen(g_Once)) {
+    PutScreen(g_Settled);
+    return;
+  }
+  TakeScreen(g_Once);
+  // Panels that leave the world as it was are settled at once.
+  if (!bare || !SameScreen(g_World))
+    for (int n = 0; n < kSettleDraws; ++n) {
+      TakeScreen(g_Settled);
+      DrawOpenPanels();
+      if (SameScreen(g_Settled)) break;
+    }
+  TakeScreen(g_Settled);
+}
+
+}  // namespace
+
 void DrawFrame() {
   gc_Game.m_dwFps = gc_FrameTimer.Tick();
   if (TOption::LockFrame) gc_FrameTimer.Wait();
   if (!gc_Game.SkipFrame()) return;
   if (gc_Mouse.m_wShape != 3) gc_Mouse.SetDefaultShape();
+  // The game menu's quit fades the whole frame out; at its end the title comes, nothing drawn.
+  if (gc_GuiSys.StepQuit()) return;
   DirectDraw::SetClipRect(g_Origin);
-  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::Clear(0);
   if (!DirectDraw::Lock(nullptr)) return;
-  const PanelId boxes[2] = {kItemInfo, kYesNo};
-  for (int b = 1; b >= 0; --b) {  // the box kept last goes first
-    TCovered& c = g_Covered[b];
-    if (c.pixels.empty() || (CoverOpen(b) && SameRect(c.rect, CoverRect(b)))) continue;
-    CopyCovered(c, false);
-    c.pixels.clear();
-  }
-  for (PanelId id : kDrawOrder) {
-    for (int b = 0; b < 2; ++b)
-      if (id == boxes[b] && CoverOpen(b) && g_Covered[b].pixels.empty()) {
-        g_Covered[b].rect = CoverRect(b);
-        CopyCovered(g_Covered[b], true);
-      }
-    if (GuiPanel* p = Panel(id)) p->Draw();
-  }
+  ComposePanels();
   gc_Mouse.Draw();
   if (TOption::Dimmed)
     DimPixels(DirectDraw::g_pPixels, DirectDraw::GetScreenWidth() * DirectDraw::GetScreenHeight(), TOption::FadeLum);
@@ -236,8 +268,26 @@ void DrawFrame() {
   DirectDraw::Present();
 }
 
-void ForgetUnder() {
-  for (TCovered& c : g_Covered) c.pixels.clear();
+void KeepWorld() { TakeScreen(g_Kept); }
+
+void FreezeWorld(int32_t leaving) {
+  g_Once.clear();
+  g_Settled.clear();
+  if (leaving == GS_TITLE) {
+    // The title leaves for the panels once it has faded out to black.
+    g_World.assign(ScreenSize(), 0);
+  } else if (ShowsWorld(leaving) && g_Kept.size() == ScreenSize()) {
+    g_World = g_Kept;
+    // The world's frame was dimmed after the pointer while it faded.
+    if (TOption::Dimmed) DimPixels(g_World.data(), static_cast<int>(g_World.size()), TOption::FadeLum);
+  } else {
+    // Taken from the back buffer at the next frame.
+    g_World.clear();
+  }
+}
+
+void ForgetWorld() {
+  for (TScreen* s : {&g_Kept, &g_World, &g_Once, &g_Settled}) s->clear();
 }
 
 void FadeOff() {

@@ -65,8 +65,8 @@ void CancelDrag();
 // The player's skill points kept within their bounds; the state, equipment and option screens
 // show the values again.
 void RefreshState();
-// The panel origin cleared to black (and what lay under the boxes forgotten), a carried item
-// dropped, every panel closed; 1 when any was open.
+// The panel origin cleared to black, a carried item dropped, every panel closed; 1 when any was
+// open.
 int CloseAll();
 // The decoded images of every open panel's tree dropped.
 void PurgeImages();
@@ -74,15 +74,24 @@ void PurgeImages();
 void PumpInput();
 
 // Game state 5: one update (the frame time, input, messages, a script step, the music) and one
-// drawn frame (the open panels over the last frame of the world, the cursor, the fade).
+// drawn frame (the open panels over the frozen world, the cursor, the fade).
 void Update();
 void DrawFrame();
-// The panels draw over the last frame of the world, which stays in the back buffer. The boxes
-// drawn over the other panels (the item tip, the yes/no box) keep what lay under them when they
-// first drew there and put it back once they have closed or moved, so that a closed box leaves
-// nothing behind. ForgetUnder drops what they kept: CloseAll (which clears to black) and
-// entering the panel or yes/no state from any other state.
-void ForgetUnder();
+// The panels draw over the world as it was when they came up, never over their own frames: each
+// frame starts from that world, so that nothing the pointer, a carried item, a knob, a tip, a box
+// or a closed panel left in a frame before stays on the screen. Their see-through parts show the
+// look they settle on when drawn over themselves again and again (worked out again whenever the
+// panels draw differently, and kept while they draw the same).
+//
+// KeepWorld: the locked back buffer kept as the world, by the world's frames before they draw the
+// pointer (and the message line and the dialog after it). FreezeWorld: the world the panels come
+// up over, as the state being left drew it: the kept frame of a state that shows the world
+// (dimmed as it was while fading), black after the title (which fades out before), else the back
+// buffer as the next frame finds it. Entering the panel or yes/no state from any other state
+// freezes it. ForgetWorld drops it all.
+void KeepWorld();
+void FreezeWorld(int32_t leaving);
+void ForgetWorld();
 
 // The open combinations (the caller enters game state 5 and calls MoveAll first).
 void OpenGoodsScreen();

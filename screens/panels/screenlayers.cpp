@@ -14,11 +14,10 @@ namespace {
 
 void PauseTimer() { gc_Timer.Pause(); }
 
-// What the boxes over the panels kept belongs to the panels' own frames: panels entered from
-// another state start without it.
+// Panels entered from another state come up over that state's last frame of the world.
 void EnterPanels() {
   PauseTimer();
-  if (GameState != GS_PANEL && GameState != GS_YESNO) GuiPanels::ForgetUnder();
+  if (GameState != GS_PANEL && GameState != GS_YESNO) GuiPanels::FreezeWorld(GameState);
 }
 
 }  // namespace

@@ -157,20 +157,15 @@ void GuiSys::Init() {
   m_bQuitting = 0;
 }
 
-void GuiSys::Draw() {
-  if (!m_bOpen) return;
-  if (m_bQuitting) {
-    if (TOption::FadeLum-- <= 0) {
-      TOption::FadeLum = 31;
-      TOption::Dimmed = 0;
-      m_bQuitting = 0;
-      Close();
-      gc_Game.Clear();
-      SetGameState(GS_TITLE);
-      return;
-    }
-  }
-  GuiPanel::Draw();
+int GuiSys::StepQuit() {
+  if (!m_bOpen || !m_bQuitting || TOption::FadeLum-- > 0) return 0;
+  TOption::FadeLum = 31;
+  TOption::Dimmed = 0;
+  m_bQuitting = 0;
+  Close();
+  gc_Game.Clear();
+  SetGameState(GS_TITLE);
+  return 1;
 }
 
 int GuiSys::Close() {

@@ -43,10 +43,10 @@ class GuiSys : public GuiPanel {
  public:
   // <Set>\<Gui>\sys: Window.ini; NewGame, Load, Save, Option, Quit, TitleImg as front children.
   void Init() override;
-  // While quitting: the fade level one lower each drawn frame; once it was 0 or below, the fade
-  // is lifted, the menu closes, the world is cleared and the game goes to the title, nothing
-  // drawn. Else the window.
-  void Draw() override;
+  // One drawn frame of the quit, before anything is drawn, while quitting: the fade level one
+  // lower; once it was 0 or below, the fade is lifted, the menu closes, the world is cleared and
+  // the game goes to the title, and 1 (nothing is drawn in that frame). Else 0.
+  int StepQuit();
   // A close during the quit fade ends the quit: the scene is brightened again, so that neither
   // the game nor the next menu is left dimmed.
   int Close() override;

@@ -70,7 +70,7 @@ inline void AsANewProcess() {
   Cloudy_SetMode(1);
   while (TOption::ShowFog == 1) Cloudy_Update(0, 0);
   kStartOptions.Restore();
-  GuiPanels::ForgetUnder();
+  GuiPanels::ForgetWorld();
 }
 
 // root: a host directory holding the sample tree (the new game's files are copied into its

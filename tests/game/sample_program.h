@@ -31,6 +31,14 @@ class SampleProgramTest : public ::testing::Test {
     env.insert(extra.begin(), extra.end());
     return testing_support::RunProgram(GAME_BINARY, {"--root", m_root.path()}, env);
   }
+  // A key line ("GodMode=1") added to the [Init] section of the tree's Game.ini.
+  void AddInitKey(const std::string& line) {
+    std::string ini = m_root.ReadFile("Game.ini");
+    const size_t at = ini.find("[Init]\r\n");
+    ASSERT_NE(at, std::string::npos);
+    ini.insert(at + 8, line + "\r\n");
+    m_root.WriteFile("Game.ini", ini);
+  }
   // The snapshot of frame FRAME, empty when none was written.
   std::string Snap(int frame) const {
     char name[32];

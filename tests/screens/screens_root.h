@@ -90,7 +90,7 @@ class ScreensRootTest : public GuiRootTest {
     TOption::LockFrame = 0;
     TOption::AutoSkipFrm = 1;
     GuiPanels::MoveAll(plat::Rect{});
-    GuiPanels::ForgetUnder();  // the screen under the panels was this test's
+    GuiPanels::ForgetWorld();  // the screen under the panels was this test's
     GuiRootTest::TearDown();
   }
 

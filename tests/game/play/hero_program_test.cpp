@@ -203,11 +203,7 @@ TEST_F(HeroProgramTest, APotionBootsPutOnAndADartThrownAway) {
 // his life bar empties, his death script shows its word, fades the scene out and brings the
 // title back, whose New Game starts the town again with the hero alive.
 TEST_F(HeroProgramTest, TheFallenHeroGoesBackToTheTitleAndPlaysAgain) {
-  std::string ini = m_root.ReadFile("Game.ini");
-  const size_t at = ini.find("[Init]\r\n");
-  ASSERT_NE(at, std::string::npos);
-  ini.insert(at + 8, "GodMode=1\r\n");
-  m_root.WriteFile("Game.ini", ini);
+  AddInitKey("GodMode=1");
   std::string input = kNewGame;
   input += "100 snap\n140 key down Left_Shift\n142 key down U\n144 key up U\n146 key up Left_Shift\n";
   input += "160 snap\n280 snap\n300 move 648 268\n302 button down left\n303 button up left\n";

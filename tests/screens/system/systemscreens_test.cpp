@@ -136,7 +136,7 @@ TEST_F(SystemScreensTest, QuitFadesOneLevelADrawnFrameThenGoesToTheTitle) {
     EXPECT_EQ(GameState, GS_PANEL);
     int frames = 0;
     while (GameState != GS_TITLE && frames < 100) {
-      gc_GuiSys.Draw();
+      gc_GuiSys.StepQuit();
       ++frames;
       if (GameState != GS_TITLE) {
         EXPECT_EQ(TOption::FadeLum, start - frames);
@@ -156,7 +156,7 @@ TEST_F(SystemScreensTest, AKeyThatClosesThePanelsDuringTheFadeEndsTheQuit) {
   gc_GuiSystem.Open();
   gc_GuiSys.Open();
   Send(gc_GuiSys.m_Quit.m_dwId, 203);
-  for (int i = 0; i < 5; ++i) gc_GuiSys.Draw();
+  for (int i = 0; i < 5; ++i) gc_GuiSys.StepQuit();
   ASSERT_EQ(TOption::FadeLum, 26);
   Send(0, 12, 1);  // the tab bar leaves for the game
   EXPECT_EQ(GameState, GS_PLAY);
@@ -165,7 +165,7 @@ TEST_F(SystemScreensTest, AKeyThatClosesThePanelsDuringTheFadeEndsTheQuit) {
   // The next menu is a menu again, not the rest of the fade.
   GameState = GS_PANEL;
   gc_GuiSys.Open();
-  for (int i = 0; i < 40; ++i) gc_GuiSys.Draw();
+  for (int i = 0; i < 40; ++i) gc_GuiSys.StepQuit();
   EXPECT_EQ(GameState, GS_PANEL);
   EXPECT_EQ(TOption::FadeLum, 31);
   EXPECT_TRUE(g_Npc[kStander].IsLive());  // the world kept
