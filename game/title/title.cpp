@@ -93,8 +93,9 @@ void TTitleScreen::Enter() {
   m_Bitmap.m_Picture.SetAlpha(31);
   TOption::Dimmed = 0;
   m_bFading = 0;
-  // A line the game showed (the hero's last words) is not the title's.
+  // A line the game showed (the hero's last words) is not the title's, nor its last frame.
   gc_GuiMessage.Close();
+  GuiPanels::ForgetWorld();
   gc_Duel.Clear();
   gc_WavLib.StopAll();
   gc_Music.Play(m_szMusic);

@@ -231,8 +231,8 @@ void ComposePanels() {
   if (g_World.size() != ScreenSize()) TakeScreen(g_World);
   PutScreen(g_World);
   // These two cover the whole screen: the world under them is black.
-  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) DirectDraw::FillRect(g_Origin, 0);
-  const bool bare = SameScreen(g_World);
+  const bool cleared = IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad);
+  if (cleared) DirectDraw::FillRect(g_Origin, 0);
   DrawOpenPanels();
   if (SameScreen(g_Once)) {
     PutScreen(g_Settled);
@@ -240,7 +240,7 @@ void ComposePanels() {
   }
   TakeScreen(g_Once);
   // Panels that leave the world as it was are settled at once.
-  if (!bare || !SameScreen(g_World))
+  if (cleared || !SameScreen(g_World))
     for (int n = 0; n < kSettleDraws; ++n) {
       TakeScreen(g_Settled);
       DrawOpenPanels();
@@ -277,7 +277,9 @@ void FreezeWorld(int32_t leaving) {
     // The title leaves for the panels once it has faded out to black.
     g_World.assign(ScreenSize(), 0);
   } else if (ShowsWorld(leaving) && g_Kept.size() == ScreenSize()) {
-    g_World = g_Kept;
+    // Each kept frame serves once: the world's next frame keeps another.
+    g_World.swap(g_Kept);
+    g_Kept.clear();
     // The world's frame was dimmed after the pointer while it faded.
     if (TOption::Dimmed) DimPixels(g_World.data(), static_cast<int>(g_World.size()), TOption::FadeLum);
   } else {

@@ -418,6 +418,66 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
   }
 }
 
+// A see-through panel: its rectangle blended toward its colour by a / 32 of the way, per 5-6-5
+// channel, as a picture's translucent runs are; its colour chosen from outside.
+class SeeThroughPanel : public GuiPanel {
+ public:
+  plat::Rect rect{100, 100, 300, 200};
+  uint16_t colour = 0;
+  int alpha = 8;
+  static uint16_t Blend(uint16_t s, uint16_t d, int a) {
+    auto channel = [&](int shift, int mask) {
+      const int sc = s >> shift & mask, dc = d >> shift & mask;
+      return (dc + (sc - dc) * a / 32) << shift;
+    };
+    return static_cast<uint16_t>(channel(11, 31) | channel(5, 63) | channel(0, 31));
+  }
+  void Draw() override {
+    if (!m_bOpen) return;
+    const int stride = DirectDraw::g_lPitch / 2;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) {
+        uint16_t& d = DirectDraw::g_pPixels[y * stride + x];
+        d = Blend(colour, d, alpha);
+      }
+  }
+};
+
+// The panels draw over the world frozen as they came up, not over their last frame: a see-through
+// panel shows at once the look that drawing it again and again over the world settles on, the
+// same frame after frame; a change of its colour shows the new colour's look over the world, not
+// over the old colour; and once it closes the world is as it was.
+TEST_F(PanelsTest, APanelsSeeThroughPartShowsItsSettledLookOverTheFrozenWorld) {
+  OpenDisplay();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  SeeThroughPanel glass;
+  g_PanelSlots[GuiPanels::kGoods] = &glass;
+  const uint16_t grey = MakeColor16(120, 120, 120);
+  DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
+  DirectDraw::Clear(grey);
+  GuiPanels::FreezeWorld(GS_SCRIPT);  // nothing kept: the world is the back buffer
+  // The look of repeated drawing over the world: blended until it no longer changes.
+  auto settled = [&](uint16_t colour) {
+    uint16_t d = grey;
+    for (uint16_t next; (next = SeeThroughPanel::Blend(colour, d, glass.alpha)) != d;) d = next;
+    return d;
+  };
+  for (uint16_t colour : {MakeColor16(200, 40, 40), MakeColor16(40, 40, 200)}) {
+    SCOPED_TRACE(colour);
+    glass.colour = colour;
+    glass.GuiPanel::Open();
+    for (int frame = 0; frame < 3; ++frame) {
+      GuiPanels::DrawFrame();
+      EXPECT_EQ(BackPx(200, 150), settled(colour)) << frame;
+      EXPECT_EQ(BackPx(50, 50), grey);
+    }
+    ASSERT_NE(settled(colour), SeeThroughPanel::Blend(colour, grey, glass.alpha)) << "once is not settled";
+  }
+  glass.GuiPanel::Close();
+  GuiPanels::DrawFrame();
+  EXPECT_EQ(BackPx(200, 150), grey);
+}
+
 TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
   OpenDisplay();
   // A script queued and opened, whose one statement the frame's step runs before the draw.
