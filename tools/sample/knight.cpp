@@ -115,8 +115,8 @@ bool WriteScripts(const Context& ctx) {
   ask.Comment("The white knight by the road asks for a duel in the arena.")
       .Comment("His question stands in the message box above the answers (Talk.txt, section KnightAsk).")
       .Line("ShowMessageEx(\"KnightAsk\");")
-      .Line("SetSelectText(0, \"\xA8\x4D\xB0\xAB\");")                                 // 決鬥
-      .Line("SetSelectText(1, \"\xA7\xEF\xA4\xD1\xA7\x61\");")                         // 改天吧
+      .Line("SetSelectText(0, \"\xA8\x4D\xB0\xAB\");")          // 決鬥
+      .Line("SetSelectText(1, \"\xA7\xEF\xA4\xD1\xA7\x61\");")  // 改天吧
       .Line("EnableSelectCancel(0, 2);")
       .Line("ShowSelectDlg($Duel);")
       .Line("If($Duel<>1)@Later;")

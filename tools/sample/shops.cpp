@@ -60,9 +60,10 @@ SAMPLE_STEP(ShopPictures, 44) {
       {"\\Gfx\\ui\\BuySell\\Back.rpc", sample::PanelPicture(400, 600)},
       // The smithy's panel names its two numbers at their left: the smelting's price (MixGold)
       // and the player's money (Gold).
-      {"\\Gfx\\ui\\Smelt\\Back.rpc", sample::PanelPicture(400, 600, font,
-                                                          {{"\xB6\x4F\xA5\xCE", kMixGoldX - 36, kMixGoldY},      // 費用
-                                                           {"\xAA\xF7\xBF\xFA", kSmeltGoldX - 36, kSmeltGoldY}})},  // 金錢
+      {"\\Gfx\\ui\\Smelt\\Back.rpc",
+       sample::PanelPicture(400, 600, font,
+                            {{"\xB6\x4F\xA5\xCE", kMixGoldX - 36, kMixGoldY},         // 費用
+                             {"\xAA\xF7\xBF\xFA", kSmeltGoldX - 36, kSmeltGoldY}})},  // 金錢
       {"\\Gfx\\ui\\HorseBuySell\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\Employ\\Back.rpc", sample::PanelPicture(400, 600)},
@@ -184,7 +185,11 @@ SAMPLE_STEP(ShopFiles, 53) {
   // the bow and its arrows even at their dearest, a rare pair (worth doubled) enchanted three
   // steps (each step adds 200): (2 x 350 + 600) / 5 + (2 x 100 + 600) / 5 = 420.
   writers::IniText grocer;
-  grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 10)
+  grocer.Section("Init")
+      .Key("CanSell", 1)
+      .Key("CanRepair", 1)
+      .Key("AlwaysCanBuy", 1)
+      .Key("SellPercent", 10)
       .Key("BuyPercent", 20);
   grocer.Section("NameList")
       .Key("Number", 6)

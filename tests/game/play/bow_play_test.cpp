@@ -138,7 +138,8 @@ TEST_F(BowPlayTest, TheButtonHeldOnTheBanditShootsAgainAndAgain) {
   plat::FeedPointer(at.first, at.second);
   Play(2);
   plat::FeedButton(0, true);
-  EXPECT_TRUE(PlayUntil(400, [&] { return gc_Player.m_nArrowNum <= before - 3; })) << "shots: " << before - gc_Player.m_nArrowNum;
+  EXPECT_TRUE(PlayUntil(400, [&] { return gc_Player.m_nArrowNum <= before - 3; }))
+      << "shots: " << before - gc_Player.m_nArrowNum;
   plat::FeedButton(0, false);
   const TNpc& hero = *gc_Player.Npc();
   PlayUntil(100, [&] { return hero.m_byActState == 0; });

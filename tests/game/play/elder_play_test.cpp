@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char kElder[] = "\xAA\xF8\xA6\xD1";  // 長老
-constexpr uint8_t kKeyX = 45;                          // no play control: it only moves the talk on
+constexpr uint8_t kKeyX = 45;                        // no play control: it only moves the talk on
 
 // The talk's text in the bitmap fonts, as the sample's Game.ini sets the language (the program
 // reads it from its working directory, which the tests' process does not share).
@@ -69,7 +69,8 @@ TEST_F(ElderPlayTest, TheElderAsksForTheTokenByThePond) {
   // 鎮上的令牌遺落在池塘邊， / 請你替我取回來。
   EXPECT_TRUE(testing_support::ShowsLine(
       white, font, "\xC2\xED\xA4\x57\xAA\xBA\xA5\x4F\xB5\x50\xBF\xF2\xB8\xA8\xA6\x62\xA6\xC0\xB6\xED\xC3\xE4\xA1\x41"));
-  EXPECT_TRUE(testing_support::ShowsLine(white, font, "\xBD\xD0\xA7\x41\xB4\xC0\xA7\xDA\xA8\xFA\xA6\x5E\xA8\xD3\xA1\x43"));
+  EXPECT_TRUE(
+      testing_support::ShowsLine(white, font, "\xBD\xD0\xA7\x41\xB4\xC0\xA7\xDA\xA8\xFA\xA6\x5E\xA8\xD3\xA1\x43"));
 }
 
 }  // namespace
