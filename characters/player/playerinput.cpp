@@ -286,9 +286,12 @@ void TPlayer::OnLeftDown(int x, int y, uint32_t mods) {
   TakeTargets();
   const TNpc* n = Npc();
   const TNpc* hovered = LiveNpc(m_sNpcIdx);
-  // A bow aimed at an enemy shoots while the button is held.
-  if (hovered && (n->m_byAttackType & 4) && hovered->m_byRelation == 1 && (hovered->m_byKind & 1) && m_nArrowNum > 0)
+  // A bow aimed at an enemy shoots while the button is held: no walk now, but the button counts
+  // as held, so that each held message orders the next shot once the last attack has ended.
+  if (hovered && (n->m_byAttackType & 4) && hovered->m_byRelation == 1 && (hovered->m_byKind & 1) && m_nArrowNum > 0) {
+    m_bMouseHeld = 1;
     return;
+  }
   m_bWalkClick = 1;
   m_bMouseHeld = 1;
   WalkOrder(x, y, mods);

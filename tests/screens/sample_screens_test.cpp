@@ -25,6 +25,7 @@
 #include "screens/hud/guisound.h"
 #include "screens/hud/hud.h"
 #include "screens/option/optionscreen.h"
+#include "screens/shops/smelt.h"
 #include "screens/state/statescreen.h"
 #include "velmora/font.h"
 #include "screens/hud/partnercolumn.h"
@@ -160,6 +161,9 @@ TEST_F(SampleScreensTest, TheScreensPicturesCarryTheirWords) {
       {&gc_GuiSystem.m_Window, 184 + 16, 8, "\xB8\xCB\xB3\xC6"},   // 裝備, the tab bar's tabs
       {&gc_GuiSystem.m_Window, 256 + 16, 8, "\xC4\xDD\xA9\xCA"},   // 屬性
       {&gc_GuiSystem.m_Window, 328 + 16, 8, "\xA8\x74\xB2\xCE"},   // 系統
+      {&gc_GuiSystem.m_Window, 660 + 12, 8, "\xA4\x57\xB0\xA8"},   // 上馬, the mount button of a hero on foot
+      {&gc_GuiSmelt.m_Window, 260 - 36, 480, "\xB6\x4F\xA5\xCE"},   // 費用, the smithy's price
+      {&gc_GuiSmelt.m_Window, 170 - 36, 548, "\xAA\xF7\xBF\xFA"},   // 金錢, and the money
       {&gc_GuiGoods.m_Window, 24 + 16, 16, "\xA4\x48\xAA\xAB"},    // 人物, the goods screen's tabs
       {&gc_GuiGoods.m_Window, 104 + 16, 16, "\xB0\xA8\xA4\xC7"},   // 馬匹
       {&gc_GuiGoods.m_Window, 184 + 16, 16, "\xB8\xCB\xB3\xC6"},   // 裝備
@@ -171,7 +175,8 @@ TEST_F(SampleScreensTest, TheScreensPicturesCarryTheirWords) {
       {&gc_GuiOption.m_Window, 24, 130, "\xA4\x48\xAA\xAB\xA6\x57\xB5\x50"},  // 人物名牌, its boxes
       {&gc_GuiOption.m_Window, 280, 202, "\xC3\xF6"},               // 關
       {&gc_GuiState.m_Window, 130, 20, "\xAA\xF7\xBF\xFA"},        // 金錢, the state's labels
-      {&gc_GuiState.m_Window, 260, 98, "\xB3\x74\xAB\xD7"},        // 速度
+      {&gc_GuiState.m_Window, 260, 44, "\xA4\xBA\xA4\x4F"},        // 內力, as the equipment screen names it
+      {&gc_GuiState.m_Window, 260, 98, "\xB0\x7B\xC1\xD7"},        // 閃避, likewise
   };
   // clang-format on
   std::vector<uint16_t> alone(size_t(W) * H);

@@ -132,20 +132,35 @@ std::string CheckButtonPicture(int w, int h) {
        ButtonFrame(w, h, {.face = bright, .pressed = true, .mark = true})});
 }
 
-std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption) {
-  const Colour bright = kFace.Scaled(1.5);
-  const ButtonLook looks[4] = {
-      {}, {.lit = true}, {.face = bright, .mark = true}, {.face = bright, .pressed = true, .mark = true}};
+namespace {
+
+// Frames of the looks with a caption across each, centred in the width less room (kept clear at
+// the right), down a pixel on a pressed frame.
+std::string Captioned(int w, int h, const std::vector<ButtonLook>& looks, int room, const Lettering& font,
+                      const char* caption) {
   std::vector<std::string> frames;
   for (const ButtonLook& look : looks) {
     std::vector<writers::RpcPixel> px = ButtonPixels(w, h, look);
-    // The caption a little left of the middle, clear of the mark; down with a pressed tab.
     const int shift = look.pressed ? 1 : 0;
-    font.Draw(px, w, h, (w - 8 - Lettering::Width(caption)) / 2 + shift, (h - Lettering::kHeight) / 2 + shift, caption,
-              kTick.r, kTick.g, kTick.b);
+    font.Draw(px, w, h, (w - room - Lettering::Width(caption)) / 2 + shift, (h - Lettering::kHeight) / 2 + shift,
+              caption, kTick.r, kTick.g, kTick.b);
     frames.push_back(writers::RpcFrame(w, h, px));
   }
   return Rpc(w, h, frames);
+}
+
+}  // namespace
+
+std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption) {
+  const Colour bright = kFace.Scaled(1.5);
+  // The caption a little left of the middle, clear of the mark.
+  return Captioned(w, h,
+                   {{}, {.lit = true}, {.face = bright, .mark = true}, {.face = bright, .pressed = true, .mark = true}},
+                   8, font, caption);
+}
+
+std::string TrackButtonPicture(int w, int h, const Lettering& font, const char* caption) {
+  return Captioned(w, h, {{}, {.lit = true}, {.pressed = true, .lit = true}}, 0, font, caption);
 }
 
 std::string CheckBoxPicture(int size) {
@@ -294,6 +309,8 @@ SAMPLE_STEP(ControlPictures, 41) {
       {"\\Gfx\\ui\\common\\CheckBox.rpc", sample::CheckBoxPicture(16)},
       {"\\Gfx\\ui\\common\\Meter.mpc", sample::MeterPicture(160, 10)},
       {"\\Gfx\\ui\\common\\ScrollTrack.rpc", sample::ScrollTrackPicture(16, 160)},
+      // The sliders' horizontal groove (the option screen's volumes).
+      {"\\Gfx\\ui\\common\\SliderTrack.rpc", sample::ScrollTrackPicture(160, 16)},
       {"\\Gfx\\ui\\common\\ScrollSlide.rpc", sample::PushButtonPicture(16, 24)},
       {"\\Gfx\\ui\\common\\ArrowUp.rpc", sample::ArrowButtonPicture(16, 'u')},
       {"\\Gfx\\ui\\common\\ArrowDown.rpc", sample::ArrowButtonPicture(16, 'd')},

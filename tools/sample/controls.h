@@ -17,8 +17,10 @@ std::string PushButtonPicture(int w, int h);
 std::string TrackButtonPicture(int w, int h);
 std::string ToggleButtonPicture(int w, int h);
 std::string CheckButtonPicture(int w, int h);
-// The same with a caption across every frame (a tab that names its screen).
+// The same with a caption across every frame (a tab that names its screen, a button whose
+// picture carries its word).
 std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption);
+std::string TrackButtonPicture(int w, int h, const Lettering& font, const char* caption);
 // A square check box: checked (a tick), then empty.
 std::string CheckBoxPicture(int size);
 // A meter bar w x h in greys (so that a tint colours it), four frames of a shimmer moving along.

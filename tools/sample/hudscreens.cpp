@@ -208,10 +208,10 @@ const std::vector<sample::PanelWords> kStateWords = {
     {"\xB8\x67\xC5\xE7", 130, 80},   // 經驗
     {"\xA5\xCD\xA9\x52", 130, 98},   // 生命
     {"\xC5\xE9\xA4\x4F", 130, 116},  // 體力
-    {"\xB1\xFE\xAE\xF0", 260, 44},   // 殺氣
+    {"\xA4\xBA\xA4\x4F", 260, 44},   // 內力, as the equipment screen and the messages name it
     {"\xA7\xF0\xC0\xBB", 260, 62},   // 攻擊
     {"\xA8\xBE\xBF\x6D", 260, 80},   // 防禦
-    {"\xB3\x74\xAB\xD7", 260, 98},   // 速度
+    {"\xB0\x7B\xC1\xD7", 260, 98},   // 閃避, as the equipment screen and the messages name it
 };
 
 std::vector<writers::RpcPixel> Worded(std::vector<writers::RpcPixel> px, int w, int h, const sample::Lettering& font,
@@ -340,7 +340,7 @@ SAMPLE_STEP(HudLayouts, 45) {
                             .position = 100,
                             .slideEnd = 144,
                             .slideBtn = "Slide.ini",
-                            .image = "\\Gfx\\ui\\common\\ScrollTrack.rpc"};
+                            .image = "\\Gfx\\ui\\common\\SliderTrack.rpc"};
     add(opt + (k == 0 ? "SBMusic.ini" : "SBSound.ini"), writers::LayoutIni(s));
   }
   add(opt + "Slide.ini",

@@ -113,9 +113,10 @@ bool WriteScripts(const Context& ctx) {
   // The town's knight: a duel in the arena, or another day. The town is kept as it is left.
   writers::ScriptText ask;
   ask.Comment("The white knight by the road asks for a duel in the arena.")
-      .Line("ShowMessageEx(\"\xA8\xD3\xA4\xF1\xA4\x40\xB3\xF5\xA7\x61\xA1\x48\");")  // 來比一場吧？
-      .Line("SetSelectText(0, \"\xA8\x4D\xB0\xAB\");")                                 // 決鬥
-      .Line("SetSelectText(1, \"\xA7\xEF\xA4\xD1\xA7\x61\");")                         // 改天吧
+      .Comment("His question stands in the message box above the answers (Talk.txt, section KnightAsk).")
+      .Line("ShowMessageEx(\"KnightAsk\");")
+      .Line("SetSelectText(0, \"\xA8\x4D\xB0\xAB\");")          // 決鬥
+      .Line("SetSelectText(1, \"\xA7\xEF\xA4\xD1\xA7\x61\");")  // 改天吧
       .Line("EnableSelectCancel(0, 2);")
       .Line("ShowSelectDlg($Duel);")
       .Line("If($Duel<>1)@Later;")

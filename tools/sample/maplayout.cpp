@@ -12,7 +12,7 @@ const House kTownHouses[3] = {{4, 10, 11, 21}, {26, 10, 34, 23}, {6, 48, 14, 60}
 
 namespace {
 
-constexpr int kTownWidth = 40, kTownHeight = 80;
+constexpr int kTownWidth = 40;
 constexpr int kFieldWidth = 24, kFieldHeight = 200;
 constexpr int kRoad0 = 19, kRoad1 = 20;  // the town's road and gate, the field's road
 constexpr int kInnDoorX = 7;             // in the inn's south wall (house 0)
@@ -43,8 +43,10 @@ writers::MapFile TownMap() {
     for (int x = 0; x < kTownWidth; ++x) {
       writers::MapTile& t = m.At(x, y);
       Mark(t, x, y);
-      const bool gate = (x == kRoad0 || x == kRoad1) && y >= kTownHeight - 2;
-      if ((x == 0 || x == kTownWidth - 1 || y < 2 || y >= kTownHeight - 2) && !gate) t.flags = kWall;
+      // The south wall runs from the gate's row to the map's foot, deep enough that the camera,
+      // which stops at the foot, shows the gate above the bottom bar.
+      const bool gate = (x == kRoad0 || x == kRoad1) && y >= kTownGateRow;
+      if ((x == 0 || x == kTownWidth - 1 || y < 2 || y >= kTownGateRow) && !gate) t.flags = kWall;
       if (InPond(x, y)) t.flags = kWater;
     }
   }
@@ -64,7 +66,7 @@ writers::MapFile TownMap() {
   door.flags = 0;
   door.trap = kTrapDoor;
   door.trapMark = 1;
-  for (int y = kTownHeight - 2; y < kTownHeight; ++y)
+  for (int y = kTownGateRow; y < kTownHeight; ++y)
     for (int x = kRoad0; x <= kRoad1; ++x) m.At(x, y).trap = kTrapToField;
   // Sunlit squares by the pond.
   for (int x = 14; x <= 26; ++x) m.At(x, 48).height = 3;

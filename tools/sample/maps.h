@@ -1,4 +1,4 @@
-// The sample's two maps, shared by the steps that make their files: the town (40 x 80 tiles:
+// The sample's two maps, shared by the steps that make their files: the town (40 x 88 tiles:
 // a wall round it, houses, a pond, trees, a road down to the field) and the field (24 x 200
 // tiles: a long road between hedges, back up to the town). The picture, depth and little-map
 // steps draw what these tiles say.
@@ -7,6 +7,11 @@
 #include "tools/writers/map_writer.h"
 
 namespace sample {
+
+// The town's rows, and the first row of its south gate: the road leaves the town there between
+// walls that run down to the map's foot, so that the rows the bottom bar hides when the camera
+// stops at the foot are walls, and a hero on the gate stands in the view above the bar.
+constexpr int kTownHeight = 88, kTownGateRow = 78;
 
 constexpr const char* kTownMap = "town.map";
 constexpr const char* kFieldMap = "field.map";

@@ -1,4 +1,4 @@
-// The town's errand: the elder asks for the town's token, which lies on the road east of him
+// The town's errand: the elder asks for the town's token, which lies by the pond east of him
 // (maps.cpp); whoever brings it back learns to heal faster, and the story movie plays. The
 // elder's script is his talk script (people.cpp), from the common script directory; his lines
 // are in the town's Talk.txt (talks.cpp).

@@ -110,7 +110,7 @@ bool RockCovers(int dx, int dy) {
 MapLook TownLook() {
   MapLook l;
   l.houses.assign(std::begin(kTownHouses), std::end(kTownHouses));
-  l.roads = {{3, 24, 36, 25}, {3, 62, 36, 63}, {19, 47, 20, 79}, {29, 26, 30, 61}};
+  l.roads = {{3, 24, 36, 25}, {3, 62, 36, 63}, {19, 47, 20, kTownHeight - 1}, {29, 26, 30, 61}};
   return l;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sample/controls.h"
+#include "tools/sample/lettering.h"
 #include "tools/sample/sample.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/layout_writer.h"
@@ -21,6 +22,8 @@ const std::string kCommon = "\\Gfx\\ui\\common\\";
 constexpr int kRowWidth = 120, kRowHeight = 56;
 constexpr writers::LayoutRect kFaceSlot = {4, 4, 48, 48}, kRowMeter = {54, 23, 62, 10};
 const std::string kRow = "\\Gfx\\ui\\PartnerColumn\\Row.rpc";
+// The smithy's two numbers: the smelting's price and the player's money.
+constexpr int kMixGoldX = 260, kMixGoldY = 480, kSmeltGoldX = 170, kSmeltGoldY = 548;
 
 writers::ItemBoxIni Grid(int left, int top, int columns, int rows) {
   return writers::ItemBoxIni{.rect = {left, top, columns * kPitch + kBorder, rows * kPitch + kBorder},
@@ -51,8 +54,16 @@ std::string Window(const std::string& picture, int left, int top, int w, int h, 
 }  // namespace
 
 SAMPLE_STEP(ShopPictures, 44) {
+  const sample::Lettering font(ctx);
+  if (!font.Ok()) return false;
   const std::pair<const char*, std::string> files[] = {
       {"\\Gfx\\ui\\BuySell\\Back.rpc", sample::PanelPicture(400, 600)},
+      // The smithy's panel names its two numbers at their left: the smelting's price (MixGold)
+      // and the player's money (Gold).
+      {"\\Gfx\\ui\\Smelt\\Back.rpc",
+       sample::PanelPicture(400, 600, font,
+                            {{"\xB6\x4F\xA5\xCE", kMixGoldX - 36, kMixGoldY},         // 費用
+                             {"\xAA\xF7\xBF\xFA", kSmeltGoldX - 36, kSmeltGoldY}})},  // 金錢
       {"\\Gfx\\ui\\HorseBuySell\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600)},
       {"\\Gfx\\ui\\Employ\\Back.rpc", sample::PanelPicture(400, 600)},
@@ -117,14 +128,14 @@ SAMPLE_STEP(ShopLayouts, 45) {
       {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
       {"\\ini\\ui\\Employ\\Gold.ini", LayoutIni(Label(24, 500))},
       // The smithy: the smelt box, the result's icon and its price.
-      {"\\ini\\ui\\Smelt\\Window.ini", Window("\\Gfx\\ui\\BuySell\\Back.rpc", 0, 0, 400, 600)},
+      {"\\ini\\ui\\Smelt\\Window.ini", Window("\\Gfx\\ui\\Smelt\\Back.rpc", 0, 0, 400, 600)},
       {"\\ini\\ui\\Smelt\\SmeltBtn.ini", LayoutIni(Button(24, 540, "\xBA\xB2\xB7\xD2"))},  // 熔煉
       {"\\ini\\ui\\Smelt\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {140, 544, 24, 24}})},
       {"\\ini\\ui\\Smelt\\MixTip.ini",
        LayoutIni(
            writers::ImageIni{.rect = {260, 380, 60, 90}, .image = kCommon + "Slot.rpc", .style = 1, .center = 1})},
-      {"\\ini\\ui\\Smelt\\MixGold.ini", LayoutIni(Label(260, 480))},
-      {"\\ini\\ui\\Smelt\\Gold.ini", LayoutIni(Label(170, 548))},
+      {"\\ini\\ui\\Smelt\\MixGold.ini", LayoutIni(Label(kMixGoldX, kMixGoldY))},
+      {"\\ini\\ui\\Smelt\\Gold.ini", LayoutIni(Label(kSmeltGoldX, kSmeltGoldY))},
       {"\\ini\\ui\\Smelt\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
       {"\\ini\\ui\\Smelt\\GoodsBox.ini", LayoutIni(Grid(24, 52, 6, 4))},
       // The partner column down the screen's left edge; every row is drawn at row 0's place. A row
@@ -169,11 +180,17 @@ SAMPLE_STEP(ShopLayouts, 45) {
 }
 
 SAMPLE_STEP(ShopFiles, 53) {
-  // The grocer sells potions, scrolls, a sword, boots, and a bow with its arrows (a new game's
-  // money buys both) for ever, buys and repairs.
+  // The grocer sells potions, scrolls, a sword, boots, and a bow with its arrows for ever, buys
+  // and repairs. He asks a fifth of a thing's worth and pays half of that: a new game's 500 buys
+  // the bow and its arrows even at their dearest, a rare pair (worth doubled) enchanted three
+  // steps (each step adds 200): (2 x 350 + 600) / 5 + (2 x 100 + 600) / 5 = 420.
   writers::IniText grocer;
-  grocer.Section("Init").Key("CanSell", 1).Key("CanRepair", 1).Key("AlwaysCanBuy", 1).Key("SellPercent", 50)
-      .Key("BuyPercent", 100);
+  grocer.Section("Init")
+      .Key("CanSell", 1)
+      .Key("CanRepair", 1)
+      .Key("AlwaysCanBuy", 1)
+      .Key("SellPercent", 10)
+      .Key("BuyPercent", 20);
   grocer.Section("NameList")
       .Key("Number", 6)
       .Key("0001", 9)
@@ -182,10 +199,11 @@ SAMPLE_STEP(ShopFiles, 53) {
       .Key("0004", 5)
       .Key("0005", 3)
       .Key("0006", 7);
-  // The stable has the pony at half its worth (a new hero has 500); the barracks a spearman whom
-  // a beginner may hire.
+  // The stable has the pony at half his worth (800: 400, and a new hero has 500) and takes him
+  // back at a fifth of it: 160, and 400 at his top level, whose worth is 2000 (horses.cpp), so a
+  // pony never sells for more than he cost. The barracks has a spearman whom a beginner may hire.
   writers::IniText stable;
-  stable.Section("Init").Key("SellPercent", 60).Key("BuyPercent", 50);
+  stable.Section("Init").Key("SellPercent", 20).Key("BuyPercent", 50);
   stable.Section("NameList").Key("Number", 1).Key("0001", 1);
   writers::IniText barracks;
   barracks.Section("Init").Key("Num", 1);

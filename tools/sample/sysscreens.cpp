@@ -32,8 +32,9 @@ SAMPLE_STEP(SystemPictures, 47) {
       {"\\Gfx\\ui\\system\\Equip.rpc", sample::CheckButtonPicture(72, 24, font, "\xB8\xCB\xB3\xC6")},   // 裝備
       {"\\Gfx\\ui\\system\\Attrib.rpc", sample::CheckButtonPicture(72, 24, font, "\xC4\xDD\xA9\xCA")},  // 屬性
       {"\\Gfx\\ui\\system\\System.rpc", sample::CheckButtonPicture(72, 24, font, "\xA8\x74\xB2\xCE")},  // 系統
-      {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28)},
-      {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::PushButtonPicture(56, 28)},
+      // The mount button's two pictures, each with its word: the button shows one or the other.
+      {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28, font, "\xA4\x57\xB0\xA8")},    // 上馬
+      {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::TrackButtonPicture(56, 28, font, "\xA4\x55\xB0\xA8")},  // 下馬
       {"\\Gfx\\ui\\system\\Restore.rpc", sample::TrackButtonPicture(80, 28)},
   };
   for (const auto& [name, bytes] : files)

@@ -8,17 +8,21 @@
 
 SAMPLE_STEP(Talks, 46) {
   const std::vector<writers::TalkSection> talk = {
-      // The elder's greeting: the player greets him, he answers.
+      // The elder's errand: the hero greets him, he asks for the town's token lying by the pond,
+      // the hero sets off to fetch it.
       {.name = "ElderTalk",
-       .lines = {"\xA7\x41\xA6\x6E<Enter><Color=Yellow>\xAE\xC8\xA4\x48",         // 你好 / 旅人
-                 "<Color=Cyan>\xC5\x77\xAA\xEF\xA8\xD3\xA8\xEC\xA4\x70\xC2\xED",  // 歡迎來到小鎮
-                 "\xC1\xC2\xC1\xC2<Enter>\xA6\x41\xA8\xA3"},                      // 謝謝 / 再見
-       .heads = {"hero.rpc", "elder.rpc", ""}},
+       .lines = {"\xAA\xF8\xA6\xD1\xA1\x41\xB1\x7A\xA6\x6E\xA1\x43",  // 長老，您好。
+                 // 你好，旅人。 / 鎮上的令牌遺落在池塘邊， / 請你替我取回來。
+                 "\xA7\x41\xA6\x6E\xA1\x41\xAE\xC8\xA4\x48\xA1\x43"
+                 "<Enter>\xC2\xED\xA4\x57\xAA\xBA\xA5\x4F\xB5\x50\xBF\xF2\xB8\xA8\xA6\x62\xA6\xC0\xB6\xED\xC3\xE4"
+                 "\xA1\x41<Enter>\xBD\xD0\xA7\x41\xB4\xC0\xA7\xDA\xA8\xFA\xA6\x5E\xA8\xD3\xA1\x43",
+                 "\xA6\x6E\xA1\x41\xA7\xDA\xB3\x6F\xB4\x4E\xA5\x68\xA1\x43"},  // 好，我這就去。
+       .heads = {"hero.rpc", "elder.rpc", "hero.rpc"}},
       // The elder thanks the hero who brought the token back.
       {.name = "ElderThanks",
        .lines = {"\xC1\xC2\xC1\xC2\xAA\xF8\xA6\xD1\xA1\x49",  // 謝謝長老！
-                 "\xA7\x41\xB1\x61\xA6\x5E\xA4\x46\xAB\x48\xAA\xAB\xA1\x41<Enter>"
-                 "\xC2\xED\xA4\x57\xC1\x60\xBA\xE2\xA5\xAD\xA6\x77\xA4\x46\xA1\x43"},  // 你帶回了信物， / 鎮上總算平安了。
+                 "\xA7\x41\xB1\x61\xA6\x5E\xA4\x46\xA5\x4F\xB5\x50\xA1\x41<Enter>"
+                 "\xC2\xED\xA4\x57\xC1\x60\xBA\xE2\xA5\xAD\xA6\x77\xA4\x46\xA1\x43"},  // 你帶回了令牌， / 鎮上總算平安了。
        .heads = {"hero.rpc", "elder.rpc"}},
       // The doctor offers a cure; HealerAsk holds the two answers of the selection box.
       {.name = "HealerTalk",
@@ -35,6 +39,8 @@ SAMPLE_STEP(Talks, 46) {
                  "\xA4\x70\xA9\xB1\xB3\x66\xAA\xAB\xBB\xF4\xA5\xFE\xA1\x41<Enter>"
                  "\xA4\x5D\xA6\xAC\xC2\xC2\xB3\x66\xA1\x42\xAD\xD7\xB2\x7A\xA7\x4C\xBE\xB9\xA1\x43"},  // 小店貨物齊全， / 也收舊貨、修理兵器。
        .heads = {"hero.rpc", "grocer.rpc"}},
+      // The white knight's question above his selection box (ShowMessageEx shows its first line).
+      {.name = "KnightAsk", .lines = {"\xA8\xD3\xA4\xF1\xA4\x40\xB3\xF5\xA7\x61\xA1\x48"}},  // 來比一場吧？
   };
   return ctx.WriteText("\\script\\map\\town\\Talk.txt", writers::TalkFile(talk));
 }

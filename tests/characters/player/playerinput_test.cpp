@@ -146,7 +146,8 @@ TEST_F(PlayerInputTest, ATargetTakesTheOrderToItsTile) {
   EXPECT_EQ(Hero0().m_sTarget, enemy);
   EXPECT_EQ(Hero0().m_Order.nOrder, 5);
   EXPECT_EQ(std::make_pair(Hero0().m_Order.nX, Hero0().m_Order.nY), std::make_pair(kHeroX + 1, kHeroY + 8));
-  // A bow with arrows aimed at an enemy gives no order: the held button shoots.
+  // A bow with arrows aimed at an enemy gives no order, but the button counts as held: the held
+  // button shoots.
   FreshPlayer();
   LoadPlayer();
   Hero0().m_byAttackType = 4;
@@ -154,7 +155,7 @@ TEST_F(PlayerInputTest, ATargetTakesTheOrderToItsTile) {
   gc_Player.m_sNpcIdx = static_cast<int16_t>(enemy);
   Send(22, uint32_t(x), uint32_t(y));
   EXPECT_EQ(Hero0().m_Order.nOrder, -1);
-  EXPECT_EQ(gc_Player.m_bMouseHeld, 0u);
+  EXPECT_EQ(gc_Player.m_bMouseHeld, 1u);
 }
 
 TEST_F(PlayerInputTest, HoverFindsWhatLiesUnderTheCursor) {

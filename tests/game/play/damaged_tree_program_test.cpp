@@ -99,7 +99,8 @@ const Row kRows[] = {
     // INI text cut short: what the file holds up to the cut is read, and the file is named.
     {"FileListCut",         "ini/GameInit/FileList.ini",    Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Ini\\GameInit\\FileList.ini"},
     {"TrapsCut",            "ini/GameInit/Traps.ini",       Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Save\\game\\Traps.ini"},
-    {"TalkCut",             "script/map/town/Talk.txt",     Harm::kCut,    0, Play::kTalk,     0, "Error Load INI file \\script\\map\\town\\Talk.txt"},
+    // The talk file cut inside the doctor's first line (half of it ends at a line's end).
+    {"TalkCut",             "script/map/town/Talk.txt",     Harm::kCut,  298, Play::kTalk,     0, "Error Load INI file \\script\\map\\town\\Talk.txt"},
     {"LayoutCut",           "ini/ui/title/NewGameBtn.ini",  Harm::kCut,    0, Play::kStart,    0, "Error Load INI file \\ini\\ui\\title\\NewGameBtn.ini"},
     {"MagicCut",            "ini/magic/icering.ini",        Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\ini\\magic\\icering.ini"},
     {"LevelCut",            "ini/level/level-hard.ini",     Harm::kCut,    0, Play::kLevelUp,  0, "Error Load INI file \\ini\\level\\level-hard.ini"},
@@ -113,13 +114,13 @@ const Row kRows[] = {
     // Positions far off the map are held to it as they are read, without a word: the hero stands
     // on its edge, the frames run, and the saved slot keeps the positions held.
     {"NewHeroFarOff",       "ini/GameInit/player.ini",      Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
-     "Init/MapX=2147483647|Init/MapY=2147483647", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=79..79"},
+     "Init/MapX=2147483647|Init/MapY=2147483647", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=87..87"},
     {"SlotHeroFarOff",      "slot:player.ini",              Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
      "Init/MapX=2147483647|Init/MapY=-2147483648", "player.ini:Init/MapX=39..39|player.ini:Init/MapY=0..0"},
     {"SlotNpcFarOff",       "slot:town.npc",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
-     "NPC000/MapX=-2147483648|NPC000/MapY=2147483647", "town.npc:NPC000/MapX=0..0|town.npc:NPC000/MapY=79..79"},
+     "NPC000/MapX=-2147483648|NPC000/MapY=2147483647", "town.npc:NPC000/MapX=0..0|town.npc:NPC000/MapY=87..87"},
     {"SlotObjFarOff",       "slot:town.obj",                Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,
-     "OBJ000/MapX=2147483647|OBJ000/MapY=2147483647", "town.obj:OBJ000/MapX=39..39|town.obj:OBJ000/MapY=79..79"},
+     "OBJ000/MapX=2147483647|OBJ000/MapY=2147483647", "town.obj:OBJ000/MapX=39..39|town.obj:OBJ000/MapY=87..87"},
     // Numbers at the ends of 32 bits are held to what their fields and sums take, without a word:
     // no sum overflows, and the saved slot keeps the numbers held.
     {"SlotHeroNumbersAtEnds", "slot:player.ini",            Harm::kSet,    0, Play::kLoadSlotSave, 0, nullptr,

@@ -158,14 +158,14 @@ const Case kCases[] = {
        t.SellToShop(kToken);
      },
      Shown::kLine, "\xB3\x6F\xBA\xD8\xAA\x46\xA6\xE8\xA4\xA3\xAF\xE0\xBD\xE6"},  // 這種東西不能賣
-    {20, "boots offered to the grocer, who pays half their 120",
+    {20, "boots offered to the grocer, who pays a tenth of their 120",
      [](MessagesPlayTest& t) {
        ASSERT_TRUE(t.RunScript({"AddGoods(5);", "SellGoods(\"grocer.ini\");"}));
        ASSERT_TRUE(gc_BuySell.IsOpen());
        t.SellToShop(kBoots);
        EXPECT_TRUE(gc_GuiYesNo.IsOpen());
      },
-     Shown::kQuestion, "60 \xA8\xE2\xA1\x41\xBD\x54\xA9\x77\xBD\xE6\xA5\x58\xB6\xDC\xA1\x48"},  // 60 兩，確定賣出嗎？
+     Shown::kQuestion, "12 \xA8\xE2\xA1\x41\xBD\x54\xA9\x77\xBD\xE6\xA5\x58\xB6\xDC\xA1\x48"},  // 12 兩，確定賣出嗎？
     {15, "the pony, 400 at the stable, asked for with 200",
      [](MessagesPlayTest& t) {
        ASSERT_TRUE(t.RunScript({"BuyHorse(\"stable.ini\");"}));

@@ -88,6 +88,14 @@ class TownPlayTest : public ::testing::Test {
   }
   static std::pair<int, int> Middle(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+  // The new game's script as the title's New Game queues it (its gifts for the road, the town
+  // loaded afresh), run until the runner is idle. Whether it ended.
+  bool NewGame() {
+    SetDataDir("\\script\\common");
+    gc_ScriptRunner.Push("NewGame.txt");
+    return PlayUntil(400, [] { return !gc_ScriptRunner.IsBusy(); });
+  }
+
   // A script of these lines, queued from \script\common as a talk would queue one, run until
   // the runner is idle. Whether it ended.
   bool RunScript(std::initializer_list<const char*> lines) {

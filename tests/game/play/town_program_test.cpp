@@ -108,9 +108,9 @@ TEST_F(TownProgramTest, TheDoctorTalksAsksAndCuresForMoney) {
 
 // The grocer stands by the inn, north-west: a run up there and a double click on him bring his
 // talk, and "buy" opens his shop beside the goods screen. A right click on the stock's potion
-// buys it (20) into the bag's first free cell, beside the boots; dragged from there onto the shop
-// it is sold back at half (10) and shows at the stock's end; the repair button, the equipment tab
-// and a click on the worn sword repair it (30). Esc leaves the shop.
+// buys it (4, a fifth of its worth, 20) into the bag's first free cell, beside the boots; dragged
+// from there onto the shop it is sold back at a tenth (2) and shows at the stock's end; the repair
+// button, the equipment tab and a click on the worn sword repair it (30). Esc leaves the shop.
 TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
   std::string input = kNewGame;
   input += DoubleClick(130, 30, 30) + DoubleClick(295, 230, 100) + DoubleClick(405, 182, 205);
@@ -139,7 +139,7 @@ TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
 
   SavedSlot saved(m_root.path(), 1);
   ASSERT_TRUE(saved.ok()) << Log();
-  EXPECT_EQ(saved.Player("Money"), kNewGameMoney - 20 + 10 - 30);
+  EXPECT_EQ(saved.Player("Money"), kNewGameMoney - 4 + 2 - 30);
   const SavedSlot::Goods sword = saved.Slot(91);
   EXPECT_EQ(sword.number, 1);
   EXPECT_EQ(sword.solidityMax, 100);

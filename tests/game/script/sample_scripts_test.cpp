@@ -1,11 +1,15 @@
 // The sample game's scripts run through the runner over the sample tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
+#include "engine/data/inifile.h"
+#include "engine/data/paths.h"
 #include "game/play/game.h"
 #include "game/script/scriptvars.h"
 #include "screens/hud/bottom.h"
@@ -90,6 +94,30 @@ TEST_F(SampleScriptTest, NewGameRunsToItsEnd) {
   EXPECT_EQ(potions, gc_Player.CountGoods(9) + 2);
   EXPECT_EQ(darts, gc_Player.CountGoods(8) + 3);
   EXPECT_EQ(money, gc_Player.m_nMoney + 300);
+}
+
+// A talk, a message or a question a script names is a section of its map's Talk.txt (a map's
+// scripts in \script\map\<map>; the common ones are the town people's), and every such section
+// has its first line: a name missing there shows an empty box.
+TEST_F(SampleScriptTest, EveryTalkSectionAScriptNamesIsInItsMapsTalkFile) {
+  namespace fs = std::filesystem;
+  const std::regex named(R"re((Talk|ShowMessageEx|SetSelectMessage)\("([^"]*)"\))re");
+  int names = 0;
+  for (const auto& file : fs::recursive_directory_iterator(Root() + "/script")) {
+    if (!file.is_regular_file() || file.path().filename() == "Talk.txt") continue;
+    const std::string folder = file.path().parent_path().filename().string();
+    const std::string map = folder == "common" ? "town" : folder;
+    const std::string text = ReadBack(fs::relative(file.path(), Root()).string());
+    for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m) {
+      SCOPED_TRACE(file.path().filename().string() + ": " + (*m)[0].str());
+      ++names;
+      SetDataDir(("\\script\\map\\" + map).c_str());
+      TIniFile talk;
+      ASSERT_EQ(talk.Load("Talk.txt"), 1) << map;
+      EXPECT_NE(talk.GetString((*m)[2].str().c_str(), "1"), "");
+    }
+  }
+  EXPECT_GE(names, 6);  // the elder's two, the doctor's two, the grocer's, the knight's
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(ProgressLoadTest, TheTownLoadsOnTheWorkerBehindAFullBar) {
   EXPECT_NE(g_workerThread, std::thread::id());
   EXPECT_NE(g_workerThread, std::this_thread::get_id());
   EXPECT_EQ(Map.GetLoadCount(), loads + 1);
-  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 80));
+  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 88));
   // The bar's step picture (384 pixels, 8 inside at each end) was loaded and ended full.
   EXPECT_EQ(gc_GuiProgress.m_Bar.m_nTotal, 368);
   EXPECT_EQ(gc_GuiProgress.m_Bar.m_nPosition, 368);
@@ -86,7 +86,7 @@ TEST_F(ProgressLoadTest, BeforeTheWindowIsSetUpTheTownLoadsHereWithNoWindow) {
   gc_MsgQueue.Post(0, 4242);
   ASSERT_EQ(Map.Load("town.map", 0), 1) << DebugLogText();
   EXPECT_EQ(g_workers, 0);
-  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 80));
+  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 88));
   // Nothing was made for the window, and every queued message was dropped at the load's end.
   EXPECT_FALSE(g_hProgressStop);
   EXPECT_FALSE(g_hProgressMutex);

@@ -232,14 +232,14 @@ TEST_F(SampleMapTest, TheTownLoadsExactly) {
   PostMarker();
   ASSERT_EQ(Map.Load("town.map", 0), 1);
   EXPECT_EQ(Map.GetLoadCount(), loads + 1);
-  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 80));
+  EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(40, 88));
   ASSERT_GE(Map.GetWidth(), 40);
-  EXPECT_EQ(std::make_pair(Map.GetPixelWidth(), Map.GetPixelHeight()), std::make_pair(64 * 40 - 32, 16 * 80 - 16));
+  EXPECT_EQ(std::make_pair(Map.GetPixelWidth(), Map.GetPixelHeight()), std::make_pair(64 * 40 - 32, 16 * 88 - 16));
   EXPECT_STREQ(Map.GetBaseName(), "town");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map.GetHeader()), 122), file.substr(0, 122));
   // Every tile byte as the file holds it, the unread ones included, but for the marks that the
   // town's objects have put on their tiles.
-  std::string tiles = file.substr(122, 40 * 80 * 20);
+  std::string tiles = file.substr(122, 40 * 88 * 20);
   ASSERT_GT(gc_ObjSet.GetLiveCount(), 0);
   for (int i = 1; i < TObjSet::kSlots; ++i)
     if (const TObj* o = gc_ObjSet.GetLive(i)) {
