@@ -62,7 +62,9 @@ void Traced(const char* step, const std::string& hostPath) {
   const std::string root = RootDir();
   const bool below = !root.empty() && hostPath.size() > root.size() && hostPath.compare(0, root.size(), root) == 0 &&
                      hostPath[root.size()] == '/';
-  const std::string name = below ? hostPath.substr(root.size() + 1) : !root.empty() && hostPath == root ? "." : hostPath;
+  const std::string name = below                               ? hostPath.substr(root.size() + 1)
+                           : !root.empty() && hostPath == root ? "."
+                                                               : hostPath;
   t.lines.push_back(std::string(step) + " " + name);
 }
 
@@ -81,7 +83,9 @@ bool SyncFile(int fd, const std::string& hostPath) {
 // well as it can; that is no failure of the write.
 void SyncParent(const std::string& hostPath) {
   const size_t cut = hostPath.find_last_of('/');
-  const std::string dir = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : hostPath.substr(0, cut);
+  const std::string dir = cut == std::string::npos ? std::string(".")
+                          : cut == 0               ? std::string("/")
+                                                   : hostPath.substr(0, cut);
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   while (::fsync(fd) != 0 && errno == EINTR) {

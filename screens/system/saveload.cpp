@@ -10,6 +10,7 @@
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/mouse.h"
+#include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
@@ -226,6 +227,7 @@ void GuiSaveLoad::Save() {
   // save, and the preview shows the old shot again.
   TsBmp16 temporary;
   TsBmp16* shot = DrawShot(r, temporary);
+  if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
   const int saved = shot && gc_Game.Save(r + 1, shot);
   if (saved)
     ShotWritten(r);

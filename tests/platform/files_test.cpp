@@ -240,9 +240,9 @@ TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
   }
   EXPECT_EQ(plat::TakeTestFileTrace(),
             (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush Save/s1/GameSave.ini.tmp",
-                                      "flush Save/Shot/S0.bmp.tmp", "place Save/s1/Save1.dat",
-                                      "flush dir Save/s1", "place Save/s1/GameSave.ini", "flush dir Save/s1",
-                                      "place Save/Shot/S0.bmp", "flush dir Save/Shot"}));
+                                      "flush Save/Shot/S0.bmp.tmp", "place Save/s1/Save1.dat", "flush dir Save/s1",
+                                      "place Save/s1/GameSave.ini", "flush dir Save/s1", "place Save/Shot/S0.bmp",
+                                      "flush dir Save/Shot"}));
   plat::SetTestFileTrace(false);
   EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "new");
   EXPECT_EQ(tree.ReadFile("Save/Shot/S0.bmp"), "new");

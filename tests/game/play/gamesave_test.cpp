@@ -261,8 +261,9 @@ class GameSaveTest : public ::testing::Test {
     std::vector<std::string> files;
     for (const char* f : {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"}) {
       const std::string bytes = m_root.Exists(f) ? m_root.ReadFile(f) : "";
-      files.push_back(m_root.Exists(f) ? std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))
-                                       : std::string("<none>"));
+      files.push_back(m_root.Exists(f)
+                          ? std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))
+                          : std::string("<none>"));
     }
     return files;
   }
@@ -735,8 +736,8 @@ TEST_F(GameSaveTest, ASaveThatFailsAtAnyFileKeepsTheSlotsThreeFiles) {
                              {"GameSave.ini", "\\Save\\s1\\GameSave.ini"},
                              {"S0.bmp", "\\save\\shot\\S0.bmp"}};
   // Every file the save writes into the working directory, the little map's explored mask among them.
-  std::vector<std::string> working = {"132132111.Itm", "game.ini",  "town.npc",    "town.obj",
-                                      "player.ini",    "magic.ini", "partner.ini", "Goods.dat",
+  std::vector<std::string> working = {"132132111.Itm", "game.ini",  "town.npc",        "town.obj",
+                                      "player.ini",    "magic.ini", "partner.ini",     "Goods.dat",
                                       "proj.ini",      "Memo.txt",  "KinghtRecord.ini"};
   for (const std::string& f : FilesOf(Host("Save/Game")))
     if (f.size() > 4 && f.substr(f.size() - 4) == ".Sen") working.push_back(f);
