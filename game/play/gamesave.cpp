@@ -132,8 +132,8 @@ int UnpackSlot(int slot) {
   int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
   if (ok) {
     TIniFile ini;
-    // A slot saved where no map was loaded names none: there is no file to check.
     ok = FilesWhole(kUnpackDir, ini);
+    // The map its game.ini names reads whole too; a slot saved where no map was loaded names none.
     const std::string map = ok ? StateName(ini, "Map") : std::string();
     ok = ok && (map.empty() || Map::CheckFile(map.c_str()));
   }
