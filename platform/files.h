@@ -52,17 +52,23 @@ class File {
   bool OpenRead(std::string_view gamePath);
   // Creates the file, or cuts an existing one to length 0, for writing and reading back.
   bool Create(std::string_view gamePath);
-  // As Create, but an existing file keeps its bytes until they are written over (or cut with
-  // SetSize): rewriting a file in place spares the file system the freeing of its blocks.
-  bool OpenWrite(std::string_view gamePath);
   // Writes a file whole or not at all: the bytes go to a new file beside gamePath (its name with
-  // ".tmp" after it), which Commit renames over gamePath only when every write got there whole.
-  // Closing it (or its owner's end) without Commit removes it, so the old file stays as it was.
+  // ".tmp" after it), which Commit puts in gamePath's place only when every write got there
+  // whole. The file beside is always made new: a leftover of that name (a file, a link, an empty
+  // directory) is removed first and never followed; one that cannot be removed refuses the
+  // write. Closing it (or its owner's end) without Commit removes it, so the old file stays.
   bool CreateBeside(std::string_view gamePath);
-  // Closes a file of CreateBeside and puts it in place. False, with the old file as it was and the
-  // new one removed, when a write fell short or the rename failed; false for any other file.
+  // Closes a file of CreateBeside and puts it in place (exchanged with the old file, which is
+  // then removed). False, with the old file as it was and the new one removed, when a write fell
+  // short or it could not be put there; false for any other file. Nothing is forced to the disk:
+  // for files the game rewrites often and drops at every load.
   bool Commit();
+  // As Commit, for a file that must outlive the session: its bytes are flushed to the disk before
+  // it is put in place, and its directory after.
+  bool CommitFlushed();
   bool IsOpen() const { return m_fd >= 0; }
+  // A write fell short since the file was opened.
+  bool WroteShort() const { return m_bShort; }
   void Close();
 
   size_t Read(void* buffer, size_t n);
@@ -77,13 +83,41 @@ class File {
   bool SetSize(uint64_t size);
 
  private:
+  friend class FileBatch;
   bool OpenForWriting(std::string_view gamePath, std::string_view nameForFaults, int flags);
+  // A file of CreateBeside closed, its bytes flushed to the disk, kept beside its place for Place.
+  // False (and the file removed) when a write fell short, the flush or the close failed.
+  bool Seal();
+  // A sealed file put in its place, its directory flushed after. False when it could not be.
+  bool Place();
 
   int m_fd = -1;
   bool m_bShort = false;     // a write fell short
   int64_t m_nRoomLeft = -1;  // bytes a full disk still takes (test support); -1: no limit
   std::string m_Beside;      // the file being written by CreateBeside; empty: none
   std::string m_Target;      // and the file it takes the place of
+  bool m_bSealed = false;    // closed and flushed beside its place, waiting for Place
+};
+
+// Files written whole beside their places that go in together, as one unit: each is flushed to
+// the disk and kept beside its place when it is added, so that a failure at any file leaves every
+// old one as it was; PutInPlace then puts them in place one after another, in the order they were
+// added, each directory flushed after its file. What was not put in place goes with the batch.
+class FileBatch {
+ public:
+  FileBatch() = default;
+  FileBatch(const FileBatch&) = delete;
+  FileBatch& operator=(const FileBatch&) = delete;
+
+  // Takes a file of CreateBeside (the file is left closed). False, with the file removed, when a
+  // write fell short or it could not be flushed; false for any other file.
+  bool Add(File& file);
+  // False when a file could not be put in place (those before it are in place); the rest go.
+  bool PutInPlace();
+  size_t Count() const { return m_files.size(); }
+
+ private:
+  std::vector<File> m_files;
 };
 
 // Tests: every file written under the name (its last component, any letter case; for
@@ -92,6 +126,16 @@ class File {
 // ClearTestDiskFull ends it.
 void SetTestDiskFull(std::string_view name, uint64_t bytes);
 void ClearTestDiskFull();
+
+// Tests: while on, the steps that bring written files to the disk and in place are recorded in
+// order, one line each: "flush NAME" (a file's bytes forced to the disk), "place NAME" (a file
+// put in its place) and "flush dir NAME" (a directory's entries forced to the disk), NAME the
+// host path below the root ("Save/s1/Save1.dat.tmp"; "." for the root), or the whole host path
+// outside it.
+// TakeTestFileTrace returns the lines so far and empties the record; SetTestFileTrace(false)
+// ends it.
+void SetTestFileTrace(bool on);
+std::vector<std::string> TakeTestFileTrace();
 
 enum class PathKind { Missing, File, Directory, Other };
 

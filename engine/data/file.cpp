@@ -54,10 +54,18 @@ int TFile::CreateWhole(const char* name) {
   return m_hFile.CreateBeside(ResolvePath(name)) ? 1 : 0;
 }
 
-int TFile::Commit() {
+int TFile::Commit() { return Finish(Put::Now, nullptr); }
+
+int TFile::CommitFlushed() { return Finish(Put::Flushed, nullptr); }
+
+int TFile::CommitInto(plat::FileBatch& batch) { return Finish(Put::Batch, &batch); }
+
+int TFile::Finish(Put put, plat::FileBatch* batch) {
   const std::string name = std::move(m_Whole);
   m_Whole.clear();
-  const bool ok = !name.empty() && m_hFile.Commit();
+  const bool ok = !name.empty() && (put == Put::Now       ? m_hFile.Commit()
+                                    : put == Put::Flushed ? m_hFile.CommitFlushed()
+                                                          : batch->Add(m_hFile));
   m_hFile.Close();
   m_dwSize = 0;
   m_dwPos = 0;

@@ -25,8 +25,14 @@ class TFile {
   int CreateWhole(const char* name);
   // Ends a CreateWhole: 1 when the file is in place; 0 when it could not be created, a write fell
   // short or it could not be put there, with the old file as it was and "Error Save file %s" (the
-  // name below the root) logged.
+  // name below the root) logged. Nothing is forced to the disk (the working files of a game).
   int Commit();
+  // As Commit, for a file that outlives the session: flushed to the disk before it is put in
+  // place, and its directory after.
+  int CommitFlushed();
+  // Ends a CreateWhole by handing the file, flushed and whole, to a batch that puts it in place
+  // with the others of its unit (plat::FileBatch); 0 and logged as Commit otherwise.
+  int CommitInto(plat::FileBatch& batch);
   // Move up to n bytes and advance the position by the count moved; 0 when closed.
   uint32_t Read(void* buffer, uint32_t n);
   uint32_t Write(const void* buffer, uint32_t n);
@@ -40,10 +46,15 @@ class TFile {
   int32_t GetSize() const;  // -1 when closed
   int Eof() const { return m_dwPos >= m_dwSize; }
   int IsOpen() const { return m_hFile.IsOpen() ? 1 : 0; }
+  // 1 when a write fell short since the file was created (a full disk).
+  int WroteShort() const { return m_hFile.WroteShort() ? 1 : 0; }
   // 1, or 0 when nothing was open.
   int Close();
 
  private:
+  enum class Put { Now, Flushed, Batch };
+  int Finish(Put put, plat::FileBatch* batch);
+
   plat::File m_hFile;
   std::string m_Whole;  // the name of a CreateWhole until its Commit
   uint32_t m_dwSize = 0;

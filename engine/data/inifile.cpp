@@ -57,12 +57,13 @@ int32_t AtoI(const char* s) {
 
 // Written whole beside the old file and put in its place only then: a write that stops half way
 // leaves the old file as it was.
-int WriteAll(const std::string& path, const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t nb) {
+int WriteAll(const std::string& path, const uint8_t* a, uint32_t na, const uint8_t* b, uint32_t nb,
+             plat::FileBatch* into = nullptr) {
   TFile f;
   f.CreateWhole(path.c_str());
   f.Write(a, na);
   if (nb) f.Write(b, nb);
-  return f.Commit();
+  return into ? f.CommitInto(*into) : f.Commit();
 }
 
 }  // namespace
@@ -342,10 +343,11 @@ std::string TIniFile::Text() const {
   return t;
 }
 
-int TIniFile::Save() {
+int TIniFile::Save(plat::FileBatch* into) {
   if (m_Path.empty()) return 0;
   const std::string t = Text();
-  return WriteAll(m_Path, reinterpret_cast<const uint8_t*>(t.data()), static_cast<uint32_t>(t.size()), nullptr, 0);
+  return WriteAll(m_Path, reinterpret_cast<const uint8_t*>(t.data()), static_cast<uint32_t>(t.size()), nullptr, 0,
+                  into);
 }
 
 int TIniFile::SavePacked() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 // Exactly NameHash.
 uint32_t IniNameHash(const char* text);
 
@@ -32,8 +34,10 @@ class TIniFile {
   // goes), or an LZPK file that does not decode (the load failed). Such a file is named in the log,
   // "Error Load INI file %s" with its DataRelativeName, whatever the reader does with it.
   int IsCut() const { return m_bCut; }
-  // Write the whole object to its path as plain text, or as LZPK. 1 or 0.
-  int Save();
+  // Write the whole object to its path as plain text, or as LZPK. 1 or 0. Given a batch, the
+  // plain text is written whole and flushed beside its place and handed to the batch, which puts
+  // it in place with the rest of its unit (a save slot's description).
+  int Save(plat::FileBatch* into = nullptr);
   int SavePacked();
   // Closes the object when it has a path and sets the path without reading. 0 for an empty name.
   int SetPath(const char* name);

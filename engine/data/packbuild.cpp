@@ -140,7 +140,7 @@ int WritePackEntry(TFile& pack, TPackEntry* entries, const char* path, int i) {
   return pack.Seek(end, 0) == end ? 1 : 0;
 }
 
-int BuildPackFile(const char* dir, const char* packName) {
+int BuildPackFile(const char* dir, const char* packName, plat::FileBatch* into) {
   if (!dir || !packName) return 0;
   const std::string root = GetRootPath();
   std::vector<plat::DirEntry> listed;
@@ -196,32 +196,35 @@ int BuildPackFile(const char* dir, const char* packName) {
     }
   }
 
-  // Built beside its place and renamed over the old package only when whole.
-  const std::string tempName = std::string(packName) + ".tmp";
-  bool ok = true;
+  // Built beside its place and put there only when whole (or handed whole to the batch).
+  int ok = 1;
   {
     TFile pack;
-    ok = pack.Create(tempName.c_str()) == 1;
+    ok = pack.CreateWhole(packName);
     uint8_t head[8];
     std::memcpy(head, "PACK", 4);
     PutLe32(head + 4, static_cast<uint32_t>(count));
     std::vector<uint8_t> dirBytes = DirectoryBytes(entries);
-    ok = ok && pack.Write(head, 8) == 8 && pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
+    ok = ok && pack.Write(head, 8) == 8 &&
+         pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
     const std::string base = root + "\\" + dir + "\\";
     for (int i = 0; ok && i < count; ++i) {
-      const std::string path = base + static_cast<FileRecord*>(list.Get(i))->name;
-      ok = WritePackEntry(pack, entries.data(), path.c_str(), i) == 1;
+      const std::string& name = static_cast<FileRecord*>(list.Get(i))->name;
+      ok = WritePackEntry(pack, entries.data(), (base + name).c_str(), i);
+      if (!ok && !pack.WroteShort()) DebugLog("The File \"%s\" read error!", name.c_str());
     }
     dirBytes = DirectoryBytes(entries);
     ok = ok && pack.Seek(8, 0) == 8 &&
          pack.Write(dirBytes.data(), static_cast<uint32_t>(dirBytes.size())) == dirBytes.size();
-    ok = pack.Close() && ok;
+    // A package that could not be made or written whole is named as the commit refuses it; one
+    // whose source file failed (named above) is only let go.
+    if (ok || !pack.IsOpen() || pack.WroteShort())
+      ok = (into ? pack.CommitInto(*into) : pack.CommitFlushed()) && ok;
+    else
+      pack.Close();
   }
   plat::RemoveFile(listPath);
-  const std::string temp = ResolvePath(tempName);
-  if (ok && plat::RenameFile(temp, ResolvePath(packName))) return 1;
-  plat::RemoveFile(temp);
-  return 0;
+  return ok;
 }
 
 // ---- extraction ----
@@ -261,17 +264,22 @@ int CopyListed(const char* fromDir, const char* toDir, bool packageOnly) {
       return 0;
     }
     SetDataDir(toDir);
+    // Written whole or not at all; a copy that falls short (a full disk) is named as it fails.
     TFile dst;
-    if (!dst.Create(name)) return 0;
+    dst.CreateWhole(name);
     const int64_t size = src.GetSize();
     int64_t copied = 0;
     for (;;) {
       const uint32_t got = src.Read(buf, kBlock);
-      if (got && dst.Write(buf, got) != got) return 0;
+      if (got && dst.Write(buf, got) != got) break;
       copied += got;
       if (got < kBlock) break;
     }
-    if (copied != size) return 0;  // a block that did not decode
+    if (copied != size && !dst.WroteShort()) {  // a block that did not decode
+      DebugLog("The File \"%s\" read error!", name);
+      return 0;
+    }
+    if (!dst.Commit()) return 0;
   }
   return 1;
 }

@@ -42,10 +42,13 @@ class TNameList {
 };
 
 // Packs every file of the root-relative directory dir ("\save\Game") with a fresh FileList.ini
-// into RootPath + packName. The package is built beside its place and renamed over the old one
-// only when every entry was written, so a failed build leaves the old package as it was. Two
-// names with one key hash fail the build. 1 or 0.
-int BuildPackFile(const char* dir, const char* packName);
+// into RootPath + packName. The package is built beside its place and put over the old one only
+// when every entry was written, flushed to the disk before and its directory after; so a failed
+// build leaves the old package as it was. Given a batch, the whole and flushed package is handed
+// to it instead, to go in place with the rest of its unit (a save slot). A source file that does
+// not read whole is named ("The File \"%s\" read error!"), a package that could not be written
+// whole too ("Error Save file %s"). Two names with one key hash fail the build. 1 or 0.
+int BuildPackFile(const char* dir, const char* packName, plat::FileBatch* into = nullptr);
 
 // Writes the file at the full path as entry i at the package's position: its block table, then
 // its 64 KB blocks, each LZO1X-1-compressed when that is shorter, else raw. Sets entries[i]'s
@@ -62,5 +65,7 @@ int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir
 // Copies every file listed in fromDir's FileList.ini (read through TDataFile, so from the
 // current package or the plain directory) into toDir. A listed name that is not a bare file
 // name (a "..", a drive, a separator or an absolute path) ends the copy with 0, as does a file
-// that does not open, create or copy whole. 1 also when Number is 0.
+// that does not open, create or copy whole, which is named in the log ("The File \"%s\" read
+// error!" for one that does not read, "Error Save file %s" for one that could not be written
+// whole). Each copy is written whole beside its place or not at all. 1 also when Number is 0.
 int CopyListedFiles(const char* fromDir, const char* toDir);

@@ -83,8 +83,9 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
   }
   std::string out;
   for (const auto& l : lines) out += l;
+  // The root's settings outlive the session: on the disk before the new file takes the old one's place.
   TFile f;
   f.CreateWhole(fullPath);
   f.Write(out.data(), static_cast<uint32_t>(out.size()));
-  return f.Commit();
+  return f.CommitFlushed();
 }

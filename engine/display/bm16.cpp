@@ -108,7 +108,7 @@ void TsBmp16::MakeGrey() {
   }
 }
 
-int TsBmp16::Save(const char* path) {
+int TsBmp16::Save(const char* path, plat::FileBatch* into) {
   const uint64_t bytes = uint64_t(uint32_t(std::max(m_nWidth, 0))) * uint32_t(std::max(m_nHeight, 0)) * 2;
   if (bytes && (!m_Pixels.Data() || m_Pixels.Size() < bytes)) return 0;
   TFile file;
@@ -125,7 +125,7 @@ int TsBmp16::Save(const char* path) {
   } else if (bytes) {
     file.Write(m_Pixels.Data(), static_cast<uint32_t>(bytes));
   }
-  return file.Commit();
+  return into ? file.CommitInto(*into) : file.Commit();
 }
 
 void TsBmp16::Draw(int x, int y, uint16_t* destination) {

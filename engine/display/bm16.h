@@ -56,8 +56,10 @@ class TsBmp16 {
   // Each pixel becomes grey: v = (r + g + b) / 3 of its raw fields, at most 31, in every field.
   void MakeGrey();
   // Writes {"BM16", width, height, the screen's 16-bit mask} (kept as the header copy) and the
-  // pixels to the path through TFile. 0 when the file cannot be created or written.
-  int Save(const char* path);
+  // pixels to the path through TFile. 0 when the file cannot be created or written. Given a
+  // batch, the file is written whole and flushed beside its place and handed to the batch, which
+  // puts it in place with the rest of its unit (a save slot's shot).
+  int Save(const char* path, plat::FileBatch* into = nullptr);
   // Fade level 32: a clipped copy to the back buffer; otherwise a copy scaled by level / 32 into
   // destination (null: the back buffer), clipped to the clip rectangle.
   void Draw(int x, int y, uint16_t* destination = nullptr);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/app.h"
 
 struct TMessage;
+class TsBmp16;
 
 class TGame {
  public:
@@ -70,7 +72,9 @@ class TGame {
   // "NewGame.txt Load fail !", ends the start.
   static int CheckNewGameScript();
   int Load(int slot);
-  int Save(int slot);
+  // shot: the slot's screenshot, written with its package and description as one unit (the save
+  // screen's); null writes none and leaves the slot's shot as it is.
+  int Save(int slot, TsBmp16* shot = nullptr);
   // savedGame: the object file is a saved game's, which holds every object that was live, the
   // map's own among them, and takes their place (TObjSet::Restore); else it is a new game's,
   // read as LoadObj reads one, keeping the map's Kind-0 objects.
@@ -120,6 +124,9 @@ class TGame {
 
  private:
   void PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView);
+  // Before a save packs the working directory: every file a load of the slot reads before it
+  // plays reads whole, and no file of a new game's is lacking; the first that fails is logged.
+  int WorkFilesWhole();
   // Whether the record of the enemy set is still that character.
   int EnemyStillThere() const;
 
@@ -127,6 +134,8 @@ class TGame {
   char m_szEnemyName[32] = {};
   int16_t m_sLastEnemy = 0;  // the one last set; an expired bar keeps it
   int32_t m_nEnemyLoad = 0;
+  // A file of \Ini\GameInit that the new game's copy could not bring into the working directory.
+  std::string m_NewGameLacks;
 };
 
 extern TGame gc_Game;

@@ -12,6 +12,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
 #include "engine/data/paths.h"
+#include "engine/display/bm16.h"
 #include "engine/input/mouse.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
@@ -52,29 +53,36 @@ std::string StateName(const TIniFile& ini, const char* key) {
   return name;
 }
 
-// Every file of a root-relative directory whose name is not keep.
-void RemoveFilesBut(const std::string& dir, const std::string& keep) {
+// Every file of a root-relative directory whose name is neither of the two.
+void RemoveFilesBut(const std::string& dir, const std::string& keep, const std::string& keepToo) {
   std::vector<plat::DirEntry> entries;
   const std::string full = GetRootPath() + dir;
   if (!plat::ListDir(full, &entries)) return;
-  for (const plat::DirEntry& e : entries)
-    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != plat::LowerAscii(keep))
+  for (const plat::DirEntry& e : entries) {
+    const std::string name = plat::LowerAscii(e.name);
+    if (e.kind == plat::PathKind::File && name != plat::LowerAscii(keep) && name != plat::LowerAscii(keepToo))
       plat::RemoveFile(full + "\\" + e.name);
+  }
 }
 
-// Whether an INI file of the unpacked slot reads whole (and holds something when filled).
-bool SlotIniWhole(const std::string& name, bool filled) {
+// Whether an INI file of a directory reads whole (and holds something when filled).
+bool IniWhole(const std::string& dir, const std::string& name, bool filled) {
   TIniFile ini;
-  const std::string path = std::string(kUnpackDir) + "\\" + name;
+  const std::string path = dir + "\\" + name;
   return (filled ? ini.LoadPackedFilled(path.c_str()) : ini.LoadPacked(path.c_str())) && !ini.IsCut();
 }
 
-// The player's files of the unpacked slot, its character and object files, its traps and the map
-// its game.ini names read whole: a slot that would play on with less than it holds (and be saved
-// so) is refused before the world is touched. The first file that fails is logged. A file the
-// package lists and lacks has already failed the unpacking.
-int SlotFilesWhole(const TIniFile& game) {
-  const std::string dir = kUnpackDir;
+// The files of a slot that its load reads before it plays, in a directory (the unpacked slot, or
+// the working directory before a save packs it): game.ini (read into game), the player's files,
+// the character and object files, the traps and the goods read whole, so that a slot that would
+// play on with less than it holds (and be saved so) is refused before the world is touched, and
+// is never written. The first file that fails is logged. A file a package lists and lacks has
+// already failed its unpacking.
+int FilesWhole(const std::string& dir, TIniFile& game) {
+  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) {
+    DebugLog("The File \"%s\" read error!", "game.ini");
+    return 0;
+  }
   std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini"};
   std::vector<plat::DirEntry> entries;
   plat::ListDir(GetRootPath() + dir, &entries);
@@ -85,13 +93,13 @@ int SlotFilesWhole(const TIniFile& game) {
     if (e.kind == plat::PathKind::File && (extension == ".npc" || extension == ".obj")) files.push_back(e.name);
   }
   for (const std::string& name : files) {
-    if (!SlotIniWhole(name, true)) {
+    if (!IniWhole(dir, name, true)) {
       DebugLog("The File \"%s\" read error!", name.c_str());
       return 0;
     }
   }
   // With no trap set the game writes Traps.ini with nothing in it; there may be none at all.
-  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !SlotIniWhole("Traps.ini", false)) {
+  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !IniWhole(dir, "Traps.ini", false)) {
     DebugLog("The File \"%s\" read error!", "Traps.ini");
     return 0;
   }
@@ -99,9 +107,19 @@ int SlotFilesWhole(const TIniFile& game) {
     DebugLog("The File \"%s\" read error!", "Goods.dat");
     return 0;
   }
-  // A slot saved where no map was loaded names none: there is no file to check.
-  const std::string map = StateName(game, "Map");
-  return map.empty() || Map::CheckFile(map.c_str());
+  return 1;
+}
+
+// The first file of the directory from that the directory to lacks (FileList.ini aside); empty
+// when none.
+std::string FirstLacking(const std::string& from, const std::string& to) {
+  std::vector<plat::DirEntry> entries;
+  plat::ListDir(GetRootPath() + from, &entries);
+  for (const plat::DirEntry& e : entries)
+    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != "filelist.ini" &&
+        !FileExists(ResolvePath(to + "\\" + e.name)))
+      return e.name;
+  return {};
 }
 
 // Unpacks the slot's package into the unpacking directory: 1 when every listed file came out,
@@ -114,7 +132,10 @@ int UnpackSlot(int slot) {
   int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
   if (ok) {
     TIniFile ini;
-    ok = ini.LoadPackedFilled((std::string(kUnpackDir) + "\\game.ini").c_str()) && !ini.IsCut() && SlotFilesWhole(ini);
+    ok = FilesWhole(kUnpackDir, ini);
+    // The map its game.ini names reads whole too; a slot saved where no map was loaded names none.
+    const std::string map = ok ? StateName(ini, "Map") : std::string();
+    ok = ok && (map.empty() || Map::CheckFile(map.c_str()));
   }
   if (!ok) {
     DeleteDirFiles(kUnpackDir, "*", "*");
@@ -147,19 +168,38 @@ std::string SetFileName(const std::string& held, const char* extension) {
   return map.empty() ? std::string() : map + extension;
 }
 
-// 1, or 0 when the description could not be written.
-int WriteGameSaveIni(int slot) {
+// The description written whole and flushed beside its place, handed to the slot's batch. 1, or
+// 0 when it could not be written.
+int WriteGameSaveIni(int slot, plat::FileBatch& batch) {
   TIniFile ini;
   int ok = 0;
   if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
     const TNpc* n = gc_Player.Npc();
     const std::string stamp = SaveWriteTime(plat::LocalNow(), n ? n->m_sLevel : 0);
     ini.SetString("State", "WriteTime", stamp.c_str());
-    ok = ini.Save();
+    ok = ini.Save(&batch);
     ini.Close();
   }
   ini.Clear();
   return ok;
+}
+
+// The slot as one unit: its package, its description and its shot (when given) are written whole
+// and flushed beside their places before any of them goes in, so that a failure at any of them
+// leaves all three as they were; then they are put in place one after another, each directory
+// flushed after its file, the shot last, since it marks the slot as used. A kill between two of
+// these steps leaves a slot whose package, the one file its load reads, is the old one or the new
+// one, whole either way. 1 when all three are in place.
+int WriteSlot(int slot, TsBmp16* shot) {
+  const std::string root = GetRootPath();
+  if (!plat::MakeDir(root + SlotDir(slot))) return 0;
+  if (shot && !(plat::MakeDir(root + "\\Save") && plat::MakeDir(root + "\\Save\\Shot"))) return 0;
+  plat::FileBatch batch;
+  if (!BuildPackFile("\\save\\Game", PackName(slot).c_str(), &batch) || !WriteGameSaveIni(slot, batch)) return 0;
+  if (shot && !shot->Save(("\\save\\shot\\S" + std::to_string(slot - 1) + ".bmp").c_str(), &batch)) return 0;
+  if (!batch.PutInPlace()) return 0;
+  RemoveFilesBut(SlotDir(slot), PackFile(slot), "GameSave.ini");
+  return 1;
 }
 
 // Every owner brings the working directory up to date, each file written whole or not at all.
@@ -225,11 +265,20 @@ int TGame::Load(int slot) {
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();
+  m_NewGameLacks.clear();
   if (slot > 0) {
     MoveUnpacked();
-  } else if (!CopyListedFiles("\\Ini\\GameInit", kWorkDir)) {
-    TSaveDirs(0);
-    plat::RemoveFile(GetRootPath() + "\\Save\\Game\\Filelist.ini");
+  } else {
+    if (!CopyListedFiles("\\Ini\\GameInit", kWorkDir)) {
+      TSaveDirs(0);
+      plat::RemoveFile(GetRootPath() + "\\Save\\Game\\Filelist.ini");
+      // A file the copies could not bring (each is named as it fails) keeps the game from being
+      // saved without it.
+      m_NewGameLacks = FirstLacking("\\Ini\\GameInit", kWorkDir);
+    }
+    // A file of the new game that does not read whole is named now; a save refuses it.
+    TIniFile game;
+    FilesWhole(kWorkDir, game);
   }
   LittleMap.ForgetPosition();
   TOption::Load(kGameIni);
@@ -246,22 +295,30 @@ int TGame::Load(int slot) {
   return 1;
 }
 
-int TGame::Save(int slot) {
+int TGame::Save(int slot, TsBmp16* shot) {
   if (slot < 1 || slot > 8) return 0;
-  // The package replaces the old one only when whole, so a failed build keeps the last save; so
-  // does a working directory that an owner could not bring up to date (it would pack stale or
-  // missing files).
-  if (!FlushScriptVars() || !SaveOwners(*this) || !plat::MakeDir(GetRootPath() + SlotDir(slot)) ||
-      !BuildPackFile("\\save\\Game", PackName(slot).c_str())) {
-    DebugLog("TGame::Save(%d) Failed", slot);
-    return 0;
-  }
-  RemoveFilesBut(SlotDir(slot), PackFile(slot));
-  if (!WriteGameSaveIni(slot)) {
+  // The slot is replaced only by a whole new one: a working directory that an owner could not
+  // bring up to date, or whose files would not load, keeps the last save, and so does a failure
+  // at any of the slot's files.
+  if (!FlushScriptVars() || !SaveOwners(*this) || !WorkFilesWhole() || !WriteSlot(slot, shot)) {
     DebugLog("TGame::Save(%d) Failed", slot);
     return 0;
   }
   return 1;
+}
+
+int TGame::WorkFilesWhole() {
+  // A new game's file that its copy did not bring into the working directory, and that the game
+  // has not written there since: the slot would lack it.
+  if (!m_NewGameLacks.empty()) {
+    if (!FileExists(ResolvePath(std::string(kWorkDir) + "\\" + m_NewGameLacks))) {
+      DebugLog("The File \"%s\" read error!", m_NewGameLacks.c_str());
+      return 0;
+    }
+    m_NewGameLacks.clear();
+  }
+  TIniFile game;
+  return FilesWhole(kWorkDir, game);
 }
 
 int TGame::LoadState(const char* file, int savedGame) {

@@ -22,13 +22,16 @@
 //               object file is read as LoadObj reads one, keeping the map's loops.
 //               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
 //               sets the game state.
-//   Save(slot)  only 1 .. 8. Every owner brings the working directory up to date (each file
-//               written whole or not at all), then it is packed into the slot. The old save of the
-//               slot stays until the new package is whole; only then are the slot's other files
-//               removed and GameSave.ini written. An owner whose file could not be written, or a
-//               failed build, is logged ("TGame::Save(%d) Failed") and keeps the old save; so is a
-//               GameSave.ini that could not be written (after the new package is in place).
-//               1 when the slot holds the new save; 0 for a slot outside 1 .. 8 or a failure.
+//   Save(slot, shot)  only 1 .. 8. Every owner brings the working directory up to date (each
+//               file written whole or not at all, none flushed), and the files a load of the slot
+//               reads before it plays must read whole, by the load's own check; a new game's file
+//               that its copy could not bring is missing too. Then the slot is written as one
+//               unit: the package, GameSave.ini and the shot (when given, "\save\shot\S<n-1>.bmp")
+//               each written whole and flushed beside its place, and only when all three are
+//               there, put in place one after another, the shot last, each directory flushed
+//               after; the slot's other files go. A failure anywhere before that leaves the
+//               slot's three files as they were, is logged ("TGame::Save(%d) Failed", after the
+//               line naming the file) and gives 0; so does a slot outside 1 .. 8.
 //   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
 //               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0 (SaveState also 0

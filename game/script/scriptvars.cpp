@@ -72,6 +72,10 @@ void SetScriptVar(const char* name, int value) {
     DebugLog("SetScriptVar(%s) Failed", name);
     return;
   }
+  // A variable set to the value it holds changes nothing, and writes nothing.
+  int held = 0;
+  if (c.loaded || !c.pending.empty()) c.ini.GetInt("Var", name, 0, &held);
+  if (held == value) return;
   c.ini.SetInt("Var", name, value);
   if (c.batches > 0)
     c.pending[name] = value;

@@ -10,7 +10,8 @@
 // functions calls FlushScriptVars first (the save and the load do).
 #pragma once
 
-// name = value; the file is created when it does not exist yet (its directory must).
+// name = value; the file is created when it does not exist yet (its directory must). A variable
+// set to the value it already reads (0 for one never set) changes nothing and writes nothing.
 void SetScriptVar(const char* name, int value);
 // The value, 0 when the variable or the file is missing.
 void GetScriptVar(const char* name, int* out);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/files.h"
@@ -40,6 +41,57 @@ struct DiskFull {
 DiskFull& Full() {
   static DiskFull full;
   return full;
+}
+
+// The tests' record of the steps that bring files to the disk and in place.
+struct FileTrace {
+  std::mutex mutex;
+  bool on = false;
+  std::vector<std::string> lines;
+};
+
+FileTrace& Trace() {
+  static FileTrace trace;
+  return trace;
+}
+
+void Traced(const char* step, const std::string& hostPath) {
+  FileTrace& t = Trace();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (!t.on) return;
+  const std::string root = RootDir();
+  const bool below = !root.empty() && hostPath.size() > root.size() && hostPath.compare(0, root.size(), root) == 0 &&
+                     hostPath[root.size()] == '/';
+  const std::string name = below                               ? hostPath.substr(root.size() + 1)
+                           : !root.empty() && hostPath == root ? "."
+                                                               : hostPath;
+  t.lines.push_back(std::string(step) + " " + name);
+}
+
+// A file's bytes forced to the disk.
+bool SyncFile(int fd, const std::string& hostPath) {
+  int r;
+  do {
+    r = ::fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  Traced("flush", hostPath);
+  return r == 0;
+}
+
+// The entries of the directory that holds a host path forced to the disk, so that a file put in
+// place there stays in place. A file system that cannot flush a directory keeps its entries as
+// well as it can; that is no failure of the write.
+void SyncParent(const std::string& hostPath) {
+  const size_t cut = hostPath.find_last_of('/');
+  const std::string dir = cut == std::string::npos ? std::string(".")
+                          : cut == 0               ? std::string("/")
+                                                   : hostPath.substr(0, cut);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  Traced("flush dir", dir);
 }
 
 std::string LastComponent(std::string_view path) {
@@ -105,10 +157,34 @@ bool PutInPlace(const std::string& beside, const std::string& target) {
   struct stat st;
   const bool overFile = ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
+    Traced("place", *to);
     Changed(::unlink(from->c_str()));
     return true;
   }
-  return Changed(std::rename(from->c_str(), to->c_str())) == 0;
+  if (Changed(std::rename(from->c_str(), to->c_str())) != 0) return false;
+  Traced("place", *to);
+  return true;
+}
+
+// The file beside a target, always made new: O_EXCL, so that nothing already of that name is
+// opened, and O_NOFOLLOW, so that a link of that name is never followed out of its directory. A
+// leftover of the name (a file or a link an earlier run left, an empty directory) is removed and
+// the file made again; one that cannot be removed refuses the write.
+int OpenNewBeside(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  if (!host || host->empty()) return -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd;
+    do {
+      fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+    struct stat st;
+    if (::lstat(host->c_str(), &st) != 0) continue;  // gone meanwhile
+    if (Changed(S_ISDIR(st.st_mode) ? ::rmdir(host->c_str()) : ::unlink(host->c_str())) != 0) return -1;
+  }
+  return -1;
 }
 
 PathKind KindOfMode(mode_t mode) {
@@ -129,6 +205,7 @@ File& File::operator=(File&& other) noexcept {
     m_nRoomLeft = std::exchange(other.m_nRoomLeft, -1);
     m_Beside = std::exchange(other.m_Beside, std::string());
     m_Target = std::exchange(other.m_Target, std::string());
+    m_bSealed = std::exchange(other.m_bSealed, false);
   }
   return *this;
 }
@@ -148,15 +225,13 @@ bool File::OpenForWriting(std::string_view gamePath, std::string_view nameForFau
 
 bool File::Create(std::string_view gamePath) { return OpenForWriting(gamePath, gamePath, O_RDWR | O_CREAT | O_TRUNC); }
 
-bool File::OpenWrite(std::string_view gamePath) { return OpenForWriting(gamePath, gamePath, O_RDWR | O_CREAT); }
-
 bool File::CreateBeside(std::string_view gamePath) {
-  if (gamePath.empty()) {
-    Close();
-    return false;
-  }
+  Close();
+  if (gamePath.empty()) return false;
   const std::string beside = std::string(gamePath) + ".tmp";
-  if (!OpenForWriting(beside, gamePath, O_RDWR | O_CREAT | O_TRUNC)) return false;
+  m_fd = OpenNewBeside(beside);
+  m_nRoomLeft = m_fd >= 0 ? RoomFor(gamePath) : -1;
+  if (!Changed(m_fd >= 0)) return false;
   m_Beside = beside;
   m_Target = std::string(gamePath);
   return true;
@@ -173,6 +248,36 @@ bool File::Commit() {
   return false;
 }
 
+bool File::CommitFlushed() { return Seal() && Place(); }
+
+bool File::Seal() {
+  if (m_fd < 0 || m_Beside.empty() || m_bSealed) return false;
+  auto host = HostPath(m_Beside);
+  const bool whole = !m_bShort && host && SyncFile(m_fd, *host);
+  const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
+  m_bShort = false;
+  m_nRoomLeft = -1;
+  if (!whole || !closed) {
+    Close();  // removes the file beside
+    return false;
+  }
+  m_bSealed = true;
+  return true;
+}
+
+bool File::Place() {
+  if (!m_bSealed) return false;
+  const std::string beside = std::exchange(m_Beside, std::string());
+  const std::string target = std::exchange(m_Target, std::string());
+  m_bSealed = false;
+  if (!PutInPlace(beside, target)) {
+    RemoveFile(beside);
+    return false;
+  }
+  if (auto host = HostPath(target)) SyncParent(*host);
+  return true;
+}
+
 void File::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
@@ -181,6 +286,21 @@ void File::Close() {
   // What was written beside a file and not put in its place goes.
   if (!m_Beside.empty()) RemoveFile(std::exchange(m_Beside, std::string()));
   m_Target.clear();
+  m_bSealed = false;
+}
+
+bool FileBatch::Add(File& file) {
+  if (!file.Seal()) return false;
+  m_files.push_back(std::move(file));
+  return true;
+}
+
+bool FileBatch::PutInPlace() {
+  bool ok = true;
+  for (File& f : m_files)
+    if (!(ok = f.Place())) break;
+  m_files.clear();
+  return ok;
 }
 
 size_t File::Read(void* buffer, size_t n) {
@@ -348,6 +468,19 @@ void SetTestDiskFull(std::string_view name, uint64_t bytes) {
   f.read = true;
   f.name = LowerAscii(LastComponent(name));
   f.bytes = bytes;
+}
+
+void SetTestFileTrace(bool on) {
+  FileTrace& t = Trace();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.on = on;
+  t.lines.clear();
+}
+
+std::vector<std::string> TakeTestFileTrace() {
+  FileTrace& t = Trace();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return std::exchange(t.lines, {});
 }
 
 void ClearTestDiskFull() {

@@ -10,6 +10,7 @@
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/mouse.h"
+#include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
@@ -221,9 +222,17 @@ void GuiSaveLoad::Load() {
 void GuiSaveLoad::Save() {
   const int r = m_sSelected;
   Close();
-  // A save that failed keeps the slot's shot and description: they still tell its old save.
-  const int saved = gc_Game.Save(r + 1);
-  if (saved) SaveShot(r);
+  // The shot is drawn first and goes into the slot with its package and description, all three
+  // or none: a save that failed keeps the slot's shot and description, which still tell its old
+  // save, and the preview shows the old shot again.
+  TsBmp16 temporary;
+  TsBmp16* shot = DrawShot(r, temporary);
+  if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
+  const int saved = shot && gc_Game.Save(r + 1, shot);
+  if (saved)
+    ShotWritten(r);
+  else
+    ShowShot(m_ImageDlg, ShotName(r));
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   SetGameState(GS_PLAY);
@@ -235,7 +244,15 @@ void GuiSaveLoad::SaveShot(int row) {
   if (!ValidRow(row)) return;
   plat::MakeDir(GetRootPath() + "\\Save");
   plat::MakeDir(GetRootPath() + "\\Save\\Shot");
+  TsBmp16 temporary;
+  TsBmp16* shot = DrawShot(row, temporary);
+  if (!shot) return;
+  shot->Save(ShotName(row).c_str());
+  ShotWritten(row);
+}
 
+TsBmp16* GuiSaveLoad::DrawShot(int row, TsBmp16& temporary) {
+  if (!ValidRow(row)) return nullptr;
   // The map alone: no little map, no bottom bar.
   const plat::Rect view = gc_Game.m_rcView;
   const int littleMap = TOption::ShowLittleMap;
@@ -254,15 +271,14 @@ void GuiSaveLoad::SaveShot(int row) {
   TOption::ShowLittleMap = littleMap;
   gc_GuiBottom.m_bOpen = bar;
   gc_GuiBottom.SetMapToggle(static_cast<uint32_t>(littleMap));
-  if (!locked) return;
+  if (!locked) return nullptr;
 
   const plat::Rect shot{view.left, view.top, view.left + kShotWidth, view.top + kShotHeight};
   DirectDraw::CopyRect(shot, view);
 
-  TsBmp16 temporary;
   TsBmp16& picture = row == m_sSelected ? m_ImageDlg.m_Picture : temporary;
-  if (!picture.New(kShotWidth, kShotHeight)) return;
-  if (!DirectDraw::Lock(nullptr)) return;
+  if (!picture.New(kShotWidth, kShotHeight)) return nullptr;
+  if (!DirectDraw::Lock(nullptr)) return nullptr;
   const int width = DirectDraw::GetScreenWidth(), height = DirectDraw::GetScreenHeight();
   const int stride = DirectDraw::g_lPitch / 2;
   uint16_t* out = picture.GetPixels();
@@ -274,10 +290,13 @@ void GuiSaveLoad::SaveShot(int row) {
           sx >= 0 && sx < width && sy >= 0 && sy < height ? DirectDraw::g_pPixels[sy * stride + sx] : 0;
     }
   DirectDraw::Unlock();
+  return &picture;
+}
+
+void GuiSaveLoad::ShotWritten(int row) {
   if (row == m_sSelected) {
     m_ImageDlg.m_nWidth = kShotWidth;
     m_ImageDlg.m_nHeight = kShotHeight;
   }
-  picture.Save(ShotName(row).c_str());
   if (ReadDescription(row)) m_Intro.SetText(m_szDesc[row]);
 }

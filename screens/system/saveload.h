@@ -36,13 +36,15 @@ class GuiSaveLoad : public GuiPanel {
   void ReloadPreview();
   // 1 when the row's screenshot exists.
   int ShotExists(int row) const;
-  // The row's screenshot written (the selected row's preview becomes it) and its description
-  // read again.
+  // The row's screenshot written alone (the selected row's preview becomes it) and its
+  // description read again. A save writes the shot with the slot's other files instead.
   void SaveShot(int row);
   // The row's description from "\Save\S<r + 1>\GameSave.ini" ([State] WriteTime); a file that
   // cannot be read leaves it as it was. 1 when read.
   int ReadDescription(int row);
-  // The load and the save of the selected row. A save that fails leaves the row's shot and
+  // The load and the save of the selected row. A save draws the row's shot first and hands it to
+  // the play object's save, which writes it with the slot's package and description as one unit;
+  // a save that fails (the shot not drawn, or the slot not written) leaves the row's shot and
   // description as they were and says so on the message line, back in the game.
   void Load();
   void Save();
@@ -59,6 +61,11 @@ class GuiSaveLoad : public GuiPanel {
 
  private:
   void Leave();
+  // The play view drawn alone into the row's picture (the preview's own when the row is
+  // selected, else temporary); null when the back buffer could not be locked.
+  TsBmp16* DrawShot(int row, TsBmp16& temporary);
+  // After a row's shot was written: the preview's size and the row's description.
+  void ShotWritten(int row);
 };
 
 extern GuiSaveLoad gc_GuiSaveLoad;

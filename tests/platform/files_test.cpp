@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,24 +147,134 @@ TEST_F(HostPathTest, FilesAndDirectoriesAreReachedInAnyCase) {
   EXPECT_FALSE(tree.Exists("Save/Game"));
 }
 
-// A file opened for writing in place keeps its bytes until they are written over or cut.
-TEST_F(HostPathTest, AFileRewrittenInPlaceEndsAsItsNewBytes) {
+// A file written beside its place takes it with the bytes it was left with (cut with SetSize
+// too), in the letter case of the file there; a missing file is made; a directory is no file.
+TEST_F(HostPathTest, AFileWrittenBesideEndsAsItsNewBytes) {
   const std::string r = tree.path();
   tree.WriteFile("Save/Game/state.ini", "0123456789");
   plat::File f;
-  ASSERT_TRUE(f.OpenWrite(r + "\\save\\game\\STATE.INI"));
-  EXPECT_EQ(f.Size(), 10);
-  EXPECT_EQ(f.Write("abc", 3), 3u);
-  EXPECT_TRUE(f.SetSize(5));
-  EXPECT_EQ(f.Write("d", 1), 1u);  // the position stays where the write left it
-  f.Close();
-  EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), "abcd4");
-  ASSERT_TRUE(f.OpenWrite(r + "\\save\\game\\new.ini"));  // a missing file is made
+  ASSERT_TRUE(f.CreateBeside(r + "\\save\\game\\STATE.INI"));
   EXPECT_EQ(f.Size(), 0);
-  f.Close();
+  EXPECT_EQ(f.Write("abcdef", 6), 6u);
+  EXPECT_TRUE(f.SetSize(4));
+  EXPECT_TRUE(f.Commit());
+  EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), "abcd");
+  ASSERT_TRUE(f.CreateBeside(r + "\\save\\game\\new.ini"));  // a missing file is made
+  EXPECT_TRUE(f.CommitFlushed());
   EXPECT_EQ(tree.ReadFile("Save/Game/new.ini"), "");
-  EXPECT_FALSE(f.OpenWrite(r + "\\save\\game"));  // a directory is no file
-  EXPECT_FALSE(f.SetSize(0));                     // nothing open
+  ASSERT_TRUE(f.CreateBeside(r + "\\save\\game"));
+  EXPECT_FALSE(f.Commit());  // a directory is no file: it stays
+  EXPECT_TRUE(tree.Exists("Save/Game/a.txt"));
+  EXPECT_FALSE(tree.Exists("Save/game.tmp"));
+  EXPECT_FALSE(f.SetSize(0));  // nothing open
+}
+
+// Whatever an earlier run left beside a file under the name the new bytes go to is removed and
+// never followed: a link (to a file outside the root, or to nothing), a file, an empty
+// directory; a directory that still holds something refuses the write, and the old file stays.
+TEST_F(HostPathTest, ALeftoverBesideAFileIsNeverFollowed) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  const std::string r = tree.path(), state = r + "\\save\\game\\state.ini";
+  const std::string beside = r + "/Save/Game/state.ini.tmp";
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    bool written;
+  } const cases[] = {
+      {"a link out of the root", [&] { fs::create_symlink(outside.path() + "/victim", beside); }, true},
+      {"a link to nothing", [&] { fs::create_symlink(outside.path() + "/none", beside); }, true},
+      {"a file", [&] { tree.WriteFile("Save/Game/state.ini.tmp", "stale"); }, true},
+      {"an empty directory", [&] { fs::create_directory(beside); }, true},
+      {"a directory with a file in it", [&] { tree.WriteFile("Save/Game/state.ini.tmp/inner", "x"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.WriteFile("Save/Game/state.ini", "old");
+    c.leave();
+    plat::File f;
+    const bool opened = f.CreateBeside(state);
+    EXPECT_EQ(opened, c.written);
+    if (opened) {
+      EXPECT_EQ(f.Write("new", 3), 3u);
+      EXPECT_TRUE(f.Commit());
+    }
+    EXPECT_EQ(tree.ReadFile("Save/Game/state.ini"), c.written ? "new" : "old");
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    EXPECT_FALSE(outside.Exists("none"));
+    EXPECT_EQ(fs::exists(fs::symlink_status(beside)), !c.written);
+    fs::remove_all(beside);
+  }
+}
+
+// What brings a file to the disk, in order: a file that outlives the session is flushed before it
+// is put in place and its directory after; a batch flushes every file before any goes in, then
+// puts them in place in the order they came; a plain commit flushes nothing.
+TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
+  const std::string r = tree.path();
+  tree.WriteFile("Save/s1/Save1.dat", "old");
+  plat::SetTestFileTrace(true);
+  auto write = [&](plat::File& f, const std::string& name) {
+    ASSERT_TRUE(f.CreateBeside(r + "\\" + name));
+    EXPECT_EQ(f.Write("new", 3), 3u);
+  };
+  plat::File f;
+  write(f, "save\\game\\a.txt");
+  EXPECT_TRUE(f.Commit());
+  EXPECT_EQ(plat::TakeTestFileTrace(), (std::vector<std::string>{"place Save/Game/a.txt"}));
+  write(f, "Game.ini");
+  EXPECT_TRUE(f.CommitFlushed());
+  EXPECT_EQ(plat::TakeTestFileTrace(),
+            (std::vector<std::string>{"flush Game.ini.tmp", "place Game.ini", "flush dir ."}));
+  {
+    plat::FileBatch batch;
+    plat::File a, b, c;
+    write(a, "save\\s1\\Save1.dat");
+    write(b, "save\\s1\\GameSave.ini");
+    tree.WriteFile("Save/Shot/.keep", "");
+    write(c, "save\\Shot\\S0.bmp");
+    EXPECT_TRUE(batch.Add(a) && batch.Add(b) && batch.Add(c));
+    EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "old");
+    EXPECT_TRUE(batch.PutInPlace());
+  }
+  EXPECT_EQ(plat::TakeTestFileTrace(),
+            (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush Save/s1/GameSave.ini.tmp",
+                                      "flush Save/Shot/S0.bmp.tmp", "place Save/s1/Save1.dat", "flush dir Save/s1",
+                                      "place Save/s1/GameSave.ini", "flush dir Save/s1", "place Save/Shot/S0.bmp",
+                                      "flush dir Save/Shot"}));
+  plat::SetTestFileTrace(false);
+  EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "new");
+  EXPECT_EQ(tree.ReadFile("Save/Shot/S0.bmp"), "new");
+}
+
+// A batch whose file fails (the disk fills in it) puts nothing in place: every old file stays as
+// it was, and nothing is left beside them.
+TEST_F(HostPathTest, ABatchWithAFileCutShortLeavesEveryOldFile) {
+  const std::string r = tree.path();
+  tree.WriteFile("Save/s1/Save1.dat", "old package");
+  tree.WriteFile("Save/s1/GameSave.ini", "old text");
+  for (const char* full : {"Save1.dat", "GameSave.ini"}) {
+    SCOPED_TRACE(full);
+    plat::SetTestDiskFull(full, 2);
+    {
+      plat::FileBatch batch;
+      bool added = true;
+      for (const char* name : {"Save1.dat", "GameSave.ini"}) {
+        plat::File f;
+        ASSERT_TRUE(f.CreateBeside(r + "\\Save\\s1\\" + name));
+        f.Write("new bytes", 9);
+        added = batch.Add(f) && added;
+      }
+      EXPECT_FALSE(added);
+    }
+    plat::ClearTestDiskFull();
+    EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "old package");
+    EXPECT_EQ(tree.ReadFile("Save/s1/GameSave.ini"), "old text");
+    std::vector<plat::DirEntry> entries;
+    ASSERT_TRUE(plat::ListDir(r + "\\Save\\s1", &entries));
+    EXPECT_EQ(entries.size(), 2u);
+  }
 }
 
 // A file written beside its place replaces the old one only when every byte got there; a full
@@ -249,10 +360,10 @@ TEST_F(HostPathTest, EveryChangeMovesTheCountOfChanges) {
          f.Close();
        },
        true},
-      {"open to write",
+      {"write beside",
        [&] {
-         ASSERT_TRUE(f.OpenWrite(b));
-         f.Close();
+         ASSERT_TRUE(f.CreateBeside(b));
+         EXPECT_TRUE(f.Commit());
        },
        true},
       {"copy", [&] { EXPECT_TRUE(plat::CopyFile(a, b)); }, true},
@@ -284,7 +395,7 @@ TEST_F(HostPathTest, NoOperationReachesOutsideTheRoot) {
     plat::File f;
     EXPECT_FALSE(f.OpenRead(victim));
     EXPECT_FALSE(f.Create(victim));
-    EXPECT_FALSE(f.OpenWrite(victim));
+    EXPECT_FALSE(f.CreateBeside(victim));
     EXPECT_EQ(plat::KindOf(victim), plat::PathKind::Missing);
     std::vector<plat::DirEntry> entries;
     EXPECT_FALSE(plat::ListDir(dir, &entries));

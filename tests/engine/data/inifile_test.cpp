@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/data/inifile.h"
 #include "engine/shell/debuglog.h"
@@ -369,4 +370,16 @@ TEST_F(IniFileTest, ProfileWriterChangesOneKeyInPlace) {
   EXPECT_EQ(ReadBack("New.ini"), "[A]\nk=1\r\n[B]\r\nx=2\r\n");
   ASSERT_EQ(WriteProfileString("Disk", "Current", "4", (Root() + "\\Fresh.ini").c_str()), 1);
   EXPECT_EQ(ReadBack("Fresh.ini"), "[Disk]\r\nCurrent=4\r\n");
+}
+
+// The root's settings outlive the session: the new Game.ini is on the disk before it takes the
+// old one's place, and the root's entry for it after.
+TEST_F(IniFileTest, TheProfileWriterFlushesTheFileBeforeItGoesInPlace) {
+  Write("Game.ini", "[Disk]\r\nCurrent=1\r\n");
+  plat::SetTestFileTrace(true);
+  ASSERT_EQ(WriteProfileString("Disk", "Current", "2", (Root() + "\\Game.ini").c_str()), 1);
+  const std::vector<std::string> trace = plat::TakeTestFileTrace();
+  plat::SetTestFileTrace(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"flush Game.ini.tmp", "place Game.ini", "flush dir ."}));
+  EXPECT_EQ(ReadBack("Game.ini"), "[Disk]\r\nCurrent=2\r\n");
 }

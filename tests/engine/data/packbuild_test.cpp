@@ -135,6 +135,30 @@ TEST_F(PackBuildTest, FailedBuildsKeepTheOldPackage) {
   EXPECT_EQ(BuildPackFile("\\Save\\Game", "\\Save\\s1\\Save1.dat"), 1);
 }
 
+// The package and every copy an extraction makes are written under their own names, so a full
+// disk acts on them as on any file: the write fails whole, and the file is named.
+TEST_F(PackBuildTest, APackageOrAnExtractionCutShortIsNamed) {
+  Write("Save/Game/a.txt", Text(5000));
+  Write("Save/Game/b.txt", Text(3000));
+  ASSERT_EQ(BuildPackFile("\\Save\\Game", "\\Save\\s1\\Save1.dat"), 1);
+  const std::string package = ReadBack("Save/s1/Save1.dat");
+  Write("Save/Game/a.txt", Text(6000));
+  plat::SetTestDiskFull("Save1.dat", 100);
+  EXPECT_EQ(BuildPackFile("\\Save\\Game", "\\Save\\s1\\Save1.dat"), 0);
+  plat::ClearTestDiskFull();
+  EXPECT_EQ(ReadBack("Save/s1/Save1.dat"), package);
+  EXPECT_FALSE(Exists("Save/s1/Save1.dat.tmp"));
+  EXPECT_NE(DebugLogText().find("Error Save file \\Save\\s1\\Save1.dat"), std::string::npos) << DebugLogText();
+
+  ClearDebugLog();
+  Write("Save/Out/b.txt", "old");
+  plat::SetTestDiskFull("b.txt", 10);
+  EXPECT_EQ(ExtractPackFile("\\Save\\s1\\Save1.dat", "\\", "\\Save\\Out"), 0);
+  plat::ClearTestDiskFull();
+  EXPECT_EQ(ReadBack("Save/Out/b.txt"), "old");
+  EXPECT_NE(DebugLogText().find("Error Save file \\Save\\Out\\b.txt"), std::string::npos) << DebugLogText();
+}
+
 TEST_F(PackBuildTest, ExtractionWritesOnlyIntoItsTarget) {
   fs::create_directories(Root() + "/Save/Out/sub");
   const std::string inRoot = Root() + "/x";  // absolute, inside the root but not the target

@@ -157,10 +157,17 @@ const Row kRows[] = {
     {"RpcCut",              "Gfx/ui/title/Button.rpc",      Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"MusicCut",            "music/title.mp3",              Harm::kCut,    0, Play::kStart,    0, nullptr},
     {"MovieCut",            "Movies/WorkTeam.avi",          Harm::kCut,    0, Play::kMovie,    0, nullptr},
-    // A write that stops half way keeps the old file; an owner's file that cannot be written
-    // fails the save, and the slot keeps its last one.
-    {"ShotDiskFull",        "Save/Shot/S0.bmp",             Harm::kDiskFull, 5000, Play::kSave, 0, "Error Save file \\save\\shot\\S0.bmp"},
+    // A write that stops half way keeps the old file; any of the slot's files, or an owner's file,
+    // that cannot be written fails the save, and the slot keeps its last one, all three files.
+    {"ShotDiskFull",        "Save/Shot/S0.bmp",             Harm::kDiskFull, 5000, Play::kSave, 0, "Error Save file \\save\\shot\\S0.bmp|TGame::Save(1) Failed"},
+    {"PackageDiskFull",     "Save/s1/Save1.dat",            Harm::kDiskFull, 3000, Play::kSave, 0, "Error Save file \\Save\\s1\\Save1.dat|TGame::Save(1) Failed"},
+    {"AboutDiskFull",       "Save/s1/GameSave.ini",         Harm::kDiskFull, 10, Play::kSave,   0, "Error Save file \\Save\\s1\\GameSave.ini|TGame::Save(1) Failed"},
     {"SaveOwnerDiskFull",   "Save/Game/player.ini",         Harm::kDiskFull, 20, Play::kSave,   0, "Error Save file \\save\\game\\player.ini|TPlayer::Save() Failed|TGame::Save(1) Failed"},
+    // A new game whose copy of a file stops part way, or copies one that does not read whole,
+    // names it; the save after it keeps the old slot.
+    {"NewFieldNpcDiskFull", "ini/GameInit/field.npc",       Harm::kDiskFull, 100, Play::kSave,  0, "Error Save file \\Save\\Game\\field.npc|The File \"field.npc\" read error!|TGame::Save(1) Failed"},
+    {"NewArenaNpcEmpty",    "ini/GameInit/arena.npc",       Harm::kEmpty,  0, Play::kSave,      0, "The File \"arena.npc\" read error!|TGame::Save(1) Failed"},
+    {"NewFieldNpcCut",      "ini/GameInit/field.npc",       Harm::kCut,   -1, Play::kSave,      0, "The File \"field.npc\" read error!|TGame::Save(1) Failed"},
     // Files the game always writes with something in them: an empty one is named, and refuses a
     // slot as a cut one does.
     {"NewPlayerEmpty",      "ini/GameInit/player.ini",      Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\player.ini|Cant't open player.ini"},
@@ -397,7 +404,12 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
   }
   const bool slot = LoadsSlot(row.play) || row.play == Play::kSave;
   if (slot) MakeSlot(root, row);
-  const std::string package = slot ? root.ReadFile("Save/s1/Save1.dat") : "";
+  // The slot as the screen shows it: its package, its description and its shot.
+  const auto slotFiles = [&root] {
+    return root.ReadFile("Save/s1/Save1.dat") + "|" + root.ReadFile("Save/s1/GameSave.ini") + "|" +
+           root.ReadFile("Save/Shot/S0.bmp");
+  };
+  const std::string package = slot ? slotFiles() : "";
   const bool full = row.harm == Harm::kDiskFull;
   const std::string before = full && fs::exists(root.path() + "/" + row.file) ? root.ReadFile(row.file) : "";
   root.WriteFile("input.txt", Input(row.play));
@@ -409,7 +421,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
   Outcome o;
   o.run = RunProgram(GAME_BINARY, {"--root", root.path()}, env);
   o.log = root.ReadFile("debug.txt");
-  if (slot) o.packageKept = root.ReadFile("Save/s1/Save1.dat") == package;
+  if (slot) o.packageKept = slotFiles() == package;
   // The file the disk filled in: as it was, when it was there (the working directory is gone).
   if (full && !before.empty()) o.fileKept = root.ReadFile(row.file) == before;
   if (row.saved) o.outOfRange = SavedOutOfRange(root, row);
@@ -457,7 +469,7 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
     const bool saveFails = row.logged && std::string(row.logged).find("TGame::Save(1) Failed") != std::string::npos;
     if (row.play == Play::kSave) {
       if (saveFails) {
-        EXPECT_TRUE(o.packageKept) << "slot 1's package changed";
+        EXPECT_TRUE(o.packageKept) << "slot 1's files changed";
       } else {
         EXPECT_FALSE(o.packageKept) << "slot 1 was not saved\n" << o.log;
       }

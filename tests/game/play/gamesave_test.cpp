@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "platform/video.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/memo.h"
+#include "screens/messages/message.h"
 #include "screens/system/saveload.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
@@ -50,6 +53,7 @@ using testing_support::TempDir;
 
 namespace {
 
+constexpr char kSaveFailed[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1\xA1\x49";  // 存檔失敗！
 constexpr plat::LocalTime kMarch7{.year = 2003, .month = 3, .day = 7, .hour = 13, .minute = 5, .second = 9};
 
 std::vector<std::string> FilesOf(const std::string& hostDir) {
@@ -239,6 +243,29 @@ class GameSaveTest : public ::testing::Test {
     // Played on: whatever the load brings back was written by the save.
     gc_Game.Clear();
     return gc_Game.Load(1);
+  }
+  // The save screen's save of row 0 (slot 1), as the player makes it: 1 when the message line
+  // does not say it failed.
+  int ScreenSave() {
+    gc_GuiMessage.Close();
+    gc_GuiMessage.m_Label.m_szText[0] = 0;
+    gc_GuiSaveLoad.m_sSelected = 0;
+    gc_GuiSaveLoad.Save();
+    const bool failed = gc_GuiMessage.IsOpen() && std::string(gc_GuiMessage.m_Label.m_szText) == kSaveFailed;
+    gc_GuiMessage.Close();
+    return failed ? 0 : 1;
+  }
+  // Slot 1 as the screen shows it: its package, its description and its shot, each as its size
+  // and a hash of its bytes ("<none>" when missing), so that a difference prints short.
+  std::vector<std::string> SlotFiles() const {
+    std::vector<std::string> files;
+    for (const char* f : {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"}) {
+      const std::string bytes = m_root.Exists(f) ? m_root.ReadFile(f) : "";
+      files.push_back(m_root.Exists(f)
+                          ? std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))
+                          : std::string("<none>"));
+    }
+    return files;
   }
   World Now() const {
     World w;
@@ -691,6 +718,181 @@ TEST_F(GameSaveTest, AnOwnersFileThatCannotBeWrittenFailsTheSaveAndKeepsTheLastO
   EXPECT_EQ(gc_Game.Save(1), 0);
   plat::ClearTestDiskFull();
   EXPECT_EQ(gc_Game.Save(1), 1) << DebugLogText();
+}
+
+// A slot is one unit: whichever of its files or of the working files the disk fills in, the save
+// through the screen fails and says so, and the slot's package, description and shot stay as
+// they were, byte for byte; the file is named. A save that says it is done has all three new.
+TEST_F(GameSaveTest, ASaveThatFailsAtAnyFileKeepsTheSlotsThreeFiles) {
+  plat::SetTestLocalTime(kMarch7);
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> slot = SlotFiles();
+  ASSERT_NE(slot[2], "<none>");
+  struct Case {
+    std::string name;
+    std::string logged;  // the file as debug.txt names it
+  };
+  std::vector<Case> cases = {{"Save1.dat", "\\Save\\s1\\Save1.dat"},
+                             {"GameSave.ini", "\\Save\\s1\\GameSave.ini"},
+                             {"S0.bmp", "\\save\\shot\\S0.bmp"}};
+  // Every file the save writes into the working directory, the little map's explored mask among them.
+  std::vector<std::string> working = {"132132111.Itm", "game.ini",  "town.npc",        "town.obj",
+                                      "player.ini",    "magic.ini", "partner.ini",     "Goods.dat",
+                                      "proj.ini",      "Memo.txt",  "KinghtRecord.ini"};
+  for (const std::string& f : FilesOf(Host("Save/Game")))
+    if (f.size() > 4 && f.substr(f.size() - 4) == ".Sen") working.push_back(f);
+  ASSERT_EQ(working.size(), 12u);
+  for (const std::string& f : working) cases.push_back({f, "\\Save\\Game\\" + f});
+  gc_Player.m_nMoney += 5;
+  plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = 10, .minute = 0, .second = 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool working = c.logged.rfind("\\Save\\Game\\", 0) == 0;
+    const std::string old = working ? m_root.ReadFile("Save/Game/" + c.name) : "";
+    ClearDebugLog();
+    plat::SetTestDiskFull(c.name, 10);
+    const int saved = ScreenSave();
+    plat::ClearTestDiskFull();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(SlotFiles(), slot);
+    const std::string log = plat::LowerAscii(DebugLogText());
+    EXPECT_NE(log.find(plat::LowerAscii("Error Save file " + c.logged)), std::string::npos) << log;
+    EXPECT_NE(log.find("tgame::save(1) failed"), std::string::npos) << log;
+    if (working) {
+      EXPECT_EQ(m_root.ReadFile("Save/Game/" + c.name), old);
+    }
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+  }
+  Map.MoveCamera(64, 32);  // another view: another shot
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> now = SlotFiles();
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_NE(now[i], slot[i]) << i;
+  EXPECT_NE(m_root.ReadFile("Save/s1/GameSave.ini").find(" 04/08/04 "), std::string::npos);
+}
+
+// What outlives the session is on the disk before the game says it is saved: each of the slot's
+// three files is flushed beside its place before any of them goes in, then they go in one after
+// another, the package first and the shot last, each directory flushed after its file; the
+// working files, rewritten every frame, are not flushed.
+TEST_F(GameSaveTest, TheSlotsFilesAreFlushedBeforeTheyGoInPlace) {
+  plat::SetTestFileTrace(true);
+  const int saved = ScreenSave();
+  const std::vector<std::string> trace = plat::TakeTestFileTrace();
+  plat::SetTestFileTrace(false);
+  ASSERT_EQ(saved, 1) << DebugLogText();
+  auto at = [&](const std::string& line) {
+    const auto i = std::find_if(trace.begin(), trace.end(),
+                                [&](const std::string& t) { return plat::LowerAscii(t) == plat::LowerAscii(line); });
+    return i == trace.end() ? -1 : static_cast<int>(i - trace.begin());
+  };
+  const char* const files[] = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  const int firstPlace = at(std::string("place ") + files[0]);
+  ASSERT_GE(firstPlace, 0) << testing::PrintToString(trace);
+  int last = firstPlace - 1;
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    const std::string file = f, dir = file.substr(0, file.rfind('/'));
+    const int flush = at("flush " + file + ".tmp"), place = at("place " + file);
+    EXPECT_GE(flush, 0) << testing::PrintToString(trace);
+    EXPECT_LT(flush, firstPlace);
+    EXPECT_GT(place, last);
+    ASSERT_LT(place + 1, static_cast<int>(trace.size()));
+    EXPECT_EQ(plat::LowerAscii(trace[static_cast<size_t>(place) + 1]), plat::LowerAscii("flush dir " + dir));
+    last = place;
+  }
+  for (const std::string& t : trace)
+    EXPECT_FALSE(t.rfind("flush ", 0) == 0 && plat::LowerAscii(t).find("save/game/") != std::string::npos) << t;
+}
+
+// Whatever an earlier run left beside GameSave.ini under the name its new bytes go to is never
+// followed: a link out of the root and an empty directory are removed and the save goes on; a
+// directory with something in it refuses the save, and the slot keeps its three files.
+TEST_F(GameSaveTest, ALeftoverBesideGameSaveIniIsNeverFollowed) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::string beside = Host("Save/s1/GameSave.ini.tmp");
+  struct Case {
+    const char* name;
+    void (*leave)(const std::string& beside, const std::string& outside);
+    int saved;
+  };
+  const Case cases[] = {
+      {"a link out of the root",
+       [](const std::string& b, const std::string& o) { fs::create_symlink(o + "/victim", b); }, 1},
+      {"an empty directory", [](const std::string& b, const std::string&) { fs::create_directory(b); }, 1},
+      {"a directory with a file in it",
+       [](const std::string& b, const std::string&) {
+         fs::create_directory(b);
+         std::ofstream(b + "/inner") << "x";
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gc_Player.m_nMoney += 1;
+    const std::vector<std::string> slot = SlotFiles();
+    c.leave(beside, outside.path());
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), c.saved) << DebugLogText();
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    if (c.saved) {
+      EXPECT_NE(SlotFiles(), slot);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Host("Save/s1/GameSave.ini"))));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(beside)));
+    } else {
+      EXPECT_EQ(SlotFiles(), slot);
+      EXPECT_NE(DebugLogText().find("Error Save file \\Save\\s1\\GameSave.ini"), std::string::npos) << DebugLogText();
+    }
+    fs::remove_all(beside);
+  }
+}
+
+// A new game whose copy of the initial files stops part way (the disk fills), or copies a file
+// that does not read whole, says which file; the save after it fails and keeps the old slot.
+TEST_F(GameSaveTest, ANewGameWhoseFilesDidNotCopyWholeIsNotSaved) {
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> slot = SlotFiles();
+  struct Case {
+    const char* name;
+    const char* file;  // of \Ini\GameInit
+    long keep;         // the bytes it keeps: -1 a byte less; 0 none; else the disk fills after so many
+    bool diskFull;
+  };
+  const Case cases[] = {
+      {"field.npc: the disk fills in its copy", "field.npc", 100, true},
+      {"arena.npc: the disk fills in its copy", "arena.npc", 0, true},
+      {"field.npc cut", "field.npc", -1, false},
+      {"arena.npc cut", "arena.npc", -1, false},
+      {"field.npc empty", "field.npc", 0, false},
+      {"arena.npc empty", "arena.npc", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string init = "ini/GameInit/" + std::string(c.file), bytes = m_root.ReadFile(init);
+    ASSERT_GT(bytes.size(), 100u);
+    if (!c.diskFull)
+      m_root.WriteFile(init, bytes.substr(0, c.keep < 0 ? bytes.size() - 1 : static_cast<size_t>(c.keep)));
+    ClearDebugLog();
+    gc_Game.Clear();
+    if (c.diskFull) plat::SetTestDiskFull(c.file, static_cast<uint64_t>(c.keep));
+    gc_Game.Load(0);
+    plat::ClearTestDiskFull();
+    const std::string named = c.diskFull ? std::string("Error Save file \\Save\\Game\\") + c.file
+                                         : std::string("The File \"") + c.file + "\" read error!";
+    EXPECT_NE(DebugLogText().find(named), std::string::npos) << DebugLogText();
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    EXPECT_EQ(SlotFiles(), slot);
+    EXPECT_NE(DebugLogText().find(std::string("The File \"") + c.file + "\" read error!"), std::string::npos)
+        << DebugLogText();
+    EXPECT_NE(DebugLogText().find("TGame::Save(1) Failed"), std::string::npos);
+    m_root.WriteFile(init, bytes);
+  }
+  // The files whole again: a new game saves.
+  gc_Game.Clear();
+  ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+  EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
 }
 
 // The variables a frame's statements change reach game.ini at the step's end, and a save made

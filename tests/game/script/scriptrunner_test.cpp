@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -285,6 +286,26 @@ TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
   EXPECT_EQ(frameChanges(), one);
   EXPECT_EQ(written("N"), int(2 * adds));
   EXPECT_EQ(Var("N"), int(2 * adds));
+  gc_ScriptRunner.End();
+}
+
+// A script that sets a variable to the value it already holds, step after step, writes game.ini
+// once, when the value first changes it, and never again.
+TEST_F(ScriptRunnerTest, AVariableSetToItsOwnValueEachStepWritesGameIniOnce) {
+  Script("script/common/tick.txt", writers::ScriptText().Label("L").Line("Assign($Tick, 1); Sleep(0); Goto(@L);"));
+  SetScriptVar("Start", 1);
+  plat::SetTestFileTrace(true);
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("tick.txt");
+  for (int i = 0; i < 300; ++i) gc_ScriptRunner.Run();
+  const std::vector<std::string> trace = plat::TakeTestFileTrace();
+  plat::SetTestFileTrace(false);
+  const auto writes = std::count_if(trace.begin(), trace.end(), [](const std::string& line) {
+    return line.size() >= 9 && line.rfind("place ", 0) == 0 && line.compare(line.size() - 8, 8, "game.ini") == 0;
+  });
+  EXPECT_EQ(writes, 1) << testing::PrintToString(trace);
+  EXPECT_EQ(Var("Tick"), 1);
+  EXPECT_EQ(Var("Start"), 1);
   gc_ScriptRunner.End();
 }
 

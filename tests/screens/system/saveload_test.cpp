@@ -126,6 +126,7 @@ TEST_F(SaveLoadTest, RowZeroIsSlotOneAndShotZero) {
 }
 
 TEST_F(SaveLoadTest, TheModeDecidesWhichInputActs) {
+  OpenDisplay();  // a save draws its shot
   struct Case {
     int mode;
     bool key;  // the S or L key instead of the button
@@ -303,6 +304,24 @@ TEST_F(SaveLoadTest, AFailedSaveKeepsTheSlotsShotAndTextAndSaysSo) {
     gc_GuiMessage.Close();
     GameState = GS_PANEL;
   }
+}
+
+// Without a display the shot cannot be drawn: the slot is not written without it, its package,
+// description and shot stay as they were, and the message line says the save failed.
+TEST_F(SaveLoadTest, ASaveWhoseShotCannotBeDrawnWritesNothing) {
+  const std::string package = ReadBack("Save/s1/Save1.dat"), about = ReadBack("Save/s1/GameSave.ini"),
+                    shot = ReadBack("Save/Shot/S0.bmp");
+  Start(1);
+  ClearDebugLog();
+  Feed(0, 12, 0x1F);  // S: save row 0, slot 1
+  EXPECT_EQ(ReadBack("Save/s1/Save1.dat"), package);
+  EXPECT_EQ(ReadBack("Save/s1/GameSave.ini"), about);
+  EXPECT_EQ(ReadBack("Save/Shot/S0.bmp"), shot);
+  EXPECT_NE(DebugLogText().find("Error Save file \\save\\shot\\S0.bmp"), std::string::npos) << DebugLogText();
+  EXPECT_TRUE(gc_GuiMessage.IsOpen());
+  EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1\xA1\x49");  // 存檔失敗！
+  // The old shot still shown.
+  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 2);
 }
 
 TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
