@@ -68,7 +68,10 @@ std::string GamePathDir(const char* key) {
 }  // namespace
 
 Map::Map() = default;
-Map::~Map() = default;
+// Only its own memory: the lying goods are given back by Map::Clear while the goods kinds and
+// the image libraries are there; at the end of a program that never ran Map::Free those may be
+// gone already (globals go in an order no file fixes), so the goods are only let go of.
+Map::~Map() { m_Goods.ZeroAll(); }
 
 // ---- Life of the object -------------------------------------------------------------------------
 
