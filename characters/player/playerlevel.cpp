@@ -67,7 +67,8 @@ void TPlayer::LevelUp() {
   if (!r || !OpenLevelFile(ini, m_szLevelIni)) return;
   if (r->m_sLevel >= Int(ini, "Head", "Levels", 64)) return;
   // Experience for several levels takes them one after the other, for one skill point.
-  while (r->m_nExp >= r->m_nLevelUpExp) {
+  // The 16-bit level stops at its top rather than wrapping round.
+  while (r->m_nExp >= r->m_nLevelUpExp && r->m_sLevel < INT16_MAX) {
     m_nExpPrevUp = r->m_nLevelUpExp;
     SetLevel(r->m_sLevel + 1);
     r->m_nLevelUpExp =
