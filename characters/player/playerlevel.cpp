@@ -35,7 +35,9 @@ int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t d
 
 // Experience and the record's other numbers stop where a record's numbers are read to: two of
 // them (the bottom bar's experience less the last level's) still sum within 32 bits.
-int32_t HeldNumber(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -TNpc::kNumberMax, TNpc::kNumberMax)); }
+int32_t HeldNumber(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -TNpc::kNumberMax, TNpc::kNumberMax));
+}
 
 int OpenLevelFile(TIniFile& ini, const char* file) {
   SetDataDir("\\ini\\level");

@@ -19,11 +19,11 @@ class TScriptReader {
   // Reads the whole file through TDataFile (the current package, else the plain tree below
   // DataDir) and starts at its beginning. 1 or 0 (nothing is held then).
   int Open(const char* name);
+  // The same from bytes in memory.
+  int Load(std::string_view text);
   // Whether the last Open found the file but could not read it whole (a read error, a package
   // block that does not unpack), as against a file that is not there.
   int Unread() const { return m_bUnread; }
-  // The same from bytes in memory.
-  int Load(std::string_view text);
   void Close();
   int IsOpen() const { return m_Text.Data() != nullptr; }
 

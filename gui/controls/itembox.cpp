@@ -40,9 +40,7 @@ int TvItemBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvDragBox")) return 0;
   // The 16-bit fields take their numbers held to 16 bits, never wrapped.
-  auto i16 = [&](const char* key) {
-    return static_cast<int16_t>(IniIntIn(ini, "Init", key, 0, INT16_MIN, INT16_MAX));
-  };
+  auto i16 = [&](const char* key) { return static_cast<int16_t>(IniIntIn(ini, "Init", key, 0, INT16_MIN, INT16_MAX)); };
   ReadRect(ini);
   m_sItemStyle = i16("ItemStyle");
   m_sItemStyleEx = i16("ItemStyleEx");

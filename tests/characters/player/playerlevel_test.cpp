@@ -119,12 +119,8 @@ TEST_F(PlayerLevelTest, ExperienceStaysWithinARecordsNumbers) {
     uint8_t skill8;
     int32_t after, horseAfter;
   } cases[] = {
-      {100, 40, 2, 144, 140},
-      {kMax - 10, 100, 0, kMax, kMax},
-      {INT32_MAX, 100, 0, kMax, kMax},
-      {0, 2000000000, 5, kMax, kMax},
-      {kMin + 10, -100, 0, kMin, kMin},
-      {INT32_MIN, -100, 0, kMin, kMin},
+      {100, 40, 2, 144, 140},         {kMax - 10, 100, 0, kMax, kMax},  {INT32_MAX, 100, 0, kMax, kMax},
+      {0, 2000000000, 5, kMax, kMax}, {kMin + 10, -100, 0, kMin, kMin}, {INT32_MIN, -100, 0, kMin, kMin},
   };
   // No level file: the experience alone is looked at.
   std::snprintf(gc_Player.m_szLevelIni, sizeof(gc_Player.m_szLevelIni), "missing.ini");

@@ -48,7 +48,8 @@ TEST(ScriptReaderTest, StatementsOfTexts) {
       {"nothing", "", {}},
       {"a long statement goes on as the next one", longRun + ";", {std::string(1023, 'X'), "XXXXXXX;"}},
       {"a long statement without ';' too", "A;" + longRun, {"A;", std::string(1023, 'X'), "XXXXXXX"}},
-      {"1,023 bytes with their ';' at the end of the text", std::string(1022, 'X') + ";",
+      {"1,023 bytes with their ';' at the end of the text",
+       std::string(1022, 'X') + ";",
        {std::string(1022, 'X') + ";"}},
       {"1,023 bytes, then a statement", std::string(1022, 'X') + ";B;", {std::string(1022, 'X') + ";", "B;"}},
   };

@@ -93,7 +93,8 @@ TEST_F(ScriptRunnerTest, PushOpensAtOnceAndTheStatementsRunInTheNextFrame) {
 // next one runs, and debug.txt names it with its file, once.
 TEST_F(ScriptRunnerTest, ALastStatementWithoutItsSemicolonAndAnUnknownCommandRun) {
   Write("script/common/end.txt", "AddMemo(\"1\"); AddMemo(\"2\");\r\nAddMemo(\"3\")");
-  Write("script/common/typo.txt", "AddMemo(\"4\"); AddMemmo(\"x\"); AddMemo(\"5\"); AddMemmo(\"y\"); (6); AddMemo(\"6\");");
+  Write("script/common/typo.txt",
+        "AddMemo(\"4\"); AddMemmo(\"x\"); AddMemo(\"5\"); AddMemmo(\"y\"); (6); AddMemo(\"6\");");
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("end.txt");
   gc_ScriptRunner.Push("typo.txt");
@@ -110,8 +111,8 @@ TEST_F(ScriptRunnerTest, ALastStatementWithoutItsSemicolonAndAnUnknownCommandRun
 // and the next queued file runs.
 TEST_F(ScriptRunnerTest, AFileThatDoesNotReadWholeIsNamedAndTheNextRuns) {
   const std::string text = writers::ScriptText().Line("AddMemo(\"1\");").Line(std::string(200, ' ')).Text();
-  Write("Data/Main.dat", writers::BuildPack({{"script\\common\\bad.txt", text}},
-                                            {.damage = writers::PackDamage::ShortStream}));
+  Write("Data/Main.dat",
+        writers::BuildPack({{"script\\common\\bad.txt", text}}, {.damage = writers::PackDamage::ShortStream}));
   gc_PackSet.SetPackageName(0, "Main.dat");
   gc_PackSet.Init();
   Script("script/common/next.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
