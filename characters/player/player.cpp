@@ -81,6 +81,8 @@ TPlayer::TPlayer() {
   m_Goods.SetEquipLayout(1);
 }
 
+TPlayer::~TPlayer() { m_Goods.ZeroAll(); }
+
 TNpc* TPlayer::Npc() const {
   if (m_sIndex < 1 || m_sIndex >= TNpc::kCount || !g_Npc[m_sIndex].IsLive()) return nullptr;
   return &g_Npc[m_sIndex];

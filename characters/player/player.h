@@ -80,7 +80,11 @@ class TPlayer {
   static constexpr int kHorses = 3, kPartners = 4, kSkills = 11;
 
   TPlayer();
-  ~TPlayer() = default;
+  // Only its own memory. The bag's goods were given back by Clear (the characters' shutdown
+  // step, FreshPlayer); a program that ends without them lets the globals go in an order no file
+  // fixes, the goods kinds and the image libraries maybe first, so the bag lets go of what it
+  // still holds without giving it back to them.
+  ~TPlayer();
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
 

@@ -36,6 +36,12 @@ int32_t Int(const TIniFile& ini, const char* key, int32_t def) {
   return v;
 }
 
+// Numbers that sums and differences take with the record's life and experience: held as those
+// are, so that two of them still sum within 32 bits.
+int32_t Number(const TIniFile& ini, const char* key, int32_t def) {
+  return IniIntIn(ini, kSection, key, def, -TNpc::kNumberMax, TNpc::kNumberMax);
+}
+
 std::string SkillKey(int i) {
   char k[16];
   std::snprintf(k, sizeof(k), "Skill%d", i);
@@ -122,7 +128,7 @@ void TPlayer::Load(const char* file) {
   m_bCanUpDownHorse = Int(ini, "CanUpDownHorse", 1);
   m_nMagicSelect = CheckedMagic(Int(ini, "MagicSelect", 0));
   m_bCanFight = Int(ini, "CanFight", 1);
-  m_nAddBlood = Int(ini, "AddBlood", 0);
+  m_nAddBlood = Number(ini, "AddBlood", 0);
   // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
   m_sAddBloodStep = static_cast<int16_t>(Checked(Int(ini, "AddBloodStep", 2), 1, INT16_MAX, 2));
   ReadIniIntIn(ini, kSection, "PlayerState", 0, m_sPlayerState);
@@ -133,9 +139,10 @@ void TPlayer::Load(const char* file) {
   m_sWeapon = static_cast<int16_t>(Checked(Int(ini, "EquipAttack", 0), 0, 3, 0));
   gc_GuiBottom.SetWeapon(0);
   gc_GuiBottom.SetWeapon(m_sWeapon);
-  m_nArrowNum = Int(ini, "ArrowNum", 0);
+  // Never more arrows than a quiver (a 16-bit count) holds.
+  m_nArrowNum = IniIntIn(ini, kSection, "ArrowNum", 0, 0, kIniFieldMax<int16_t>);
   ReadIniIntIn(ini, kSection, "MaxArrowNum", 50, m_sMaxArrowNum);
-  m_nExpPrevUp = Int(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
+  m_nExpPrevUp = Number(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
   SelectMagic(CheckedMagic(Int(ini, "Magic", 0)), 1);
   ini.GetString(kSection, "LevelIni", "level-hard.ini", m_szLevelIni, sizeof(m_szLevelIni));
   char defImg[32] = {};

@@ -9,6 +9,7 @@
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/resources/rle16.h"
@@ -35,6 +36,15 @@ int32_t Int(const TIniFile& ini, const std::string& section, const char* key, in
   int32_t v = def;
   ini.GetInt(section.c_str(), key, def, &v);
   return v;
+}
+
+// A horse's life, cost and experience step, held as a record's numbers are: two of them still
+// sum within 32 bits.
+int32_t Number(const TIniFile& ini, const std::string& section, const char* key, int32_t def) {
+  return IniIntIn(ini, section.c_str(), key, def, -TNpc::kNumberMax, TNpc::kNumberMax);
+}
+int16_t Level(const TIniFile& ini, const char* key) {
+  return static_cast<int16_t>(IniIntIn(ini, "Init", key, 1, kIniFieldMin<int16_t>, kIniFieldMax<int16_t>));
 }
 
 // A horse's Defend as its files give it, held to its share of a hit: above 100 it is 100, below
@@ -67,14 +77,14 @@ int HorseList::Load(THorse& h, int slot) {
   ini.GetString("Init", "Image", "", h.szImage, sizeof(h.szImage));
   ini.GetString("Init", "Name", "", h.szName, sizeof(h.szName));
   ini.GetString("Init", "Info", "", h.szInfo, sizeof(h.szInfo));
-  h.nLife = Int(ini, "Init", "Life", 100);
-  h.nLifeMax = Int(ini, "Init", "LifeMax", 100);
-  h.nCost = Int(ini, "Init", "Cost", 0);
+  h.nLife = Number(ini, "Init", "Life", 100);
+  h.nLifeMax = Number(ini, "Init", "LifeMax", 100);
+  h.nCost = Number(ini, "Init", "Cost", 0);
   h.sDefend = HeldDefend(Int(ini, "Init", "Defend", 0));
   h.dwSpecialFlag = static_cast<uint32_t>(Int(ini, "Init", "SpecialFlag", 0));
-  h.sLevel = static_cast<int16_t>(Int(ini, "Init", "Level", 1));
-  h.sMaxLevel = static_cast<int16_t>(Int(ini, "Init", "MaxLevel", 1));
-  h.nExpNext = Int(ini, LevelSection(h.sLevel), "EXPNext", 1);
+  h.sLevel = Level(ini, "Level");
+  h.sMaxLevel = Level(ini, "MaxLevel");
+  h.nExpNext = Number(ini, LevelSection(h.sLevel), "EXPNext", 1);
   h.wSlot = static_cast<uint16_t>(slot);
   if (h.szImage[0]) {
     const int image = gc_Rle16Lib.Load(h.szImage, 2);
@@ -250,14 +260,14 @@ int TPlayer::LevelUpHorse() {
   // The levels stop one below MaxLevel.
   while (h->nExp >= next) {
     if (++n >= h->sMaxLevel - h->sLevel) return 0;
-    next = Int(ini, LevelSection(h->sLevel + n), "EXPNext", 100);
+    next = Number(ini, LevelSection(h->sLevel + n), "EXPNext", 100);
   }
   h->sLevel = static_cast<int16_t>(h->sLevel + n);
   const std::string sec = LevelSection(h->sLevel);
-  h->nLife = Int(ini, sec, "Life", 100);
-  h->nLifeMax = Int(ini, sec, "LifeMax", 100);
-  h->nCost = Int(ini, sec, "Cost", 100);
+  h->nLife = Number(ini, sec, "Life", 100);
+  h->nLifeMax = Number(ini, sec, "LifeMax", 100);
+  h->nCost = Number(ini, sec, "Cost", 100);
   h->sDefend = HeldDefend(Int(ini, sec, "Defend", 1));
-  h->nExpNext = Int(ini, sec, "EXPNext", 100);
+  h->nExpNext = Number(ini, sec, "EXPNext", 100);
   return 1;
 }

@@ -33,8 +33,11 @@ int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t d
   return v;
 }
 
-// Experience stops at the ends of its 32 bits rather than wrapping round.
-int32_t WithinInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+// Experience and the record's other numbers stop where a record's numbers are read to: two of
+// them (the bottom bar's experience less the last level's) still sum within 32 bits.
+int32_t HeldNumber(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -TNpc::kNumberMax, TNpc::kNumberMax));
+}
 
 int OpenLevelFile(TIniFile& ini, const char* file) {
   SetDataDir("\\ini\\level");
@@ -47,11 +50,11 @@ int OpenLevelFile(TIniFile& ini, const char* file) {
 
 void TPlayer::AddExp(int32_t n) {
   if (TNpc* r = Npc()) {
-    r->m_nExp = WithinInt32(int64_t{r->m_nExp} + n + int64_t{m_bySkill[8]} * n / 20);
+    r->m_nExp = HeldNumber(int64_t{r->m_nExp} + n + int64_t{m_bySkill[8]} * n / 20);
     if (r->m_nExp >= r->m_nLevelUpExp) LevelUp();
   }
   if (THorse* h = m_sPlayerState == 1 ? CurrentHorse() : nullptr) {
-    if (h->sLevel < h->sMaxLevel) h->nExp = WithinInt32(int64_t{h->nExp} + n);
+    if (h->sLevel < h->sMaxLevel) h->nExp = HeldNumber(int64_t{h->nExp} + n);
     if (h->nExp >= h->nExpNext && LevelUpHorse()) {
       const char* done = gc_MessageList.Get(5);
       PlayerMessage((std::string(h->szName) + (done ? done : "")).c_str());
@@ -66,10 +69,12 @@ void TPlayer::LevelUp() {
   if (!r || !OpenLevelFile(ini, m_szLevelIni)) return;
   if (r->m_sLevel >= Int(ini, "Head", "Levels", 64)) return;
   // Experience for several levels takes them one after the other, for one skill point.
-  while (r->m_nExp >= r->m_nLevelUpExp) {
+  // The 16-bit level stops at its top rather than wrapping round.
+  while (r->m_nExp >= r->m_nLevelUpExp && r->m_sLevel < INT16_MAX) {
     m_nExpPrevUp = r->m_nLevelUpExp;
     SetLevel(r->m_sLevel + 1);
-    r->m_nLevelUpExp = Int(ini, LevelSection(r->m_sLevel + 1).c_str(), "LevelUpExp", 0);
+    r->m_nLevelUpExp =
+        IniIntIn(ini, LevelSection(r->m_sLevel + 1).c_str(), "LevelUpExp", 0, -TNpc::kNumberMax, TNpc::kNumberMax);
     if (r->m_nLevelUpExp == 0) return;
   }
   RaiseSkills(1);
@@ -87,18 +92,18 @@ void TPlayer::SetLevel(int level) {
   r->m_sLevel = static_cast<int16_t>(level);
   const std::string sec = LevelSection(level);
   const char* s = sec.c_str();
-  // A level's steps are held as the record's own numbers are, and the sums stop at the ends.
+  // A level's steps are held as the record's own numbers are, and so are the sums.
   const auto step = [&ini, s](const char* key, int32_t def) {
     return IniIntIn(ini, s, key, def, -TNpc::kNumberMax, TNpc::kNumberMax);
   };
-  r->m_nLevelUpExp = HeldSum(r->m_nLevelUpExp, step("LevelUpExp", 0));
-  r->m_nLifeMax = HeldSum(r->m_nLifeMax, step("LifeMax", 100));
-  r->m_nThewMax = HeldSum(r->m_nThewMax, step("ThewMax", 100));
-  r->m_nManaMax = HeldSum(r->m_nManaMax, step("ManaMax", 100));
+  r->m_nLevelUpExp = HeldNumber(int64_t{r->m_nLevelUpExp} + step("LevelUpExp", 0));
+  r->m_nLifeMax = HeldNumber(int64_t{r->m_nLifeMax} + step("LifeMax", 100));
+  r->m_nThewMax = HeldNumber(int64_t{r->m_nThewMax} + step("ThewMax", 100));
+  r->m_nManaMax = HeldNumber(int64_t{r->m_nManaMax} + step("ManaMax", 100));
   const int32_t attack = step("Attack", 10);
-  r->m_Attack[0].nAttack = HeldSum(r->m_Attack[0].nAttack, attack);
-  r->m_nAttack = HeldSum(r->m_nAttack, attack);
-  r->m_nDefend = HeldSum(r->m_nDefend, step("Defend", 10));
+  r->m_Attack[0].nAttack = HeldNumber(int64_t{r->m_Attack[0].nAttack} + attack);
+  r->m_nAttack = HeldNumber(int64_t{r->m_nAttack} + attack);
+  r->m_nDefend = HeldNumber(int64_t{r->m_nDefend} + step("Defend", 10));
   r->m_sEvade = HeldSum(r->m_sEvade, step("Evade", 10));
   r->m_nLife = r->m_nLifeMax;
   r->m_nThew = r->m_nThewMax;

@@ -67,9 +67,8 @@ class TGame {
 
   // Saving and loading (game/play/gamesave.cpp; game/play/gamesave.h says more).
   int NewGame();
-  // During the start: whether the script a new game queues reads whole (ScriptFileWhole). A new
-  // game cut short in it would play on without the input its end gives back: 0, with
-  // "NewGame.txt Load fail !", ends the start.
+  // During the start: whether the script a new game queues is there and reads whole
+  // (ScriptFileReadable): 0, with "NewGame.txt Load fail !", ends the start.
   static int CheckNewGameScript();
   int Load(int slot);
   // shot: the slot's screenshot, written with its package and description as one unit (the save

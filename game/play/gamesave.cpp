@@ -241,7 +241,7 @@ int TGame::NewGame() {
 }
 
 int TGame::CheckNewGameScript() {
-  if (ScriptFileWhole(kNewGameScript)) return 1;
+  if (ScriptFileReadable(kNewGameScript)) return 1;
   DebugLog("NewGame.txt Load fail !");
   return 0;
 }

@@ -17,17 +17,20 @@ int TScriptReader::Open(const char* name) {
   Close();
   TDataFile file;
   if (!name || !*name || !file.Open(name)) return 0;
+  // Found: from here on a failure is a file that does not read whole.
+  m_bUnread = true;
   const int32_t size = file.GetSize();
   if (size < 0 || static_cast<uint32_t>(size) > UINT32_MAX - kZeroTail) return 0;
   if (!m_Text.Alloc(static_cast<uint32_t>(size) + kZeroTail)) return 0;
   if (file.Read(m_Text.Data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) {
     Close();
+    m_bUnread = true;
     return 0;
   }
+  m_bUnread = false;
   m_dwSize = static_cast<uint32_t>(size);
   m_dwEnd = m_Text.Size();
   m_dwPos = 0;
-  FindCut();
   return 1;
 }
 
@@ -39,13 +42,13 @@ int TScriptReader::Load(std::string_view text) {
   m_dwSize = static_cast<uint32_t>(text.size());
   m_dwEnd = m_Text.Size();
   m_dwPos = 0;
-  FindCut();
   return 1;
 }
 
 void TScriptReader::Close() {
   m_Text.Free();
-  m_dwSize = m_dwEnd = m_dwPos = m_dwCut = 0;
+  m_dwSize = m_dwEnd = m_dwPos = 0;
+  m_bUnread = false;
 }
 
 uint32_t TScriptReader::PastNext(uint32_t p, uint8_t c) const {
@@ -66,51 +69,21 @@ uint32_t TScriptReader::StatementStart(uint32_t p) const {
   }
 }
 
-bool TScriptReader::ReadStatement(uint32_t& p, char* out, bool* more) const {
-  uint32_t n = 0;
-  bool ended = false;
-  while (n < TScriptStatement::kMax && !ended) {
-    const uint8_t c = At(p);
-    if (c == 0) break;
-    if (out) out[n] = static_cast<char>(c);
-    ++n;
-    ++p;
-    ended = c == ';';
-  }
-  if (out) out[n] = 0;
-  *more = !ended && n == TScriptStatement::kMax;
-  return ended;
-}
-
-void TScriptReader::FindCut() {
-  m_dwCut = m_dwEnd;
-  uint32_t p = StatementStart(0);
-  // A statement longer than kMax bytes is read in parts: a cut one is cut from its first part.
-  uint32_t first = p;
-  bool more = false;
-  while (At(p) != 0) {
-    if (!more) first = p;
-    if (!ReadStatement(p, nullptr, &more) && !more) {
-      m_dwCut = first;
-      return;
-    }
-    p = StatementStart(p);
-  }
-  if (more) m_dwCut = first;
-}
-
 int TScriptReader::NextStatement(TScriptStatement& statement) {
   char* out = statement.Fill();
   out[0] = 0;
   m_dwPos = StatementStart(m_dwPos);
-  if (At(m_dwPos) == 0 || m_dwPos >= m_dwCut) return 0;
-  bool more = false;
-  if (!ReadStatement(m_dwPos, out, &more) && !more) {
-    // The text ends inside this statement (a jump can land where the reading from the start
-    // did not go): it is not run.
-    out[0] = 0;
-    return 0;
+  if (At(m_dwPos) == 0) return 0;
+  // Through the next ';' or the end of the text (a zero byte), at most kMax bytes.
+  uint32_t n = 0;
+  while (n < TScriptStatement::kMax) {
+    const uint8_t c = At(m_dwPos);
+    if (c == 0) break;
+    out[n++] = static_cast<char>(c);
+    ++m_dwPos;
+    if (c == ';') break;
   }
+  out[n] = 0;
   return 1;
 }
 

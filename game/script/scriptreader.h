@@ -4,9 +4,8 @@
 // text). At a statement start, ';' is an empty statement, '{' opens a comment that runs through
 // the next '}', '/' one that runs through the next line feed, and '@' a label that runs through
 // the next ':'; all of them are passed over. A statement is the text from there through the next
-// ';' (kept); line breaks mean nothing. Comments are seen only at a statement start, so a '{' or
-// '/' inside a statement is text. A text that ends inside a statement was cut short: the reader
-// stops before that statement, so a script runs no further than its last whole statement.
+// ';' (kept) or the end of the text; line breaks mean nothing. Comments are seen only at a
+// statement start, so a '{' or '/' inside a statement is text.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +21,14 @@ class TScriptReader {
   int Open(const char* name);
   // The same from bytes in memory.
   int Load(std::string_view text);
+  // Whether the last Open found the file but could not read it whole (a read error, a package
+  // block that does not unpack), as against a file that is not there.
+  int Unread() const { return m_bUnread; }
   void Close();
   int IsOpen() const { return m_Text.Data() != nullptr; }
-  // Whether the text ends (at its end or a zero byte) inside a statement.
-  int IsCut() const { return m_dwCut < m_dwEnd; }
 
   // The next statement into out, its cursor at 0: 1, or 0 when the text is done (a zero byte,
-  // or its end, where a statement would start or before its ';'). Of a statement longer than
+  // or its end, where a statement would start). Of a statement longer than
   // TScriptStatement::kMax bytes the rest is read as the next one.
   int NextStatement(TScriptStatement& statement);
   // Moves to the first occurrence of text anywhere in the file, searched from its beginning. 1, or
@@ -44,15 +44,10 @@ class TScriptReader {
   uint32_t PastNext(uint32_t p, uint8_t c) const;
   // From p past blanks, empty statements, comments and labels: where a statement starts.
   uint32_t StatementStart(uint32_t p) const;
-  // The statement from p (at most kMax bytes) into out when given; p moves behind it. Whether it
-  // ended with its ';', and in *more whether it was cut at kMax bytes.
-  bool ReadStatement(uint32_t& p, char* out, bool* more) const;
-  // Where the statement the text ends inside begins (m_dwEnd when none), read from the beginning.
-  void FindCut();
 
   TMemBlock m_Text;       // the file's bytes and 16 zero bytes behind them
   uint32_t m_dwSize = 0;  // of the file's bytes
   uint32_t m_dwEnd = 0;   // of the whole block
   uint32_t m_dwPos = 0;
-  uint32_t m_dwCut = 0;  // statements from here on are not read
+  bool m_bUnread = false;  // the last Open found the file but did not read it whole
 };

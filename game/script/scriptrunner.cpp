@@ -32,18 +32,9 @@ void CommandNameOf(const char* text, char (&name)[32]) {
 
 }  // namespace
 
-int ScriptFileWhole(const char* name) {
+int ScriptFileReadable(const char* name) {
   TScriptReader reader;
-  if (!reader.Open(name) || reader.IsCut()) return 0;
-  int statements = 0;
-  TScriptStatement statement;
-  char command[32];
-  while (reader.NextStatement(statement)) {
-    ++statements;
-    CommandNameOf(statement.Text(), command);
-    if (FindScriptCommand(command) == ScriptCommand_Default) return 0;
-  }
-  return statements > 0;
+  return reader.Open(name);
 }
 
 void TScriptRunner::Push(const char* name) {
@@ -78,13 +69,19 @@ void TScriptRunner::OpenNext() {
   m_Queue.pop_front();
   SetDataDir(node.dir);
   if (!m_Reader.Open(node.name.c_str())) {
+    const bool unread = m_Reader.Unread();
+    const std::string first = DataRelativeName(node.name);
     SetDataDir("\\script\\common");
     if (!m_Reader.Open(node.name.c_str())) {
+      // A file there that does not read whole is named; one that is nowhere is not.
+      if (unread) DebugLog("Error Load Script file %s", first.c_str());
+      if (m_Reader.Unread()) DebugLog("Error Load Script file %s", DataRelativeName(node.name).c_str());
       DebugLog("Script File Open Failed !");
       return;
     }
   }
-  if (m_Reader.IsCut()) DebugLog("Error Load Script file %s", DataRelativeName(node.name).c_str());
+  m_Named = DataRelativeName(node.name);
+  m_Unknown.clear();
   m_File = std::move(node.name);
   m_bBoundLogged = false;
   m_dwState = 1;
@@ -115,8 +112,16 @@ void TScriptRunner::RunStatements() {
     }
     TakeCommandName();
     FindCommand();
+    if (m_pHandler == ScriptCommand_Default) LogUnknownCommand();
     m_pHandler();
   } while (m_dwState == 1);
+}
+
+void TScriptRunner::LogUnknownCommand() {
+  // Once a name a file: a loop over it would fill the log.
+  if (std::find(m_Unknown.begin(), m_Unknown.end(), m_szCommand) != m_Unknown.end()) return;
+  m_Unknown.emplace_back(m_szCommand);
+  DebugLog("Unknown script command \"%s\" in %s", m_szCommand, m_Named.c_str());
 }
 
 void TScriptRunner::TakeCommandName() { CommandNameOf(m_Statement.Text(), m_szCommand); }

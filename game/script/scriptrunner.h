@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "game/script/commandtable.h"
 #include "game/script/scriptreader.h"
@@ -29,8 +30,8 @@ class TScriptRunner {
   void Push(const char* name);
   // One step (called every frame by the play, panel, duel and script-only states):
   //   state 0: open the next queued file (from its directory, else from \script\common; when
-  //            both fail "Script File Open Failed !" and the file is dropped; a file cut inside a
-  //            statement is named, "Error Load Script file %s", and runs up to that statement),
+  //            both fail "Script File Open Failed !" and the file is dropped; a file found
+  //            there that does not read whole is named first, "Error Load Script file %s"),
   //            then reopen the little map when a trap's script had closed it. No statement runs.
   //   state 2: the current handler once.
   //   state 1: statements until the state is no longer 1; at the end of the text, End.
@@ -103,6 +104,8 @@ class TScriptRunner {
   void ReopenLittleMap();
   void RunStatements();
   void TakeCommandName();
+  // The current command is not in the table: it does nothing; named once a file in debug.txt.
+  void LogUnknownCommand();
 
   std::deque<Node> m_Queue;
   TScriptReader m_Reader;
@@ -120,13 +123,15 @@ class TScriptRunner {
   int32_t m_nPointY = 0;
   int16_t m_sCameraSpeed = 1;
   std::string m_File;           // the file being run, for the log
+  std::string m_Named;          // the same with the directory it was opened from
+  std::vector<std::string> m_Unknown;  // the unknown command names this file logged
   bool m_bStepping = false;     // inside Run
   bool m_bBoundLogged = false;  // the statement bound was logged for this file
 };
 
 extern TScriptRunner gc_ScriptRunner;
 
-// Whether a script file (through the current DataDir) can run to its end: it opens, holds at
-// least one statement, each naming a command of the table, and is not cut inside a statement.
-// For the scripts a start cannot go on without.
-int ScriptFileWhole(const char* name);
+// Whether a script file (through the current DataDir) is there and reads whole: what a start
+// that queues it needs. Whatever its text holds, the runner plays it (an unknown command does
+// nothing, a last statement may end at the end of the text).
+int ScriptFileReadable(const char* name);

@@ -99,7 +99,7 @@ void TTitleTextScreen::Draw() {
 
 int TTitleTextScreen::CheckScript() {
   SetDataDir("\\script\\common");
-  if (ScriptFileWhole("title.txt")) return 1;
+  if (ScriptFileReadable("title.txt")) return 1;
   DebugLog("title.txt Load fail !");
   return 0;
 }

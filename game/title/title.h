@@ -99,10 +99,9 @@ class TTitleTextScreen : public TFadeScreen {
   void Update();
   // Handing over: state 10 again and "title.txt" queued once more, which runs the opened copy.
   void Draw();
-  // During the start, before state 6: whether "title.txt" of \script\common reads whole (at least
-  // one statement, each naming a command of the table, the last ended by ';'). Without it the
-  // start would leave a window in state 10 that never draws and never ends: 0, with
-  // "title.txt Load fail !", ends the start.
+  // During the start, before state 6: whether "title.txt" of \script\common is there and reads
+  // whole (ScriptFileReadable). Without it the start would leave a window in state 10 that never
+  // draws and never ends: 0, with "title.txt Load fail !", ends the start.
   static int CheckScript();
 };
 

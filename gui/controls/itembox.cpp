@@ -6,6 +6,7 @@
 
 #include "engine/data/file.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
@@ -38,7 +39,8 @@ TItemCell GetCellBytes(const uint8_t* p) {
 int TvItemBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvDragBox")) return 0;
-  auto i16 = [&](const char* key) { return static_cast<int16_t>(IniInt(ini, key, 0)); };
+  // The 16-bit fields take their numbers held to 16 bits, never wrapped.
+  auto i16 = [&](const char* key) { return static_cast<int16_t>(IniIntIn(ini, "Init", key, 0, INT16_MIN, INT16_MAX)); };
   ReadRect(ini);
   m_sItemStyle = i16("ItemStyle");
   m_sItemStyleEx = i16("ItemStyleEx");

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
 #include "screens/panels/panels.h"
@@ -133,7 +134,7 @@ int TvTextList::Init(const char* path) {
   ini.GetString("Init", "Sound", "", text, sizeof(text));
   m_nSound = GuiArt().SoundLoad(text);
   // The item height divides the press's offset into an index.
-  m_nItemHeight = IniInt(ini, "ItemHeight", 20);
+  m_nItemHeight = IniIntIn(ini, "Init", "ItemHeight", 20, INT16_MIN, INT16_MAX);
   if (m_nItemHeight < 1) m_nItemHeight = 20;
   m_nItemCount = IniInt(ini, "ItemCount", 0);
   m_Lines.Clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "gui/controls/art.h"
 
 // TMemoList
@@ -56,7 +57,7 @@ int TvMemo::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvMemo")) return 0;
   ReadRect(ini);
-  m_nLineStep = IniInt(ini, "m_Font", 16);
+  m_nLineStep = IniIntIn(ini, "Init", "m_Font", 16, INT16_MIN, INT16_MAX);
   ReadColor(ini);
   m_nFirstLine = 0;
   m_bVisible = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
@@ -18,13 +19,14 @@ int TvProgressBar::Init(const char* path) {
     DebugLog("TvProgressBar::Init(%s) Open Error", path ? path : "");
     return 0;
   }
-  ini.GetInt("Init", "Left", 0, &m_nLeft);
-  ini.GetInt("Init", "Top", 0, &m_nTop);
-  ini.GetInt("Init", "InLeft", 0, &m_nInLeft);
-  ini.GetInt("Init", "InTop", 0, &m_nInTop);
-  ini.GetInt("Init", "InHeight", 0, &m_nInHeight);
-  ini.GetInt("Init", "Width", 0, &m_nWidth);
-  ini.GetInt("Init", "Height", 0, &m_nHeight);
+  // Within 16 bits, as a window's rectangle is read (TvWindow::ReadRect).
+  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "InLeft", 0, m_nInLeft, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "InTop", 0, m_nInTop, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "InHeight", 0, m_nInHeight, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
   ini.GetString("Init", "Image", "", m_szBackImage, sizeof(m_szBackImage));
   ini.GetString("Init", "StepImage", "", m_szStepImage, sizeof(m_szStepImage));
   ini.GetInt("Init", "Style", 0, &m_nStyle);

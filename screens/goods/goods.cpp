@@ -6,6 +6,7 @@
 
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/input/mouse.h"
 #include "gui/controls/art.h"
@@ -589,9 +590,10 @@ void GuiGoods::GetCellPitch(int* w, int* h) {
   TIniFile ini;
   int32_t bw = 0, bh = 0, border = 0;
   if (ini.Load("GoodsBox.ini")) {
-    ini.GetInt("Init", "BoxWidth", 0, &bw);
-    ini.GetInt("Init", "BoxHeight", 0, &bh);
-    ini.GetInt("Init", "BorderWidth", 0, &border);
+    // Within 16 bits, as a window's rectangle is read: their sums cannot overflow.
+    ReadIniIntIn(ini, "Init", "BoxWidth", 0, bw, INT16_MIN, INT16_MAX);
+    ReadIniIntIn(ini, "Init", "BoxHeight", 0, bh, INT16_MIN, INT16_MAX);
+    ReadIniIntIn(ini, "Init", "BorderWidth", 0, border, INT16_MIN, INT16_MAX);
   }
   SetDataDir(dir);
   *w = bw + border;

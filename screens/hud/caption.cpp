@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
@@ -15,9 +16,8 @@ GuiCaption gc_GuiCaption;
 void GuiCaption::Init() {
   SetDataDir("\\ini\\ui\\Caption");
   TIniFile ini;
-  int32_t top = 0;
-  if (ini.Load("window.ini")) ini.GetInt("Init", "Top", 0, &top);
-  m_sTop = static_cast<int16_t>(top);
+  m_sTop = 0;
+  if (ini.Load("window.ini")) ReadIniIntIn(ini, "Init", "Top", 0, m_sTop);
   m_sChunks = 0;
 }
 

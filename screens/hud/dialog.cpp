@@ -6,6 +6,7 @@
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
@@ -51,11 +52,11 @@ int GuiDialog::Init() {
 
   TIniFile border;
   if (!border.Load("Boder.ini")) return 0;
-  int32_t v = 0;
-  border.GetInt("Init", "Left", 0, &v), m_sBorderLeft = static_cast<int16_t>(v);
-  border.GetInt("Init", "Top", 0, &v), m_sBorderTop = static_cast<int16_t>(v);
-  border.GetInt("Init", "Right", 0, &v), m_sBorderRight = static_cast<int16_t>(v);
-  border.GetInt("Init", "Bottom", 0, &v), m_sBorderBottom = static_cast<int16_t>(v);
+  // The 16-bit fields take the numbers held to their range, never wrapped.
+  ReadIniIntIn(border, "Init", "Left", 0, m_sBorderLeft);
+  ReadIniIntIn(border, "Init", "Top", 0, m_sBorderTop);
+  ReadIniIntIn(border, "Init", "Right", 0, m_sBorderRight);
+  ReadIniIntIn(border, "Init", "Bottom", 0, m_sBorderBottom);
   char image[50];
   border.GetString("Init", "Image", "", image, sizeof(image));
 
@@ -66,10 +67,10 @@ int GuiDialog::Init() {
   m_sTextTop = static_cast<int16_t>(m_Window.m_nTop + 15);
   TIniFile text;
   if (text.Load("Text.ini")) {
-    text.GetInt("Init", "Left", 0, &v), m_sTextLeft = static_cast<int16_t>(v);
-    text.GetInt("Init", "Top", 0, &v), m_sTextTop = static_cast<int16_t>(v);
-    text.GetInt("Init", "Width", 0, &v), m_sTextWidth = static_cast<int16_t>(v);
-    text.GetInt("Init", "Height", 0, &v), m_sTextHeight = static_cast<int16_t>(v);
+    ReadIniIntIn(text, "Init", "Left", 0, m_sTextLeft);
+    ReadIniIntIn(text, "Init", "Top", 0, m_sTextTop);
+    ReadIniIntIn(text, "Init", "Width", 0, m_sTextWidth);
+    ReadIniIntIn(text, "Init", "Height", 0, m_sTextHeight);
   }
   m_rcBox.right = m_rcBox.left + m_rcBox.right;
   m_rcBox.bottom = m_rcBox.top + m_rcBox.bottom;
@@ -77,8 +78,7 @@ int GuiDialog::Init() {
   m_sBorderImage = static_cast<int16_t>(GuiArt().RleLoad(image, 2));
   TIniFile head;
   if (head.Load("Head1.ini")) {
-    head.GetInt("Init", "TopOffset", 0, &v);
-    m_sTopOffset = static_cast<int16_t>(v);
+    ReadIniIntIn(head, "Init", "TopOffset", 0, m_sTopOffset);
   } else {
     m_sTopOffset = static_cast<int16_t>(480 - m_sTextTop);
   }

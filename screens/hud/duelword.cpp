@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
@@ -17,10 +18,9 @@ GuiDuelWord gc_GuiDuelWord;
 
 namespace {
 
+// Within 16 bits, as a window's rectangle is read: the area's sums cannot overflow.
 int32_t Int(const TIniFile& ini, const char* section, const char* key) {
-  int32_t v = 0;
-  ini.GetInt(section, key, 0, &v);
-  return v;
+  return IniIntIn(ini, section, key, 0, INT16_MIN, INT16_MAX);
 }
 
 void ReadArea(const TIniFile& ini, const char* section, GuiDuelWord::Area& a) {

@@ -24,8 +24,8 @@ int Timer::Init() {
     DebugLog("Timer::Init  Error");
     return 0;
   }
-  ini.GetInt("Init", "Left", 0, &m_nLeft);
-  ini.GetInt("Init", "Top", 0, &m_nTop);
+  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
   char text[80];
   ini.GetString("Init", "Sound", "", text, sizeof(text));
   SetDataDir("\\sound");

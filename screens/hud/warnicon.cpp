@@ -4,6 +4,7 @@
 
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/resources/mpclib.h"
@@ -33,8 +34,8 @@ void GuiWarnIcon::Open() {
   for (int k = 0; k < 6; ++k) {
     Icon& icon = m_Icons[k];
     std::snprintf(key, sizeof(key), "Icon%02d", k);
-    ini.GetInt(key, "Left", 0, &icon.left);
-    ini.GetInt(key, "Top", 0, &icon.top);
+    ReadIniIntIn(ini, key, "Left", 0, icon.left, INT16_MIN, INT16_MAX);
+    ReadIniIntIn(ini, key, "Top", 0, icon.top, INT16_MIN, INT16_MAX);
     ini.GetString(key, "Image", "", icon.name, sizeof(icon.name));
     const int slot = gc_ImgLib.Load(icon.name);
     if (slot > 0)

@@ -5,6 +5,7 @@
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/window.h"
@@ -30,10 +31,9 @@ int OpenScreenWindow(const char* folder, const char* failLine, TvWindow& window,
     return 0;
   }
   ini.GetString("Init", "SelectBox", "", out.selectBox, sizeof(out.selectBox));
-  int32_t left1 = 0, top1 = 0;
-  ini.GetInt("Init", "Left1", 0, &left1);
-  ini.GetInt("Init", "Top1", 0, &top1);
-  out.beside = TPoint{left1, top1};
+  // Within 16 bits, as a window's own rectangle is read (TvWindow::ReadRect).
+  ReadIniIntIn(ini, "Init", "Left1", 0, out.beside.x, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Top1", 0, out.beside.y, INT16_MIN, INT16_MAX);
   window.Init("Window.ini");
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
@@ -50,10 +51,11 @@ void GuiProgress::Init() {
     DebugLog("TvWindow::Init Error");
     return;
   }
-  ini.GetInt("Init", "Left", 0, &m_nLeft);
-  ini.GetInt("Init", "Top", 0, &m_nTop);
-  ini.GetInt("Init", "Width", 0, &m_nWidth);
-  ini.GetInt("Init", "Height", 0, &m_nHeight);
+  // Within 16 bits, as a window's rectangle is read (TvWindow::ReadRect).
+  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
+  ReadIniIntIn(ini, "Init", "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
   for (int i = 0; i < kImages; ++i) {
     char key[16];
     std::snprintf(key, sizeof(key), "Image%04d", i + 1);

@@ -68,7 +68,10 @@ std::string GamePathDir(const char* key) {
 }  // namespace
 
 Map::Map() = default;
-Map::~Map() = default;
+// Only its own memory: the lying goods are given back by Map::Clear while the goods kinds and
+// the image libraries are there; at the end of a program that never ran Map::Free those may be
+// gone already (globals go in an order no file fixes), so the goods are only let go of.
+Map::~Map() { m_Goods.ZeroAll(); }
 
 // ---- Life of the object -------------------------------------------------------------------------
 
@@ -213,18 +216,15 @@ int Map::CheckFile(const char* name) {
     DebugLog("Error Open Map file %s", name);
     return 0;
   }
-  // The header's sizes as ReadHeader takes them, then the tiles, the object count and the
-  // objects: the file must hold them all.
+  // The header's sizes as ReadHeader takes them, and the tile data they give.
   uint8_t header[mapfile::kHeaderSize];
   bool whole = file.Read(header, sizeof header) == sizeof header && std::memcmp(header, "MAP File Ver2.2", 15) == 0;
   const uint32_t tiles = whole ? plat::Le32(header + mapfile::kTileBytesAt) : 0;
   const int32_t width = static_cast<int32_t>(plat::Le32(header + mapfile::kWidthAt));
   const int32_t height = static_cast<int32_t>(plat::Le32(header + mapfile::kHeightAt));
   whole = whole && mapfile::SizesFit(tiles, width, height);
-  uint8_t count[2] = {};
-  whole = whole && file.Seek(static_cast<int32_t>(mapfile::kHeaderSize + tiles), 0) >= 0 && file.Read(count, 2) == 2;
-  const int64_t objects = int64_t{count[0] | count[1] << 8} * mapfile::kObjRecordSize;
-  whole = whole && file.GetSize() - file.Tell() >= objects;
+  // The tile data its header gives; a cut object list loads (the objects up to the cut).
+  whole = whole && int64_t{file.GetSize()} >= int64_t{mapfile::kHeaderSize} + tiles;
   if (!whole) DebugLog("Error Load Map file %s", name);
   return whole ? 1 : 0;
 }
@@ -265,18 +265,23 @@ int Map::LoadBody(int switching) {
     return FailLoad(slot, &file);
   }
 
-  // A file cut short is refused as a cut header is: no map is played with tiles or objects missing.
-  uint8_t count[2] = {};
-  if (file.Read(m_Tiles.Data(), m_dwTileDataSize) != m_dwTileDataSize || file.Read(count, 2) != 2) {
+  // A file shorter than its header says is refused as a cut header is.
+  if (file.Read(m_Tiles.Data(), m_dwTileDataSize) != m_dwTileDataSize) {
     DebugLog("Error Load Map file %s", m_szName);
     Clear();
     return FailLoad(slot, &file);
   }
+  const int64_t mapBytes = int64_t{m_nWidth} * m_nHeight * mapfile::kTileSize;
+  if (m_dwTileDataSize < mapBytes)
+    DebugLog("Map file %s holds %u of its %lld tiles: the rest are empty", m_szName,
+             m_dwTileDataSize / mapfile::kTileSize, static_cast<long long>(mapBytes / mapfile::kTileSize));
   DropOccupantMarks();
-  if (!gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8)) {
-    DebugLog("Error Load Map file %s", m_szName);
-    Clear();
-    return FailLoad(slot, &file);
+  // A cut object list is not fatal: the objects read up to the cut stand.
+  uint8_t count[2] = {};
+  const bool counted = file.Read(count, 2) == 2;
+  if (!counted || !gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8)) {
+    if (!counted) DebugLog("Erro Load Obj!");
+    DebugLog("Map file %s: its objects are not all read", m_szName);
   }
   Progress({{1101, 0}});
   file.Close();
@@ -366,16 +371,42 @@ void Map::LoadGoods() {
   for (int slot = 1; slot < m_Goods.Count(); ++slot) {
     TGoodsItem* item = m_Goods.Item(slot);
     if (item->IsEmpty()) continue;
-    // Goods outside the map could never be seen or picked up: they lie on its nearest tile.
-    ClampToMap(item->MapX, item->MapY);
-    TMapTile* t = GetTile(item->MapX, item->MapY);
+    // Goods outside the map could never be seen or picked up, nor goods under others: each lies
+    // on the nearest tile of the map that holds none.
+    int x = item->MapX, y = item->MapY;
+    TMapTile* t = FreeGoodsTileNear(x, y) ? GetTile(x, y) : nullptr;
     if (!t) {
+      DebugLog("Goods file %s: no free tile for the goods of slot %d, dropped", name.c_str(), slot);
       m_Goods.Remove(slot);
       continue;
     }
+    item->MapX = x;
+    item->MapY = y;
     t->wGoods = static_cast<uint16_t>(slot);
     item->StarWaitTick = static_cast<uint32_t>(Random(8000)) + now;
   }
+}
+
+bool Map::FreeGoodsTileNear(int& x, int& y) const {
+  const TMapTile* tiles = GetTiles();
+  if (!tiles) return false;
+  // From the map's nearest tile, ring by ring: ring r holds the tiles r steps away in x or y
+  // (the larger of the two), its top and bottom rows whole and between them its two ends.
+  int cx = x, cy = y;
+  ClampToMap(cx, cy);
+  for (int r = 0; r < std::max(m_nWidth, m_nHeight); ++r) {
+    for (int ty = std::max(cy - r, 0); ty <= std::min(cy + r, m_nHeight - 1); ++ty) {
+      const bool edgeRow = ty == cy - r || ty == cy + r;
+      const int step = edgeRow ? 1 : 2 * r;
+      for (int tx = edgeRow ? std::max(cx - r, 0) : cx - r; tx <= std::min(cx + r, m_nWidth - 1); tx += step) {
+        if (tx < 0 || tiles[ty * m_nWidth + tx].wGoods) continue;
+        x = tx;
+        y = ty;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void Map::DropLooseGoods() {

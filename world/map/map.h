@@ -83,12 +83,11 @@ constexpr uint32_t kMaxTileBytes = 760000;                // the most tile data 
 // data can fill: tiles the file leaves out stay zero.
 constexpr uint32_t kTileBufferBytes = kMaxTiles * kTileSize;
 // Whether a header's sizes (signed, as the file stores them) describe a map the tile buffer
-// holds, with a tile record per tile (as many as a file may hold, for the largest maps): other
-// tile data was cut or does not belong to the map.
+// holds: at most kMaxTileBytes of tile data and kMaxTiles tiles, at least one tile a side. Tile
+// data shorter than width x height records leaves the last tiles zero; longer, the rest lies
+// beyond the map.
 constexpr bool SizesFit(uint32_t tileBytes, int32_t width, int32_t height) {
-  if (tileBytes > kMaxTileBytes || width < 1 || height < 1 || int64_t{width} * height > kMaxTiles) return false;
-  const int64_t records = int64_t{width} * height * kTileSize;
-  return tileBytes == (records < kMaxTileBytes ? records : kMaxTileBytes);
+  return tileBytes <= kMaxTileBytes && width >= 1 && height >= 1 && int64_t{width} * height <= kMaxTiles;
 }
 }  // namespace mapfile
 
@@ -136,9 +135,16 @@ class Map {
   // The lying goods to "%d.Itm" in \Save\Game, whole or not at all (nothing for an empty map
   // name). 1, or 0 when the file could not be written.
   int SaveGoods();
-  // Empties the goods list and reads the current map's "%d.Itm"; goods go back on their tiles. A
-  // file there but damaged leaves the list empty and logs "Error Load Goods file %s".
+  // Empties the goods list and reads the current map's "%d.Itm"; goods go back on their tiles,
+  // each on a tile of its own: goods off the map or on a tile already taken move to the nearest
+  // tile whose goods slot is empty (FreeGoodsTileNear), and where none is, they are dropped with
+  // a line in debug.txt. A file there but damaged leaves the list empty and logs
+  // "Error Load Goods file %s".
   void LoadGoods();
+  // The tile nearest (x, y) whose goods slot is empty: searched from the map's nearest tile ring
+  // by ring outward inside the map (ring r: the tiles r steps away in x or in y, row by row).
+  // true with it in (x, y).
+  bool FreeGoodsTileNear(int& x, int& y) const;
   // Releases every lying goods item whose Kind is not 12 and clears its tile.
   void DropLooseGoods();
   // Trap names 1 to 20 from the current map's section of the Traps.ini at path (a full game

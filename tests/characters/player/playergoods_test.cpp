@@ -2,6 +2,7 @@
 // them, moving them, and money with its cap.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -544,3 +545,20 @@ TEST_F(PlayerGoodsTest, MovingHoldingAndCounting) {
 }
 
 }  // namespace
+
+// A program that ends without the shutdown steps while the hero holds goods: the globals go in
+// an order no file fixes, the image libraries maybe before the player and the map, and nothing
+// is given back twice (the sanitizer would end the program).
+TEST_F(PlayerGoodsTest, TheEndOfAProgramWithoutItsShutdownFreesNothingTwice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AddGoods(1, 9, "potion");
+        AddGoods(50, 1, "stone");
+        Give(1, 83);
+        Give(1, 7);
+        Map.GetGoods().Add(50, 0, 0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -109,19 +109,18 @@ TEST_F(PlayerLevelTest, ANextLevelOfNoExperienceEndsTheLevelUp) {
   EXPECT_EQ(n.m_sLevel, 1);
 }
 
-// Experience stops at the ends of its 32 bits, the player's with the bonus of skill 8 and the
-// ridden horse's alike, instead of wrapping round to the other end.
-TEST_F(PlayerLevelTest, ExperienceStaysWithinThirtyTwoBits) {
-  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+// Experience stops at the ends of a record's numbers, the player's with the bonus of skill 8 and
+// the ridden horse's alike, instead of wrapping round: the bottom bar's experience less the last
+// level's still fits in 32 bits.
+TEST_F(PlayerLevelTest, ExperienceStaysWithinARecordsNumbers) {
+  constexpr int32_t kMax = TNpc::kNumberMax, kMin = -TNpc::kNumberMax;
   struct Case {
     int32_t exp, n;
     uint8_t skill8;
     int32_t after, horseAfter;
   } cases[] = {
-      {100, 40, 2, 144, 140},
-      {kMax - 10, 100, 0, kMax, kMax},
-      {0, 2000000000, 5, kMax, 2000000000},
-      {kMin + 10, -100, 0, kMin, kMin},
+      {100, 40, 2, 144, 140},         {kMax - 10, 100, 0, kMax, kMax},  {INT32_MAX, 100, 0, kMax, kMax},
+      {0, 2000000000, 5, kMax, kMax}, {kMin + 10, -100, 0, kMin, kMin}, {INT32_MIN, -100, 0, kMin, kMin},
   };
   // No level file: the experience alone is looked at.
   std::snprintf(gc_Player.m_szLevelIni, sizeof(gc_Player.m_szLevelIni), "missing.ini");
@@ -130,7 +129,7 @@ TEST_F(PlayerLevelTest, ExperienceStaysWithinThirtyTwoBits) {
   horse.wId = 1;
   horse.sLevel = 1;
   horse.sMaxLevel = 5;
-  horse.nExpNext = kMax;
+  horse.nExpNext = INT32_MAX;
   gc_Player.m_sHorseIdx = 0;
   gc_Player.m_sPlayerState = 1;
   for (const Case& c : cases) {

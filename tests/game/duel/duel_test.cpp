@@ -297,7 +297,7 @@ TEST_F(DuelTest, FellingTheKnightGivesTheKillExperienceOnceAndTheGoodsAsThePrize
       {"goods, bout 1", 1, 1, 20, 60, 1},
       {"a drop level, bout 8", -2, 8, 20, 120, 1},
       {"nothing, bout 16", 0, 16, 20, 57, 0},
-      {"past 32 bits", 0, 8, 1000000000, INT32_MAX, 0},
+      {"past a record's numbers", 0, 8, 1000000000, TNpc::kNumberMax, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

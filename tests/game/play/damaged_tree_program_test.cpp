@@ -49,8 +49,10 @@ enum class Play {
 
 // kEmpty: the file left there with nothing in it. kSet: INI keys of the file given new values;
 // kPoke: 32-bit little-endian numbers written over the file's bytes. kDiskFull: the disk fills
-// while the file is written (GAME_DISK_FULL), after at bytes.
-enum class Harm { kNone, kCut, kFlip, kRemove, kEmpty, kSet, kPoke, kDiskFull };
+// while the file is written (GAME_DISK_FULL), after at bytes. kPacked: the file moves into a
+// package of its own, \Data\Extra.dat, that Game.ini lists after the main one, and the data of
+// its blocks is damaged: it is there but does not unpack.
+enum class Harm { kNone, kCut, kFlip, kRemove, kEmpty, kSet, kPoke, kDiskFull, kPacked };
 
 struct Row {
   const char* name;
@@ -79,20 +81,25 @@ const Row kRows[] = {
     {"SoundSlot",           nullptr,                        Harm::kNone,   0, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)"},
     // The start's script: without it whole the start ends, as without a font.
     {"StartScriptMissing",  "script/common/title.txt",      Harm::kRemove, 0, Play::kStart,    1, "title.txt Load fail !|Game engine init failed"},
-    {"StartScriptCut",      "script/common/title.txt",      Harm::kCut,    0, Play::kStart,    1, "title.txt Load fail !|Game engine init failed"},
+    {"StartScriptUnread",   "script/common/title.txt",      Harm::kPacked, 0, Play::kStart,    1, "title.txt Load fail !|Game engine init failed"},
+    // Its last statement without its ';' is a statement all the same: the title shows, and its
+    // New Game button starts a game.
+    {"StartScriptNoLastSemicolon", "script/common/title.txt", Harm::kCut, -3, Play::kNewGame,  0, "Map::Load(\"town.map\",0)"},
     // A new game's files.
     {"NewPlayerMissing",    "ini/GameInit/player.ini",      Harm::kRemove, 0, Play::kNewGame,  0, "Cant't open player.ini"},
     {"NewGameIniMissing",   "ini/GameInit/game.ini",        Harm::kRemove, 0, Play::kNewGame,  0, "TGame::LoadState(\\save\\game\\game.ini) Failed"},
     {"NewGoodsCut",         "ini/GameInit/Goods.dat",       Harm::kCut,    0, Play::kNewGame,  0, "The File \"Goods.dat\" read error!"},
-    // The town's map file: its tiles cut, its last object record cut, its mark flipped.
+    // The town's map file: its tiles cut (refused), its last object record cut (the map plays
+    // without it), its mark flipped.
     {"MapTilesCut",         "Map/town.map",                 Harm::kCut, 2000, Play::kNewGame,  0, "Error Load Map file town.map"},
-    {"MapObjectsCut",       "Map/town.map",                 Harm::kCut,  -10, Play::kNewGame,  0, "Erro Load Obj!|Error Load Map file town.map"},
+    {"MapObjectsCut",       "Map/town.map",                 Harm::kCut,  -10, Play::kNewGame,  0, "Erro Load Obj!|Map file town.map: its objects are not all read"},
     {"MapFlipped",          "Map/town.map",                 Harm::kFlip,   0, Play::kNewGame,  0, "Error Load Map file town.map"},
     // A saved slot whose player files or map do not read whole is refused as it is.
     {"SlotPlayerCut",       "slot:player.ini",              Harm::kCut,    0, Play::kLoadSlot, 0, "The File \"player.ini\" read error!|TGame::Load(1) Failed"},
     {"SlotGoodsCut",        "slot:Goods.dat",               Harm::kCut,  -40, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
     {"SlotGoodsFlipped",    "slot:Goods.dat",               Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
-    {"SlotMapCut",          "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
+    {"SlotMapCut",          "Map/town.map",                 Harm::kCut, 2000, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
+    {"SlotMapObjectsCut",   "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Erro Load Obj!"},
     // The lying goods of a saved slot's map: the slot plays on without them.
     {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
     {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
@@ -127,13 +134,19 @@ const Row kRows[] = {
      "Init/Life=2147483647|Init/LifeMax=2147483647|Init/Thew=2147483647|Init/ThewMax=2147483647|"
      "Init/Mana=-2147483648|Init/Attack=2147483647|Init/Defend=-2147483648|Init/Evade=2147483647|"
      "Init/Level=2147483647|Init/Exp=2147483647|Init/LevelUpExp=2147483647|Init/Money=2147483647|"
-     "Init/MaxArrowNum=2147483647",
+     "Init/MaxArrowNum=2147483647|Init/ExpPrevUp=-2147483648|Init/ArrowNum=2147483647|Init/AddBlood=2147483647",
      "player.ini:Init/Life=0..999999999|player.ini:Init/LifeMax=0..999999999|player.ini:Init/Mana=-999999999..0|"
      "player.ini:Init/Attack=0..999999999|player.ini:Init/Defend=-999999999..0|player.ini:Init/Evade=0..32767|"
-     "player.ini:Init/Level=1..32767|player.ini:Init/Exp=0..999999999|player.ini:Init/MaxArrowNum=0..32767"},
+     "player.ini:Init/Level=1..32767|player.ini:Init/Exp=0..999999999|player.ini:Init/MaxArrowNum=0..32767|"
+     "player.ini:Init/ExpPrevUp=-999999999..0|player.ini:Init/ArrowNum=0..32767|player.ini:Init/AddBlood=0..999999999"},
+    // The same in a new game, the bottom bar's experience less the last level's among them.
+    {"NewHeroNumbersAtEnds", "ini/GameInit/player.ini",     Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
+     "Init/Exp=2147483647|Init/ExpPrevUp=-2147483648|Init/LevelUpExp=-2147483648|Init/AddBlood=-2147483648",
+     "player.ini:Init/ExpPrevUp=-999999999..0|player.ini:Init/Exp=0..999999999|"
+     "player.ini:Init/LevelUpExp=-999999999..999999999|player.ini:Init/AddBlood=-999999999..0"},
     {"LevelFileAtEnds",     "ini/level/level-hard.ini",     Harm::kSet,    0, Play::kLevelUp,      0, nullptr,
      "Level2/LevelUpExp=2147483647|Level2/LifeMax=2147483647|Level2/ThewMax=-2147483648|Level2/Attack=2147483647|"
-     "Level2/Defend=2147483647|Level2/Evade=2147483647"},
+     "Level2/Defend=2147483647|Level2/Evade=2147483647|Level3/LevelUpExp=-2147483648"},
     {"LayoutAtEnds",        "ini/ui/title/NewGameBtn.ini",  Harm::kSet,    0, Play::kStart,        0, nullptr,
      "Init/Left=2147483647|Init/Top=-2147483648|Init/Width=7440000307|Init/Height=2147483647"},
     {"TimerAtEnd",          "ini/GameInit/game.ini",        Harm::kSet,    0, Play::kNewGameSave,  0, nullptr,
@@ -197,13 +210,20 @@ const Row kRows[] = {
     {"SlotTrapsMissing",    "slot:Traps.ini",               Harm::kRemove, 0, Play::kLoadSlot, 0, "The File \"Traps.ini\" read error!|TGame::Load(1) Failed"},
     {"SlotTrapsEmpty",      "slot:Traps.ini",               Harm::kEmpty,  0, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)"},
     {"NewTrapsEmpty",       "ini/GameInit/Traps.ini",       Harm::kEmpty,  0, Play::kNewGame,  0, nullptr},
-    // Scripts cut inside a statement: the new game's ends the start, another is named.
-    {"NewGameScriptCut",    "script/common/NewGame.txt",    Harm::kCut,   -3, Play::kStart,    1, "NewGame.txt Load fail !|Game engine init failed"},
+    // The new game's script: missing or not unpacking, the start ends; ending in EnableInput
+    // without its ';' or with a misspelt command (HideBottomWnd as HydeBottomWnd), the new
+    // game plays, and the unknown command is named.
     {"NewGameScriptMissing", "script/common/NewGame.txt",   Harm::kRemove, 0, Play::kStart,    1, "NewGame.txt Load fail !|Game engine init failed"},
-    {"ScriptCut",           "script/map/town/Healer.txt",   Harm::kCut,   -3, Play::kTalk,     0, "Error Load Script file \\script\\map\\town\\Healer.txt"},
-    // A map header whose sizes are not its tile data's (215 x 80 over 40 x 80 tiles).
-    {"MapSizeMismatch",     "Map/town.map",                 Harm::kFlip,  68, Play::kNewGame,  0, "Error Load Map file town.map"},
-    {"SlotMapSizeMismatch", "Map/town.map",                 Harm::kFlip,  68, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
+    {"NewGameScriptUnread", "script/common/NewGame.txt",    Harm::kPacked, 0, Play::kStart,    1, "NewGame.txt Load fail !|Game engine init failed"},
+    {"NewGameScriptNoLastSemicolon", "script/common/NewGame.txt", Harm::kCut, -12, Play::kNewGame, 0, "Map::Load(\"town.map\",0)"},
+    {"NewGameScriptUnknownCommand", "script/common/NewGame.txt", Harm::kPoke, 0, Play::kNewGame, 0,
+     "Unknown script command \"HydeBottomWnd\" in \\script\\common\\NewGame.txt|Map::Load(\"town.map\",0)", "28=1701083464"},
+    // Another script that does not unpack is named, and the game plays on.
+    {"ScriptUnread",        "script/map/town/Healer.txt",   Harm::kPacked, 0, Play::kTalk,     0, "Error Load Script file \\script\\map\\town\\Healer.txt|Script File Open Failed !"},
+    // A map header wider than its tile data (215 x 80 over 40 x 80 tiles): the trailing tiles
+    // left out are empty, and the map plays.
+    {"MapTrailingTilesLeftOut", "Map/town.map",             Harm::kFlip,  68, Play::kNewGame,  0, "Map file town.map holds 3200 of its 17200 tiles: the rest are empty"},
+    {"SlotMapTrailingTilesLeftOut", "Map/town.map",         Harm::kFlip,  68, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Map file town.map holds 3200 of its 17200 tiles"},
 };
 // clang-format on
 
@@ -397,7 +417,14 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
   fs::copy(sample.path(), root.path(), fs::copy_options::recursive);
   const bool inSlot = row.file && std::string(row.file).rfind("slot:", 0) == 0;
   if (row.file && !inSlot && row.harm != Harm::kDiskFull) {
-    if (row.harm == Harm::kRemove)
+    if (row.harm == Harm::kPacked) {
+      std::string key = row.file;
+      std::replace(key.begin(), key.end(), '/', '\\');
+      root.WriteFile("Data/Extra.dat", writers::BuildPack({{key, root.ReadFile(row.file)}},
+                                                          {.damage = writers::PackDamage::ShortStream}));
+      root.WriteFile("Game.ini", SetKeys(root.ReadFile("Game.ini"), "Package/Num=2|Package/MainDate01=Extra.dat"));
+      fs::remove(root.path() + "/" + row.file);
+    } else if (row.harm == Harm::kRemove)
       fs::remove(root.path() + "/" + row.file);
     else if (row.harm != Harm::kNone)
       root.WriteFile(row.file, Damaged(root.ReadFile(row.file), row));

@@ -39,51 +39,32 @@ TEST(ScriptReaderTest, StatementsOfTexts) {
       {"slash inside a statement is text", "Say \"a/b\" / 2;", {"Say \"a/b\" / 2;"}},
       {"labels are passed over", "@Loop: Add($A,1); @End:Return;", {"Add($A,1);", "Return;"}},
       {"a statement spans lines", "Add\r\n($A,\r\n 2);", {"Add\r\n($A,\r\n 2);"}},
-      {"a text cut inside its last statement ends before it", "A; B", {"A;"}},
+      {"the last statement needs no ';'", "A; B", {"A;", "B"}},
+      {"a last statement without ';' runs to the end", "A;\r\nSay(\"a", {"A;", "Say(\"a"}},
       {"a zero byte ends the text", std::string("A;\0B;", 5), {"A;"}},
+      {"a zero byte ends a statement", std::string("A;B\0C;", 7), {"A;", "B"}},
       {"bytes of 128 and above are text", "\xB5\x4CSay;", {"\xB5\x4CSay;"}},
       {"an open comment runs to the end", "{ never closed A;", {}},
       {"nothing", "", {}},
       {"a long statement goes on as the next one", longRun + ";", {std::string(1023, 'X'), "XXXXXXX;"}},
+      {"a long statement without ';' too", "A;" + longRun, {"A;", std::string(1023, 'X'), "XXXXXXX"}},
+      {"1,023 bytes with their ';' at the end of the text",
+       std::string(1022, 'X') + ";",
+       {std::string(1022, 'X') + ";"}},
+      {"1,023 bytes, then a statement", std::string(1022, 'X') + ";B;", {std::string(1022, 'X') + ";", "B;"}},
   };
   for (const LexCase& c : cases) EXPECT_EQ(Statements(c.text), c.statements) << c.what;
 }
 
-// A text cut inside a statement: the file is marked, and nothing from the cut statement on is
-// read, not even through a jump past its start.
-TEST(ScriptReaderTest, ATextEndingInsideAStatementIsCut) {
-  const std::string longRun(1030, 'X');
-  const struct {
-    const char* what;
-    std::string text;
-    int cut;
-  } rows[] = {
-      {"whole", "A;\r\nB;\r\n", 0},
-      {"whole, a comment behind", "A; // done", 0},
-      {"whole, a label behind", "A; @End:", 0},
-      {"nothing", "", 0},
-      {"cut inside the command", "A;\r\nRetu", 1},
-      {"cut before the ';'", "A;\r\nReturn", 1},
-      {"cut in an argument", "Say(\"a", 1},
-      {"a zero byte inside a statement", std::string("A;B\0C;", 7), 1},
-      {"a zero byte behind a statement", std::string("A;\0B", 5), 0},
-      {"a long statement whole", longRun + ";", 0},
-      {"a long statement cut", longRun, 1},
-  };
-  for (const auto& r : rows) {
-    TScriptReader reader;
-    ASSERT_EQ(reader.Load(r.text), 1) << r.what;
-    EXPECT_EQ(reader.IsCut(), r.cut) << r.what;
-  }
-  // A long statement cut: none of its parts is read.
-  EXPECT_EQ(Statements("A;" + longRun), std::vector<std::string>{"A;"});
-  // A jump into the cut statement reads nothing from there.
+// A jump to a label in the last statement, which has no ';', reads it to the end of the text.
+TEST(ScriptReaderTest, AJumpIntoTheLastStatementReadsItToTheEnd) {
   TScriptReader reader;
   ASSERT_EQ(reader.Load("A; Goto(@B); Say(\"@B: x"), 1);
   ASSERT_EQ(reader.Find("@B:"), 1);
   TScriptStatement s;
+  ASSERT_EQ(reader.NextStatement(s), 1);
+  EXPECT_STREQ(s.Text(), "x");
   EXPECT_EQ(reader.NextStatement(s), 0);
-  EXPECT_STREQ(s.Text(), "");
 }
 
 TEST(ScriptReaderTest, FindMovesToTheFirstOccurrenceOrStays) {

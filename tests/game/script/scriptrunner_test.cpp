@@ -13,6 +13,7 @@
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/pack.h"
 #include "engine/input/mouse.h"
 #include "game/script/commandtable.h"
 #include "game/script/scriptvars.h"
@@ -22,6 +23,7 @@
 #include "tests/game/script_root.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/map_writer.h"
+#include "tools/writers/pack_writer.h"
 #include "tools/writers/script_writer.h"
 #include "world/map/map.h"
 
@@ -88,18 +90,47 @@ TEST_F(ScriptRunnerTest, PushOpensAtOnceAndTheStatementsRunInTheNextFrame) {
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-// A file cut inside a statement is named and runs its whole statements only; a whole one after
-// it runs as ever.
-TEST_F(ScriptRunnerTest, ACutFileIsNamedAndRunsUpToItsLastWholeStatement) {
-  Write("script/common/cut.txt", "AddMemo(\"1\"); AddMemo(\"2\");\r\nAddMemo(\"3\"");
-  Script("script/common/next.txt", writers::ScriptText().Line("AddMemo(\"4\");"));
+// A last statement that runs to the end of the text runs; an unknown command does nothing, the
+// next one runs, and debug.txt names it with its file, once.
+TEST_F(ScriptRunnerTest, ALastStatementWithoutItsSemicolonAndAnUnknownCommandRun) {
+  Write("script/common/end.txt", "AddMemo(\"1\"); AddMemo(\"2\");\r\nAddMemo(\"3\")");
+  Write("script/common/typo.txt",
+        "AddMemo(\"4\"); AddMemmo(\"x\"); AddMemo(\"5\"); AddMemmo(\"y\"); (6); AddMemo(\"6\");");
   SetDataDir("\\script\\common");
-  gc_ScriptRunner.Push("cut.txt");
+  gc_ScriptRunner.Push("end.txt");
+  gc_ScriptRunner.Push("typo.txt");
+  RunToEnd();
+  EXPECT_EQ(Trail(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  const std::string log = DebugLogText();
+  EXPECT_TRUE(Logged("Unknown script command \"AddMemmo\" in \\script\\common\\typo.txt"));
+  EXPECT_EQ(log.find("AddMemmo"), log.rfind("AddMemmo"));
+  EXPECT_TRUE(Logged("Unknown script command \"\" in \\script\\common\\typo.txt"));
+  EXPECT_EQ(log.find("end.txt"), std::string::npos);
+}
+
+// A file that is there but does not read whole (its package block does not unpack) is named,
+// and the next queued file runs.
+TEST_F(ScriptRunnerTest, AFileThatDoesNotReadWholeIsNamedAndTheNextRuns) {
+  const std::string text = writers::ScriptText().Line("AddMemo(\"1\");").Line(std::string(200, ' ')).Text();
+  Write("Data/Main.dat",
+        writers::BuildPack({{"script\\common\\bad.txt", text}}, {.damage = writers::PackDamage::ShortStream}));
+  gc_PackSet.SetPackageName(0, "Main.dat");
+  gc_PackSet.Init();
+  Script("script/common/next.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("bad.txt");
   gc_ScriptRunner.Push("next.txt");
   RunToEnd();
-  EXPECT_EQ(Trail(), (std::vector<int>{1, 2, 4}));
-  EXPECT_TRUE(Logged("Error Load Script file \\script\\common\\cut.txt"));
-  EXPECT_FALSE(Logged("Error Load Script file \\script\\common\\next.txt"));
+  gc_PackSet.Reset();
+  EXPECT_EQ(Trail(), (std::vector<int>{2}));
+  EXPECT_TRUE(Logged("Error Load Script file \\script\\common\\bad.txt"));
+  EXPECT_TRUE(Logged("Script File Open Failed !"));
+  // One that is nowhere is not named.
+  ClearDebugLog();
+  gc_ScriptRunner.Push("none.txt");
+  RunToEnd();
+  EXPECT_TRUE(Logged("Script File Open Failed !"));
+  EXPECT_EQ(DebugLogText().find("none.txt"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, FilesRunInTurnEachFromItsDirectoryElseFromCommon) {

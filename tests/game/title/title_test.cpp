@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/pack.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
@@ -22,6 +23,7 @@
 #include "platform/video.h"
 #include "tests/game/sample_play.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/pack_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -224,23 +226,24 @@ TEST_F(TitleTest, TheStartHandsOverToTitleTextRunningItOnceAndQueuingItAgain) {
   EXPECT_FALSE(gc_ScriptRunner.IsBusy());
 }
 
-// The start asks title.txt to read whole before state 6 queues it, and the new game's script
-// before a new game queues it: a script that ends where a statement would go on, or holds no
-// command the runner knows, would leave state 10 for ever or the game without input.
-TEST_F(TitleTest, TheStartsScriptsMustReadWhole) {
+// The start asks title.txt to be there and read whole before state 6 queues it, and the new
+// game's script before a new game queues it. Any text the runner plays passes: it plays an
+// unknown command as nothing and a last statement up to the end of the text.
+TEST_F(TitleTest, TheStartsScriptsMustBeThereAndReadWhole) {
   const struct {
     const char* what;
     const char* text;  // null: no file
-    int whole;
+    int readable;
+    bool packed = false;  // in the main package, its block damaged
   } rows[] = {
       {"the sample's", "// The program starts here.\r\nReturnToTitle;\r\n", 1},
       {"two statements and a label", "@Top:\r\nSetFadeLum(0);\r\n{ a comment }\r\nReturnToTitle;", 1},
       {"missing", nullptr, 0},
-      {"empty", "", 0},
-      {"a comment alone", "// The program st", 0},
-      {"cut inside the command", "// The program starts here.\r\nReturnToTi", 0},
-      {"cut before its end", "// The program starts here.\r\nReturnToTitle", 0},
-      {"no such command", "ReturnToTheTitle;\r\n", 0},
+      {"empty", "", 1},
+      {"a comment alone", "// The program st", 1},
+      {"the last statement without its ';'", "// The program starts here.\r\nReturnToTitle", 1},
+      {"no such command", "ReturnToTheTitle;\r\nReturnToTitle;\r\n", 1},
+      {"a package block that does not unpack", "ReturnToTitle;", 0, true},
   };
   const struct {
     const char* file;
@@ -252,10 +255,22 @@ TEST_F(TitleTest, TheStartsScriptsMustReadWhole) {
     for (const auto& r : rows) {
       SCOPED_TRACE(std::string(script.file) + ": " + r.what);
       fs::remove(m_root.path() + "/" + path);
-      if (r.text) m_root.WriteFile(path, r.text);
+      if (r.packed) {
+        m_root.WriteFile("Data/Extra.dat", writers::BuildPack({{"script\\common\\" + std::string(script.file), r.text}},
+                                                              {.damage = writers::PackDamage::ShortStream}));
+        gc_PackSet.SetPackageName(0, "Extra.dat");
+        gc_PackSet.Init();
+      } else if (r.text) {
+        m_root.WriteFile(path, r.text);
+      }
       ClearDebugLog();
-      EXPECT_EQ(script.check(), r.whole);
-      EXPECT_EQ(DebugLogText().find(std::string(script.file) + " Load fail !") == std::string::npos, r.whole == 1);
+      EXPECT_EQ(script.check(), r.readable);
+      EXPECT_EQ(DebugLogText().find(std::string(script.file) + " Load fail !") == std::string::npos, r.readable == 1);
+      if (r.packed) {
+        gc_PackSet.Reset();
+        gc_PackSet.SetPackageName(0, "Main.dat");
+        gc_PackSet.Init();
+      }
     }
     m_root.WriteFile(path, kept);
   }

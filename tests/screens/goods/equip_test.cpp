@@ -176,6 +176,22 @@ TEST_F(EquipTest, OpeningKeepsItsPlaceAndTheTabsSwitchScreens) {
   EXPECT_FALSE(gc_Equip.m_Tabs.m_Horse.m_bChecked);
 }
 
+// The place beside another panel comes from Window.ini's Left1 and Top1, held to 16 bits as the
+// window's own rectangle is: numbers at the ends of int place the screen without a sum overflowing.
+TEST_F(EquipTest, ThePlaceBesideIsHeldTo16Bits) {
+  writers::IniText window;
+  window.Section("Init");
+  writers::LayoutKeys(window, writers::WindowIni{.rect = {0, 0, 400, 600}});
+  window.Key("Left1", "2147483647").Key("Top1", "-2147483648");
+  ScreenFile("Equip", "Window.ini", window.Text());
+  gc_Equip.Close();
+  gc_Equip.Init();
+  ASSERT_EQ(gc_Equip.OpenBeside(), 1);
+  EXPECT_EQ(gc_Equip.m_Window.m_nLeft, 32767);
+  EXPECT_EQ(gc_Equip.m_Window.m_nTop, -32768);
+  gc_Equip.Close();
+}
+
 TEST_F(EquipTest, AThrowThatFindsNoTileKeepsTheItemCarried) {
   Carry(kPotion);
   Click(gc_Equip.m_ThrowBox);

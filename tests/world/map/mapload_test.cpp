@@ -78,11 +78,9 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
       {"65,536 squared", [](writers::MapFile& m) { m.width = m.height = 65536; }, "Error Load Map file bad.map", false},
       {"negative sizes", [](writers::MapFile& m) { m.width = -1, m.height = -40; }, "Error Load Map file bad.map", false},
       {"no width", [](writers::MapFile& m) { m.width = 0; }, "Error Load Map file bad.map", false},
-      // Sizes over tile data that is not theirs: the tiles would be read on the wrong rows.
-      {"larger than its tiles", [](writers::MapFile& m) { m.width = 6; }, "Error Load Map file bad.map", false},
-      {"200 x 200 over fewer tiles", [](writers::MapFile& m) { m.width = m.height = 200; }, "Error Load Map file bad.map", false},
-      {"1 x 1 over more tiles", [](writers::MapFile& m) { m.width = m.height = 1; }, "Error Load Map file bad.map", false},
-      {"tiles of one byte less", [](writers::MapFile& m) { m.tileBytes = 5 * 6 * 20 - 1; }, "Error Load Map file bad.map", false},
+      {"no height", [](writers::MapFile& m) { m.height = 0; }, "Error Load Map file bad.map", false},
+      // More tile data than the file holds.
+      {"tiles beyond the file", [](writers::MapFile& m) { m.tileBytes = 5 * 6 * 20 + 100; }, "Error Load Map file bad.map", true},
   };
   // clang-format on
   writers::MapFile good = Small(7, 9);
@@ -119,40 +117,93 @@ TEST_F(MapLoadTest, RefusedHeadersLeaveAClearedMapAndTheSlotAsItWas) {
   EXPECT_TRUE(LogHas("Error Load Map file short.map"));
 }
 
-TEST_F(MapLoadTest, AFileCutShortIsRefusedWhereverItEnds) {
+// A file shorter than its header says is refused; one cut in its object list loads the objects
+// up to the cut.
+TEST_F(MapLoadTest, AFileCutInItsTilesIsRefusedAndOneCutInItsObjectsLoads) {
   writers::MapFile m = Small(7, 9);
   m.At(3, 3).flags = 0x80;
-  m.objects = {{"none.ini", 0, 0, 0, 0, 0, 0, 2, 2}};
+  m.objects = {{"none.ini", 0, 0, 0, 0, 0, 0, 2, 2}, {"none.ini", 0, 0, 0, 0, 0, 0, 4, 4}};
   const std::string bytes = writers::MapFileBytes(m);
   WriteMap("good.map", m);
   EXPECT_EQ(Map::CheckFile("good.map"), 1);
   const struct {
     const char* what;
     size_t keep;
-    const char* log;
+    int loads;
+    int objects;
   } rows[] = {
-      {"in the tiles", 122 + 100, "Error Load Map file cut.map"},
-      {"in the object count", 122 + 7 * 9 * 20 + 1, "Error Load Map file cut.map"},
-      {"in the object record", bytes.size() - 5, "Erro Load Obj!"},
+      {"in the tiles", 122 + 100, 0, 0},
+      {"before the object count", 122 + 7 * 9 * 20, 1, 0},
+      {"in the object count", 122 + 7 * 9 * 20 + 1, 1, 0},
+      {"in the second object record", bytes.size() - 5, 1, 1},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     ASSERT_EQ(Map.Load("good.map", 0), 1);
-    ASSERT_EQ(gc_ObjSet.GetLiveCount(), 1);
+    ASSERT_EQ(gc_ObjSet.GetLiveCount(), 2);
     Write("Map/cut.map", bytes.substr(0, r.keep));
     ClearDebugLog();
-    EXPECT_EQ(Map::CheckFile("cut.map"), 0);
-    EXPECT_TRUE(LogHas("Error Load Map file cut.map")) << DebugLogText();
+    EXPECT_EQ(Map::CheckFile("cut.map"), r.loads);
+    EXPECT_EQ(LogHas("Error Load Map file cut.map"), r.loads == 0) << DebugLogText();
     ClearDebugLog();
-    EXPECT_EQ(Map.Load("cut.map", 0), 0);
-    EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
-    EXPECT_TRUE(LogHas("Error Load Map file cut.map")) << DebugLogText();
-    EXPECT_STREQ(Map.GetName(), "");
-    EXPECT_EQ(TileBytes().find_first_not_of('\0'), std::string::npos);
-    EXPECT_EQ(gc_ObjSet.GetLiveCount(), 0);
+    EXPECT_EQ(Map.Load("cut.map", 0), r.loads);
+    EXPECT_EQ(LogHas("Error Load Map file cut.map"), r.loads == 0) << DebugLogText();
+    EXPECT_EQ(gc_ObjSet.GetLiveCount(), r.objects);
+    if (r.loads) {
+      EXPECT_TRUE(LogHas("Erro Load Obj!")) << DebugLogText();
+      EXPECT_TRUE(LogHas("Map file cut.map: its objects are not all read")) << DebugLogText();
+      EXPECT_STREQ(Map.GetName(), "cut.map");
+      EXPECT_EQ(Map.GetTile(3, 3)->byFlags, 0x80);
+    } else {
+      EXPECT_STREQ(Map.GetName(), "");
+      EXPECT_EQ(TileBytes().find_first_not_of('\0'), std::string::npos);
+    }
   }
   EXPECT_EQ(Map::CheckFile("missing.map"), 0);
   EXPECT_TRUE(LogHas("Error Open Map file missing.map"));
+}
+
+// Tile data of fewer records than width x height leaves the last tiles zero, and says so; more
+// than the map's tiles, the rest lies beyond it. Either way the objects follow the tile data.
+TEST_F(MapLoadTest, TileDataShorterOrLongerThanTheMapLoads) {
+  const struct {
+    const char* what;
+    int width, height;  // the header's; the file holds 5 x 6 tiles
+    const char* log;
+  } rows[] = {
+      {"trailing tiles left out", 5, 8, "Map file odd.map holds 30 of its 40 tiles: the rest are empty"},
+      {"200 x 200 over 30 tiles", 200, 200, "Map file odd.map holds 30 of its 40000 tiles: the rest are empty"},
+      {"1 x 1 over 30 tiles", 1, 1, nullptr},
+      {"a row more and a column less", 4, 7, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    writers::MapFile m = Small(5, 6);
+    m.At(4, 5).flags = 0x80;  // the file's last tile
+    m.objects = {{"none.ini", 0, 0, 0, 0, 0, 0, 0, 0}};
+    m.width = r.width;
+    m.height = r.height;
+    WriteMap("odd.map", m);
+    ClearDebugLog();
+    EXPECT_EQ(Map::CheckFile("odd.map"), 1);
+    ASSERT_EQ(Map.Load("odd.map", 0), 1) << DebugLogText();
+    EXPECT_EQ(std::make_pair(Map.GetWidth(), Map.GetHeight()), std::make_pair(r.width, r.height));
+    EXPECT_EQ(Map.GetTileDataSize(), 5u * 6u * 20u);
+    EXPECT_EQ(gc_ObjSet.GetLiveCount(), 1);
+    // The file's tiles row after row at the header's width; the rest zero.
+    const int last = 5 * 6 - 1;
+    if (last < r.width * r.height) {
+      EXPECT_EQ(Map.GetTile(last % r.width, last / r.width)->byFlags, 0x80);
+    }
+    const std::string tiles(reinterpret_cast<const char*>(Map.GetTiles()) + 5 * 6 * 20, 20 * 20);
+    EXPECT_EQ(tiles.find_first_not_of('\0'), std::string::npos);
+    if (r.log) {
+      EXPECT_TRUE(LogHas(r.log)) << DebugLogText();
+    } else {
+      EXPECT_FALSE(LogHas("the rest are empty")) << DebugLogText();
+    }
+    EXPECT_FALSE(LogHas("Erro Load Obj!")) << DebugLogText();
+  }
 }
 
 TEST_F(MapLoadTest, AMapOf40000TilesHasEveryTileInsideTheBuffer) {
@@ -387,6 +438,44 @@ TEST_F(MapGoodsTest, GoodsOffTheMapLieOnItsNearestTile) {
   EXPECT_EQ(Map.GetGoods().Item(3)->MapX, 9);
   EXPECT_EQ(Map.GetGoods().Item(3)->MapY, 0);
   EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 3);
+}
+
+// Goods never hide other goods: several off one corner of the map, or on one tile, each lie on
+// the nearest free tile, ring by ring from the corner; where no tile is free they are dropped.
+TEST_F(MapGoodsTest, SeveralGoodsOffOneCornerEachLieOnATileOfTheirOwn) {
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> slots(99);
+  const int placed[][2] = {{-1, -1}, {-5, -2}, {INT32_MIN, INT32_MIN}, {0, 0}, {-1, 0}, {0, -9}, {-3, -3}};
+  for (size_t i = 0; i < std::size(placed); ++i) {
+    writers::GoodsRecord g;
+    g.mapX = placed[i][0], g.mapY = placed[i][1];
+    slots[i] = {2, g};
+  }
+  Write(GoodsFile("town.map"), writers::GoodsStream(slots));
+  ClearDebugLog();
+  ASSERT_EQ(Map.Load("town.map", 1), 1);
+  // Ring 0 the corner; ring 1 (1, 0), (0, 1), (1, 1); ring 2 from (2, 0).
+  const int expected[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const int slot = static_cast<int>(i) + 1;
+    EXPECT_EQ(Map.GetGoodsAt(expected[i][0], expected[i][1]), slot);
+    EXPECT_EQ(Map.GetGoods().Item(slot)->MapX, expected[i][0]);
+    EXPECT_EQ(Map.GetGoods().Item(slot)->MapY, expected[i][1]);
+  }
+  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 7);
+
+  // A map of two tiles holds two of three goods; the third is dropped and named.
+  WriteMap("tiny.map", Small(2, 1));
+  std::vector<std::pair<uint16_t, writers::GoodsRecord>> three(99);
+  for (int i = 0; i < 3; ++i) three[static_cast<size_t>(i)] = {2, writers::GoodsRecord{}};
+  Write(GoodsFile("tiny.map"), writers::GoodsStream(three));
+  ClearDebugLog();
+  ASSERT_EQ(Map.Load("tiny.map", 1), 1);
+  EXPECT_EQ(Map.GetGoodsAt(0, 0), 1);
+  EXPECT_EQ(Map.GetGoodsAt(1, 0), 2);
+  EXPECT_TRUE(Map.GetGoods().Item(3)->IsEmpty());
+  EXPECT_TRUE(LogHas("no free tile for the goods of slot 3, dropped")) << DebugLogText();
+  EXPECT_EQ(gc_GoodsKindList.Get(gc_GoodsKindList.FindById(2))->RefCount, 2);
 }
 
 TEST_F(MapGoodsTest, AFailedLoadLeavesTheGoodsFileOfTheRefusedMapAlone) {

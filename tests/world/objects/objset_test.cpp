@@ -261,14 +261,14 @@ TEST_F(ObjSetTest, MapRecordsAreReadFieldByFieldAndTheirNamesStayInsideTheRoot) 
   EXPECT_FALSE(gc_ObjSet.GetObj(3)->GetRes().IsLoaded());
   EXPECT_TRUE(gc_ObjSet.GetObj(4)->GetRes().IsLoaded());
 
-  // A count of one more than the file holds: the short record fails the objects, and the map
-  // refuses the file cut short, leaving a cleared map.
+  // A count of one more than the file holds: the short record fails the objects, which is not
+  // fatal: the map loads with the four read before it.
   m.objectCount = 5;
   WriteMap("s.map", m);
-  EXPECT_EQ(Map.Load("s.map", 0), 0);
+  EXPECT_EQ(Map.Load("s.map", 0), 1);
   EXPECT_TRUE(LogHas("Erro Load Obj!"));
-  EXPECT_TRUE(LogHas("Error Load Map file s.map"));
-  EXPECT_EQ(gc_ObjSet.GetLiveCount(), 0);
+  EXPECT_FALSE(LogHas("Error Load Map file s.map"));
+  EXPECT_EQ(gc_ObjSet.GetLiveCount(), 4);
 }
 
 TEST_F(ObjSetTest, TheMapSeesTheBarrierOfTheObjectOnATile) {
