@@ -122,6 +122,12 @@ bool Reach(Scene want) {
   return true;
 }
 
+// One measured frame, the camera a step over (a function of its own, for profilers).
+[[gnu::noinline]] void MeasuredFrame(int step) {
+  Map.MoveCamera(step, 0);
+  Frame();
+}
+
 void PlayFrames(benchmark::State& state, Scene scene) {
   if (!Started() || !Reach(scene)) {
     state.SkipWithError("the sample game could not be brought to this scene");
@@ -133,9 +139,8 @@ void PlayFrames(benchmark::State& state, Scene scene) {
   int step = 4;
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    Map.MoveCamera(step, 0);
+    MeasuredFrame(step);
     step = -step;
-    Frame();
     benchmark::ClobberMemory();
   }
   const double frames = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
