@@ -31,14 +31,18 @@ namespace {
 
 uint32_t g_tick = 1000;
 
-// One frame of the play state, as the engine's loop runs it, 31 ms after the last.
+// One frame of the play state, as the engine's loop runs it, 31 ms after the last. The town's
+// bandits fight the hero: his life is made whole first, so that he never falls and the game
+// stays in play.
 void Frame() {
+  if (TNpc* hero = gc_Player.Npc()) hero->m_nLife = hero->m_nLifeMax;
   plat::SetTestTick(g_tick += 31);
   RunStateFrame();
 }
 
 // The sample tree and the program started on it, once for the whole run: the bars shown, as a
-// new game's script shows them, and the hero kept alive (the developer switch's god mode).
+// new game's script shows them, and the hero invincible to direct damage (the developer
+// switch's god mode).
 bool Started() {
   static const bool ok = [] {
     const std::string dir =
