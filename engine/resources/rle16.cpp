@@ -65,7 +65,21 @@ inline uint16_t Blend(uint16_t s, uint16_t d, uint32_t a) {
 // several pixels at a time; colours still 5-6-5 are converted first.
 template <bool Fast, bool k555, bool Convert>
 void BlendRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a) {
-  for (int32_t i = 0; i < count; ++i) {
+  // Eight at a time through registers of their own: the frame's bytes and the screen never
+  // overlap, which the compiler cannot tell from the pointers.
+  constexpr int32_t kLanes = 8;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    uint16_t s[kLanes], d[kLanes];
+    for (int32_t k = 0; k < kLanes; ++k) s[k] = Le16(src + 2 * (i + k));
+    std::memcpy(d, dst + i, sizeof d);
+    for (int32_t k = 0; k < kLanes; ++k) {
+      if constexpr (Convert) s[k] = To555(s[k]);
+      d[k] = Blend<Fast, k555>(s[k], d[k], a);
+    }
+    std::memcpy(dst + i, d, sizeof d);
+  }
+  for (; i < count; ++i) {
     uint16_t s = Le16(src + 2 * i);
     if constexpr (Convert) s = To555(s);
     dst[i] = Blend<Fast, k555>(s, dst[i], a);
