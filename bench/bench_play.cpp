@@ -21,7 +21,6 @@
 
 #include "bench/frame_bench.h"
 #include "characters/npc/npc.h"
-#include "engine/effects/weather.h"
 #include "screens/hud/hud.h"
 #include "tests/game/sample_play.h"
 #include "platform/system.h"
