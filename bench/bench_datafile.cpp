@@ -110,7 +110,7 @@ void BM_TDataFileReadAll(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kEntries * kEntrySize));
 
 }
-BENCHMARK(BM_TDataFileReadAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TDataFileReadAll)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLzoSameBlocks(benchmark::State& state) {
   Fixture& f = Data();
@@ -137,6 +137,6 @@ void BM_PlainLzoSameBlocks(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kEntries * kEntrySize));
 }
-BENCHMARK(BM_PlainLzoSameBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainLzoSameBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

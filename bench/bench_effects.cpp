@@ -2,7 +2,9 @@
 // snow particles and the cloud layer (a 256 x 256 texture, perspective-correct, filtered, added)
 // drawn by the software renderer, against a plain memcpy of the frame's 960,000 bytes in the
 // same run; the counter "x_memcpy" is the ratio of the two. BM_EffectsFrame/N caps the
-// renderer's instruction sets at level N (2 AVX-512, 1 AVX2, 0 the baseline).
+// renderer's instruction sets at level N (2 AVX-512, 1 AVX2, 0 the baseline). The engine runs
+// without the game here, on the engine tests' neutral table (no map, no scroll), as the weather
+// reads the scene's scroll through it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "engine/data/paths.h"
 #include "engine/effects/weather.h"
 #include "platform/files.h"
+#include "tests/engine/game_layers.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
 

@@ -1,32 +1,61 @@
-// One drawn play frame of the sample town, the program started in process on the sample tree:
-// the depth update of a camera that steps 4 pixels to and fro, then the scene of TGame::Draw up
-// to the render target (layers, picture, the tiles' objects, people and lying goods, the little
-// map, the enemy bar, the HUD), without the effects and the present; against a memcpy of one
-// 800 x 600 16-bit frame timed in the same run ("x_memcpy"). The second case fills the screen
-// with 150 characters copied from the town's own.
+// The frame the game runs in play, the program started in process on the sample tree: the play
+// state's frame as the engine calls it (the update, then the draw: the map with its people, the
+// little map, the HUD with its bottom bar and portrait, the effects, the present to the null
+// video backend), on a held clock 31 ms a frame so that every frame draws, the camera stepping
+// 4 pixels to and fro. Each case prints "x_floor", its ratio to one fill of the back buffer,
+// copy to the render target and present measured on the same display in the same run
+// ("floor_us"):
+// - BM_PlayFrameTown/N: the sample town;
+// - BM_PlayFrameCrowd: the town with 150 more characters, copied from its own;
+// - BM_PlayFrameFieldMist/N: the field, snowing, under the full mist (the cloud layer faded in).
+// N caps the inner loops' instruction sets (2 AVX-512, 1 AVX2, 0 the baseline). The cases move
+// the game on in their order (town, crowd, field), so a run with a filter keeps that order.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/frame_bench.h"
 #include "characters/npc/npc.h"
+#include "screens/hud/hud.h"
 #include "tests/game/sample_play.h"
-#include "world/zbuffer/zbuffer.h"
+#include "platform/system.h"
+#include "tools/writers/map_writer.h"
 
 namespace {
 
-// The sample tree and the program started on it, once for the whole run.
+uint32_t g_tick = 1000;
+
+// One frame of the play state, as the engine's loop runs it, 31 ms after the last. The town's
+// bandits fight the hero: his life is made whole first, so that he never falls and the game
+// stays in play.
+void Frame() {
+  if (TNpc* hero = gc_Player.Npc()) hero->m_nLife = hero->m_nLifeMax;
+  plat::SetTestTick(g_tick += 31);
+  RunStateFrame();
+}
+
+// The sample tree and the program started on it, once for the whole run: the bars shown, as a
+// new game's script shows them, and the hero invincible to direct damage (the developer
+// switch's god mode).
 bool Started() {
   static const bool ok = [] {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("bench_play-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     const std::string cmd = std::string(SAMPLE_BUILDER) + " " + dir + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0 && sample_play::Start(dir);
+    if (std::system(cmd.c_str()) != 0) return false;
+    plat::SetTestTick(g_tick);
+    if (!sample_play::Start(dir, "audio,video")) return false;
+    for (int i = 0; i < 4; ++i) Frame();
+    GuiHud::ShowBars();
+    gc_Player.m_pGodMode = std::make_unique<uint32_t>(1);
+    for (int i = 0; i < 4; ++i) Frame();
+    return GetGameState() == GS_PLAY;
   }();
   return ok;
 }
@@ -35,7 +64,7 @@ bool Started() {
 int AddCrowd(int count) {
   int source = 0;
   for (int i = 1; i < TNpc::kCount && !source; ++i)
-    if (g_Npc[i].IsLive()) source = i;
+    if (g_Npc[i].IsLive() && i != gc_Player.m_sIndex) source = i;
   if (!source) return 0;
   int placed = 0;
   TTileRange r;
@@ -53,39 +82,89 @@ int AddCrowd(int count) {
   return placed;
 }
 
-void PlayFrame(benchmark::State& state, int crowd) {
-  if (!Started()) {
-    state.SkipWithError("the sample town could not be started");
+// Down the town's south gate by its own script, then the mist faded in whole.
+bool ToTheMist() {
+  SetDataDir(("\\script\\map\\" + writers::MapSectionName("town.map")).c_str());
+  gc_ScriptRunner.Push("ToField.txt");
+  SetDataDir("\\");
+  for (int i = 0; i < 400 && gc_ScriptRunner.IsBusy(); ++i) Frame();
+  Cloudy_SetMode(1);
+  for (int i = 0; i < 400 && TOption::ShowFog != 3; ++i) Frame();
+  return !gc_ScriptRunner.IsBusy() && TOption::ShowFog == 3 && GetGameState() == GS_PLAY;
+}
+
+// Seconds for iterations fills, copies and presents of the screen.
+double FloorSeconds(int64_t iterations) {
+  const plat::Rect screen{0, 0, 800, 600};
+  uint16_t colour = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < iterations; ++i) {
+    DirectDraw::Lock(&screen);
+    DirectDraw::FillRect(screen, colour++);
+    DirectDraw::Unlock();
+    DirectDraw::BltToTarget(0);
+    DirectDraw::Flip();
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+enum class Scene { kTown, kCrowd, kField };
+
+bool Reach(Scene want) {
+  static Scene at = Scene::kTown;
+  if (want < at) return false;  // the game only moves on
+  if (at == Scene::kTown && want != Scene::kTown) {
+    if (AddCrowd(150) != 150) return false;
+    at = Scene::kCrowd;
+  }
+  if (at == Scene::kCrowd && want == Scene::kField) {
+    if (!ToTheMist()) return false;
+    at = Scene::kField;
+  }
+  return true;
+}
+
+// One measured frame, the camera a step over (a function of its own, for profilers).
+[[gnu::noinline]] void MeasuredFrame(int step) {
+  Map.MoveCamera(step, 0);
+  Frame();
+}
+
+void PlayFrames(benchmark::State& state, Scene scene) {
+  if (!Started() || !Reach(scene)) {
+    state.SkipWithError("the sample game could not be brought to this scene");
     return;
   }
-  // The crowd is added once; the benchmark's later runs find it standing.
-  static int added = 0;
-  if (crowd && !added) added = AddCrowd(crowd);
   int live = 0;
   for (int i = 1; i < TNpc::kCount; ++i) live += g_Npc[i].IsLive();
   state.counters["characters"] = live;
   int step = 4;
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    Map.MoveCamera(step, 0);
+    MeasuredFrame(step);
     step = -step;
-    TTileRange tiles;
-    Map.GetVisibleTiles(&tiles);
-    gc_ZBuffer.Build(tiles.firstX, tiles.firstY, tiles.lastX, tiles.lastY);
-    gc_Game.DrawScene();
-    gc_ZBuffer.EndFrame();
-    Map.ClearScroll();
     benchmark::ClobberMemory();
   }
-  const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double copy = frame_bench::MemcpySeconds(state.iterations());
-  state.counters["x_memcpy"] = copy > 0 ? frame / copy : 0;
-  state.counters["memcpy_us"] = 1e6 * copy / double(state.iterations());
+  const double frames = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (GetGameState() != GS_PLAY)
+    state.SkipWithError(("the game left play for state " + std::to_string(GetGameState())).c_str());
+  const double floor = FloorSeconds(state.iterations());
+  state.counters["x_floor"] = floor > 0 ? frames / floor : 0;
+  state.counters["floor_us"] = 1e6 * floor / double(state.iterations());
 }
 
-void BM_PlayFrameTown(benchmark::State& state) { PlayFrame(state, 0); }
-void BM_PlayFrameTown150(benchmark::State& state) { PlayFrame(state, 150); }
-BENCHMARK(BM_PlayFrameTown)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameTown150)->Unit(benchmark::kMicrosecond);
+void BM_PlayFrameTown(benchmark::State& state) {
+  const frame_bench::LevelCap cap(state);
+  PlayFrames(state, Scene::kTown);
+}
+void BM_PlayFrameCrowd(benchmark::State& state) { PlayFrames(state, Scene::kCrowd); }
+void BM_PlayFrameFieldMist(benchmark::State& state) {
+  const frame_bench::LevelCap cap(state);
+  PlayFrames(state, Scene::kField);
+}
+BENCHMARK(BM_PlayFrameTown)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameCrowd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameFieldMist)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

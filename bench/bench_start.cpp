@@ -1,7 +1,9 @@
-// The program's start: a headless run of the real game on the sample tree that ends after its
-// first frame (GAME_EXIT_AFTER=1), timed from the spawn to the first present (the snapshot that
-// GAME_SNAP writes of that frame appears) and to the exit, with the peak memory the run reached. BENCH_BASELINE_GAME=PATH measures another build of the program in the same run, for a
-// ratio on a noisy machine.
+// The program's start: a headless run of the real game on the sample tree, timed from the spawn
+// to the first presented frame, the title's ("first_present_ms": the first snapshot that
+// GAME_SNAP writes appears; a snapshot is asked for after each of the first frames, and one of a
+// frame that presented nothing is not written), and to the exit after those frames, with the
+// peak memory the run reached. BENCH_BASELINE_GAME=PATH measures another build of the program in
+// the same run (BM_StartBaseline), for a ratio on a noisy machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +34,29 @@ const std::string& SampleRoot() {
   return root;
 }
 
+// The frames a run plays: the title presents from the second one on.
+constexpr int kFrames = 4;
+
+// An input file that asks for a snapshot after each of the run's frames.
+const std::string& SnapInput() {
+  static const std::string path = [] {
+    const std::string p = SampleRoot() + "/snap-input.txt";
+    std::string text;
+    for (int i = 1; i <= kFrames; ++i) text += std::to_string(i) + " snap\n";
+    std::FILE* f = std::fopen(p.c_str(), "w");
+    if (f) {
+      std::fputs(text.c_str(), f);
+      std::fclose(f);
+    }
+    return p;
+  }();
+  return path;
+}
+
 struct Run {
   double seconds = 0;       // to the exit
-  double firstPresent = 0;  // to the snapshot of the first frame
+  double firstPresent = 0;  // to the first snapshot
+  bool presented = false;   // a snapshot was written
   long peakKiB = 0;
   bool ok = false;
 };
@@ -45,11 +68,20 @@ Run RunOnce(const std::string& game) {
   argv.push_back(nullptr);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("GAME_EXIT_AFTER", "1", 1);
+  setenv("GAME_EXIT_AFTER", std::to_string(kFrames).c_str(), 1);
   const std::string snaps = SampleRoot() + "/snaps";
   std::filesystem::remove_all(snaps);
   setenv("GAME_SNAP", snaps.c_str(), 1);
-  const std::string firstSnap = snaps + "/frame-00001.bmp";
+  setenv("GAME_INPUT", SnapInput().c_str(), 1);
+  std::vector<std::string> frames;
+  for (int i = 1; i <= kFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.bmp", i);
+    frames.push_back(snaps + name);
+  }
+  auto presented = [&] {
+    return std::any_of(frames.begin(), frames.end(), [](const std::string& f) { return std::filesystem::exists(f); });
+  };
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -61,8 +93,9 @@ Run RunOnce(const std::string& game) {
     int status = 0;
     rusage usage{};
     pid_t done = 0;
-    while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && !std::filesystem::exists(firstSnap)) usleep(100);
+    while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && !presented()) usleep(100);
     run.firstPresent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.presented = presented();
     if (done == pid || wait4(pid, &status, 0, &usage) == pid) {
       run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       run.peakKiB = usage.ru_maxrss;
@@ -82,8 +115,8 @@ void Measure(benchmark::State& state, const std::string& game) {
   double firstPresent = 0;
   for (auto _ : state) {
     Run run = RunOnce(game);
-    if (!run.ok) {
-      state.SkipWithError("the program did not run to its end");
+    if (!run.ok || !run.presented) {
+      state.SkipWithError(run.ok ? "the program presented no frame" : "the program did not run to its end");
       return;
     }
     state.SetIterationTime(run.seconds);
@@ -95,16 +128,17 @@ void Measure(benchmark::State& state, const std::string& game) {
 }
 
 void BM_Start(benchmark::State& state) { Measure(state, GAME_BINARY); }
-BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_StartBaseline(benchmark::State& state) {
+// Only when a baseline is named.
+const bool g_baseline = [] {
   const char* baseline = std::getenv("BENCH_BASELINE_GAME");
-  if (!baseline) {
-    state.SkipWithError("BENCH_BASELINE_GAME is not set");
-    return;
-  }
-  Measure(state, baseline);
-}
-BENCHMARK(BM_StartBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  if (!baseline) return false;
+  benchmark::RegisterBenchmark("BM_StartBaseline",
+                               [game = std::string(baseline)](benchmark::State& state) { Measure(state, game); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/resources/rle16.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -40,6 +41,77 @@ struct RunTarget {
   int depth;
 };
 
+// count stored colours (little-endian 16-bit words) to dst as they are: an opaque run.
+inline void CopyColours(const uint8_t* src, uint16_t* dst, int32_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(dst, src, 2 * static_cast<size_t>(count));
+  } else {
+    for (int32_t i = 0; i < count; ++i) dst[i] = Le16(src + 2 * i);
+  }
+}
+
+// One pixel of a translucent run (alpha 1 to 30) over d: the fast blend or the clipped one.
+template <bool Fast, bool k555>
+inline uint16_t Blend(uint16_t s, uint16_t d, uint32_t a) {
+  constexpr uint32_t kG = k555 ? blitcore::kGreen555 : blitcore::kGreen565;
+  constexpr uint32_t kRB = k555 ? blitcore::kRedBlue555 : blitcore::kRedBlue565;
+  if constexpr (Fast)
+    return blitcore::EdgeBlend<kG, kRB>(s, d, a);
+  else
+    return blitcore::AlphaBlend(s, d, a, (kG << 16) | kRB);
+}
+
+// count pixels of a translucent run to dst, in a loop of its own that the compiler runs
+// several pixels at a time; colours still 5-6-5 are converted first.
+template <bool Fast, bool k555, bool Convert>
+void BlendRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a) {
+  // Eight at a time through registers of their own: the frame's bytes and the screen never
+  // overlap, which the compiler cannot tell from the pointers.
+  constexpr int32_t kLanes = 8;
+  int32_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    uint16_t s[kLanes], d[kLanes];
+    for (int32_t k = 0; k < kLanes; ++k) s[k] = Le16(src + 2 * (i + k));
+    std::memcpy(d, dst + i, sizeof d);
+    for (int32_t k = 0; k < kLanes; ++k) {
+      if constexpr (Convert) s[k] = To555(s[k]);
+      d[k] = Blend<Fast, k555>(s[k], d[k], a);
+    }
+    std::memcpy(dst + i, d, sizeof d);
+  }
+  for (; i < count; ++i) {
+    uint16_t s = Le16(src + 2 * i);
+    if constexpr (Convert) s = To555(s);
+    dst[i] = Blend<Fast, k555>(s, dst[i], a);
+  }
+}
+
+// count pixels of one run of alpha a (1 to 31) to dst without a depth test.
+template <bool Fast, bool k555>
+void DrawRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a, bool convert) {
+  if (a == 31 && !convert)
+    CopyColours(src, dst, count);
+  else if (a == 31)
+    for (int32_t i = 0; i < count; ++i) dst[i] = To555(Le16(src + 2 * i));
+  else if (convert)
+    BlendRun<Fast, k555, true>(src, dst, count, a);
+  else
+    BlendRun<Fast, k555, false>(src, dst, count, a);
+}
+
+// The same with the depth test for each pixel; sx is dst's screen column.
+template <bool Fast, bool k555>
+void DrawTestedRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a, const RunTarget& t,
+                   const uint16_t* depthRow, int64_t sx) {
+  for (int32_t i = 0; i < count; ++i) {
+    const int value = depthRow[t.columns[sx + i]];
+    if (Fast ? !(t.depth >= value) : !(t.depth > value)) continue;
+    uint16_t s = Le16(src + 2 * i);
+    if (k555 && t.convert) s = To555(s);
+    dst[i] = a == 31 ? s : Blend<Fast, k555>(s, dst[i], a);
+  }
+}
+
 // One frame's runs, rows [r0, r1) and frame columns [c0, c1) drawn with the top-left at
 // (left, top). Fast: rows follow one another from the row table on, the fast blend and the
 // depth test depth >= value; else rows above r0 are skipped by the row table, the clipped blend
@@ -55,7 +127,6 @@ void DrawRuns(const uint8_t* data, uint32_t size, int64_t left, int64_t top, int
     if (len > static_cast<size_t>(end - q)) return;
     q += len;
   }
-  const uint32_t m = t.is555 ? 0x03E0FC1Fu : 0x07E0F81Fu;
   for (int32_t r = r0; r < r1; ++r) {
     const int64_t sy = top + r;
     uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.pixels) + sy * t.pitch);
@@ -71,22 +142,18 @@ void DrawRuns(const uint8_t* data, uint32_t size, int64_t left, int64_t top, int
       if (a != 0) {
         if (static_cast<size_t>(end - q) < 2 * static_cast<size_t>(n)) return;
         const int32_t from = std::max(c, c0), to = std::min(c + n, c1);
-        for (int32_t i = from; i < to; ++i) {
-          const int64_t sx = left + i;
+        if (from < to) {
+          const uint8_t* src = q + 2 * static_cast<size_t>(from - c);
+          uint16_t* dst = row + (left + from);
           if constexpr (Tested) {
-            const int value = depthRow[t.columns[sx]];
-            if (Fast ? !(t.depth >= value) : !(t.depth > value)) continue;
-          }
-          uint16_t s = Le16(q + 2 * (i - c));
-          if (t.convert) s = To555(s);
-          uint16_t& d = row[sx];
-          if (a == 31) {
-            d = s;
-          } else if constexpr (Fast) {
-            d = t.is555 ? blitcore::EdgeBlend<blitcore::kGreen555, blitcore::kRedBlue555>(s, d, a)
-                        : blitcore::EdgeBlend<blitcore::kGreen565, blitcore::kRedBlue565>(s, d, a);
+            if (t.is555)
+              DrawTestedRun<Fast, true>(src, dst, to - from, a, t, depthRow, left + from);
+            else
+              DrawTestedRun<Fast, false>(src, dst, to - from, a, t, depthRow, left + from);
+          } else if (t.is555) {
+            DrawRun<Fast, true>(src, dst, to - from, a, t.convert);
           } else {
-            d = blitcore::AlphaBlend(s, d, a, m);
+            DrawRun<Fast, false>(src, dst, to - from, a, false);
           }
         }
         q += 2 * static_cast<size_t>(n);

@@ -113,7 +113,9 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   // Power-of-two textures go through the wide texel loop where the processor has one: the
   // blocks' ends are found here, their coordinates and pixels there.
   const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
-  const TexTexture texture{texels, wmask, hmask, std::countr_zero(uint32_t(width))};
+  // Added, a block whose texels add nothing is left out whole.
+  const TexTexture texture{texels, wmask, hmask, std::countr_zero(uint32_t(width)),
+                           kAdd && !tex.added.empty() ? tex.added.data() : nullptr};
   constexpr int kBlocks = 64;
   // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
   // plain loops over the ends, which the compiler runs several ends at a time.
@@ -150,6 +152,7 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
           // A power-of-two size wraps by a mask: 16.16 words wrap at a multiple of it.
           const TexBlock b = BlockOf(u, v, j, n, wmask, hmask);
           U = b.U, V = b.V, dU = b.dU, dV = b.dV;
+          if (texture.added && AddsNothing(texture, uint32_t(U), uint32_t(V), dU, dV, n)) continue;
         } else {
           U = wu.Reduce(u[j]), V = wv.Reduce(v[j]);
           dU = wu.StepOf(per(u[j + 1] - u[j])), dV = wv.StepOf(per(v[j + 1] - v[j]));
@@ -282,6 +285,15 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
       }
       const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
       *o++ = (m | m << 16) & pair;
+    }
+  }
+  const size_t pitch = size_t(t.width) + 1;
+  out.added.assign(pitch * (size_t(t.height) + 1), 0);
+  for (int y = 0; y < t.height; ++y) {
+    uint32_t row = 0;
+    for (int x = 0; x < t.width; ++x) {
+      row += (out.texels[size_t(y) * t.width + x] & ~kKeyedTexel) != 0;
+      out.added[(y + 1) * pitch + x + 1] = out.added[y * pitch + x + 1] + row;
     }
   }
 }

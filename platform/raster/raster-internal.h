@@ -1,6 +1,7 @@
 // Between the renderer's geometry (transform, clip, project) and its pixel filler.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct ScreenVertex {
 struct BakedTexture {
   std::vector<uint32_t> texels;  // width x height
   int width = 0, height = 0;
+  // Of the texels that add something to the screen (any channel above 0), how many lie above
+  // and left of each corner: (width + 1) x (height + 1) sums, row by row.
+  std::vector<uint32_t> added;
 };
 constexpr uint32_t kKeyedTexel = 1u << 31;
 
@@ -74,7 +78,38 @@ struct TexTexture {
   const uint32_t* texels;  // baked
   uint32_t wmask, hmask;   // width - 1, height - 1
   int logWidth;
+  const uint32_t* added;  // the baked sums of texels that add something; null: not added
 };
+
+// Whether n pixels from the 16.16 coordinates U, V on, stepping dU, dV, all filter texels that
+// add nothing (black or keyed): added to the screen, they leave every pixel as it is. Their
+// texels lie between those of the first and the last pixel and the next column and row, counted
+// modulo the size (a 16.16 word wraps at a whole number of turns).
+[[gnu::always_inline]] inline bool AddsNothing(const TexTexture& t, uint32_t U, uint32_t V, int32_t dU, int32_t dV,
+                                               int n) {
+  // The first texel of the range inside the texture and the texels it spans (all: the size).
+  auto range = [n](uint32_t a, int32_t d, uint32_t mask, uint32_t& first, uint32_t& count) {
+    const int64_t from = int64_t{a} >> 16, to = (int64_t{a} + int64_t{d} * (n - 1)) >> 16;
+    const int64_t lo = std::min(from, to), span = std::max(from, to) - lo + 2;
+    first = span > mask ? 0 : uint32_t(lo) & mask;
+    count = span > mask ? mask + 1 : uint32_t(span);
+  };
+  uint32_t x, cols, y, rows;
+  range(U, dU, t.wmask, x, cols);
+  range(V, dV, t.hmask, y, rows);
+  const uint32_t w = t.wmask + 1, h = t.hmask + 1;
+  const uint32_t* s = t.added;
+  const size_t pitch = size_t{w} + 1;
+  // Columns [c0, c1) and rows [r0, r1) inside the texture.
+  auto sum = [&](uint32_t c0, uint32_t c1, uint32_t r0, uint32_t r1) {
+    return s[r1 * pitch + c1] - s[r0 * pitch + c1] - s[r1 * pitch + c0] + s[r0 * pitch + c0];
+  };
+  auto across = [&](uint32_t r0, uint32_t r1) {
+    return x + cols <= w ? sum(x, x + cols, r0, r1) : sum(x, w, r0, r1) + sum(0, x + cols - w, r0, r1);
+  };
+  return (y + rows <= h ? across(y, y + rows) : across(y, h) + across(0, y + rows - h)) == 0;
+}
+
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.

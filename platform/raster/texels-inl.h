@@ -181,6 +181,10 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
     const int pixels = b + 1 == count ? last : kTexStep;
+    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) {
+      out += pixels;
+      continue;
+    }
     for (int h = 0; h < pixels; h += kL) {
       uint16_t* o = out + h;
       const int n = pixels - h < kL ? pixels - h : kL;

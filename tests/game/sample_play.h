@@ -74,8 +74,9 @@ inline void AsANewProcess() {
 }
 
 // root: a host directory holding the sample tree (the new game's files are copied into its
-// save directory). false when any step fails.
-inline bool Start(const std::string& root) {
+// save directory); nulls: the services on their null backends (GAME_NULL). false when any step
+// fails.
+inline bool Start(const std::string& root, const char* nulls = "audio") {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(root + "/Save/Game", error);
@@ -85,7 +86,7 @@ inline bool Start(const std::string& root) {
       return false;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("GAME_NULL", "audio", 1);
+  setenv("GAME_NULL", nulls, 1);
   if (!RegisterGameClass()) return false;
   if (!plat::MainWindowExists() && !CreateGameWindow()) return false;
   SetRootPath(root + "\\game");

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/cpu.h"
@@ -280,6 +282,28 @@ TEST(RasterTexture, PerspectiveCorrectAlongDepth) {
   }
 }
 
+// The effects' view and projection: the eye at (10, 0, 10) looking along y.
+bool LookAtThePlane(Scene& s) {
+  Matrix view, proj;
+  if (!ViewMatrix(view, {10, 0, 10}, {10, 30, 10}, {0, 1, 0}) || !ProjectionMatrix(proj, 1.3f, 0.8f, 1, 100))
+    return false;
+  s.device.SetTransform(TransformKind::View, view);
+  s.device.SetTransform(TransformKind::Projection, proj);
+  return true;
+}
+// The clouds' plane, tilted away from the eye, with the texture turns times across it.
+bool DrawThePlane(Scene& s, float turns, uint32_t colour) {
+  const float pos[4][3] = {{-25, 20, -25}, {45, 20, -20}, {-25, 40, 45}, {45, 40, 45}};
+  LitVertex q[4];
+  for (int i = 0; i < 4; ++i) {
+    q[i].x = pos[i][0], q[i].y = pos[i][1], q[i].z = pos[i][2];
+    q[i].color = colour;
+    q[i].tu = (i & 1 ? turns : 0) - 0.37f;
+    q[i].tv = (i & 2 ? turns : 0) + 5.21f;
+  }
+  return s.device.DrawTriangleStrip(q, 4);
+}
+
 // Power-of-two textures go through a texel loop a register of pixels at a time where the
 // processor has one: it draws what the per-pixel loop draws, in every mode, magnified (texels
 // picked from rows loaded whole), minified and across the wrap (texels gathered one by one).
@@ -300,11 +324,7 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
         plat::cpu::LimitForTest(level);
         Scene s(160, 120, f);
         for (int y = 0; y < 120; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
-        Matrix view, proj;
-        ASSERT_TRUE(ViewMatrix(view, {10, 0, 10}, {10, 30, 10}, {0, 1, 0}));
-        ASSERT_TRUE(ProjectionMatrix(proj, 1.3f, 0.8f, 1, 100));
-        s.device.SetTransform(TransformKind::View, view);
-        s.device.SetTransform(TransformKind::Projection, proj);
+        ASSERT_TRUE(LookAtThePlane(s));
         s.device.SetTexture(tex.get());
         RenderStates& st = s.device.States();
         st.cull = CullMode::None;
@@ -313,17 +333,7 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
         st.srcBlend = st.dstBlend = BlendFactor::One;
         st.colorKeyEnable = key;
         // A tilted plane once with the texture spread wide, once packed many times over.
-        for (float turns : {0.7f, 23.0f}) {
-          const float pos[4][3] = {{-25, 20, -25}, {45, 20, -20}, {-25, 40, 45}, {45, 40, 45}};
-          LitVertex q[4];
-          for (int i = 0; i < 4; ++i) {
-            q[i].x = pos[i][0], q[i].y = pos[i][1], q[i].z = pos[i][2];
-            q[i].color = 0xFFC0B0A0;
-            q[i].tu = (i & 1 ? turns : 0) - 0.37f;
-            q[i].tv = (i & 2 ? turns : 0) + 5.21f;
-          }
-          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
-        }
+        for (float turns : {0.7f, 23.0f}) ASSERT_TRUE(DrawThePlane(s, turns, 0xFFC0B0A0));
         std::vector<uint16_t> got;
         for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
         if (first.empty()) first = got;
@@ -333,6 +343,70 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
       }
       plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
     }
+}
+
+// Added, the texels of a stretch of sky (black, keyed, or so dark that times the colour they are
+// black) leave the screen as it is, and the renderer leaves such stretches out: what it adds is
+// still the picture that it draws onto black, added channel by channel with saturation, at every
+// instruction set, for clouds spread wide and packed many times over.
+TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
+  std::mt19937 rng(11);
+  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
+    const bool is565 = f == PixelFormat::Rgb565;
+    // Blobs of cloud in a sky of black, keyed black and texels that the colour turns black.
+    auto tex = plat::CreateSurface(64, 64, f);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const double v = std::sin(x * 0.3) * std::cos(y * 0.21) + std::sin((x + 2 * y) * 0.11);
+        const uint16_t dark = is565 ? Rgb565(1, 1, 1) : uint16_t(1 << 10 | 1 << 5 | 1);
+        tex->Row(y)[x] = v > 0.6 ? uint16_t(rng()) : v > 0.3 ? dark : 0;
+      }
+    tex->hasColorKey = true;
+    tex->colorKey = 0;
+    std::vector<uint16_t> base(160 * 120);
+    for (auto& p : base) p = uint16_t(rng() & (is565 ? 0xFFFF : 0x7FFF));
+    for (float turns : {0.7f, 9.0f})
+      for (plat::cpu::Level level : levels) {
+        SCOPED_TRACE(std::string(is565 ? "565" : "555") + " level " + std::to_string(int(level)) + " turns " +
+                     std::to_string(turns));
+        plat::cpu::LimitForTest(level);
+        // added: over the background; alone: written onto black.
+        std::vector<uint16_t> drawn[2];
+        for (bool added : {true, false}) {
+          Scene s(160, 120, f);
+          for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) s.target->Row(y)[x] = added ? base[size_t(y) * 160 + x] : 0;
+          ASSERT_TRUE(LookAtThePlane(s));
+          s.device.SetTexture(tex.get());
+          RenderStates& st = s.device.States();
+          st.cull = CullMode::None;
+          st.magFilter = TextureFilter::Linear;
+          st.alphaBlendEnable = added;
+          st.srcBlend = st.dstBlend = BlendFactor::One;
+          st.colorKeyEnable = true;
+          ASSERT_TRUE(DrawThePlane(s, turns, 0x88888888));
+          for (int y = 0; y < 120; ++y)
+            drawn[added].insert(drawn[added].end(), s.target->Row(y), s.target->Row(y) + 160);
+        }
+        const int rshift = is565 ? 11 : 10, gmax = is565 ? 63 : 31;
+        int changed = 0;
+        for (size_t i = 0; i < base.size(); ++i) {
+          const uint16_t d = base[i], c = drawn[0][i];
+          const int r = std::min(31, (d >> rshift & 31) + (c >> rshift & 31));
+          const int g = std::min(gmax, (d >> 5 & gmax) + (c >> 5 & gmax));
+          const int b = std::min(31, (d & 31) + (c & 31));
+          const uint16_t want = uint16_t(r << rshift | g << 5 | b);
+          changed += want != d;
+          if (drawn[1][i] != want) {
+            ADD_FAILURE() << "pixel " << i % 160 << ", " << i / 160;
+            break;
+          }
+        }
+        EXPECT_GT(changed, 1000) << "no clouds drawn";
+      }
+  }
+  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
 }
 
 // A texture changed between strips is baked again; an unchanged one is not needed to be.

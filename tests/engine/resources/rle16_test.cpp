@@ -19,6 +19,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/data/mapfile.h"
+#include "engine/display/blitcore.h"
 #include "tests/engine/sprite_root.h"
 
 using writers::RpcFile;
@@ -231,6 +232,90 @@ TEST_F(Rle16Test, RunsAndTheBlendsOfBothPaths) {
     for (int i = 6; i < 9; ++i) EXPECT_EQ(Px(x + i, 10), Blend(0xF81F, d, 16, fast));
     EXPECT_EQ(Changed(d).count, 6);
   }
+}
+
+// Runs of every kind and length, opaque ones copied as blocks, give what a pixel-by-pixel
+// draw of the picture gives: wholly inside the clip (the fast blend), cut at each edge and
+// inside a small clip rectangle (the clipped blend), on both screens, held and mapped.
+TEST_F(Rle16Test, RunsOfEveryKindDrawAsThePictureDoesPixelByPixel) {
+  // Rows of runs of random kinds (transparent, opaque, translucent at any level) and lengths,
+  // some longer than one run holds (255).
+  constexpr int kW = 601, kH = 23;
+  std::vector<RpcPixel> p;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW;) {
+      const uint32_t kind = next(3);
+      const uint8_t a = kind == 0 ? 0 : kind == 1 ? 31 : static_cast<uint8_t>(1 + next(30));
+      const int n = std::min<int>(kW - x, next(8) == 0 ? 1 + next(300) : 1 + next(9));
+      for (int i = 0; i < n; ++i, ++x) p.push_back({a, static_cast<uint16_t>(next(0x10000))});
+    }
+  RpcFile r;
+  r.width = kW;
+  r.height = kH;
+  r.xOffset = 3;
+  r.yOffset = 2;
+  r.frames = {writers::RpcFrame(kW, kH, p)};
+  Write("runs.rpc", writers::BuildRpc(r));
+  struct Case {
+    int x, y;
+    plat::Rect clip;
+  };
+  const plat::Rect screen{0, 0, W, H};
+  const Case cases[] = {
+      {100, 300, screen},                              // wholly inside
+      {-17, 300, screen},         {250, 300, screen},  // across the left and the right edge
+      {100, -7, screen},          {100, 590, screen},  // across the top and the bottom
+      {-5, -4, {40, 5, 333, 15}},                      // inside a small clip rectangle
+      {-300, 300, {0, 0, 20, H}},                      // a clip narrower than one run
+  };
+  for (bool is565 : {true, false}) {
+    SetScreenPixelLayout(is565);
+    for (int mode : {1, 4}) {
+      const int s = gc_Rle16Lib.Load("runs.rpc", mode);
+      ASSERT_GT(s, 0);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(is565) + " mode " + std::to_string(mode) + " at " + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
+        Background();
+        std::vector<uint16_t> want = Block(0, 0, W, H);
+        const int left = c.x - 3, top = c.y - 2;
+        const bool fast =
+            left >= c.clip.left && left + kW <= c.clip.right && top >= c.clip.top && top + kH <= c.clip.bottom;
+        const uint32_t m = is565 ? 0x07E0F81Fu : 0x03E0FC1Fu;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const int sx = left + x, sy = top + y;
+            const RpcPixel& px = p[size_t(y) * kW + x];
+            if (px.a == 0 || sx < c.clip.left || sx >= c.clip.right || sy < c.clip.top || sy >= c.clip.bottom) continue;
+            const uint16_t colour =
+                is565 ? px.colour : static_cast<uint16_t>(((px.colour >> 1) & 0x7FE0) | (px.colour & 0x1F));
+            uint16_t& d = want[size_t(sy) * W + sx];
+            if (px.a == 31)
+              d = colour;
+            else if (fast)
+              d = is565 ? blitcore::EdgeBlend<blitcore::kGreen565, blitcore::kRedBlue565>(colour, d, px.a)
+                        : blitcore::EdgeBlend<blitcore::kGreen555, blitcore::kRedBlue555>(colour, d, px.a);
+            else
+              d = blitcore::AlphaBlend(colour, d, px.a, m);
+          }
+        Background();
+        DirectDraw::g_rcClip = c.clip;
+        gc_Rle16Lib.Draw(s, c.x, c.y, 0);
+        DirectDraw::g_rcClip = screen;
+        const std::vector<uint16_t> got = Block(0, 0, W, H);
+        size_t first = 0;
+        while (first < got.size() && got[first] == want[first]) ++first;
+        EXPECT_EQ(first, got.size()) << "the first pixel that differs: (" << first % W << ", " << first / W << ")";
+      }
+      gc_Rle16Lib.Release(s);
+    }
+  }
+  EXPECT_TRUE(GuardIntact());
 }
 
 TEST_F(Rle16Test, DepthEqualityDiffersBetweenThePaths) {
