@@ -1,16 +1,18 @@
-// The text a character record writes, key by key and byte by byte, for records that use every
-// key of every Kind: stored saves must keep reading the same.
+// The character record's keys: the text each record writes, byte by byte, for records that use
+// every key of every Kind (stored saves must keep reading the same), and every key a record reads
+// written by its save and read back as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "characters/npc/npckeys.h"
 #include "tests/characters/npc/npc_root.h"
 
 namespace {
 
-class NpcRecordTextTest : public NpcRootTest {};
+class NpcKeysTest : public NpcRootTest {};
 
 // Every field a record's keys name, each with a value of its own.
 void Fill(TNpc& n, uint8_t kind, uint8_t action, uint8_t state, uint16_t special) {
@@ -505,7 +507,7 @@ FixedPos=01000000140000000200000015000000030000001600000000000000000000000000000
 };
 // clang-format on
 
-TEST_F(NpcRecordTextTest, EachRecordWritesTheTextItAlwaysWrote) {
+TEST_F(NpcKeysTest, EachRecordWritesTheTextItAlwaysWrote) {
   std::strcpy(gc_Player.m_szDefAttackFile, "fists.ini");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -513,6 +515,42 @@ TEST_F(NpcRecordTextTest, EachRecordWritesTheTextItAlwaysWrote) {
     Fill(n, c.kind, c.action, c.state, c.special);
     EXPECT_EQ(Saved(n), Crlf(c.text));
     n.Init(0);
+  }
+}
+
+// Each Kind on patrol or not, under effects or not: every key its load reads is in what its save
+// wrote, unless its row says the record leaves it out, and comes back into its field.
+TEST_F(NpcKeysTest, EveryKeyARecordReadsIsWrittenAndComesBack) {
+  std::strcpy(gc_Player.m_szDefAttackFile, "fists.ini");
+  for (int kind = 0; kind < 16; ++kind) {
+    for (uint8_t action : {0, 2}) {
+      for (uint8_t state : {0, 0x06}) {
+        SCOPED_TRACE(::testing::Message() << "Kind " << kind << ", Action " << int{action} << ", State " << int{state});
+        TNpc n, back;
+        Fill(n, static_cast<uint8_t>(kind), action, state, kSpecialStun);
+        TIniFile ini;
+        n.Save(ini, "NPC000");
+        back.Init(1);
+        back.Load(ini, "NPC000");
+        for (const TNpcKey& k : NpcKeys()) {
+          if (!k.ReadBy(n)) continue;
+          char value[256];
+          if (!ini.Lookup("NPC000", k.key, value, sizeof(value))) {
+            EXPECT_TRUE(k.uneven & kNpcNotWritten) << k.key << " is read but not written";
+            continue;
+          }
+          const TNpcField was = k.field(n), is = k.field(back);
+          if (was.type == TNpcField::kText)
+            EXPECT_STREQ(is.Text(), was.Text()) << k.key;
+          else if (was.type == TNpcField::kPoints)
+            EXPECT_EQ(std::memcmp(is.Points(), was.Points(), 8 * sizeof(TMapPoint)), 0) << k.key;
+          else
+            EXPECT_EQ(is.Get(), was.Get()) << k.key;
+        }
+        n.Init(0);
+        back.Init(0);
+      }
+    }
   }
 }
 
