@@ -11,9 +11,9 @@
 // Relations are 0 and 1.
 //
 // A record is stored only as INI keys of one section (character files, templates, player.ini,
-// partner.ini), never as raw bytes: Load and Save read and write them by Kind, a spawner (Kind
-// 7) its own keys. Attack sets are INI files in "<Set>\Attack"; \ini\level\level-npc.ini holds the
-// numbers per level.
+// partner.ini), never as raw bytes: Load and Save walk the rows of NpcKeys (npckeys.h), which
+// say by Kind which keys a record reads and writes, a spawner (Kind 7) its own. Attack sets are INI files in
+// "<Set>\Attack"; \ini\level\level-npc.ini holds the numbers per level.
 #pragma once
 
 #include <cstdint>

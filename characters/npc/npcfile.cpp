@@ -34,6 +34,7 @@ void Read(const TIniFile& ini, const char* section, const char* key, int32_t def
 void ReadNumber(const TIniFile& ini, const char* section, const char* key, int32_t def, int32_t& field) {
   ReadIniIntIn(ini, section, key, def, field, -TNpc::kNumberMax, TNpc::kNumberMax);
 }
+// Into a text field of 32 bytes.
 void Str(const TIniFile& ini, const char* section, const char* key, const char* def, char* out) {
   const std::string d = def;  // def may be out itself
   ini.GetString(section, key, d.c_str(), out, 32);

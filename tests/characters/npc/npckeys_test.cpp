@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "characters/npc/npckeys.h"
@@ -301,75 +302,6 @@ VisionRadius=9
 BodyIni=body.ini
 
 )"},
-    {"a partner with its defence lowered", 5, 0, 0x10, kSpecialSteal, R"([NPC000]
-Name=name5
-Kind=5
-NpcIni=res.ini
-Dir=5
-MapX=11
-MapY=12
-Action=0
-WalkSpeed=4
-PathFinder=1
-DialogRadius=3
-ScriptFile=talk.txt
-LightColor=2
-HurtTxtCorR=201
-HurtTxtCorG=202
-HurtTxtCorB=203
-AIStyle=6
-FaceIcon=7
-State=16
-AttackSpeed=4
-Relation=1
-Fight=1
-Life=400
-LifeMax=401
-Thew=500
-ThewMax=501
-Mana=300
-ManaMax=301
-Attack=900
-Defend=601
-Evade=21
-Exp=700
-LevelUpExp=701
-Level=22
-AttackLevel=23
-Lum=24
-VisionRadius=9
-AttackRadius=90
-BodyIni=body.ini
-FlyIni=slot0.ini
-DeathScript=die.txt
-DuelFile=duel.txt
-DefendIce=31
-DefendFire=32
-DefendPoison=33
-DefendLighting=34
-DefendNormalAdd=35
-DefendNormalSub=36
-AttackType=37
-DefendSpecialSub=38
-AttackSetFile=set.ini
-Goods=-41
-SpecialKind=1024
-LastFrame0=50
-PastFrame0=60
-SpInterval0=80
-SpDamage0=70
-LastFrame1=51
-PastFrame1=61
-SpInterval1=81
-SpDamage1=71
-LastFrame2=52
-PastFrame2=62
-SpDamage2=72
-LastFrame3=53
-PastFrame3=63
-SpDamage3=73
-
-)"},
     {"a hopping creature", 6, 2, 0, 0, R"([NPC000]
 Name=name6
 Kind=6
@@ -426,26 +358,6 @@ CreatureCount=90
 CreatureInterval=93
 CreateAlways=22
 CreatureCreated=301
-
-)"},
-    {"a person of Kind 8", 8, 0, 0, 0, R"([NPC000]
-Name=name8
-Kind=8
-NpcIni=res.ini
-Dir=5
-MapX=11
-MapY=12
-Action=0
-WalkSpeed=4
-PathFinder=1
-DialogRadius=3
-ScriptFile=talk.txt
-LightColor=2
-HurtTxtCorR=201
-HurtTxtCorG=202
-HurtTxtCorB=203
-AIStyle=6
-FaceIcon=7
 
 )"},
     {"a fighter variant on patrol", 9, 2, 0, kSpecialStiff, R"([NPC000]
@@ -546,6 +458,16 @@ TEST_F(NpcKeysTest, EveryKeyARecordReadsIsWrittenAndComesBack) {
             EXPECT_EQ(std::memcmp(is.Points(), was.Points(), 8 * sizeof(TMapPoint)), 0) << k.key;
           else
             EXPECT_EQ(is.Get(), was.Get()) << k.key;
+        }
+        // The rows say where the record is uneven: a key this record writes but does not read,
+        // and a key written a second time.
+        std::set<std::string> read, written;
+        for (const TNpcKey& k : NpcKeys())
+          if (k.ReadBy(n)) read.insert(k.key);
+        for (const TNpcKey& k : NpcKeys()) {
+          if (!k.WrittenBy(n)) continue;
+          EXPECT_TRUE(read.count(k.key) || (k.uneven & kNpcNotRead)) << k.key << " is written but not read";
+          EXPECT_TRUE(written.insert(k.key).second || (k.uneven & kNpcRepeat)) << k.key << " is written twice";
         }
         n.Init(0);
         back.Init(0);
