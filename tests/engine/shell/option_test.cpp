@@ -251,6 +251,30 @@ TEST_F(OptionFileTest, SaveWritesTheTextItAlwaysWrote) {
   for (int16_t* v : shorts) *v = static_cast<int16_t>(kept[k++]);
 }
 
+// Walking the table: every key Load reads is in what Save wrote, and after the load each key
+// gives back the number written.
+TEST_F(OptionFileTest, EveryKeyReadIsWrittenAndComesBackAsWritten) {
+  Write("Save/Game/game.ini", "[Option]\r\n");
+  g_calls.skipTarget = 2;
+  g_calls.mapTime = 5;
+  TOption::SoundVolume = -700;
+  TOption::MapSutar = 4;
+  TOption::MapTimeColorG = 3;
+  TOption::ShowFog = 3;
+  ASSERT_EQ(TOption::Save(kFile), 1);
+  TIniFile back;
+  ASSERT_TRUE(back.LoadPacked(kFile));
+  ASSERT_EQ(TOption::Load(kFile), 1);
+  for (const TOptionKey& k : TOption::Keys()) {
+    char value[32];
+    if (!back.Lookup("Option", k.key, value, sizeof(value))) {
+      ADD_FAILURE() << k.key << " is read but not written";
+      continue;
+    }
+    EXPECT_EQ(std::to_string(k.get()), value) << k.key;
+  }
+}
+
 TEST_F(OptionFileTest, AMissingFileChangesNothingAndIsNotCreated) {
   TOption::SoundVolume = -500;
   EXPECT_EQ(TOption::Load(kFile), 0);
