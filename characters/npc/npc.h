@@ -11,9 +11,9 @@
 // Relations are 0 and 1.
 //
 // A record is stored only as INI keys of one section (character files, templates, player.ini,
-// partner.ini), never as raw bytes: Load and Save read and write them by Kind, a spawner (Kind
-// 7) its own keys. Attack sets are INI files in "<Set>\Attack"; \ini\level\level-npc.ini holds the
-// numbers per level.
+// partner.ini), never as raw bytes: Load and Save walk the rows of NpcKeys (npckeys.h), which
+// say by Kind which keys a record reads and writes, a spawner (Kind 7) its own. Attack sets are INI files in
+// "<Set>\Attack"; \ini\level\level-npc.ini holds the numbers per level.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@
 #include "engine/shell/timers.h"
 
 class TIniFile;
+struct TNpcKey;
+enum class TNpcKinds : uint8_t;
 struct TGoodsItem;
 
 // SpecialKind bits.
@@ -343,15 +345,17 @@ class TNpc : public TNpcData {
  private:
   friend struct TNpcMoves;  // the movement code's own steps
 
-  void ReadCombatKeys(const TIniFile& ini, const char* section);
+  // The rows of one part of NpcKeys (kAll: Name and Kind; kRecord; kSpawner) that the record
+  // reads, in their read order, and that it writes, in the table's order.
+  void ReadKeys(const TIniFile& ini, const char* section, TNpcKinds part);
+  void ReadKey(const TIniFile& ini, const char* section, const TNpcKey& key);
+  static void WriteKeys(TIniFile& ini, const char* section, TNpcData& d, TNpcKinds part);
   bool Reflect(uint16_t fly, const TNpc* attacker, int dir);
   void CheckAttackSlots();
   void OrderAttacks();
   void TakeOffTile();
   // The boost's change of the numbers alone (the bit, the mood and the animation aside).
   static void BoostNumbers(TNpcData& d, int on);
-  static void WriteRecord(TIniFile& ini, const char* section, const TNpcData& d);
-  static void WriteSpawner(TIniFile& ini, const char* section, const TNpcData& d);
 
   NpcRes m_Res;
   TTickTimer m_FightTimer;  // restarted on every stance switch

@@ -1,11 +1,13 @@
-// The record's INI keys: reading and writing one section by Kind, the spawner's keys, attack
+// The record's INI keys: reading and writing one section by walking the rows of NpcKeys, attack
 // sets and the level table.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "characters/npc/npc.h"
+#include "characters/npc/npckeys.h"
 #include "characters/player/player.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
@@ -32,9 +34,10 @@ void Read(const TIniFile& ini, const char* section, const char* key, int32_t def
 void ReadNumber(const TIniFile& ini, const char* section, const char* key, int32_t def, int32_t& field) {
   ReadIniIntIn(ini, section, key, def, field, -TNpc::kNumberMax, TNpc::kNumberMax);
 }
-void Str(const TIniFile& ini, const char* section, const char* key, const char* def, char (&out)[32]) {
+// Into a text field of 32 bytes.
+void Str(const TIniFile& ini, const char* section, const char* key, const char* def, char* out) {
   const std::string d = def;  // def may be out itself
-  ini.GetString(section, key, d.c_str(), out, sizeof(out));
+  ini.GetString(section, key, d.c_str(), out, 32);
 }
 
 // A step of 0 to 255 pixels; an odd speed above 2 moves up to the even one above it (255, which
@@ -55,177 +58,117 @@ std::string Key(const char* format, int n) {
   return key;
 }
 
-void SetStr(TIniFile& ini, const char* section, const char* key, const char* value) {
-  ini.SetString(section, key, value);
-}
-
 std::string SetPathDir() {
   const char* dir = gc_GamePath.Get("Set");
   return dir ? dir : "";
 }
 
 bool IsOdd(int kind) { return kind & 1; }
-bool IsGroupKind(int kind) { return kind == 2 || kind == 4 || kind == 6; }
 
 }  // namespace
 
-// ---- Reading ------------------------------------------------------------------------------------
+// ---- Reading and writing: the rows of NpcKeys ----------------------------------------------------
+
+namespace {
+
+// The rows in the order a record reads them.
+const std::vector<const TNpcKey*>& ReadOrder() {
+  static const std::vector<const TNpcKey*> order = [] {
+    std::vector<const TNpcKey*> rows;
+    for (const TNpcKey& k : NpcKeys()) rows.push_back(&k);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TNpcKey* a, const TNpcKey* b) { return a->readStep < b->readStep; });
+    return rows;
+  }();
+  return order;
+}
+
+// Name and Kind come first (kAll), then either the spawner's rows or the record's.
+TNpcKinds PartOf(TNpcKinds kinds) {
+  return kinds == TNpcKinds::kAll || kinds == TNpcKinds::kSpawner || kinds == TNpcKinds::kNone ? kinds
+                                                                                               : TNpcKinds::kRecord;
+}
+
+}  // namespace
 
 void TNpc::Load(const TIniFile& ini, const char* sec) {
-  Str(ini, sec, "Name", kNamelessName, m_szName);
-  Read(ini, sec, "Kind", 0, m_byKind);
+  ReadKeys(ini, sec, TNpcKinds::kAll);
   if (m_byKind == 7) {
     LoadSpawner(ini, sec);
     return;
   }
-  Str(ini, sec, "NpcIni", "", m_szNpcIni);
-  Read(ini, sec, "Dir", 0, m_byDir);
-  if (m_byDir > 7) m_byDir = 0;  // directions index the step tables
-  Read(ini, sec, "MapX", 0, m_MapX);
-  Read(ini, sec, "MapY", 0, m_MapY);
-  Map.ClampToMap(m_MapX, m_MapY);
-  Read(ini, sec, "Action", 0, m_byAction);
-  Read(ini, sec, "AIStyle", 5, m_wAIStyle);
-  m_byWalkSpeed = WalkSpeedOf(Int(ini, sec, "WalkSpeed", 1));
-  Read(ini, sec, "PathFinder", 0, m_byPathFinder);
-  Read(ini, sec, "DialogRadius", 1, m_byDialogRadius);
-  Str(ini, sec, "ScriptFile", "", m_szScriptFile);
-  Read(ini, sec, "LightColor", 0, m_byLightColor);
-  if (m_byKind == 3) Read(ini, sec, "PlayerState", 0, gc_Player.m_sPlayerState);
-  if (IsGroupKind(m_byKind)) {
-    ReadNumber(ini, sec, "Mana", 100, m_nMana);
-    Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
-    Str(ini, sec, "DeathScript", "", m_szDeathScript);
-  }
-  Read(ini, sec, "FaceIcon", 0, m_byFaceIcon);
-  ReadNumber(ini, sec, "Life", 100, m_nLife);
-  ReadNumber(ini, sec, "LifeMax", 100, m_nLifeMax);
-  ReadNumber(ini, sec, "Defend", 10, m_nDefend);
-  if (IsOdd(m_byKind)) ReadCombatKeys(ini, sec);
-  if (m_byKind == 4) {
-    Str(ini, sec, "BodyIni", "", m_szBodyIni);
-    Read(ini, sec, "HurtTxtCorR", 255, m_byHurtTxtCor[0]);
-    Read(ini, sec, "HurtTxtCorG", 0, m_byHurtTxtCor[1]);
-    Read(ini, sec, "HurtTxtCorB", 0, m_byHurtTxtCor[2]);
-  }
-  if (m_byAction == 1) {
-    MakeWanderPoints(m_MapX, m_MapY);
-  } else if (m_byAction == 2) {
-    uint8_t bytes[64] = {};
-    ini.GetHexBytes(sec, "FixedPos", bytes, 64);
-    for (int i = 0; i < 8; ++i) {
-      TMapPoint& p = m_FixedPos[i];
-      std::memcpy(&p.x, bytes + i * 8, 4);
-      std::memcpy(&p.y, bytes + i * 8 + 4, 4);
-      if (p.x) Map.ClampToMap(p.x, p.y);
-    }
-  }
+  ReadKeys(ini, sec, TNpcKinds::kRecord);
+  if (m_byAction == 1) MakeWanderPoints(m_MapX, m_MapY);
   if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 0, 255, 0);
   m_Res.SetKind(m_byKind);
   m_byTurnMode = 0;
   m_dwLastAttackTick = plat::TickMs();
 }
 
-void TNpc::ReadCombatKeys(const TIniFile& ini, const char* sec) {
-  Read(ini, sec, "State", 0, m_byState);
-  Read(ini, sec, "Relation", 0, m_byRelation);
-  m_wAttackSpeed = SpeedUnits(Int(ini, sec, "AttackSpeed", 0));
-  ReadNumber(ini, sec, "Thew", 100, m_nThew);
-  ReadNumber(ini, sec, "ThewMax", 100, m_nThewMax);
-  ReadNumber(ini, sec, "Mana", 100, m_nMana);
-  ReadNumber(ini, sec, "ManaMax", 100, m_nManaMax);
-  ReadNumber(ini, sec, "Attack", 10, m_nAttack);
-  Read(ini, sec, "Evade", 10, m_sEvade);
-  Read(ini, sec, "DefendIce", 0, m_byDefendIce);
-  Read(ini, sec, "DefendFire", 0, m_byDefendFire);
-  Read(ini, sec, "DefendPoison", 0, m_byDefendPoison);
-  Read(ini, sec, "DefendLighting", 0, m_byDefendLighting);
-  Read(ini, sec, "DefendNormalAdd", 0, m_byDefendNormalAdd);
-  Read(ini, sec, "DefendNormalSub", 0, m_byDefendNormalSub);
-  Read(ini, sec, "DefendSpecialSub", 0, m_wDefendSpecialSub);
-  Read(ini, sec, "AttackType", 0, m_byAttackType);
-  ReadNumber(ini, sec, "Exp", 10, m_nExp);
-  ReadNumber(ini, sec, "LevelUpExp", 100, m_nLevelUpExp);
-  Read(ini, sec, "Level", 10, m_sLevel);
-  Read(ini, sec, "AttackLevel", 1, m_sAttackLevel);
-  Read(ini, sec, "Lum", 0, m_byLum);
-  Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
-  Read(ini, sec, "AttackRadius", 1, m_byAttackRadius);
-  Str(ini, sec, "BodyIni", "", m_szBodyIni);
-  Str(ini, sec, "FlyIni", "", m_szFlyIni);
-  Str(ini, sec, "DuelFile", "", m_szDuelFile);
-  Read(ini, sec, "Fight", 0, m_dwFight);
-  const bool player = m_byKind == 3;
-  if (player) Str(ini, sec, "DefAttackFile", "", gc_Player.m_szDefAttackFile);
-  Str(ini, sec, "DeathScript", "", m_szDeathScript);
-  Read(ini, sec, "HurtTxtCorR", 255, m_byHurtTxtCor[0]);
-  Read(ini, sec, "HurtTxtCorG", 0, m_byHurtTxtCor[1]);
-  Read(ini, sec, "HurtTxtCorB", 0, m_byHurtTxtCor[2]);
-  if (!player) {
-    Read(ini, sec, "Goods", 0, m_sGoods);
-    Read(ini, sec, "SpecialKind", 0, m_wSpecialKind);
-    if (m_wSpecialKind & kSpecialBoost) {
-      // The stored numbers are the unboosted ones: the boost is applied to them.
-      m_byBoostFrames = 0;
-      m_wSpecialKind &= static_cast<uint16_t>(~kSpecialBoost);
-      SetBoost(1);
-    }
-  }
-  if (m_byState) {
-    for (int k = 0; k < 4; ++k) {
-      Read(ini, sec, Key("LastFrame%d", k).c_str(), 0, m_nEffectLength[k]);
-      Read(ini, sec, Key("PastFrame%d", k).c_str(), 0, m_nEffectElapsed[k]);
-      if (k < 2) Read(ini, sec, Key("SpInterval%d", k).c_str(), 0, m_sEffectInterval[k]);
-      Read(ini, sec, Key("SpDamage%d", k).c_str(), 0, m_nEffectAmount[k]);
-    }
-  }
-  TAttackSlot& s0 = m_Attack[0];
-  s0.byRadius = m_byAttackRadius;
-  s0.nAttack = m_nAttack;
-  s0.wLevel = static_cast<uint16_t>(m_sAttackLevel);
-  s0.wInterval = m_wAttackSpeed;
-  std::memcpy(s0.szFlyIni, m_szFlyIni, sizeof(s0.szFlyIni));
-  Str(ini, sec, "AttackSetFile", player ? gc_Player.m_szDefAttackFile : "", m_szAttackSetFile);
-  LoadAttackSet(m_szAttackSetFile, 0);
-  if (player) gc_Player.SetDefImgIfEmpty(m_szNpcIni);
-  CheckAttackSlots();
-}
-
 void TNpc::LoadSpawner(const TIniFile& ini, const char* sec) {
-  Str(ini, sec, "NpcIni", "", m_szNpcIni);
-  Read(ini, sec, "Dir", 0, m_byDir);
-  if (m_byDir > 7) m_byDir = 0;
-  Read(ini, sec, "MapX", 0, m_MapX);
-  Read(ini, sec, "MapY", 0, m_MapY);
-  Map.ClampToMap(m_MapX, m_MapY);
-  Str(ini, sec, "DeathScript", "", m_szDeathScript);
-  Str(ini, sec, "BodyIni", "", m_szBodyIni);
-  Read(ini, sec, "VisionRadius", 10, m_byVisionRadius);
-  ReadNumber(ini, sec, "Life", 100, m_nLife);
-  ReadNumber(ini, sec, "LifeMax", 100, m_nLifeMax);
-  ReadNumber(ini, sec, "Defend", 10, m_nDefend);
-  ReadNumber(ini, sec, "Exp", 10, m_nExp);
-  Read(ini, sec, "Goods", 0, m_sGoods);
-  Read(ini, sec, "Lum", 0, m_byLum);
-  Read(ini, sec, "AttackLevel", 1, m_sAttackLevel);
-  Read(ini, sec, "HurtTxtCorR", 255, m_byHurtTxtCor[0]);
-  Read(ini, sec, "HurtTxtCorG", 0, m_byHurtTxtCor[1]);
-  Read(ini, sec, "HurtTxtCorB", 0, m_byHurtTxtCor[2]);
-  Read(ini, sec, "Relation", 0, m_byRelation);
-  for (int i = 0; i < 3; ++i) Str(ini, sec, Key("Creature%d", i + 1).c_str(), "", m_Attack[i].szFlyIni);
-  Read(ini, sec, "CreatureCount", 0, m_Attack[0].byRadius);
-  Read(ini, sec, "CreatureInterval", 0, m_Attack[0].wLevel);
-  Read(ini, sec, "DefendIce", 100, m_byDefendIce);
-  Read(ini, sec, "DefendFire", 100, m_byDefendFire);
-  Read(ini, sec, "DefendPoison", 100, m_byDefendPoison);
-  Read(ini, sec, "DefendLighting", 100, m_byDefendLighting);
-  Read(ini, sec, "CreateAlways", 1, m_sLevel);
-  Read(ini, sec, "CreatureCreated", 0, m_nManaMax);
+  ReadKeys(ini, sec, TNpcKinds::kSpawner);
   m_Res.SetKind(m_byKind);
   m_byTurnMode = 0;
 }
 
-// ---- Writing ------------------------------------------------------------------------------------
+void TNpc::ReadKeys(const TIniFile& ini, const char* sec, TNpcKinds part) {
+  // Each row asks of the record as read so far (Kind, State, Action).
+  for (const TNpcKey* k : ReadOrder())
+    if (PartOf(k->read) == part && k->ReadBy(*this)) ReadKey(ini, sec, *k);
+}
+
+void TNpc::ReadKey(const TIniFile& ini, const char* sec, const TNpcKey& k) {
+  const TNpcField f = k.field(*this);
+  switch (k.value) {
+    case TNpcValue::kInt:
+      f.Set(IniIntIn(ini, sec, k.key, k.def, std::max(k.lo, f.Min()), std::min(k.hi, f.Max())));
+      break;
+    case TNpcValue::kText: Str(ini, sec, k.key, k.defText, f.Text()); break;
+    case TNpcValue::kDir:
+      f.Set(IniIntIn(ini, sec, k.key, k.def, f.Min(), f.Max()));
+      if (f.Get() > 7) f.Set(0);  // directions index the step tables
+      break;
+    case TNpcValue::kWalkSpeed: f.Set(WalkSpeedOf(Int(ini, sec, k.key, k.def))); break;
+    case TNpcValue::kAttackSpeed: f.Set(SpeedUnits(Int(ini, sec, k.key, k.def))); break;
+    case TNpcValue::kPoints: {
+      uint8_t bytes[64] = {};
+      ini.GetHexBytes(sec, k.key, bytes, 64);
+      for (int i = 0; i < 8; ++i) {
+        TMapPoint& p = f.Points()[i];
+        std::memcpy(&p.x, bytes + i * 8, 4);
+        std::memcpy(&p.y, bytes + i * 8 + 4, 4);
+        if (p.x) Map.ClampToMap(p.x, p.y);
+      }
+      break;
+    }
+    case TNpcValue::kAttackSet: {
+      TAttackSlot& s0 = m_Attack[0];
+      s0.byRadius = m_byAttackRadius;
+      s0.nAttack = m_nAttack;
+      s0.wLevel = static_cast<uint16_t>(m_sAttackLevel);
+      s0.wInterval = m_wAttackSpeed;
+      std::memcpy(s0.szFlyIni, m_szFlyIni, sizeof(s0.szFlyIni));
+      const bool player = m_byKind == 3;
+      Str(ini, sec, k.key, player ? gc_Player.m_szDefAttackFile : "", f.Text());
+      LoadAttackSet(f.Text(), 0);
+      if (player) gc_Player.SetDefImgIfEmpty(m_szNpcIni);
+      CheckAttackSlots();
+      break;
+    }
+  }
+  switch (k.then) {
+    case TNpcThen::kNothing: break;
+    case TNpcThen::kHoldToMap: Map.ClampToMap(m_MapX, m_MapY); break;
+    case TNpcThen::kBoost:
+      if (m_wSpecialKind & kSpecialBoost) {
+        // The stored numbers are the unboosted ones: the boost is applied to them.
+        m_byBoostFrames = 0;
+        m_wSpecialKind &= static_cast<uint16_t>(~kSpecialBoost);
+        SetBoost(1);
+      }
+      break;
+  }
+}
 
 void TNpc::Save(TIniFile& ini, const char* sec) {
   if (IsOdd(m_byKind) && m_byKind != 7) {
@@ -239,131 +182,37 @@ void TNpc::Save(TIniFile& ini, const char* sec) {
   // loads boosted with the same numbers; the record itself stays as it is.
   TNpcData d = *this;
   if (d.m_wSpecialKind & kSpecialBoost) BoostNumbers(d, 0);
-  WriteRecord(ini, sec, d);
+  WriteKeys(ini, sec, d, TNpcKinds::kAll);
+  WriteKeys(ini, sec, d, d.m_byKind == 7 ? TNpcKinds::kSpawner : TNpcKinds::kRecord);
 }
 
-void TNpc::SaveSpawner(TIniFile& ini, const char* sec) const { WriteSpawner(ini, sec, *this); }
+void TNpc::SaveSpawner(TIniFile& ini, const char* sec) const {
+  TNpcData d = *this;
+  WriteKeys(ini, sec, d, TNpcKinds::kSpawner);
+}
 
-void TNpc::WriteRecord(TIniFile& ini, const char* sec, const TNpcData& d) {
-  SetStr(ini, sec, "Name", d.m_szName);
-  ini.SetInt(sec, "Kind", d.m_byKind);
-  if (d.m_byKind == 7) {
-    WriteSpawner(ini, sec, d);
-    return;
-  }
-  SetStr(ini, sec, "NpcIni", d.m_szNpcIni);
-  ini.SetInt(sec, "Dir", d.m_byDir);
-  ini.SetInt(sec, "MapX", d.m_MapX);
-  ini.SetInt(sec, "MapY", d.m_MapY);
-  ini.SetInt(sec, "Action", d.m_byAction);
-  ini.SetInt(sec, "WalkSpeed", d.m_byWalkSpeed);
-  ini.SetInt(sec, "PathFinder", d.m_byPathFinder);
-  ini.SetInt(sec, "DialogRadius", d.m_byDialogRadius);
-  SetStr(ini, sec, "ScriptFile", d.m_szScriptFile);
-  ini.SetInt(sec, "LightColor", d.m_byLightColor);
-  ini.SetInt(sec, "HurtTxtCorR", d.m_byHurtTxtCor[0]);
-  ini.SetInt(sec, "HurtTxtCorG", d.m_byHurtTxtCor[1]);
-  ini.SetInt(sec, "HurtTxtCorB", d.m_byHurtTxtCor[2]);
-  ini.SetInt(sec, "AIStyle", d.m_wAIStyle);
-  ini.SetInt(sec, "FaceIcon", d.m_byFaceIcon);
-  if (IsGroupKind(d.m_byKind)) {
-    ini.SetInt(sec, "Mana", d.m_nMana);
-    SetStr(ini, sec, "DeathScript", d.m_szDeathScript);
-    ini.SetInt(sec, "VisionRadius", d.m_byVisionRadius);
-  }
-  if (IsOdd(d.m_byKind)) {
-    ini.SetInt(sec, "State", d.m_byState);
-    ini.SetInt(sec, "AttackSpeed", d.m_wAttackSpeed / 500);
-    ini.SetInt(sec, "Relation", d.m_byRelation);
-    ini.SetInt(sec, "Fight", static_cast<int32_t>(d.m_dwFight));
-    ini.SetInt(sec, "Life", d.m_nLife);
-    ini.SetInt(sec, "LifeMax", d.m_nLifeMax);
-    ini.SetInt(sec, "Thew", d.m_nThew);
-    ini.SetInt(sec, "ThewMax", d.m_nThewMax);
-    ini.SetInt(sec, "Mana", d.m_nMana);
-    ini.SetInt(sec, "ManaMax", d.m_nManaMax);
-    ini.SetInt(sec, "Attack", d.m_nAttack);
-    ini.SetInt(sec, "Defend", d.m_nDefend);
-    ini.SetInt(sec, "Evade", d.m_sEvade);
-    ini.SetInt(sec, "Exp", d.m_nExp);
-    ini.SetInt(sec, "LevelUpExp", d.m_nLevelUpExp);
-    ini.SetInt(sec, "Level", d.m_sLevel);
-    ini.SetInt(sec, "AttackLevel", d.m_sAttackLevel);
-    ini.SetInt(sec, "Lum", d.m_byLum);
-    ini.SetInt(sec, "VisionRadius", d.m_byVisionRadius);
-    ini.SetInt(sec, "AttackRadius", d.m_byAttackRadius);
-    SetStr(ini, sec, "BodyIni", d.m_szBodyIni);
-    SetStr(ini, sec, "FlyIni", d.m_szFlyIni);
-    SetStr(ini, sec, "DeathScript", d.m_szDeathScript);
-    SetStr(ini, sec, "DuelFile", d.m_szDuelFile);
-    ini.SetInt(sec, "DefendIce", d.m_byDefendIce);
-    ini.SetInt(sec, "DefendFire", d.m_byDefendFire);
-    ini.SetInt(sec, "DefendPoison", d.m_byDefendPoison);
-    ini.SetInt(sec, "DefendLighting", d.m_byDefendLighting);
-    ini.SetInt(sec, "DefendNormalAdd", d.m_byDefendNormalAdd);
-    ini.SetInt(sec, "DefendNormalSub", d.m_byDefendNormalSub);
-    ini.SetInt(sec, "AttackType", d.m_byAttackType);
-    ini.SetInt(sec, "DefendSpecialSub", d.m_wDefendSpecialSub);
-    SetStr(ini, sec, "AttackSetFile", d.m_szAttackSetFile);
-    if (d.m_byKind == 3) {
-      SetStr(ini, sec, "DefAttackFile", gc_Player.m_szDefAttackFile);
-    } else {
-      ini.SetInt(sec, "Goods", d.m_sGoods);
-      ini.SetInt(sec, "SpecialKind", d.m_wSpecialKind);
-    }
-    if (d.m_byState) {
-      for (int k = 0; k < 4; ++k) {
-        ini.SetInt(sec, Key("LastFrame%d", k).c_str(), d.m_nEffectLength[k]);
-        ini.SetInt(sec, Key("PastFrame%d", k).c_str(), d.m_nEffectElapsed[k]);
-        if (k < 2) ini.SetInt(sec, Key("SpInterval%d", k).c_str(), d.m_sEffectInterval[k]);
-        ini.SetInt(sec, Key("SpDamage%d", k).c_str(), d.m_nEffectAmount[k]);
+void TNpc::WriteKeys(TIniFile& ini, const char* sec, TNpcData& d, TNpcKinds part) {
+  for (const TNpcKey& k : NpcKeys()) {
+    if (PartOf(k.write) != part || !k.WrittenBy(d)) continue;
+    const TNpcField f = k.field(d);
+    switch (k.value) {
+      case TNpcValue::kInt:
+      case TNpcValue::kDir:
+      case TNpcValue::kWalkSpeed: ini.SetInt(sec, k.key, f.Get()); break;
+      case TNpcValue::kAttackSpeed: ini.SetInt(sec, k.key, f.Get() / 500); break;
+      case TNpcValue::kText:
+      case TNpcValue::kAttackSet: ini.SetString(sec, k.key, f.Text()); break;
+      case TNpcValue::kPoints: {
+        uint8_t bytes[64];
+        for (int i = 0; i < 8; ++i) {
+          std::memcpy(bytes + i * 8, &f.Points()[i].x, 4);
+          std::memcpy(bytes + i * 8 + 4, &f.Points()[i].y, 4);
+        }
+        ini.SetHexBytes(sec, k.key, bytes, 64);
+        break;
       }
     }
   }
-  if (d.m_byKind == 4) {
-    SetStr(ini, sec, "BodyIni", d.m_szBodyIni);
-    ini.SetInt(sec, "HurtTxtCorR", d.m_byHurtTxtCor[0]);
-    ini.SetInt(sec, "HurtTxtCorG", d.m_byHurtTxtCor[1]);
-    ini.SetInt(sec, "HurtTxtCorB", d.m_byHurtTxtCor[2]);
-  }
-  if (d.m_byAction == 2) {
-    uint8_t bytes[64];
-    for (int i = 0; i < 8; ++i) {
-      std::memcpy(bytes + i * 8, &d.m_FixedPos[i].x, 4);
-      std::memcpy(bytes + i * 8 + 4, &d.m_FixedPos[i].y, 4);
-    }
-    ini.SetHexBytes(sec, "FixedPos", bytes, 64);
-  }
-}
-
-void TNpc::WriteSpawner(TIniFile& ini, const char* sec, const TNpcData& d) {
-  SetStr(ini, sec, "NpcIni", d.m_szNpcIni);
-  ini.SetInt(sec, "Dir", d.m_byDir);
-  ini.SetInt(sec, "MapX", d.m_MapX);
-  ini.SetInt(sec, "MapY", d.m_MapY);
-  SetStr(ini, sec, "DeathScript", d.m_szDeathScript);
-  SetStr(ini, sec, "BodyIni", d.m_szBodyIni);
-  ini.SetInt(sec, "VisionRadius", d.m_byVisionRadius);
-  ini.SetInt(sec, "Life", d.m_nLife);
-  ini.SetInt(sec, "LifeMax", d.m_nLifeMax);
-  ini.SetInt(sec, "Defend", d.m_nDefend);
-  ini.SetInt(sec, "Goods", d.m_sGoods);
-  ini.SetInt(sec, "Lum", d.m_byLum);
-  ini.SetInt(sec, "Exp", d.m_nExp);
-  ini.SetInt(sec, "AttackLevel", d.m_sAttackLevel);
-  ini.SetInt(sec, "Relation", d.m_byRelation);
-  ini.SetInt(sec, "HurtTxtCorR", d.m_byHurtTxtCor[0]);
-  ini.SetInt(sec, "HurtTxtCorG", d.m_byHurtTxtCor[1]);
-  ini.SetInt(sec, "HurtTxtCorB", d.m_byHurtTxtCor[2]);
-  ini.SetInt(sec, "DefendIce", d.m_byDefendIce);
-  ini.SetInt(sec, "DefendFire", d.m_byDefendFire);
-  ini.SetInt(sec, "DefendPoison", d.m_byDefendPoison);
-  ini.SetInt(sec, "DefendLighting", d.m_byDefendLighting);
-  for (int i = 0; i < 3; ++i) SetStr(ini, sec, Key("Creature%d", i + 1).c_str(), d.m_Attack[i].szFlyIni);
-  ini.SetInt(sec, "CreatureCount", d.m_Attack[0].byRadius);
-  ini.SetInt(sec, "CreatureInterval", d.m_Attack[0].wLevel);
-  ini.SetInt(sec, "CreateAlways", d.m_sLevel);
-  ini.SetInt(sec, "CreatureCreated", d.m_nManaMax);
 }
 
 // ---- Attack sets and levels ---------------------------------------------------------------------

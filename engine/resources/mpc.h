@@ -55,6 +55,10 @@ class TMpcFile {
   int HasAlphaRuns() const { return m_bAlpha; }
   int IsLoaded() const { return m_bLoaded; }
 
+  uint32_t FrameCount() const { return m_Head.frames; }
+  uint32_t DirCount() const { return m_Head.directions; }
+  uint32_t Width() const { return m_Head.width; }
+  uint32_t Height() const { return m_Head.height; }
   // Frames per direction: frames / directions, 1 without directions.
   uint32_t DirFrames() const { return m_Head.directions ? m_Head.frames / m_Head.directions : 1; }
   // The interval, at least 1.

@@ -63,29 +63,7 @@ int TMpcLib::GetFrameRise(int slot, int frame) {
   return m ? m->GetFrameRise(frame) : 0;
 }
 
-int TMpcLib::GetFrameCount(int slot) const {
-  return Query(slot, 0, [](const TMpc& m) { return static_cast<int>(m.Header().frames); });
-}
-
-int TMpcLib::GetDirCount(int slot) const {
-  return Query(slot, 0, [](const TMpc& m) { return static_cast<int>(m.Header().directions); });
-}
-
-int TMpcLib::GetDirFrames(int slot) const {
-  return Query(slot, 0, [](const TMpc& m) { return static_cast<int>(m.DirFrames()); });
-}
-
-int TMpcLib::GetInterval(int slot) const {
-  return Query(slot, 1, [](const TMpc& m) { return static_cast<int>(m.Interval()); });
-}
-
-int TMpcLib::GetWidth(int slot) const {
-  return Query(slot, 0, [](const TMpc& m) { return static_cast<int>(m.Header().width); });
-}
-
-int TMpcLib::GetHeight(int slot) const {
-  return Query(slot, 0, [](const TMpc& m) { return static_cast<int>(m.Header().height); });
-}
+int TMpcLib::GetInterval(int slot) const { return Valid(slot) ? Number(slot, &TMpc::Interval) : 1; }
 
 int TMpcLib::GetBodyHeight(int slot) const {
   return Query(slot, 0, [](const TMpc& m) { return m.GetBodyHeight(); });
@@ -154,30 +132,6 @@ void TImgLib::PurgeAll() {
 
 int TImgLib::GetColorCount(int slot) const {
   return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Header().colours); });
-}
-
-int TImgLib::GetFrameCount(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Header().frames); });
-}
-
-int TImgLib::GetDirCount(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Header().directions); });
-}
-
-int TImgLib::GetDirFrames(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.DirFrames()); });
-}
-
-int TImgLib::GetInterval(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Interval()); });
-}
-
-int TImgLib::GetWidth(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Header().width); });
-}
-
-int TImgLib::GetHeight(int slot) const {
-  return Query(slot, 0, [](const TImg& m) { return static_cast<int>(m.Header().height); });
 }
 
 int TImgLib::GetBaseOffset(int slot) const {

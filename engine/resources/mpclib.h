@@ -32,12 +32,8 @@ class TMpcLib : public TResLib<TMpc, 512, uint16_t> {
   void SetSaturationAll(int16_t s);
 
   int GetFrameRise(int slot, int frame);
-  int GetFrameCount(int slot) const;
-  int GetDirCount(int slot) const;
-  int GetDirFrames(int slot) const;
-  int GetInterval(int slot) const;  // 1 out of range
-  int GetWidth(int slot) const;
-  int GetHeight(int slot) const;
+  // GetFrameCount ... GetHeight: the slot frame's, but the interval is 1 out of range.
+  int GetInterval(int slot) const;
   int GetBodyHeight(int slot) const;
 
   // Frees the file image and palettes of the slot (of every slot); name, count and variants stay.
@@ -71,13 +67,8 @@ class TImgLib : public TResLib<TImg, 256, uint16_t> {
   void Purge(int slot);
   void PurgeAll();
 
+  // GetFrameCount ... GetHeight: the slot frame's.
   int GetColorCount(int slot) const;
-  int GetFrameCount(int slot) const;
-  int GetDirCount(int slot) const;
-  int GetDirFrames(int slot) const;
-  int GetInterval(int slot) const;
-  int GetWidth(int slot) const;
-  int GetHeight(int slot) const;
   int GetBaseOffset(int slot) const;
   // Zeroes box[0..3] (when not null), then copies the image's box x, y, width, height.
   void GetBox(int slot, uint32_t* box) const;

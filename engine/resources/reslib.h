@@ -29,6 +29,15 @@ class TResLib {
   Elem* Item(int slot) { return Valid(slot) ? &m_Items[slot] : nullptr; }
   const Elem* Item(int slot) const { return Valid(slot) ? &m_Items[slot] : nullptr; }
 
+  // The picture of a slot, 0 out of range, for libraries whose Elem has FrameCount(),
+  // DirCount(), DirFrames(), Interval(), Width() and Height().
+  int GetFrameCount(int slot) const { return Number(slot, &Elem::FrameCount); }
+  int GetDirCount(int slot) const { return Number(slot, &Elem::DirCount); }
+  int GetDirFrames(int slot) const { return Number(slot, &Elem::DirFrames); }
+  int GetInterval(int slot) const { return Number(slot, &Elem::Interval); }
+  int GetWidth(int slot) const { return Number(slot, &Elem::Width); }
+  int GetHeight(int slot) const { return Number(slot, &Elem::Height); }
+
  protected:
   // The slot that holds name (compared as DataRelativeName, byte for byte) with a count above 0,
   // one more reference counted; else the lowest free slot, loaded by load(element) (1 or 0). A
@@ -75,6 +84,11 @@ class TResLib {
   template <class F>
   int Query(int slot, int outside, F&& f) const {
     return Valid(slot) ? f(m_Items[slot]) : outside;
+  }
+
+  template <class Get>
+  int Number(int slot, Get get) const {
+    return Query(slot, 0, [get](const Elem& e) { return static_cast<int>((e.*get)()); });
   }
 
   Elem m_Items[N];

@@ -447,29 +447,3 @@ void TRle16Lib::Purge(int slot) {
 void TRle16Lib::PurgeAll() {
   for (int i = 1; i < kSlots; ++i) m_Items[i].Purge();
 }
-
-int TRle16Lib::GetFrameCount(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) { return static_cast<int>(r.FrameCount()); });
-}
-
-int TRle16Lib::GetDirCount(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) { return static_cast<int>(r.DirCount()); });
-}
-
-int TRle16Lib::GetDirFrames(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) {
-    return static_cast<int>(r.DirCount() ? r.FrameCount() / r.DirCount() : r.FrameCount());
-  });
-}
-
-int TRle16Lib::GetInterval(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) { return static_cast<int>(r.Interval()); });
-}
-
-int TRle16Lib::GetWidth(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) { return static_cast<int>(r.Width()); });
-}
-
-int TRle16Lib::GetHeight(int slot) const {
-  return Query(slot, 0, [](const TRle16& r) { return static_cast<int>(r.Height()); });
-}

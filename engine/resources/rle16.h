@@ -68,6 +68,8 @@ class TRle16 {
   uint32_t Height() const { return m_dwHeight; }
   uint32_t FrameCount() const { return m_dwFrames; }
   uint32_t DirCount() const { return m_dwDirs; }
+  // Frames per direction; the frame count when there are no directions.
+  uint32_t DirFrames() const { return m_dwDirs ? m_dwFrames / m_dwDirs : m_dwFrames; }
   uint32_t Interval() const { return m_dwInterval; }
   int32_t XOffset() const { return static_cast<int32_t>(m_dwWord9); }
   int32_t YOffset() const { return static_cast<int32_t>(m_dwWord10); }
@@ -123,14 +125,7 @@ class TRle16Lib : public TResLib<TRle16, 512, int32_t> {
   void Purge(int slot);
   void PurgeAll();
 
-  int GetFrameCount(int slot) const;
-  int GetDirCount(int slot) const;
-  // The frame count when there are no directions.
-  int GetDirFrames(int slot) const;
-  // As stored (0 possible).
-  int GetInterval(int slot) const;
-  int GetWidth(int slot) const;
-  int GetHeight(int slot) const;
+  // GetFrameCount ... GetHeight: the slot frame's; the interval as stored (0 possible).
 };
 
 extern TRle16Lib gc_Rle16Lib;

@@ -1,5 +1,8 @@
 #include "engine/shell/option.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/display/blit.h"
@@ -41,12 +44,6 @@ constexpr const char kSection[] = "Option";
 constexpr int kVolumeMin = -10000;
 
 const TOptionHooks& Hooks() { return g_GameLayers.options; }
-
-int ReadInt(const TIniFile& ini, const char* key, int def) {
-  int32_t v = def;
-  ini.GetInt(kSection, key, def, &v);
-  return v;
-}
 
 }  // namespace
 
@@ -94,42 +91,68 @@ void TOption::SetMapSutar(int16_t v) {
   Hooks().setSaturation(v);
 }
 
+namespace {
+
+constexpr int32_t kLo = INT32_MIN, kHi = INT32_MAX;
+
+// The keys in the order Save writes them; their read steps are the order Load applies them in.
+// Save writes FadeLum as 31 and a MainLum below 1 as 31; Load takes SkipFrameNum only from 0 to 3
+// and MapTime unless -1, and applies the time colour once its last part is read.
+// clang-format off
+const TOptionKey kKeys[] = {
+    {"ShadowTrans",      1, 1, kLo, kHi, [] { return TOption::ShadowTrans; }, [](int32_t v) { TOption::ShadowTrans = v; }},
+    {"PlayerTrans",      2, 1, kLo, kHi, [] { return TOption::PlayerTrans; }, [](int32_t v) { TOption::PlayerTrans = v; }},
+    {"SoundEffect",      3, 1, kLo, kHi, [] { return TOption::SoundEffect; }, [](int32_t v) { TOption::SoundEffect = v; }},
+    {"MusicEffect",      4, 1, kLo, kHi, [] { return TOption::MusicEffect; }, [](int32_t v) { TOption::SetMusicEffect(v); }},
+    {"DynamicLoad",      5, 1, kLo, kHi, [] { return TOption::DynamicLoad; }, [](int32_t v) { TOption::DynamicLoad = v; }},
+    {"FillBackBuf",      6, 1, kLo, kHi, [] { return TOption::FillBackBuf; }, [](int32_t v) { TOption::FillBackBuf = v; }},
+    {"AutoSkipFrm",      7, 1, kLo, kHi, [] { return TOption::AutoSkipFrm; }, [](int32_t v) { TOption::AutoSkipFrm = v; }},
+    // Volumes are hundredths of a decibel from silence up to full, as the sound buffers take them.
+    {"MuiscVolume",      8, 0, kVolumeMin, 0, [] { return TOption::MuiscVolume; }, [](int32_t v) { TOption::SetMusicVolume(v); }},
+    {"SoundVolume",      9, 0, kVolumeMin, 0, [] { return TOption::SoundVolume; }, [](int32_t v) { TOption::SoundVolume = v; }},
+    {"SkipFrameNum",    11, 0, kLo, kHi, [] { return int32_t{Hooks().skipTarget()}; },
+     [](int32_t v) { if (v >= 0 && v <= 3) Hooks().setSkipTarget(v); }},
+    {"MapTimeColorR",   20, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorR}; },
+     [](int32_t v) { TOption::MapTimeColorR = static_cast<int16_t>(v); }},
+    {"MapTimeColorG",   21, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorG}; },
+     [](int32_t v) { TOption::MapTimeColorG = static_cast<int16_t>(v); }},
+    {"MapTimeColorB",   22, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorB}; },
+     [](int32_t v) {
+       TOption::MapTimeColorB = static_cast<int16_t>(v);
+       if (TOption::MapTimeColorR || TOption::MapTimeColorG || TOption::MapTimeColorB)
+         Hooks().setTimeColor(TOption::MapTimeColorR, TOption::MapTimeColorG, TOption::MapTimeColorB);
+     }},
+    {"ShowPeopleBoard", 10, 1, kLo, kHi, [] { return TOption::ShowPeopleBoard; }, [](int32_t v) { TOption::SetShowPeopleBoard(v); }},
+    {"ShowDamage",      16, 1, kLo, kHi, [] { return TOption::ShowDamage; }, [](int32_t v) { TOption::ShowDamage = v; }},
+    {"ShowFog",         13, 2, kLo, kHi, [] { return TOption::ShowFog; }, [](int32_t v) { TOption::ShowFog = v; }},
+    {"ShowLight",       14, 0, kLo, kHi, [] { return TOption::ShowLight; }, [](int32_t v) { TOption::ShowLight = v; }},
+    {"ShowEffect",      15, 1, kLo, kHi, [] { return TOption::ShowEffect; }, [](int32_t v) { TOption::ShowEffect = v; }},
+    {"MainLum",         17, 31, kLo, kHi, [] { return TOption::MainLum < 1 ? 31 : TOption::MainLum; },
+     [](int32_t v) { TOption::SetMainLum(v); }},
+    {"FadeLum",         18, 31, kLo, kHi, [] { return 31; }, [](int32_t v) { TOption::SetFadeLum(v); }},
+    // The map time is stored as a signed 16-bit value: none (65535) becomes -1.
+    {"MapTime",         19, 0, kLo, kHi, [] { return int32_t{static_cast<int16_t>(Hooks().mapTime())}; },
+     [](int32_t v) { if (v != -1) Hooks().setMapTime(v); }},
+    {"MapSutar",        12, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapSutar}; },
+     [](int32_t v) { TOption::SetMapSutar(static_cast<int16_t>(v)); }},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TOptionKey> TOption::Keys() { return kKeys; }
+
 int TOption::Load(const char* file) {
   TIniFile ini;
   if (!ini.LoadPacked(file)) {
     DebugLog("TOption::Load(%s) Failed", file);
     return 0;
   }
-  const TOptionHooks& h = Hooks();
-  ShadowTrans = ReadInt(ini, "ShadowTrans", 1);
-  PlayerTrans = ReadInt(ini, "PlayerTrans", 1);
-  SoundEffect = ReadInt(ini, "SoundEffect", 1);
-  SetMusicEffect(ReadInt(ini, "MusicEffect", 1));
-  DynamicLoad = ReadInt(ini, "DynamicLoad", 1);
-  FillBackBuf = ReadInt(ini, "FillBackBuf", 1);
-  AutoSkipFrm = ReadInt(ini, "AutoSkipFrm", 1);
-  // Volumes are hundredths of a decibel from silence up to full, as the sound buffers take them.
-  SetMusicVolume(IniIntIn(ini, kSection, "MuiscVolume", 0, kVolumeMin, 0));
-  SoundVolume = IniIntIn(ini, kSection, "SoundVolume", 0, kVolumeMin, 0);
-  SetShowPeopleBoard(ReadInt(ini, "ShowPeopleBoard", 1));
-  const int skip = ReadInt(ini, "SkipFrameNum", 0);
-  if (skip >= 0 && skip <= 3) h.setSkipTarget(skip);
-  SetMapSutar(static_cast<int16_t>(IniIntIn(ini, kSection, "MapSutar", 0, INT16_MIN, INT16_MAX)));
-  ShowFog = ReadInt(ini, "ShowFog", 2);
-  ShowLight = ReadInt(ini, "ShowLight", 0);
-  ShowEffect = ReadInt(ini, "ShowEffect", 1);
-  ShowDamage = ReadInt(ini, "ShowDamage", 1);
-  SetMainLum(ReadInt(ini, "MainLum", 31));
-  SetFadeLum(ReadInt(ini, "FadeLum", 31));
-  const int mapTime = ReadInt(ini, "MapTime", 0);
-  if (mapTime != -1) h.setMapTime(mapTime);
-  ReadIniIntIn(ini, kSection, "MapTimeColorR", 0, MapTimeColorR);
-  ReadIniIntIn(ini, kSection, "MapTimeColorG", 0, MapTimeColorG);
-  ReadIniIntIn(ini, kSection, "MapTimeColorB", 0, MapTimeColorB);
-  if (MapTimeColorR || MapTimeColorG || MapTimeColorB)
-    h.setTimeColor(MapTimeColorR, MapTimeColorG, MapTimeColorB);
+  for (uint8_t step = 1; step <= std::size(kKeys); ++step)
+    for (const TOptionKey& k : kKeys)
+      if (k.readStep == step) k.set(IniIntIn(ini, kSection, k.key, k.def, k.lo, k.hi));
   ini.Close();
-  h.refreshScreen();
+  Hooks().refreshScreen();
   return 1;
 }
 
@@ -139,36 +162,6 @@ int TOption::Save(const char* file) {
     DebugLog("TOption::Save(%s) Failed", file);
     return 0;
   }
-  const TOptionHooks& h = Hooks();
-  // The map time is stored as a signed 16-bit value: none (65535) becomes -1.
-  const int mapTime = static_cast<int16_t>(h.mapTime());
-  const struct {
-    const char* key;
-    int value;
-  } keys[] = {
-      {"ShadowTrans", ShadowTrans},
-      {"PlayerTrans", PlayerTrans},
-      {"SoundEffect", SoundEffect},
-      {"MusicEffect", MusicEffect},
-      {"DynamicLoad", DynamicLoad},
-      {"FillBackBuf", FillBackBuf},
-      {"AutoSkipFrm", AutoSkipFrm},
-      {"MuiscVolume", MuiscVolume},
-      {"SoundVolume", SoundVolume},
-      {"SkipFrameNum", h.skipTarget()},
-      {"MapTimeColorR", MapTimeColorR},
-      {"MapTimeColorG", MapTimeColorG},
-      {"MapTimeColorB", MapTimeColorB},
-      {"ShowPeopleBoard", ShowPeopleBoard},
-      {"ShowDamage", ShowDamage},
-      {"ShowFog", ShowFog},
-      {"ShowLight", ShowLight},
-      {"ShowEffect", ShowEffect},
-      {"MainLum", MainLum < 1 ? 31 : MainLum},
-      {"FadeLum", 31},
-      {"MapTime", mapTime},
-      {"MapSutar", MapSutar},
-  };
-  for (const auto& k : keys) ini.SetInt(kSection, k.key, k.value);
+  for (const TOptionKey& k : kKeys) ini.SetInt(kSection, k.key, k.get());
   return ini.SavePacked();
 }

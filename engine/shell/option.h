@@ -7,6 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+// One key of [Option], described once for Load and Save: Save writes get() in the table's
+// order; Load reads the keys in readStep order, each held to lo..hi (def when missing), and
+// hands the number to set().
+struct TOptionKey {
+  const char* key;
+  uint8_t readStep;
+  int32_t def, lo, hi;
+  int32_t (*get)();
+  void (*set)(int32_t v);
+};
 
 class TOption {
  public:
@@ -71,4 +83,6 @@ class TOption {
   // always stored as 31 and a MainLum below 1 as 31. A file that cannot be read logs
   // "TOption::Save(%s) Failed" and is not written (nor created). 1 or 0.
   static int Save(const char* file);
+  // The rows Load and Save walk, in the order Save writes them.
+  static std::span<const TOptionKey> Keys();
 };

@@ -12,6 +12,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
 #include "gui/controls/art.h"
+#include "gui/controls/window.h"
 
 int TvProgressBar::Init(const char* path) {
   TIniFile ini;
@@ -74,10 +75,7 @@ void TvProgressBar::Unload() {
 }
 
 void TvProgressBar::Move(const TPoint& origin) {
-  m_rcScreen.left = origin.x + m_nLeft;
-  m_rcScreen.top = origin.y + m_nTop;
-  m_rcScreen.right = m_rcScreen.left + m_nWidth;
-  m_rcScreen.bottom = m_rcScreen.top + m_nHeight;
+  m_rcScreen = PlacedRect(origin, m_nLeft, m_nTop, m_nWidth, m_nHeight);
 }
 
 void TvProgressBar::Draw() {

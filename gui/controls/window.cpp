@@ -91,11 +91,17 @@ void TvWindow::Dispatch(TMessage* msg) {
 
 void TvWindow::HandleEvent(TMessage*) {}
 
+plat::Rect PlacedRect(const TPoint& origin, int32_t left, int32_t top, int32_t width, int32_t height) {
+  plat::Rect r;
+  r.left = origin.x + left;
+  r.top = origin.y + top;
+  r.right = r.left + width;
+  r.bottom = r.top + height;
+  return r;
+}
+
 void TvWindow::PlaceRect(const TPoint& origin) {
-  m_rcScreen.left = origin.x + m_nLeft;
-  m_rcScreen.top = origin.y + m_nTop;
-  m_rcScreen.right = m_rcScreen.left + m_nWidth;
-  m_rcScreen.bottom = m_rcScreen.top + m_nHeight;
+  m_rcScreen = PlacedRect(origin, m_nLeft, m_nTop, m_nWidth, m_nHeight);
 }
 
 void TvWindow::MoveLinks(const TPoint& origin) {

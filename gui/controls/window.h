@@ -17,6 +17,10 @@
 
 class TIniFile;
 
+// The screen rectangle of a box at left, top of width x height, from origin: a window's own, and
+// that of the boxes that are not windows (the loading window and its bar).
+plat::Rect PlacedRect(const TPoint& origin, int32_t left, int32_t top, int32_t width, int32_t height);
+
 class TvWindow {
  public:
   TvWindow();

@@ -12,6 +12,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
+#include "gui/controls/window.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "screens/hud/caption.h"
@@ -68,10 +69,7 @@ void GuiProgress::Init() {
 }
 
 void GuiProgress::Move(const TPoint& origin) {
-  m_rcScreen.left = origin.x + m_nLeft;
-  m_rcScreen.top = origin.y + m_nTop;
-  m_rcScreen.right = m_rcScreen.left + m_nWidth;
-  m_rcScreen.bottom = m_rcScreen.top + m_nHeight;
+  m_rcScreen = PlacedRect(origin, m_nLeft, m_nTop, m_nWidth, m_nHeight);
   m_Bar.Move(origin);
   gc_GuiCaption.Move(plat::Rect{origin.x, origin.y, origin.x + DirectDraw::GetScreenWidth(),
                                 origin.y + DirectDraw::GetScreenHeight()});

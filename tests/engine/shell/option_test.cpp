@@ -193,6 +193,88 @@ TEST_F(OptionFileTest, SaveThenLoadCarriesEveryOption) {
   EXPECT_EQ(g_calls.colours, (std::vector<std::vector<int>>{{0, 0, 9}}));
 }
 
+// Every option with a value of its own, written into a file that has another section: the text
+// is byte for byte what the options always wrote, so stored saves keep reading the same.
+TEST_F(OptionFileTest, SaveWritesTheTextItAlwaysWrote) {
+  int* const ints[] = {&TOption::ShadowTrans, &TOption::PlayerTrans, &TOption::SoundEffect, &TOption::MusicEffect,
+                       &TOption::DynamicLoad, &TOption::FillBackBuf, &TOption::AutoSkipFrm, &TOption::MuiscVolume,
+                       &TOption::SoundVolume, &TOption::ShowPeopleBoard, &TOption::ShowDamage, &TOption::ShowFog,
+                       &TOption::ShowLight, &TOption::ShowEffect, &TOption::MainLum, &TOption::FadeLum};
+  int16_t* const shorts[] = {&TOption::MapTimeColorR, &TOption::MapTimeColorG, &TOption::MapTimeColorB,
+                             &TOption::MapSutar};
+  std::vector<int> kept;
+  for (int* v : ints) kept.push_back(*v);
+  for (int16_t* v : shorts) kept.push_back(*v);
+  for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = static_cast<int>(i) + 2;
+  for (size_t i = 0; i < std::size(shorts); ++i) *shorts[i] = static_cast<int16_t>(-3 - static_cast<int>(i));
+  TOption::MuiscVolume = -900;
+  TOption::SoundVolume = -800;
+  g_calls.skipTarget = 3;
+  g_calls.mapTime = 12;
+  Write("Save/Game/game.ini", "[Other]\r\nKeep=5\r\n[Option]\r\nMapTime=1\r\n");
+  ASSERT_EQ(TOption::Save(kFile), 1);
+  TIniFile back;
+  ASSERT_TRUE(back.LoadPacked(kFile));
+  // The key the file held keeps its place; MainLum and FadeLum as Save writes them.
+  // clang-format off
+  EXPECT_EQ(back.Text(),
+            "[Other]\r\n"
+            "Keep=5\r\n"
+            "\r\n"
+            "[Option]\r\n"
+            "MapTime=12\r\n"
+            "ShadowTrans=2\r\n"
+            "PlayerTrans=3\r\n"
+            "SoundEffect=4\r\n"
+            "MusicEffect=5\r\n"
+            "DynamicLoad=6\r\n"
+            "FillBackBuf=7\r\n"
+            "AutoSkipFrm=8\r\n"
+            "MuiscVolume=-900\r\n"
+            "SoundVolume=-800\r\n"
+            "SkipFrameNum=3\r\n"
+            "MapTimeColorR=-3\r\n"
+            "MapTimeColorG=-4\r\n"
+            "MapTimeColorB=-5\r\n"
+            "ShowPeopleBoard=11\r\n"
+            "ShowDamage=12\r\n"
+            "ShowFog=13\r\n"
+            "ShowLight=14\r\n"
+            "ShowEffect=15\r\n"
+            "MainLum=16\r\n"
+            "FadeLum=31\r\n"
+            "MapSutar=-6\r\n"
+            "\r\n");
+  // clang-format on
+  size_t k = 0;
+  for (int* v : ints) *v = kept[k++];
+  for (int16_t* v : shorts) *v = static_cast<int16_t>(kept[k++]);
+}
+
+// Walking the table: every key Load reads is in what Save wrote, and after the load each key
+// gives back the number written.
+TEST_F(OptionFileTest, EveryKeyReadIsWrittenAndComesBackAsWritten) {
+  Write("Save/Game/game.ini", "[Option]\r\n");
+  g_calls.skipTarget = 2;
+  g_calls.mapTime = 5;
+  TOption::SoundVolume = -700;
+  TOption::MapSutar = 4;
+  TOption::MapTimeColorG = 3;
+  TOption::ShowFog = 3;
+  ASSERT_EQ(TOption::Save(kFile), 1);
+  TIniFile back;
+  ASSERT_TRUE(back.LoadPacked(kFile));
+  ASSERT_EQ(TOption::Load(kFile), 1);
+  for (const TOptionKey& k : TOption::Keys()) {
+    char value[32];
+    if (!back.Lookup("Option", k.key, value, sizeof(value))) {
+      ADD_FAILURE() << k.key << " is read but not written";
+      continue;
+    }
+    EXPECT_EQ(std::to_string(k.get()), value) << k.key;
+  }
+}
+
 TEST_F(OptionFileTest, AMissingFileChangesNothingAndIsNotCreated) {
   TOption::SoundVolume = -500;
   EXPECT_EQ(TOption::Load(kFile), 0);

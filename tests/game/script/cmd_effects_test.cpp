@@ -106,7 +106,7 @@ class CommandEffectsTest : public ScriptCmdTest {
     Check before;     // the world made ready (may be empty)
     Check check;      // the effect, once the script has ended
     int frames = 1;   // the frames it takes; 0: any number (checked by the row)
-    Check eachFrame;  // after every frame (may be empty)
+    Check eachFrame = nullptr;  // after every frame (may be empty)
   };
 
   // The guard and the player's character on their tiles, the script run to its end, then the
@@ -126,7 +126,9 @@ class CommandEffectsTest : public ScriptCmdTest {
       if (row.eachFrame) row.eachFrame();
     }
     EXPECT_EQ(Var("After"), 1);
-    if (row.frames) EXPECT_EQ(frames, row.frames);
+    if (row.frames) {
+      EXPECT_EQ(frames, row.frames);
+    }
     row.check();
     SetScriptVar("After", 0);
     gc_Player.ClearPartners();

@@ -136,7 +136,7 @@ TEST_F(SaveLoadProgramTest, TownObjectsAScriptChangedComeBackExactlyFromASave) {
   EXPECT_TRUE(has(saved, "|fountain.ini| kind 0 at 30,44")) << testing::PrintToString(saved);
   EXPECT_TRUE(has(saved, "chest|chest.ini| kind 1 at 24,31"));
   EXPECT_TRUE(has(saved, "fire||fire.wav kind 3 at 26,42"));
-  for (const std::string& gone :
+  for (const char* gone :
        {"|fire.ini| kind 0 at 26,42", "|fire.ini| kind 2 at 26,42", "tree|tree.ini| kind 5 at 27,36"})
     EXPECT_FALSE(has(saved, gone)) << gone;
 
