@@ -222,8 +222,8 @@ const Row kRows[] = {
     {"ScriptUnread",        "script/map/town/Healer.txt",   Harm::kPacked, 0, Play::kTalk,     0, "Error Load Script file \\script\\map\\town\\Healer.txt|Script File Open Failed !"},
     // A map header wider than its tile data (215 x 80 over 40 x 80 tiles): the trailing tiles
     // left out are empty, and the map plays.
-    {"MapTrailingTilesLeftOut", "Map/town.map",             Harm::kFlip,  68, Play::kNewGame,  0, "Map file town.map holds 3200 of its 17200 tiles: the rest are empty"},
-    {"SlotMapTrailingTilesLeftOut", "Map/town.map",         Harm::kFlip,  68, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Map file town.map holds 3200 of its 17200 tiles"},
+    {"MapTrailingTilesLeftOut", "Map/town.map",             Harm::kFlip,  68, Play::kNewGame,  0, "Map file town.map holds 3520 of its 18920 tiles: the rest are empty"},
+    {"SlotMapTrailingTilesLeftOut", "Map/town.map",         Harm::kFlip,  68, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Map file town.map holds 3520 of its 18920 tiles"},
 };
 // clang-format on
 
