@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       fuzz_town::Put("Save/Game/Memo.txt", bytes);
       gc_GuiMemo.Load("\\save\\game\\Memo.txt");
+      gc_GuiMemo.Open();
       fuzz_town::Play(3);
+      gc_GuiMemo.Close();
       gc_GuiMemo.Save("\\save\\game\\Memo.txt");
       break;
     case 3:
@@ -125,10 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string levels = gc_Player.m_szLevelIni;
       fuzz_town::Put("ini/level/fuzz.ini", bytes);
       std::snprintf(gc_Player.m_szLevelIni, sizeof gc_Player.m_szLevelIni, "%s", "fuzz.ini");
+      // The bottom bar shows each step: a level set, a little experience, then a great deal.
       if (TNpc* n = gc_Player.Npc()) gc_Player.SetLevel(n->m_sLevel + 1);
+      fuzz_town::Play(1);
       gc_Player.AddExp(1000);
+      fuzz_town::Play(2);
       gc_Player.AddExp(2000000000);
-      fuzz_town::Play(3);
+      fuzz_town::Play(2);
       std::snprintf(gc_Player.m_szLevelIni, sizeof gc_Player.m_szLevelIni, "%s", levels.c_str());
       break;
     }

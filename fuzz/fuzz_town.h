@@ -20,6 +20,7 @@
 #include "game/script/scriptrunner.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "screens/hud/hud.h"
 #include "screens/panels/panels.h"
 #include "tests/game/sample_play.h"
 #include "tools/writers/ini_writer.h"
@@ -101,6 +102,8 @@ inline bool Start() {
   Play(2);
   gc_Game.Clear();
   if (gc_Game.Load(0) != 1 || !gc_Player.Npc()) return false;
+  // The bars, which a new game's script shows once it has faded in.
+  GuiHud::ShowBars();
   Play(2);
   if (gc_Game.Save(kFreshSlot) != 1) return false;
   FreshPackage() = Read(FreshPackageRel());
