@@ -117,7 +117,8 @@ inline bool Start() {
   return !FreshPackage().empty();
 }
 
-// What a frame left open is closed, and the fresh slot loaded again in the play state.
+// What a frame left open is closed, the fresh slot loaded again in the play state, the random
+// sequence started afresh and the log emptied.
 inline bool Restart() {
   gc_ScriptRunner.End();
   gc_ScriptRunner.ClearQueue();
@@ -127,6 +128,8 @@ inline bool Restart() {
   gc_Game.Clear();
   const bool ok = gc_Game.Load(kFreshSlot) == 1;
   if (GetGameState() != GS_PLAY) SetGameState(GS_PLAY);
+  // The same chances for every input, as a run of the input alone has them.
+  std::srand(1);
   ClearDebugLog();
   return ok;
 }
