@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_root.h"
 #include "ombrel/ombrel.h"
 
 namespace {
@@ -24,7 +25,13 @@ bool SmallEnough(const uint8_t* data, size_t size) {
 }
 
 const std::string& InputPath() {
-  static const std::string path = "/tmp/fuzz_rla_" + std::to_string(getpid()) + ".rla";
+  // A host path, as another program hands the library one, beside the fuzz roots (no game root
+  // is set); each input removes it again.
+  static const std::string path = [] {
+    std::error_code error;
+    std::filesystem::create_directories(FuzzTempBase(), error);
+    return FuzzTempBase() + "/fuzz_rla_" + std::to_string(getpid()) + ".rla";
+  }();
   return path;
 }
 
