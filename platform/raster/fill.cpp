@@ -28,8 +28,9 @@ struct Spread {
     if constexpr (k565) fill |= (c >> 6) & (1u << 21);
     return (s | fill) & kPair;
   }
-  // (a x (32 - f) + b x f) / 32 per channel, f from 0 to 32.
-  static uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { return ((a * (32 - f) + b * f) >> 5) & kPair; }
+  // (a x (32 - f) + b x f) / 32 per channel, f from 0 to 32, written as (32a + (b - a) f) / 32:
+  // the same word with one product.
+  static uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) { return (((a << 5) + (b - a) * f) >> 5) & kPair; }
 };
 
 int Channel(uint32_t argb, int shift) { return argb >> shift & 0xFF; }

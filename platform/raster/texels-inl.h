@@ -126,14 +126,68 @@ typedef U32 Keep;  // all ones where the pixel is written
   return true;
 }
 
+#if GAME_TEXEL_BYTES == 32
+// The texels of a block whose n pixels all filter between one row and the next, in a window of
+// kL columns inside one turn (a texture magnified across the screen, as the clouds are): the two
+// rows loaded once for the block's registers. clean: no texel of the window is keyed; nothing:
+// the texels the block filters add nothing (as AddsNothing finds, from the rows themselves).
+struct BlockRows {
+  U32 r0, r1;
+  uint32_t x0;
+  bool clean, nothing;
+};
+template <bool kAdd>
+[[gnu::always_inline]] inline bool RowsOf(const TexTexture& t, const TexBlock& k, int n, BlockRows& rows) {
+  auto range = [n](uint32_t a, int32_t d, int64_t& lo, int64_t& hi) {
+    const int64_t first = int64_t{a} >> 16, last = (int64_t{a} + int64_t{d} * (n - 1)) >> 16;
+    lo = std::min(first, last), hi = std::max(first, last);
+  };
+  int64_t xlo, xhi, ylo, yhi;
+  range(uint32_t(k.U), k.dU, xlo, xhi);
+  range(uint32_t(k.V), k.dV, ylo, yhi);
+  const int64_t wm = t.wmask;
+  if (xhi + 1 - xlo > kL - 1 || yhi != ylo || ((xlo ^ (xhi + 1)) & ~wm) || wm < kL - 1) return false;
+  rows.x0 = uint32_t(std::min<int64_t>(xlo & wm, wm + 1 - kL));
+  const uint32_t y0 = uint32_t(ylo) & t.hmask, y1 = (y0 + 1) & t.hmask;
+  std::memcpy(&rows.r0, t.texels + (size_t{y0} << t.logWidth) + rows.x0, sizeof rows.r0);
+  std::memcpy(&rows.r1, t.texels + (size_t{y1} << t.logWidth) + rows.x0, sizeof rows.r1);
+  const U32 both = rows.r0 | rows.r1;
+  rows.clean = _mm256_movemask_ps(reinterpret_cast<__m256>(both)) == 0;
+  if constexpr (kAdd) {
+    // Columns xlo .. xhi + 1 of the window.
+    const S32 column = reinterpret_cast<S32>(Iota()) - int32_t((uint32_t(xlo) & t.wmask) - rows.x0);
+    const U32 used = reinterpret_cast<U32>((column >= 0) & (column <= int32_t(xhi + 1 - xlo)));
+    rows.nothing = _mm256_testz_si256(reinterpret_cast<Reg>(both & ~kKeyedTexel), reinterpret_cast<Reg>(used));
+  }
+  return true;
+}
+
+// The low 16 bits of the lanes of a whole register to p.
+[[gnu::always_inline]] inline void StoreAll(uint16_t* p, U32 v) {
+  const __m256i w = reinterpret_cast<Reg>(v & 0xFFFFu);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_packus_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
+}
+#endif
+
 // (a x (32 - f) + b x f) / 32 per channel, written as (32a + (b - a) f) / 32: the same word.
 template <uint32_t kPair>
 [[gnu::always_inline]] inline U32 Lerp(U32 a, U32 b, U32 f) {
   return (((a << 5) + (b - a) * f) >> 5) & kPair;
 }
 
-// The coordinates of count blocks (BlockOf), the last of last pixels; on AVX-512 eight full
-// blocks a register, by the same steps as BlockOf takes one by one.
+// The pixels present, spread, plus c (spread) with every channel limited to its maximum: a
+// carry out of a channel fills it.
+template <uint32_t kPair, uint32_t kCarries, bool k565>
+[[gnu::always_inline]] inline U32 AddSaturated(U32 present, U32 c) {
+  const U32 s = ((present | present << 16) & kPair) + c, carries = s & kCarries;
+  U32 fill = carries - (carries >> 5);
+  if constexpr (k565) fill |= (carries >> 6) & (1u << 21);
+  return (s | fill) & kPair;
+}
+
+// The coordinates of count blocks (BlockOf), the last of last pixels; eight full blocks a
+// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
                                                const TexTexture& t, TexBlock* out) {
   int j = 0;
@@ -165,6 +219,37 @@ template <uint32_t kPair>
     _mm256_store_si256(reinterpret_cast<__m256i*>(cdv), dV);
     for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
   }
+#else
+  // Four full blocks a register of doubles. floor or trunc(t x 65536) modulo 2^32 is the low
+  // word of the 64-bit integer; both are whole numbers, so their difference is exact.
+  const int full = last == kTexStep ? count : count - 1;
+  const __m256d limit = _mm256_set1_pd(0x1p62), scale = _mm256_set1_pd(65536.0), per = _mm256_set1_pd(1.0 / kTexStep);
+  const __m256d turn = _mm256_set1_pd(0x1p32), perTurn = _mm256_set1_pd(0x1p-32), half = _mm256_set1_pd(0x1p31);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  // 0 past the limit (also NaN).
+  auto whole = [&](__m256d x, bool floor) {
+    const __m256d f = _mm256_mul_pd(x, scale);
+    const __m256d valid = _mm256_cmp_pd(_mm256_and_pd(f, magnitude), limit, _CMP_LT_OQ);
+    const __m256d i = floor ? _mm256_floor_pd(f) : _mm256_round_pd(f, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d low =
+        _mm256_and_pd(_mm256_sub_pd(i, _mm256_mul_pd(_mm256_floor_pd(_mm256_mul_pd(i, perTurn)), turn)), valid);
+    return _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(low, half)), _mm_set1_epi32(INT32_MIN));
+  };
+  const __m128i um = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF)),
+                vm = _mm_set1_epi32(int32_t((t.hmask << 16) | 0xFFFF));
+  for (; j + 4 <= full; j += 4) {
+    const __m256d u0 = _mm256_loadu_pd(u + j), u1 = _mm256_loadu_pd(u + j + 1);
+    const __m256d v0 = _mm256_loadu_pd(v + j), v1 = _mm256_loadu_pd(v + j + 1);
+    __m128 U = _mm_castsi128_ps(_mm_and_si128(whole(u0, true), um));
+    __m128 V = _mm_castsi128_ps(_mm_and_si128(whole(v0, true), vm));
+    __m128 dU = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(u1, u0), per), false));
+    __m128 dV = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(v1, v0), per), false));
+    _MM_TRANSPOSE4_PS(U, V, dU, dV);
+    _mm_storeu_ps(reinterpret_cast<float*>(out + j), U);
+    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 1), V);
+    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 2), dU);
+    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 3), dV);
+  }
 #endif
   for (; j < count; ++j) out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
 }
@@ -181,10 +266,64 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
     const int pixels = b + 1 == count ? last : kTexStep;
-    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) {
+#if GAME_TEXEL_BYTES == 32
+    // A magnified block in one row pair: the filter picks from the rows, the blend reads and
+    // writes whole registers; without keyed texels in the rows, no pixel is tested for the key.
+    BlockRows rows;
+    const bool magnified = kLinear && RowsOf<kAdd>(t, k, pixels, rows);
+#else
+    constexpr bool magnified = false;
+    struct {
+      bool nothing;
+    } rows{};
+#endif
+    if (kAdd && t.added &&
+        (magnified ? rows.nothing : AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels))) {
       out += pixels;
       continue;
     }
+#if GAME_TEXEL_BYTES == 32
+    if (magnified) {
+      constexpr uint32_t kChannels = ~kKeyedTexel;
+      const U32 m0 = rows.r0 & kChannels, m1 = rows.r1 & kChannels;
+      U32 U = uint32_t(k.U) + iota * uint32_t(k.dU), V = uint32_t(k.V) + iota * uint32_t(k.dV);
+      const uint32_t stepU = uint32_t(kL) * uint32_t(k.dU), stepV = uint32_t(kL) * uint32_t(k.dV);
+      for (int h = 0; h < pixels; h += kL, U += stepU, V += stepV) {
+        uint16_t* o = out + h;
+        const int n = pixels - h < kL ? pixels - h : kL;
+        const U32 ox = ((U >> 16) & wmask) - rows.x0, ox1 = ox + 1, fx = (U >> 11) & 31, fy = (V >> 11) & 31;
+        Keep keep = ~U32{};
+        if (kKey && !rows.clean) {
+          // The nearest texel: the next column from the middle on, the next row likewise.
+          const U32 near = ox - reinterpret_cast<U32>(fx >= 16);
+          const __m256i nearest =
+              _mm256_blendv_epi8(reinterpret_cast<Reg>(Pick(rows.r0, near)), reinterpret_cast<Reg>(Pick(rows.r1, near)),
+                                 reinterpret_cast<Reg>(fy >= 16));
+          const int kept = ~_mm256_movemask_ps(_mm256_castsi256_ps(nearest)) & ((1 << n) - 1);
+          if (kept == 0) continue;
+          keep = reinterpret_cast<U32>(reinterpret_cast<S32>(reinterpret_cast<U32>(nearest)) >= 0);
+        }
+        U32 c =
+            Lerp<kPair>(Lerp<kPair>(Pick(m0, ox), Pick(m0, ox1), fx), Lerp<kPair>(Pick(m1, ox), Pick(m1, ox1), fx), fy);
+        const bool whole = n == kL && !(kKey && !rows.clean);
+        U32 present = {};
+        if (whole) {
+          if constexpr (kAdd)
+            present =
+                reinterpret_cast<U32>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o))));
+        } else {
+          present = LoadPixels(o, n);
+        }
+        if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
+        if (whole)
+          StoreAll(o, c | c >> 16);
+        else
+          StorePixels(o, c | c >> 16, keep, n, present);
+      }
+      out += pixels;
+      continue;
+    }
+#endif
     for (int h = 0; h < pixels; h += kL) {
       uint16_t* o = out + h;
       const int n = pixels - h < kL ? pixels - h : kL;
@@ -226,13 +365,7 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       c &= kPair;
       U32 present = {};
       if (kAdd || GAME_TEXEL_BYTES != 64) present = LoadPixels(o, n);
-      if constexpr (kAdd) {
-        // AddSaturated: a carry out of a channel fills it.
-        const U32 s = ((present | present << 16) & kPair) + c, carries = s & kCarries;
-        U32 fill = carries - (carries >> 5);
-        if constexpr (k565) fill |= (carries >> 6) & (1u << 21);
-        c = (s | fill) & kPair;
-      }
+      if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
       StorePixels(o, c | c >> 16, keep, n, present);
     }
     out += pixels;
