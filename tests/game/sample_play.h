@@ -17,6 +17,7 @@
 #include "engine/effects/effectimage.h"
 #include "engine/input/dinput.h"
 #include "engine/input/mouse.h"
+#include "engine/resources/rle16.h"
 #include "engine/shell/gamemain.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
@@ -120,6 +121,14 @@ inline void Stop() {
   gc_GuiProgress.m_bSetUp = 0;
   for (int slot = 1; slot < TWavLib::kSlots; ++slot)
     while (gc_WavLib.GetCount(slot) > 0) gc_WavLib.Release(slot);
+  // A picture loaded under a bare name never shares its slot: each start's state screen icons
+  // and portrait would take new slots until the library is full over a process's many runs. A
+  // new process starts without them.
+  for (int slot = 1; slot < TRle16Lib::kSlots; ++slot) {
+    const TRle16* image = gc_Rle16Lib.Item(slot);
+    if (image && !image->Name().empty() && image->Name()[0] != '\\')
+      while (gc_Rle16Lib.GetRefCount(slot) > 0) gc_Rle16Lib.Release(slot);
+  }
   InstallGameLayers();
   DirectDraw::Release();
   DirectInput::Release();
