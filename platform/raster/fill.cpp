@@ -305,15 +305,14 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
   out.wrapped.clear();
   out.wrappedPitch = 0;
   const bool pow2 = (t.width & (t.width - 1)) == 0 && (t.height & (t.height - 1)) == 0;
-  if (pow2 && t.width >= kWrapPad) {
+  if (pow2) {
     const size_t w = size_t(t.width), h = size_t(t.height), wp = w + kWrapPad;
     out.wrappedPitch = wp;
     out.wrapped.resize(wp * (h + 2));
     for (size_t y = 0; y < h + 2; ++y) {
       const uint32_t* from = out.texels.data() + (y & (h - 1)) * w;
       uint32_t* to = out.wrapped.data() + y * wp;
-      std::copy_n(from, w, to);
-      std::copy_n(from, size_t(kWrapPad), to + w);
+      for (size_t x = 0; x < wp; ++x) to[x] = from[x & (w - 1)];
     }
   }
 }

@@ -25,9 +25,9 @@ struct BakedTexture {
   // Of the texels that add something to the screen (any channel above 0), how many lie above
   // and left of each corner: (width + 1) x (height + 1) sums, row by row.
   std::vector<uint32_t> added;
-  // A power-of-two texture at least kWrapPad wide, wrapped past its right and bottom edges:
-  // kWrapPad columns and two rows more, so that any window of kWrapPad columns and three rows
-  // starting inside the texture lies in one piece. Empty for other textures.
+  // A power-of-two texture wrapped past its right and bottom edges: kWrapPad columns and two
+  // rows more, so that any window of kWrapPad columns and three rows starting inside the
+  // texture lies in one piece. Empty for other sizes.
   std::vector<uint32_t> wrapped;
   size_t wrappedPitch = 0;
 };
