@@ -26,8 +26,7 @@ class Dirs {
   const std::string& Of(const std::string& name) {
     auto it = m_dirs.find(name);
     if (it != m_dirs.end()) return it->second;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))).string();
+    const std::string dir = (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))).string();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);

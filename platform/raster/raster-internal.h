@@ -84,7 +84,7 @@ struct TexTexture {
   const uint32_t* texels;  // baked
   uint32_t wmask, hmask;   // width - 1, height - 1
   int logWidth;
-  const uint32_t* added;  // the baked sums of texels that add something; null: not added
+  const uint32_t* added;    // the baked sums of texels that add something; null: not added
   const uint32_t* wrapped;  // BakedTexture::wrapped; null: none
   size_t wrappedPitch;
 };

@@ -198,7 +198,8 @@ template <bool k565, bool kAdd, bool kKey>
     if (keyed) {
       // The nearest texel decides: the next column from the middle on, the next row likewise.
       const __m256i right = _mm256_cmpgt_epi32(fx, q.fifteen), below = _mm256_cmpgt_epi32(fy, q.fifteen);
-      const __m256i nearest = _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
+      const __m256i nearest =
+          _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
       keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
       if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
     }

@@ -130,11 +130,10 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
         std::memcpy(words, o, 8);
       else
         for (int i = 0; i < lanes; ++i) words[i] = o[i];
-      const __m128i present = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)),
-                                                 _mm_setzero_si128());
+      const __m128i present =
+          _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)), _mm_setzero_si128());
       if constexpr (kAdd) {
-        const __m128i s =
-            _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), pair), c);
+        const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), pair), c);
         const __m128i carry = _mm_and_si128(s, carries);
         __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
         if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), green));
