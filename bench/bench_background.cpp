@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_root.h"
 #include "bench/frame_bench.h"
 #include "engine/data/paths.h"
 #include "platform/files.h"
@@ -34,7 +35,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 // them; the back buffer is pixels of our own, the layers' surfaces are the display's.
 bool LoadTown(std::vector<uint16_t>& back) {
   static const std::string root = [] {
-    const std::string dir = (std::filesystem::temp_directory_path() / "bench_background").string();
+    const std::string dir = bench_root::Dir("bench_background");
     std::filesystem::create_directories(dir + "/Map");
     const sample::Scenery& s = sample::TownScenery();
     writers::MgPicture p;

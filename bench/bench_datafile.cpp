@@ -2,8 +2,6 @@
 // of the same blocks held in memory. The figure that matters is the ratio of the two times.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_root.h"
 #include "engine/data/datafile.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
@@ -57,8 +56,7 @@ struct Fixture {
   std::vector<TPackEntry> entries;
 
   Fixture() {
-    char tmpl[] = "/tmp/bench_datafile-XXXXXX";
-    root = mkdtemp(tmpl) ? tmpl : "/tmp";
+    root = bench_root::Dir("bench_datafile");
     std::vector<writers::PackFile> files;
     for (size_t i = 0; i < kEntries; ++i)
       files.emplace_back("data\\entry" + std::to_string(i) + ".bin", EntryBytes(static_cast<uint32_t>(i)));
@@ -74,12 +72,6 @@ struct Fixture {
       p.GetEntry(i, &e);
       entries.push_back(e);
     }
-  }
-  ~Fixture() {
-    std::string dir = root + "/Data";
-    std::remove((dir + "/Main.dat").c_str());
-    rmdir(dir.c_str());
-    rmdir(root.c_str());
   }
 };
 

@@ -11,14 +11,13 @@
 // N caps the inner loops' instruction sets (2 AVX-512, 1 AVX2, 0 the baseline). The cases move
 // the game on in their order (town, crowd, field), so a run with a filter keeps that order.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_root.h"
 #include "bench/frame_bench.h"
 #include "characters/npc/npc.h"
 #include "screens/hud/hud.h"
@@ -44,13 +43,9 @@ void Frame() {
 // switch's god mode).
 bool Started() {
   static const bool ok = [] {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("bench_play-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    const std::string cmd = std::string(SAMPLE_BUILDER) + " " + dir + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return false;
+    if (!bench_root::WriteSampleTree("bench_play")) return false;
     plat::SetTestTick(g_tick);
-    if (!sample_play::Start(dir, "audio,video")) return false;
+    if (!sample_play::Start(bench_root::Dir("bench_play"), "audio,video")) return false;
     for (int i = 0; i < 4; ++i) Frame();
     GuiHud::ShowBars();
     gc_Player.m_pGodMode = std::make_unique<uint32_t>(1);

@@ -4,12 +4,11 @@
 // (without the shot). Each file that outlives the session is flushed to the disk, so the figures
 // depend on the disk the temporary directory lies on.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_root.h"
 #include "game/play/game.h"
 #include "screens/system/saveload.h"
 #include "tests/game/sample_play.h"
@@ -19,11 +18,7 @@ namespace {
 // The sample tree, the program started on it and a new game's files, once for the whole run.
 bool Started() {
   static const bool ok = [] {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("bench_save-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    const std::string cmd = std::string(SAMPLE_BUILDER) + " " + dir + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0 || !sample_play::Start(dir)) return false;
+    if (!bench_root::WriteSampleTree("bench_save") || !sample_play::Start(bench_root::Dir("bench_save"))) return false;
     gc_Game.Clear();
     return gc_Game.Load(0) == 1;
   }();

@@ -5,11 +5,11 @@
 // loop; the write itself (the whole file written beside the old one and renamed over it) is
 // measured alone.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_root.h"
 #include "engine/data/paths.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
@@ -25,8 +25,7 @@ constexpr int kStatements = 3 * kGroups;
 // The root with the script and a working game.ini holding a [State] section as a game has it.
 const std::string& Root() {
   static const std::string root = [] {
-    char tmpl[] = "/tmp/bench_script-XXXXXX";
-    std::string r = mkdtemp(tmpl) ? tmpl : "/tmp";
+    const std::string r = bench_root::Dir("bench_script");
     SetRootPath(r + "\\game");
     writers::ScriptText s;
     for (int i = 0; i < kGroups; ++i) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_root.h"
+
 extern char** environ;
 
 namespace {
@@ -26,10 +28,7 @@ namespace {
 // The sample tree, made once for the whole run.
 const std::string& SampleRoot() {
   static const std::string root = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / ("bench_start-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    const std::string cmd = std::string(SAMPLE_BUILDER) + " " + dir + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0 ? dir : std::string();
+    return bench_root::WriteSampleTree("bench_start") ? bench_root::Dir("bench_start") : std::string();
   }();
   return root;
 }

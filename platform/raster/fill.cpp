@@ -115,8 +115,13 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   // blocks' ends are found here, their coordinates and pixels there.
   const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
   // Added, a block whose texels add nothing is left out whole.
-  const TexTexture texture{texels, wmask, hmask, std::countr_zero(uint32_t(width)),
-                           kAdd && !tex.added.empty() ? tex.added.data() : nullptr};
+  const TexTexture texture{texels,
+                           wmask,
+                           hmask,
+                           std::countr_zero(uint32_t(width)),
+                           kAdd && !tex.added.empty() ? tex.added.data() : nullptr,
+                           tex.wrapped.empty() ? nullptr : tex.wrapped.data(),
+                           tex.wrappedPitch};
   constexpr int kBlocks = 64;
   // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
   // plain loops over the ends, which the compiler runs several ends at a time.
@@ -295,6 +300,19 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
     for (int x = 0; x < t.width; ++x) {
       row += (out.texels[size_t(y) * t.width + x] & ~kKeyedTexel) != 0;
       out.added[(y + 1) * pitch + x + 1] = out.added[y * pitch + x + 1] + row;
+    }
+  }
+  out.wrapped.clear();
+  out.wrappedPitch = 0;
+  const bool pow2 = (t.width & (t.width - 1)) == 0 && (t.height & (t.height - 1)) == 0;
+  if (pow2) {
+    const size_t w = size_t(t.width), h = size_t(t.height), wp = w + kWrapPad;
+    out.wrappedPitch = wp;
+    out.wrapped.resize(wp * (h + 2));
+    for (size_t y = 0; y < h + 2; ++y) {
+      const uint32_t* from = out.texels.data() + (y & (h - 1)) * w;
+      uint32_t* to = out.wrapped.data() + y * wp;
+      for (size_t x = 0; x < wp; ++x) to[x] = from[x & (w - 1)];
     }
   }
 }

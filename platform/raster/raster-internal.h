@@ -25,7 +25,13 @@ struct BakedTexture {
   // Of the texels that add something to the screen (any channel above 0), how many lie above
   // and left of each corner: (width + 1) x (height + 1) sums, row by row.
   std::vector<uint32_t> added;
+  // A power-of-two texture wrapped past its right and bottom edges: kWrapPad columns and two
+  // rows more, so that any window of kWrapPad columns and three rows starting inside the
+  // texture lies in one piece. Empty for other sizes.
+  std::vector<uint32_t> wrapped;
+  size_t wrappedPitch = 0;
 };
+constexpr int kWrapPad = 8;
 constexpr uint32_t kKeyedTexel = 1u << 31;
 
 struct FillParams;
@@ -78,7 +84,9 @@ struct TexTexture {
   const uint32_t* texels;  // baked
   uint32_t wmask, hmask;   // width - 1, height - 1
   int logWidth;
-  const uint32_t* added;  // the baked sums of texels that add something; null: not added
+  const uint32_t* added;    // the baked sums of texels that add something; null: not added
+  const uint32_t* wrapped;  // BakedTexture::wrapped; null: none
+  size_t wrappedPitch;
 };
 
 // Whether n pixels from the 16.16 coordinates U, V on, stepping dU, dV, all filter texels that

@@ -126,49 +126,116 @@ typedef U32 Keep;  // all ones where the pixel is written
   return true;
 }
 
-#if GAME_TEXEL_BYTES == 32
-// The texels of a block whose n pixels all filter between one row and the next, in a window of
-// kL columns inside one turn (a texture magnified across the screen, as the clouds are): the two
-// rows loaded once for the block's registers. clean: no texel of the window is keyed; nothing:
-// the texels the block filters add nothing (as AddsNothing finds, from the rows themselves).
-struct BlockRows {
-  U32 r0, r1;
-  uint32_t x0;
-  bool clean, nothing;
+// The constants of Magnified, made once for a run of blocks.
+struct MagnifiedConstants {
+  __m256i iota, pair, carries, green, low, five, fifteen, ones, key;
+  template <bool k565>
+  static MagnifiedConstants Make() {
+    return {_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+            _mm256_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
+            _mm256_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)),
+            _mm256_set1_epi32(1 << 21),
+            _mm256_set1_epi32(0xFFFF),
+            _mm256_set1_epi32(31),
+            _mm256_set1_epi32(15),
+            _mm256_set1_epi32(1),
+            _mm256_set1_epi32(int32_t(kKeyedTexel))};
+  }
 };
-template <bool kAdd>
-[[gnu::always_inline]] inline bool RowsOf(const TexTexture& t, const TexBlock& k, int n, BlockRows& rows) {
-  auto range = [n](uint32_t a, int32_t d, int64_t& lo, int64_t& hi) {
-    const int64_t first = int64_t{a} >> 16, last = (int64_t{a} + int64_t{d} * (n - 1)) >> 16;
-    lo = std::min(first, last), hi = std::max(first, last);
+
+// A block magnified enough that its n pixels filter texels in a window of kWrapPad columns and
+// three rows (the clouds across the screen), in eight-pixel registers of 256 bits at every wide
+// level: the window's rows are loaded once from the wrapped copy of the texture, each lane picks
+// its four texels from them, and a window whose texels add nothing leaves the block as it is.
+// False where the block's texels do not fit such a window; it is then drawn the general way.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline bool Magnified(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                             const MagnifiedConstants& q) {
+  // Steps under half a texel keep every coordinate of the block inside an int32_t.
+  if (uint32_t(k.dU + 0x8000) > 0xFFFFu || uint32_t(k.dV + 0x8000) > 0xFFFFu) return false;
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (n - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (n - 1)) >> 16;
+  const int32_t xlo = std::min(xa, xb), ylo = std::min(ya, yb);
+  const int32_t columns = std::max(xa, xb) - xlo, rows = std::max(ya, yb) - ylo;  // beyond the first
+  if (columns > kWrapPad - 2 || rows > 1) return false;
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t* w = t.wrapped + (uint32_t(ylo) & t.hmask) * pitch + (uint32_t(xlo) & t.wmask);
+  // The window's columns the block filters: 0 .. columns + 1.
+  const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns + 2), q.iota);
+  const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+  const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + pitch));
+  const __m256i r2 = rows ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
+  const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(r0, r1), r2), used);
+  if (kAdd && _mm256_testz_si256(any, q.pair)) return true;  // black or keyed: adds nothing
+  const bool keyed = kKey && !_mm256_testz_si256(any, q.key);
+  // The coordinates from the window's first column and row on: the texel offsets are their
+  // upper halves, the fractions as they were.
+  const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
+  const __m256i dU = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dU));
+  const __m256i dV = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dV));
+  // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
+  auto lerp = [&q](__m256i a, __m256i b, __m256i f) {
+    const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
+    return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
   };
-  int64_t xlo, xhi, ylo, yhi;
-  range(uint32_t(k.U), k.dU, xlo, xhi);
-  range(uint32_t(k.V), k.dV, ylo, yhi);
-  const int64_t wm = t.wmask;
-  if (xhi + 1 - xlo > kL - 1 || yhi != ylo || ((xlo ^ (xhi + 1)) & ~wm) || wm < kL - 1) return false;
-  rows.x0 = uint32_t(std::min<int64_t>(xlo & wm, wm + 1 - kL));
-  const uint32_t y0 = uint32_t(ylo) & t.hmask, y1 = (y0 + 1) & t.hmask;
-  std::memcpy(&rows.r0, t.texels + (size_t{y0} << t.logWidth) + rows.x0, sizeof rows.r0);
-  std::memcpy(&rows.r1, t.texels + (size_t{y1} << t.logWidth) + rows.x0, sizeof rows.r1);
-  const U32 both = rows.r0 | rows.r1;
-  rows.clean = _mm256_movemask_ps(reinterpret_cast<__m256>(both)) == 0;
-  if constexpr (kAdd) {
-    // Columns xlo .. xhi + 1 of the window.
-    const S32 column = reinterpret_cast<S32>(Iota()) - int32_t((uint32_t(xlo) & t.wmask) - rows.x0);
-    const U32 used = reinterpret_cast<U32>((column >= 0) & (column <= int32_t(xhi + 1 - xlo)));
-    rows.nothing = _mm256_testz_si256(reinterpret_cast<Reg>(both & ~kKeyedTexel), reinterpret_cast<Reg>(used));
+  for (int h = 0; h < n; h += 8) {
+    uint16_t* o = out + h;
+    const int count = n - h < 8 ? n - h : 8;
+    const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0 + k.dU * h), dU);
+    const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0 + k.dV * h), dV);
+    const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
+    __m256i a0 = _mm256_permutevar8x32_epi32(r0, ox), b0 = _mm256_permutevar8x32_epi32(r0, ox1);
+    __m256i a1 = _mm256_permutevar8x32_epi32(r1, ox), b1 = _mm256_permutevar8x32_epi32(r1, ox1);
+    if (rows) {
+      const __m256i lower = _mm256_cmpgt_epi32(V, q.low);  // texels from a row further down
+      a0 = _mm256_blendv_epi8(a0, a1, lower), b0 = _mm256_blendv_epi8(b0, b1, lower);
+      a1 = _mm256_blendv_epi8(a1, _mm256_permutevar8x32_epi32(r2, ox), lower);
+      b1 = _mm256_blendv_epi8(b1, _mm256_permutevar8x32_epi32(r2, ox1), lower);
+    }
+    __m256i keep = q.low;  // lanes written: any with a low half
+    if (keyed) {
+      // The nearest texel decides: the next column from the middle on, the next row likewise.
+      const __m256i right = _mm256_cmpgt_epi32(fx, q.fifteen), below = _mm256_cmpgt_epi32(fy, q.fifteen);
+      const __m256i nearest =
+          _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
+      keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
+      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
+    }
+    // Keyed texels weigh in as black.
+    a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
+    a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
+    __m256i c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
+    __m256i present;
+    if (count == 8) {
+      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
+    } else {
+      uint16_t part[8] = {};
+      for (int i = 0; i < count; ++i) part[i] = o[i];
+      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
+    }
+    if constexpr (kAdd) {
+      const __m256i s =
+          _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(present, _mm256_slli_epi32(present, 16)), q.pair), c);
+      const __m256i carry = _mm256_and_si256(s, q.carries);
+      __m256i fill = _mm256_sub_epi32(carry, _mm256_srli_epi32(carry, 5));
+      if constexpr (k565) fill = _mm256_or_si256(fill, _mm256_and_si256(_mm256_srli_epi32(carry, 6), q.green));
+      c = _mm256_and_si256(_mm256_or_si256(s, fill), q.pair);
+    }
+    c = _mm256_and_si256(_mm256_or_si256(c, _mm256_srli_epi32(c, 16)), q.low);
+    if (keyed) c = _mm256_blendv_epi8(present, c, keep);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(c), _mm256_extracti128_si256(c, 1));
+    if (count == 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), words);
+    } else {
+      uint16_t part[8];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(part), words);
+      for (int i = 0; i < count; ++i) o[i] = part[i];
+    }
   }
   return true;
 }
-
-// The low 16 bits of the lanes of a whole register to p.
-[[gnu::always_inline]] inline void StoreAll(uint16_t* p, U32 v) {
-  const __m256i w = reinterpret_cast<Reg>(v & 0xFFFFu);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                   _mm_packus_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
-}
-#endif
 
 // (a x (32 - f) + b x f) / 32 per channel, written as (32a + (b - a) f) / 32: the same word.
 template <uint32_t kPair>
@@ -263,67 +330,18 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const int shift = t.logWidth;
   TexBlock blocks[64];
   Coordinates(u, v, count, last, t, blocks);
+  const MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
     const int pixels = b + 1 == count ? last : kTexStep;
-#if GAME_TEXEL_BYTES == 32
-    // A magnified block in one row pair: the filter picks from the rows, the blend reads and
-    // writes whole registers; without keyed texels in the rows, no pixel is tested for the key.
-    BlockRows rows;
-    const bool magnified = kLinear && RowsOf<kAdd>(t, k, pixels, rows);
-#else
-    constexpr bool magnified = false;
-    struct {
-      bool nothing;
-    } rows{};
-#endif
-    if (kAdd && t.added &&
-        (magnified ? rows.nothing : AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels))) {
+    if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
       out += pixels;
       continue;
     }
-#if GAME_TEXEL_BYTES == 32
-    if (magnified) {
-      constexpr uint32_t kChannels = ~kKeyedTexel;
-      const U32 m0 = rows.r0 & kChannels, m1 = rows.r1 & kChannels;
-      U32 U = uint32_t(k.U) + iota * uint32_t(k.dU), V = uint32_t(k.V) + iota * uint32_t(k.dV);
-      const uint32_t stepU = uint32_t(kL) * uint32_t(k.dU), stepV = uint32_t(kL) * uint32_t(k.dV);
-      for (int h = 0; h < pixels; h += kL, U += stepU, V += stepV) {
-        uint16_t* o = out + h;
-        const int n = pixels - h < kL ? pixels - h : kL;
-        const U32 ox = ((U >> 16) & wmask) - rows.x0, ox1 = ox + 1, fx = (U >> 11) & 31, fy = (V >> 11) & 31;
-        Keep keep = ~U32{};
-        if (kKey && !rows.clean) {
-          // The nearest texel: the next column from the middle on, the next row likewise.
-          const U32 near = ox - reinterpret_cast<U32>(fx >= 16);
-          const __m256i nearest =
-              _mm256_blendv_epi8(reinterpret_cast<Reg>(Pick(rows.r0, near)), reinterpret_cast<Reg>(Pick(rows.r1, near)),
-                                 reinterpret_cast<Reg>(fy >= 16));
-          const int kept = ~_mm256_movemask_ps(_mm256_castsi256_ps(nearest)) & ((1 << n) - 1);
-          if (kept == 0) continue;
-          keep = reinterpret_cast<U32>(reinterpret_cast<S32>(reinterpret_cast<U32>(nearest)) >= 0);
-        }
-        U32 c =
-            Lerp<kPair>(Lerp<kPair>(Pick(m0, ox), Pick(m0, ox1), fx), Lerp<kPair>(Pick(m1, ox), Pick(m1, ox1), fx), fy);
-        const bool whole = n == kL && !(kKey && !rows.clean);
-        U32 present = {};
-        if (whole) {
-          if constexpr (kAdd)
-            present =
-                reinterpret_cast<U32>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o))));
-        } else {
-          present = LoadPixels(o, n);
-        }
-        if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
-        if (whole)
-          StoreAll(o, c | c >> 16);
-        else
-          StorePixels(o, c | c >> 16, keep, n, present);
-      }
+    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) {
       out += pixels;
       continue;
     }
-#endif
     for (int h = 0; h < pixels; h += kL) {
       uint16_t* o = out + h;
       const int n = pixels - h < kL ? pixels - h : kL;

@@ -14,6 +14,7 @@
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
 #include "engine/effects/weather.h"
+#include "platform/cpu.h"
 #include "platform/files.h"
 #include "platform/video.h"
 #include "tests/engine/effects_root.h"
@@ -119,6 +120,31 @@ TEST_F(EffectsFrameTest, CloudsAndSnowOverAPicture) {
 
   const std::string bmp = testing_support::ReadHostFile("effects_frame.bmp");
   EXPECT_EQ(bmp.size(), 54u + 800u * 600u * 3u);
+}
+
+// The sample's clouds over the picture, faded in and then moved on over several frames, drawn
+// from each state at every instruction set: the same pixels.
+TEST_F(EffectsFrameTest, EveryInstructionSetDrawsTheSameClouds) {
+  ASSERT_TRUE(OpenDisplay());
+  ASSERT_NE(Cloudy_GetTexture(), nullptr) << DebugLogText();
+  m_picture = Landscape();
+  Cloudy_SetMode(1);
+  for (int frame = 0; frame < 140; ++frame) Cloudy_Update(1, 0);
+  ASSERT_EQ(TOption::ShowFog, 3);
+  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
+  for (int state = 0; state < 4; ++state) {
+    std::vector<uint16_t> first;
+    for (plat::cpu::Level level : levels) {
+      plat::cpu::LimitForTest(level);
+      DrawFrame(false, true);
+      const std::vector<uint16_t> got = Target();
+      if (first.empty()) first = got;
+      EXPECT_TRUE(got == first) << "state " << state << " level " << int(level);
+    }
+    plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+    EXPECT_NE(first, m_picture) << "no clouds drawn";
+    for (int frame = 0; frame < 37; ++frame) Cloudy_Update(7 - 5 * state, 3 * state - 4);
+  }
 }
 
 }  // namespace
