@@ -86,6 +86,8 @@ void TsDuel::Draw() {
     Map.Draw();
     if (gc_Game.GetDeveloperSwitch()) DrawFps();
     GuiHud::DrawAll();
+    // The duel's own drawing over the kept world: it is copied out first.
+    DirectDraw::SettleKept();
     gc_GuiDuelWord.Draw();
     gc_Mouse.Draw();
     if (TOption::Dimmed && DirectDraw::g_pPixels)

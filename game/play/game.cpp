@@ -317,11 +317,15 @@ void TGame::DrawScene() {
     DirectDraw::Clear(static_cast<uint16_t>(m_dwLetterboxColour));
   }
   MapRes.BltLayerObjects();
-  if (DirectDraw::Lock(&m_rcView)) {
+  // The world drawn here is kept again (GuiHud::DrawAll) before anything can take the last one.
+  if (DirectDraw::LockRedrawingKept(&m_rcView)) {
     Map.Draw();
     if (!m_bWideScreen) LittleMap.Draw();
     DrawEnemyBar();
     GuiHud::DrawAll();
+    // The kept world is copied out before it is dimmed; the message line and the dialog copy it
+    // out themselves.
+    if (TOption::Dimmed) DirectDraw::SettleKept();
     if (TOption::Dimmed && DirectDraw::g_pPixels)
       DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
     gc_GuiMessage.Draw();

@@ -43,9 +43,9 @@ plat::Rect g_Origin;
 // The screen as whole rows of pixels, kept apart from the back buffer.
 using TScreen = std::vector<uint16_t>;
 
-// The world under the panels: the last frame of the world as its state drew it before the
-// pointer (kept by every drawn world frame), and the copy frozen when the panels came up.
-TScreen g_Kept, g_World;
+// The world under the panels, the copy frozen when they came up (from the last frame of the world
+// as its state drew it before the pointer, which the display keeps: KeepWorld).
+TScreen g_World;
 // The panels drawn once over the world in the last frame that changed them, and their picture
 // once their see-through parts have settled over it.
 TScreen g_Once, g_Settled;
@@ -268,7 +268,7 @@ void DrawFrame() {
   DirectDraw::Present();
 }
 
-void KeepWorld() { TakeScreen(g_Kept); }
+void KeepWorld() { DirectDraw::KeepBackBuffer(); }
 
 void FreezeWorld(int32_t leaving) {
   g_Once.clear();
@@ -276,10 +276,8 @@ void FreezeWorld(int32_t leaving) {
   if (leaving == GS_TITLE) {
     // The title leaves for the panels once it has faded out to black.
     g_World.assign(ScreenSize(), 0);
-  } else if (ShowsWorld(leaving) && g_Kept.size() == ScreenSize()) {
+  } else if (ShowsWorld(leaving) && DirectDraw::TakeKept(g_World)) {
     // Each kept frame serves once: the world's next frame keeps another.
-    g_World.swap(g_Kept);
-    g_Kept.clear();
     // The world's frame was dimmed after the pointer while it faded.
     if (TOption::Dimmed) DimPixels(g_World.data(), static_cast<int>(g_World.size()), TOption::FadeLum);
   } else {
@@ -289,7 +287,8 @@ void FreezeWorld(int32_t leaving) {
 }
 
 void ForgetWorld() {
-  for (TScreen* s : {&g_Kept, &g_World, &g_Once, &g_Settled}) s->clear();
+  DirectDraw::DropKept();
+  for (TScreen* s : {&g_World, &g_Once, &g_Settled}) s->clear();
 }
 
 void FadeOff() {

@@ -3,7 +3,8 @@
 // that differ only in where the pointer went (swept across the screen, a slider's knob dragged and
 // let go, the tab bar switched away and back, a tip shown and taken down) give the same frame once
 // the pointer stands at the same place on the same frame; the game menu's quit dims the whole
-// picture evenly; the title after the hero's death does not show his last words.
+// picture evenly; the title after the hero's death does not show his last words. The world under
+// the panels holds none of the pointer that stood over it as they came up.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -136,6 +137,23 @@ TEST_F(PanelsProgramTest, TheTabBarSwitchedAwayAndBackLeavesNothing) {
   ASSERT_FALSE(tip.empty());
   EXPECT_GT(Changed(tip, still, 400, 0, 800, 600), 10000) << "the goods screen was shown";
   EXPECT_TRUE(switched == still) << Changed(switched, still, 0, 0, 800, 600) << " pixels differ";
+}
+
+// The goods screen (Escape) opened over the town with the pointer standing over the water, over
+// the road or over the title's button it came from: the town under the screen is the same, none
+// of the pointers in it.
+TEST_F(PanelsProgramTest, TheGoodsScreenOverTheTownKeepsNoPointer) {
+  const std::string open = "150 key down Escape\n151 key up Escape\n";
+  const std::string end = "160 move 700 550\n";
+  const std::string still = SnapOf(std::string(kNewGame) + open + end, 170);
+  ASSERT_FALSE(still.empty());
+  EXPECT_GT(Lit(still, 0, 300, 200, 600), 10000) << "the town under the screen";
+  for (const char* at : {"140 move 500 60\n", "140 move 260 300\n"}) {
+    SCOPED_TRACE(at);
+    const std::string moved = SnapOf(std::string(kNewGame) + at + open + end, 170);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(moved == still) << Changed(moved, still, 0, 0, 800, 600) << " pixels differ";
+  }
 }
 
 // Quit in the game menu: every frame of the fade is the menu's frame before the click, the world
