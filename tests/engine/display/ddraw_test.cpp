@@ -282,7 +282,9 @@ TEST_F(DisplayTest, TheKeptBackBufferComesBackAsItWasKept) {
     c.after();
     std::vector<uint16_t> taken;
     ASSERT_EQ(DirectDraw::TakeKept(taken), c.kept);
-    if (c.kept) EXPECT_TRUE(taken == world);
+    if (c.kept) {
+      EXPECT_TRUE(taken == world);
+    }
     EXPECT_FALSE(DirectDraw::TakeKept(taken)) << "a kept frame serves once";
     DirectDraw::Release();
   }
