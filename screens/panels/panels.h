@@ -85,10 +85,10 @@ void DrawFrame();
 //
 // KeepWorld: the locked back buffer kept as the world, by the world's frames before they draw the
 // pointer (and the message line and the dialog after it); the display keeps it
-// (DirectDraw::KeepBackBuffer), in the back buffer itself until something else needs its
-// pixels. FreezeWorld: the world the panels come up over, as the state being left drew it: the kept frame of a state
-// that shows the world (dimmed as it was while fading), black after the title (which fades out before), else the back
-// buffer as the next frame finds it. Entering the panel or yes/no state from any other state
+// (DirectDraw::KeepBackBuffer), in the back buffer itself until something else needs its pixels.
+// FreezeWorld: the world the panels come up over, as the state being left drew it: the kept frame
+// of a state that shows the world (dimmed as it was while fading), black after the title (which
+// fades out before), else the back buffer as the next frame finds it. Entering the panel or yes/no state from any other state
 // freezes it. ForgetWorld drops it all (the title does, so that no frame of a game it left
 // comes back under its panels or the next game's).
 void KeepWorld();
