@@ -147,9 +147,10 @@ int MapRes::LoadPicture(const char* name) {
   const uint32_t width = Le32(h + 4), height = Le32(h + 8), size = Le32(h + 12);
   const int runCoded = h[16] & 1;
   const uint64_t pixels = uint64_t{width} * height;
-  // A picture of no width, larger than any map, or whose plain data is not its size is refused
-  // before anything is drawn from it.
-  if (width == 0 || pixels > kMaxPicturePixels || (!runCoded && uint64_t{size} != pixels * 2))
+  // A picture of no width or height, larger than any map, or whose plain data is not its size is
+  // refused before anything is drawn from it. Both sides count: a picture no rows high would
+  // otherwise pass with any width, one beyond what a coordinate can hold.
+  if (width == 0 || height == 0 || pixels > kMaxPicturePixels || (!runCoded && uint64_t{size} != pixels * 2))
     return fail("The map file %s type error!");
   const uint64_t left = static_cast<uint64_t>(std::max(0, file.GetSize() - file.Tell()));
   if (runCoded) {

@@ -222,6 +222,8 @@ std::vector<BadPicture> BadPictures() {
   v.push_back({"another type", with([](auto& p) { p.magic = "XG"; }), "The map file  type error!"});
   v.push_back({"short header", with([](auto&) {}).substr(0, 20), "The map file  's header read failed!"});
   v.push_back({"no width", with([](auto& p) { p.width = 0; p.dataSize = 0; }), "The map file  type error!"});
+  v.push_back({"no height, any width", with([](auto& p) { p.width = 0x80000000u; p.height = 0; p.dataSize = 0; }),
+               "The map file  type error!"});
   v.push_back({"size not width x height x 2", with([](auto& p) { p.dataSize = 62; }), "The map file  type error!"});
   v.push_back({"short data", with([](auto&) {}).substr(0, 32 + 40), "The map file  read data failed!"});
   v.push_back({"huge", with([](auto& p) { p.width = 100000; p.height = 100000; p.dataSize = 0; }),
