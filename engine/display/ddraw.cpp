@@ -61,16 +61,23 @@ void SetFontClip(const plat::Rect& rect) {
 void SetFontSurface(uint16_t* pixels) { Font_SetSurface(pixels); }
 
 // The kept frame (KeepBackBuffer): while pending it lies in the back buffer itself, but for the
-// rectangles saved before they were drawn over; once copied it is its own rows.
+// rectangles saved before they were drawn over; once copied it is its own rows. The saved
+// rectangles' pixels lie one after another in underPixels, which keeps its room from frame to
+// frame.
 struct KeptFrame {
   struct Under {
     plat::Rect rect;
-    std::vector<uint16_t> pixels;
+    size_t at;  // the first pixel in underPixels
   };
   bool pending = false;
   int width = 0, height = 0;
   std::vector<uint16_t> rows;
   std::vector<Under> unders;
+  std::vector<uint16_t> underPixels;
+  void ForgetUnders() {
+    unders.clear();
+    underPixels.clear();
+  }
 };
 KeptFrame g_kept;
 
@@ -81,7 +88,7 @@ void SettlePending() {
   g_kept.pending = false;
   const plat::Surface* bb = g_dd.backBuffer.get();
   if (!bb || bb->width != g_kept.width || bb->height != g_kept.height) {
-    g_kept.unders.clear();
+    g_kept.ForgetUnders();
     g_kept.rows.clear();
     return;
   }
@@ -92,9 +99,9 @@ void SettlePending() {
     const int uw = u->rect.right - u->rect.left;
     for (int y = u->rect.top; y < u->rect.bottom; ++y)
       std::memcpy(g_kept.rows.data() + ptrdiff_t(y) * w + u->rect.left,
-                  u->pixels.data() + ptrdiff_t(y - u->rect.top) * uw, size_t(uw) * 2);
+                  g_kept.underPixels.data() + u->at + size_t(y - u->rect.top) * size_t(uw), size_t(uw) * 2);
   }
-  g_kept.unders.clear();
+  g_kept.ForgetUnders();
 }
 
 struct DefaultPitch {
@@ -382,7 +389,7 @@ int LockRedrawingKept(const plat::Rect* rect) {
   SetFontSurface(pixels);
   if (g_kept.pending) {
     g_kept.pending = false;
-    g_kept.unders.clear();
+    g_kept.ForgetUnders();
   }
   return 1;
 }
@@ -429,7 +436,7 @@ void CopyRect(const plat::Rect& dst, const plat::Rect& src) {
 
 void KeepBackBuffer() {
   g_kept.rows.clear();
-  g_kept.unders.clear();
+  g_kept.ForgetUnders();
   g_kept.pending = g_dd.backBuffer != nullptr;
   if (g_kept.pending) {
     g_kept.width = g_dd.backBuffer->width;
@@ -446,11 +453,11 @@ void SaveUnder(const plat::Rect& rect) {
                      std::min(rect.bottom, bb.height)};
   if (r.left >= r.right || r.top >= r.bottom) return;
   const int w = r.right - r.left;
-  KeptFrame::Under& u = g_kept.unders.emplace_back();
-  u.rect = r;
-  u.pixels.resize(size_t(w) * size_t(r.bottom - r.top));
+  const size_t at = g_kept.underPixels.size();
+  g_kept.unders.push_back({r, at});
+  g_kept.underPixels.resize(at + size_t(w) * size_t(r.bottom - r.top));
   for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(u.pixels.data() + ptrdiff_t(y - r.top) * w, bb.Row(y) + r.left, size_t(w) * 2);
+    std::memcpy(g_kept.underPixels.data() + at + size_t(y - r.top) * size_t(w), bb.Row(y) + r.left, size_t(w) * 2);
 }
 
 void SettleKept() { SettlePending(); }
@@ -466,7 +473,7 @@ bool TakeKept(std::vector<uint16_t>& out) {
 
 void DropKept() {
   g_kept.pending = false;
-  g_kept.unders.clear();
+  g_kept.ForgetUnders();
   g_kept.rows.clear();
 }
 

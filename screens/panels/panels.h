@@ -88,9 +88,9 @@ void DrawFrame();
 // (DirectDraw::KeepBackBuffer), in the back buffer itself until something else needs its pixels.
 // FreezeWorld: the world the panels come up over, as the state being left drew it: the kept frame
 // of a state that shows the world (dimmed as it was while fading), black after the title (which
-// fades out before), else the back buffer as the next frame finds it. Entering the panel or yes/no state from any other state
-// freezes it. ForgetWorld drops it all (the title does, so that no frame of a game it left
-// comes back under its panels or the next game's).
+// fades out before), else the back buffer as the next frame finds it. Entering the panel or
+// yes/no state from any other state freezes it. ForgetWorld drops it all (the title does, so that
+// no frame of a game it left comes back under its panels or the next game's).
 void KeepWorld();
 void FreezeWorld(int32_t leaving);
 void ForgetWorld();
