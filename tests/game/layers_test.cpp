@@ -27,10 +27,8 @@ TEST(GameLayersTest, TheProgramFillsEveryEntryOnce) {
 }
 
 TEST(GameLayersTest, TheGamesEndReleasesThePlayerTheCharactersAndTheFlights) {
-  const testing_support::TempDir* sample = testing_support::SampleTree();
-  ASSERT_NE(sample, nullptr);
   testing_support::TempDir root;
-  fs::copy(sample->path(), root.path(), fs::copy_options::recursive);
+  ASSERT_TRUE(testing_support::MakeSampleData(root.path()));
   ClearDebugLog();
   ASSERT_TRUE(sample_play::Start(root.path())) << DebugLogText();
   TNpc* hero = gc_Player.Npc();

@@ -13,11 +13,7 @@
 
 class SampleProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
-  }
+  void SetUp() override { ASSERT_TRUE(testing_support::MakeSampleData(m_root.path())); }
   // FRAMES frames of the program fed INPUT, 20 ms a frame, silent, its snapshots in snaps/;
   // EXTRA adds to the environment.
   testing_support::RunResult Run(const std::string& input, int frames,

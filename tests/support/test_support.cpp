@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -39,7 +44,11 @@ std::string TempDir::Make(const std::string& rel) const {
 }
 
 void TempDir::WriteFile(const std::string& rel, const std::string& bytes) const {
-  std::ofstream f(Make(rel), std::ios::binary | std::ios::trunc);
+  // Written as a new file: one linked to the sample tree's is replaced, never written through.
+  const std::string path = Make(rel);
+  std::error_code ec;
+  fs::remove(path, ec);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -183,10 +192,185 @@ bool ShowsPicture(const std::string& snap, const std::string& picture, int left,
   return true;
 }
 
+uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t k = 4; k-- > 0;) v = v << 8 | static_cast<uint8_t>(bytes[at + k]);
+  return v;
+}
+
+uint16_t SnapPixel565(const std::string& snap, int x, int y) {
+  const uint32_t c = BmpPixel(snap, x, y);
+  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
+}
+
+uint16_t Bm16Picture::At(int x, int y) const {
+  const uint8_t* p = pixels + 2 * (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+std::optional<Bm16Picture> ReadBm16(const std::string& bytes) {
+  if (bytes.size() < 32) return std::nullopt;
+  Bm16Picture picture;
+  picture.w = static_cast<int>(Le32(bytes, 4));
+  picture.h = static_cast<int>(Le32(bytes, 8));
+  if (picture.w < 0 || picture.h < 0 ||
+      bytes.size() - 32 < static_cast<uint64_t>(picture.w) * static_cast<uint64_t>(picture.h) * 2)
+    return std::nullopt;
+  picture.pixels = reinterpret_cast<const uint8_t*>(bytes.data()) + 32;
+  return picture;
+}
+
+std::string NewGameInput(int frame) {
+  // The button's middle on the title.
+  return std::to_string(frame) + " move 648 268\n" + std::to_string(frame + 2) + " button down left\n" +
+         std::to_string(frame + 3) + " button up left\n";
+}
+
+namespace {
+
+// Files from this size on are linked into a copy of the sample tree rather than copied: only the
+// pictures, sounds, maps, fonts and movies are that large, and the game only reads them.
+constexpr uintmax_t kLinkedFrom = 64 * 1024;
+
+// The builder's size and last change: a builder built again makes a new tree.
+std::string BuilderKey() {
+  struct stat st;
+  if (stat(SAMPLE_BUILDER, &st) != 0) return {};
+  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
+std::string Below(const fs::path& root, const fs::path& p) { return p.string().substr(root.string().size() + 1); }
+
+// Every folder and file below root, one sorted line each ("dir NAME", or "SIZE TIME NAME"):
+// a file written in place, added or removed changes it.
+std::vector<std::string> Listing(const fs::path& root) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    struct stat st;
+    if (lstat(it->path().c_str(), &st) != 0) continue;
+    const std::string name = Below(root, it->path());
+    if (S_ISDIR(st.st_mode))
+      lines.push_back("dir " + name);
+    else
+      lines.push_back(std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                      std::to_string(st.st_mtim.tv_nsec) + " " + name);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+// Folders and files below root made writable by their owner again, or unwritable by anyone.
+void SetWritable(const fs::path& root, bool writable) {
+  std::error_code ec;
+  if (!fs::exists(root, ec)) return;
+  const fs::perms dir = static_cast<fs::perms>(writable ? 0755 : 0555);
+  const fs::perms file = static_cast<fs::perms>(writable ? 0644 : 0444);
+  // Folders keep their reading and listing: one pass takes every entry.
+  fs::permissions(root, dir, ec);
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code one;
+    if (it->is_directory(one))
+      fs::permissions(it->path(), dir, one);
+    else if (it->is_regular_file(one))
+      fs::permissions(it->path(), file, one);
+  }
+}
+
+const fs::path kCache = SAMPLE_TREE_CACHE;
+std::atomic<bool> g_usedShared{false};
+
+// The tree made (under the lock, which programs started together take in turn) unless the one
+// there was made by this builder. "key" is written last, so a tree cut short by a failure or a
+// kill is made again.
+std::string MakeShared() {
+  std::error_code ec;
+  fs::create_directories(kCache, ec);
+  const int lock = open((kCache / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+    if (lock >= 0) close(lock);
+    return {};
+  }
+  const fs::path tree = kCache / "tree";
+  const std::string key = BuilderKey();
+  std::string made;
+  if (!key.empty() && ReadHostFile((kCache / "key").string()) == key && fs::is_directory(tree, ec)) {
+    made = tree.string();
+  } else if (!key.empty()) {
+    fs::remove(kCache / "key", ec);
+    SetWritable(tree, true);
+    fs::remove_all(tree, ec);
+    // A busy machine can take minutes over the whole tree under the sanitizers.
+    const RunResult r = RunProgram(SAMPLE_BUILDER, {tree.string()}, {}, 1200);
+    if (r.exitCode == 0) {
+      std::ofstream(kCache / "listing", std::ios::binary | std::ios::trunc) << Joined(Listing(tree));
+      SetWritable(tree, false);
+      std::ofstream(kCache / "key", std::ios::binary | std::ios::trunc) << key;
+      made = tree.string();
+    } else {
+      std::fprintf(stderr, "The sample-data builder failed (exit %d):\n%s\n", r.exitCode, r.output.c_str());
+    }
+  }
+  close(lock);
+  return made;
+}
+
+}  // namespace
+
+std::string SharedSampleTree() {
+  static const std::string tree = MakeShared();
+  if (!tree.empty()) g_usedShared = true;
+  return tree;
+}
+
+std::string SharedSampleTreeChanges() {
+  if (!g_usedShared) return {};
+  std::vector<std::string> was, now = Listing(kCache / "tree");
+  std::istringstream lines(ReadHostFile((kCache / "listing").string()));
+  for (std::string l; std::getline(lines, l);) was.push_back(l);
+  std::vector<std::string> gone, added;
+  std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone));
+  std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(added));
+  std::string changes;
+  for (const std::string& l : gone) changes += "was: " + l + "\n";
+  for (const std::string& l : added) changes += "now: " + l + "\n";
+  return changes;
+}
+
 bool MakeSampleData(const std::string& dir) {
-  // A busy machine can take minutes over the whole tree under the sanitizers.
-  RunResult r = RunProgram(SAMPLE_BUILDER, {dir}, {}, 600);
-  return r.exitCode == 0;
+  const std::string shared = SharedSampleTree();
+  if (shared.empty()) return false;
+  const fs::path from(shared), to(dir);
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path dest = to / Below(from, it->path());
+    std::error_code one;
+    if (it->is_directory(one)) {
+      if (!fs::create_directories(dest, one) && one) return false;
+      fs::permissions(dest, fs::perms::owner_all, fs::perm_options::add, one);
+      continue;
+    }
+    // What is there already goes: a copy never writes through a file of the tree's.
+    fs::remove(dest, one);
+    if (it->file_size(one) >= kLinkedFrom) {
+      fs::create_hard_link(it->path(), dest, one);
+      if (!one) continue;  // else (another file system) copied
+    }
+    if (!fs::copy_file(it->path(), dest, one)) return false;
+    fs::permissions(dest, fs::perms::owner_write, fs::perm_options::add, one);
+  }
+  return !ec;
 }
 
 const TempDir* SampleTree() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,48 @@ uint32_t BmpPixel(const std::string& bmp, int x, int y);
 bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
                   int level, int tolerance = 20, int step = 7);
 
-// Builds the sample tree into dir with the sample-data builder.
+// The little-endian 32-bit word at offset at of bytes (the caller keeps at + 4 within them).
+uint32_t Le32(const std::string& bytes, size_t at);
+
+// A snapshot's pixel (x, y) as the 5-6-5 value the screen held: the present widens 5-6-5
+// exactly, so this gives it back.
+uint16_t SnapPixel565(const std::string& snap, int x, int y);
+
+// A map picture (BM16-like: 32 header bytes with the width at 4 and the height at 8, then 5-6-5
+// pixels, rows top first), viewed over its file's bytes, which must outlive it.
+struct Bm16Picture {
+  int w = 0, h = 0;
+  const uint8_t* pixels = nullptr;
+  uint16_t At(int x, int y) const;
+};
+// The picture the bytes hold; nullopt when they are shorter than their header says.
+std::optional<Bm16Picture> ReadBm16(const std::string& bytes);
+
+// Input lines for the program (GAME_INPUT) that press the title's New Game button: the pointer
+// moved onto it on frame `frame`, the button pressed two frames later and let go on the third.
+std::string NewGameInput(int frame = 10);
+
+// The sample tree is built once per build of the tests, into the build directory, and made
+// unwritable there; the tests work on copies of it. It is made again when the builder changes
+// (the build makes it ahead, else the first program that asks for it, under a lock).
+//
+// A copy of the sample tree put into dir, which a test may change as it likes: the folders are
+// its own, the lists, settings and other small files copied, the large files the game only
+// reads (pictures, sounds, maps, fonts, movies) linked to the build's tree. Whatever writes a
+// file anew (the game writes beside and renames; TempDir::WriteFile and the writers replace the
+// file) leaves the build's tree as it was. False when the tree could not be made or copied.
 bool MakeSampleData(const std::string& dir);
-// One sample tree for the whole test program: built at the first call, removed when the program
-// ends; null when the builder failed. Tests read it and write nothing into it.
+// One copy of the sample tree for the whole test program, made at the first call and removed
+// when the program ends; null when the tree could not be made. Every test of the program sees
+// the same copy: a test that changes a tree makes its own with MakeSampleData.
 const TempDir* SampleTree();
+// The build's own sample tree (read only), made now if it is missing or older than the builder;
+// empty when the builder failed.
+std::string SharedSampleTree();
+// What changed in the build's sample tree since it was made (a file written through a link, a
+// file added or removed), one line each; empty when nothing did or this program never used it.
+// Every test program checks it as it ends (tests/support/test_environment.cpp).
+std::string SharedSampleTreeChanges();
 
 std::string ReadHostFile(const std::string& path);
 

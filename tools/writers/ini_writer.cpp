@@ -54,6 +54,8 @@ bool WriteHostFile(const std::string& hostPath, std::string_view bytes) {
   std::error_code ec;
   std::filesystem::path p(hostPath);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  // A new file: one linked to another tree's is replaced, never written through.
+  std::filesystem::remove(p, ec);
   std::ofstream f(hostPath, std::ios::binary | std::ios::trunc);
   if (!f) return false;
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -28,7 +28,8 @@ class IniText {
 // "LZPK", u32 compressed size, u32 text size, the text compressed with LZO1X-1.
 std::string Lzpk(std::string_view text);
 
-// Writes bytes to a host path, creating the directories on the way.
+// Writes bytes to a host path as a new file (one there, or a link, is replaced), creating the
+// directories on the way.
 bool WriteHostFile(const std::string& hostPath, std::string_view bytes);
 
 }  // namespace writers

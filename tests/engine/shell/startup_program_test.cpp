@@ -41,10 +41,8 @@ class StartupProgramTest : public ::testing::Test {
  protected:
   // A fresh copy of the sample tree.
   void Fresh() {
-    const TempDir* sample = SampleTree();
-    ASSERT_NE(sample, nullptr);
     for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
   }
   RunResult Run(std::map<std::string, std::string> env) {
     return RunProgram(GAME_BINARY, {"--root", m_root.path()}, env);

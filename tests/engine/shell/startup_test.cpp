@@ -64,10 +64,8 @@ class StartupTest : public ::testing::Test {
 
   void SetUp() override {
     // A fresh copy of the sample tree for every case.
-    const TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
     for (const auto& entry : fs::directory_iterator(m_root.path())) fs::remove_all(entry.path());
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     SetRootPath(m_root.path() + "\\game");
     gc_PackSet.Reset();
     SetScreenMode(0, 800, 600);

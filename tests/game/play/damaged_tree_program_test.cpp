@@ -412,9 +412,9 @@ struct Outcome {
   std::string outOfRange;  // what SavedOutOfRange found
 };
 
-Outcome RunRow(const TempDir& sample, const Row& row) {
+Outcome RunRow(const Row& row) {
   TempDir root;
-  fs::copy(sample.path(), root.path(), fs::copy_options::recursive);
+  EXPECT_TRUE(testing_support::MakeSampleData(root.path()));
   const bool inSlot = row.file && std::string(row.file).rfind("slot:", 0) == 0;
   if (row.file && !inSlot && row.harm != Harm::kDiskFull) {
     if (row.harm == Harm::kPacked) {
@@ -456,8 +456,7 @@ Outcome RunRow(const TempDir& sample, const Row& row) {
 }
 
 TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
-  const TempDir* sample = SampleTree();
-  ASSERT_NE(sample, nullptr);
+  ASSERT_FALSE(testing_support::SharedSampleTree().empty());
   // The rows side by side, a few at a time.
   const size_t n = std::size(kRows);
   std::vector<Outcome> outcomes(n);
@@ -466,7 +465,7 @@ TEST(DamagedTreeProgramTest, EveryKindOfFileDamagedEndsWellAndNamesTheFile) {
   std::atomic<size_t> next{0};
   for (size_t w = 0; w < lanes; ++w)
     workers.emplace_back([&] {
-      for (size_t i; (i = next++) < n;) outcomes[i] = RunRow(*sample, kRows[i]);
+      for (size_t i; (i = next++) < n;) outcomes[i] = RunRow(kRows[i]);
     });
   for (std::thread& t : workers) t.join();
 

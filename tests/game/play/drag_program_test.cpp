@@ -40,9 +40,7 @@ TGoodsItem& Bag(int slot) { return *gc_Player.m_Goods.Item(slot); }
 class DragProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     plat::PointerPos(&m_pointerX, &m_pointerY);

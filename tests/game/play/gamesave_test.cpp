@@ -189,9 +189,7 @@ struct World {
 class GameSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // A new game's working directory, as its script's LoadGame(0) fills it.

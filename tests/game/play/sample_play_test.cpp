@@ -36,9 +36,7 @@ namespace {
 class SamplePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     m_picture = m_root.ReadFile("Map/town");

@@ -28,9 +28,7 @@
 class TownPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    std::filesystem::copy(sample->path(), m_root.path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     // The clock is held from the start on, so that every timer the start sets runs on it.
     plat::SetTestTick(m_tick);

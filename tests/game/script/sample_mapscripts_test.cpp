@@ -39,9 +39,7 @@ constexpr const char* kWolf = "\xB3\xA5\xAF\x54";   // 野狼
 class SampleMapScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // The new game's field people and town objects, as a new game copies them to the working

@@ -42,9 +42,7 @@ int TakeQuits() {
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
     ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
     // The title-text screen is entered once in a process: its timer is fresh for each test, as
@@ -279,10 +277,8 @@ TEST_F(TitleTest, TheStartsScriptsMustBeThereAndReadWhole) {
 // The program's start-up on a sample tree that lacks one layout file of each of four HUD
 // windows, so that each window's Init leaves a line in debug.txt as it runs.
 TEST(TitleStartTest, TheTitleIsInitialisedOnceInTheHudsStartUpOrder) {
-  const testing_support::TempDir* sample = testing_support::SampleTree();
-  ASSERT_NE(sample, nullptr);
   testing_support::TempDir root;
-  fs::copy(sample->path(), root.path(), fs::copy_options::recursive);
+  ASSERT_TRUE(testing_support::MakeSampleData(root.path()));
   // The loading window's bar, the warning icons, the title's picture control, the talk box's
   // first portrait: the HUD's start-up initialises them in this order.
   for (const char* file : {"ini/ui/Progress/Progress.ini", "ini/ui/WarnIcon/Window.ini", "ini/ui/title/Bitmap.ini",

@@ -132,11 +132,10 @@ uint16_t To565(uint32_t c) { return static_cast<uint16_t>((c >> 19 & 31) << 11 |
 
 TEST(WindowProgramTest, TheWindowShowsTheFrameTheGameSnapshots) {
   const std::string xvfb = FindProgram("Xvfb"), xwd = FindProgram("xwd");
-  if (xvfb.empty() || xwd.empty()) GTEST_SKIP() << "Xvfb or xwd is not installed (scripts/install-deps installs xvfb and x11-apps)";
-  const TempDir* sample = SampleTree();
-  ASSERT_NE(sample, nullptr);
+  if (xvfb.empty() || xwd.empty())
+    GTEST_SKIP() << "Xvfb or xwd is not installed (scripts/install-deps installs xvfb and x11-apps)";
   TempDir root;
-  std::filesystem::copy(sample->path(), root.path(), std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(testing_support::MakeSampleData(root.path()));
 
   // The X server picks a free display and writes its number to the pipe once it listens.
   int fds[2];
