@@ -198,10 +198,11 @@ uint32_t Le32(const std::string& bytes, size_t at) {
   return v;
 }
 
-uint16_t SnapPixel565(const std::string& snap, int x, int y) {
-  const uint32_t c = BmpPixel(snap, x, y);
-  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
+uint16_t To565(uint32_t rgb) {
+  return static_cast<uint16_t>((rgb >> 19 & 31) << 11 | (rgb >> 10 & 63) << 5 | (rgb >> 3 & 31));
 }
+
+uint16_t SnapPixel565(const std::string& snap, int x, int y) { return To565(BmpPixel(snap, x, y)); }
 
 uint16_t Bm16Picture::At(int x, int y) const {
   const uint8_t* p = pixels + 2 * (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
@@ -233,9 +234,9 @@ namespace {
 constexpr uintmax_t kLinkedFrom = 64 * 1024;
 
 // The builder's size and last change: a builder built again makes a new tree.
-std::string BuilderKey() {
+std::string BuilderKey(const std::string& builder) {
   struct stat st;
-  if (stat(SAMPLE_BUILDER, &st) != 0) return {};
+  if (stat(builder.c_str(), &st) != 0) return {};
   return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
          std::to_string(st.st_mtim.tv_nsec) + "\n";
 }
@@ -289,32 +290,35 @@ void SetWritable(const fs::path& root, bool writable) {
 const fs::path kCache = SAMPLE_TREE_CACHE;
 std::atomic<bool> g_usedShared{false};
 
-// The tree made (under the lock, which programs started together take in turn) unless the one
+}  // namespace
+
+// The tree is made (under the lock, which programs started together take in turn) unless the one
 // there was made by this builder. "key" is written last, so a tree cut short by a failure or a
 // kill is made again.
-std::string MakeShared() {
+std::string MakeSampleTreeIn(const std::string& cacheDir, const std::string& builder) {
+  const fs::path cache(cacheDir);
   std::error_code ec;
-  fs::create_directories(kCache, ec);
-  const int lock = open((kCache / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fs::create_directories(cache, ec);
+  const int lock = open((cache / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lock < 0 || flock(lock, LOCK_EX) != 0) {
     if (lock >= 0) close(lock);
     return {};
   }
-  const fs::path tree = kCache / "tree";
-  const std::string key = BuilderKey();
+  const fs::path tree = cache / "tree";
+  const std::string key = BuilderKey(builder);
   std::string made;
-  if (!key.empty() && ReadHostFile((kCache / "key").string()) == key && fs::is_directory(tree, ec)) {
+  if (!key.empty() && ReadHostFile((cache / "key").string()) == key && fs::is_directory(tree, ec)) {
     made = tree.string();
   } else if (!key.empty()) {
-    fs::remove(kCache / "key", ec);
+    fs::remove(cache / "key", ec);
     SetWritable(tree, true);
     fs::remove_all(tree, ec);
     // A busy machine can take minutes over the whole tree under the sanitizers.
-    const RunResult r = RunProgram(SAMPLE_BUILDER, {tree.string()}, {}, 1200);
+    const RunResult r = RunProgram(builder, {tree.string()}, {}, 1200);
     if (r.exitCode == 0) {
-      std::ofstream(kCache / "listing", std::ios::binary | std::ios::trunc) << Joined(Listing(tree));
+      std::ofstream(cache / "listing", std::ios::binary | std::ios::trunc) << Joined(Listing(tree));
       SetWritable(tree, false);
-      std::ofstream(kCache / "key", std::ios::binary | std::ios::trunc) << key;
+      std::ofstream(cache / "key", std::ios::binary | std::ios::trunc) << key;
       made = tree.string();
     } else {
       std::fprintf(stderr, "The sample-data builder failed (exit %d):\n%s\n", r.exitCode, r.output.c_str());
@@ -324,18 +328,21 @@ std::string MakeShared() {
   return made;
 }
 
-}  // namespace
-
 std::string SharedSampleTree() {
-  static const std::string tree = MakeShared();
+  static const std::string tree = MakeSampleTreeIn(kCache.string(), SAMPLE_BUILDER);
   if (!tree.empty()) g_usedShared = true;
   return tree;
 }
 
 std::string SharedSampleTreeChanges() {
   if (!g_usedShared) return {};
-  std::vector<std::string> was, now = Listing(kCache / "tree");
-  std::istringstream lines(ReadHostFile((kCache / "listing").string()));
+  return TreeChanges(kCache.string());
+}
+
+std::string TreeChanges(const std::string& cacheDir) {
+  const fs::path cache(cacheDir);
+  std::vector<std::string> was, now = Listing(cache / "tree");
+  std::istringstream lines(ReadHostFile((cache / "listing").string()));
   for (std::string l; std::getline(lines, l);) was.push_back(l);
   std::vector<std::string> gone, added;
   std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone));

@@ -86,6 +86,8 @@ bool ShowsPicture(const std::string& snap, const std::string& picture, int left,
 // The little-endian 32-bit word at offset at of bytes (the caller keeps at + 4 within them).
 uint32_t Le32(const std::string& bytes, size_t at);
 
+// The 5-6-5 value of a 0xRRGGBB pixel: the screen's own pixel, whichever way it was widened.
+uint16_t To565(uint32_t rgb);
 // A snapshot's pixel (x, y) as the 5-6-5 value the screen held: the present widens 5-6-5
 // exactly, so this gives it back.
 uint16_t SnapPixel565(const std::string& snap, int x, int y);
@@ -121,6 +123,10 @@ const TempDir* SampleTree();
 // The build's own sample tree (read only), made now if it is missing or older than the builder;
 // empty when the builder failed.
 std::string SharedSampleTree();
+// The same over a cache folder and builder of the caller's (its tree is cacheDir/tree), for the
+// tests of the cache itself; the builder is run with the tree's folder as its one argument.
+std::string MakeSampleTreeIn(const std::string& cacheDir, const std::string& builder);
+std::string TreeChanges(const std::string& cacheDir);
 // What changed in the build's sample tree since it was made (a file written through a link, a
 // file added or removed), one line each; empty when nothing did or this program never used it.
 // Every test program checks it as it ends (tests/support/test_environment.cpp).
