@@ -20,8 +20,11 @@
 #include "tests/engine/data_root.h"
 #include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
+#include "tests/support/log_has.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/ini_writer.h"
+
+using testing_support::LogHas;
 
 // A host whose effects' object, or hardware device, or both devices cannot be made.
 class FailingDevices : public D3DDeviceSource {
@@ -77,5 +80,4 @@ class EffectsRootTest : public DataRootTest {
     else unsetenv("GAME_PIXEL_FORMAT");
     return DirectDraw::Create() == 1;
   }
-  static bool LogHas(const std::string& lines) { return DebugLogText().find(lines) != std::string::npos; }
 };

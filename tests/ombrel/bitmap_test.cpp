@@ -6,17 +6,14 @@
 
 #include "ombrel/ombrel.h"
 #include "tests/ombrel/rla_fixture.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/rla_writer.h"
 
 using namespace writers;
 
 namespace {
 
-uint32_t Le32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<size_t>(k)]);
-  return v;
-}
+using testing_support::Le32;
 
 // Colour values whose high bytes follow the pixel's place.
 RlaPicture Gradient(int width, int height) {

@@ -20,9 +20,12 @@
 #include "game/script/scriptrunner.h"
 #include "tests/characters/fresh_player.h"
 #include "tests/engine/sprite_root.h"
+#include "tests/support/log_has.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/npc_writer.h"
 #include "world/map/map.h"
+
+using testing_support::LogHas;
 
 class NpcRootTest : public SpriteRootTest {
  protected:
@@ -111,7 +114,6 @@ class NpcRootTest : public SpriteRootTest {
     for (int i = 1; i < TNpc::kCount; ++i) n += g_Npc[i].IsLive();
     return n;
   }
-  static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
 
   TIniFile m_saved;
   std::vector<int> m_baseline;

@@ -46,12 +46,15 @@
 #include "screens/system/systemscreens.h"
 #include "tests/characters/characters_root.h"
 #include "tests/gui/gui_root.h"
+#include "tests/support/log_has.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/layout_writer.h"
 #include "tools/writers/magic_writer.h"
 #include "tools/writers/player_writer.h"
 #include "world/goods/goodskind.h"
+
+using testing_support::LogHas;
 
 class PlayerRootTest : public CharactersRootTest {
  protected:
@@ -287,7 +290,6 @@ class PlayerRootTest : public CharactersRootTest {
     r.attack = attack;
     return r;
   }
-  static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
   // Message.ini of count texts, text n reading "m<n>", loaded into the message list (the test
   // frees it).
   void LoadMessageTexts(int count) {

@@ -7,6 +7,7 @@
 
 #include "engine/data/datafile.h"
 #include "tests/engine/data_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/pack_writer.h"
 
 using writers::BlockMode;
@@ -35,11 +36,7 @@ std::string Noise(size_t n, uint32_t seed) {
 // Entry of three blocks: compressed, raw, a short compressed last one.
 std::string ThreeBlocks() { return Compressible(kB, 1) + Noise(kB, 2) + Compressible(1000, 3); }
 
-uint32_t Le32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
+using testing_support::Le32;
 
 }  // namespace
 

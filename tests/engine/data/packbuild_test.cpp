@@ -9,6 +9,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
 #include "tests/engine/data_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
 
@@ -29,11 +30,7 @@ std::string Text(size_t n) {
   return s;
 }
 
-uint32_t Le32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
+using testing_support::Le32;
 
 std::set<std::string> FilesBelow(const std::string& dir) {
   std::set<std::string> out;

@@ -19,16 +19,17 @@
 #include "tests/engine/game_layers.h"
 #include "tests/engine/game_window.h"
 #include "tests/engine/refused_step.h"
+#include "tests/support/log_has.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "velmora/font.h"
 
 namespace {
 
+using testing_support::LogHas;
+
 std::vector<int> g_redrawn;
 void RecordLayer(int i) { g_redrawn.push_back(i); }
-
-bool LogHas(const std::string& lines) { return DebugLogText().find(lines) != std::string::npos; }
 
 class DisplayTest : public ::testing::Test {
  protected:

@@ -14,12 +14,13 @@
 #include "engine/shell/startup.h"
 #include "tests/engine/data_root.h"
 #include "tests/engine/game_layers.h"
+#include "tests/support/log_has.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
 
 namespace {
 
-bool LogHas(const std::string& text) { return DebugLogText().find(text) != std::string::npos; }
+using testing_support::LogHas;
 
 class GameIniTest : public DataRootTest {
  protected:

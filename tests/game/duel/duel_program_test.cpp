@@ -34,24 +34,22 @@ constexpr uint32_t kGiveUp = 800, kDuelRequest = 0x4455;  // the duel notice's O
 // 4 and the height at 8, then 5-6-5 pixels), of a grid of points above the bottom bar where the
 // snapshot shows the picture.
 double PictureShare(const std::string& snap, const std::string& picture) {
-  if (snap.empty() || picture.size() < 32) return 0;
-  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
-  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
-  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 520) return 0;
+  const std::optional<Bm16Picture> map = ReadBm16(picture);
+  if (snap.empty() || !map || map->w < 800 || map->h < 520) return 0;
+  const int w = map->w, h = map->h;
   std::vector<std::pair<int, int>> points;
   std::vector<uint16_t> seen;
   for (int y = 41; y < 500; y += 53)
     for (int x = 29; x < 800; x += 71) {
-      const uint32_t c = BmpPixel(snap, x, y);
       points.emplace_back(x, y);
-      seen.push_back(static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31)));
+      seen.push_back(SnapPixel565(snap, x, y));
     }
   size_t best = 0;
   for (int oy = 0; oy + 520 <= h; ++oy)
     for (int ox = 0; ox + 800 <= w; ++ox) {
       size_t hits = 0;
       for (size_t i = 0; i < points.size(); ++i)
-        hits += plat::Le16(p + 32 + 2 * (size_t(oy + points[i].second) * w + ox + points[i].first)) == seen[i];
+        hits += map->At(ox + points[i].first, oy + points[i].second) == seen[i];
       best = std::max(best, hits);
     }
   return double(best) / points.size();
@@ -101,7 +99,7 @@ class DuelProgramTest : public SampleProgramTest {
 TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) {
   const std::string input =
       // New Game; a click on the knight east of the hero, the first row of the selection and OK.
-      "10 move 648 268\n12 button down left\n13 button up left\n"
+      NewGameInput() +
       "150 move 545 270\n152 button down left\n153 button up left\n"
       "200 move 300 181\n202 button down left\n203 button up left\n"
       "206 move 328 343\n208 button down left\n209 button up left\n"
@@ -165,12 +163,11 @@ TEST_F(DuelProgramTest, ADuelWithTheKnightEndsAsARetreatAndIsRecordedInTheSave) 
 // and a save in the town holds the experience the win gave. The lane comes from the clock when
 // the duel starts, the same in every run of this input.
 TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheTown) {
-  std::string input =
-      "10 move 648 268\n12 button down left\n13 button up left\n"
-      "150 move 545 270\n152 button down left\n153 button up left\n"
-      "200 move 300 181\n202 button down left\n203 button up left\n"
-      "206 move 328 343\n208 button down left\n209 button up left\n"
-      "320 key down Space\n321 key up Space\n";
+  std::string input = NewGameInput() +
+                      "150 move 545 270\n152 button down left\n153 button up left\n"
+                      "200 move 300 181\n202 button down left\n203 button up left\n"
+                      "206 move 328 343\n208 button down left\n209 button up left\n"
+                      "320 key down Space\n321 key up Space\n";
   for (int f = 330; f < 560; ++f) {
     input += std::to_string(f) + " move " + std::to_string(400 + f % 2) + " 215\n";
     if (f % 4 == 0) input += std::to_string(f) + " button down left\n";
@@ -208,16 +205,15 @@ TEST_F(DuelProgramTest, TheHeroFellsTheKnightAndTheDefeatsEndScriptReturnsToTheT
 // after it plays as any new game does: Ctrl+2 picks the ice ring, which kills the bandits by the
 // south gate for their experience and a level, and the game menu saves the game.
 TEST_F(DuelProgramTest, AHeroFallenInTheDuelPlaysTheNextNewGameWithoutIt) {
-  std::string input =
-      "10 move 648 268\n12 button down left\n13 button up left\n"
-      "150 move 545 270\n152 button down left\n153 button up left\n"
-      "200 move 300 181\n202 button down left\n203 button up left\n"
-      "206 move 328 343\n208 button down left\n209 button up left\n"
-      "320 key down Space\n321 key up Space\n"
-      "340 key down Left_Shift\n341 key down F12\n342 key up F12\n343 key up Left_Shift\n350 snap\n"
-      "360 key down Left_Shift\n361 key down U\n362 key up U\n363 key up Left_Shift\n"
-      // The title again; its New Game.
-      "540 move 648 268\n560 snap\n572 button down left\n573 button up left\n";
+  std::string input = NewGameInput() +
+                      "150 move 545 270\n152 button down left\n153 button up left\n"
+                      "200 move 300 181\n202 button down left\n203 button up left\n"
+                      "206 move 328 343\n208 button down left\n209 button up left\n"
+                      "320 key down Space\n321 key up Space\n"
+                      "340 key down Left_Shift\n341 key down F12\n342 key up F12\n343 key up Left_Shift\n350 snap\n"
+                      "360 key down Left_Shift\n361 key down U\n362 key up U\n363 key up Left_Shift\n"
+                      // The title again; its New Game.
+                      "540 move 648 268\n560 snap\n572 button down left\n573 button up left\n";
   // The ring, picked and cast again and again down the road by the south gate.
   input += "700 key down Left_Ctrl\n702 key down 2\n704 key up 2\n706 key up Left_Ctrl\n";
   input += "720 key down Keypad_2\n860 key up Keypad_2\n870 move 430 250\n";

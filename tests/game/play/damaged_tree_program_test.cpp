@@ -243,13 +243,12 @@ int Frames(Play p) {
   return 0;
 }
 std::string Input(Play p) {
-  constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+  const std::string kNewGame = NewGameInput();
   switch (p) {
     case Play::kStart: return "";
     case Play::kNewGame:
       // New Game; in the town the hero throws the dart of quick slot 5 towards the right.
-      return "10 move 648 268\n12 button down left\n13 button up left\n"
-             "150 move 600 300\n160 key down 5\n161 key up 5\n";
+      return NewGameInput() + "150 move 600 300\n160 key down 5\n161 key up 5\n";
     case Play::kLoadSlot:
       return "10 move 648 324\n12 button down left\n13 button up left\n50 key down L\n51 key up L\n";
     case Play::kTalk:

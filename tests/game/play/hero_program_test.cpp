@@ -30,7 +30,7 @@ using namespace testing_support;
 namespace {
 
 // New Game on the title.
-constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+const std::string kNewGame = NewGameInput();
 using sample_save::SaveFrom;
 
 using Rgb = uint32_t;
@@ -206,7 +206,7 @@ TEST_F(HeroProgramTest, TheFallenHeroGoesBackToTheTitleAndPlaysAgain) {
   AddInitKey("GodMode=1");
   std::string input = kNewGame;
   input += "100 snap\n140 key down Left_Shift\n142 key down U\n144 key up U\n146 key up Left_Shift\n";
-  input += "160 snap\n280 snap\n300 move 648 268\n302 button down left\n303 button up left\n";
+  input += "160 snap\n280 snap\n" + NewGameInput(300);
   RunResult r = Run(input, 450);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 

@@ -20,7 +20,7 @@ using namespace testing_support;
 namespace {
 
 // New Game on the title; the town is up well before frame 150.
-constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+const std::string kNewGame = NewGameInput();
 // From the town: Escape opens the goods screen, the tab bar's system tab the game menu.
 constexpr const char* kGameMenu =
     "150 key down Escape\n151 key up Escape\n170 move 396 16\n172 button down left\n173 button up left\n";
@@ -43,12 +43,6 @@ std::string Sweep(int from, int to) {
   return s;
 }
 
-// The 5-6-5 value of a snapshot's pixel.
-uint16_t Snap565(const std::string& snap, int x, int y) {
-  const uint32_t c = BmpPixel(snap, x, y);
-  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
-}
-
 // The snapshot's pixels as 5-6-5 rows, with the cursor's 24 x 24 box at (cx, cy) left out (its
 // two frames take turns with time).
 std::vector<uint16_t> Pixels565(const std::string& snap, int cx, int cy) {
@@ -56,7 +50,7 @@ std::vector<uint16_t> Pixels565(const std::string& snap, int cx, int cy) {
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
       const bool cursor = x >= cx && x < cx + 24 && y >= cy && y < cy + 24;
-      px[size_t(y) * 800 + x] = cursor ? 0 : Snap565(snap, x, y);
+      px[size_t(y) * 800 + x] = cursor ? 0 : SnapPixel565(snap, x, y);
     }
   return px;
 }

@@ -19,7 +19,7 @@ using namespace testing_support;
 namespace {
 
 // New Game on the title.
-constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+const std::string kNewGame = NewGameInput();
 
 using Rgb = uint32_t;
 int Red(Rgb c) { return c >> 16 & 255; }

@@ -29,10 +29,7 @@ namespace {
 std::vector<uint16_t> Snap565(const std::string& snap) {
   std::vector<uint16_t> px(800 * 600);
   for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const uint32_t c = BmpPixel(snap, x, y);
-      px[size_t(y) * 800 + x] = static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
-    }
+    for (int x = 0; x < 800; ++x) px[size_t(y) * 800 + x] = SnapPixel565(snap, x, y);
   return px;
 }
 
@@ -41,10 +38,9 @@ std::vector<uint16_t> Snap565(const std::string& snap) {
 // the bottom bar (people, objects, the water's layer and the cursor cover the rest); none when no
 // scroll does.
 std::optional<std::pair<int, int>> MapScroll(const std::vector<uint16_t>& snap, const std::string& picture) {
-  if (picture.size() < 32) return std::nullopt;
-  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
-  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
-  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 600) return std::nullopt;
+  const std::optional<Bm16Picture> map = ReadBm16(picture);
+  if (!map || map->w < 800 || map->h < 600) return std::nullopt;
+  const int w = map->w, h = map->h;
   std::vector<std::pair<int, int>> points;
   for (int y = 37; y < 500; y += 53)
     for (int x = 23; x < 800; x += 67) points.emplace_back(x, y);
@@ -54,7 +50,7 @@ std::optional<std::pair<int, int>> MapScroll(const std::vector<uint16_t>& snap, 
     for (int ox = 0; ox + 800 <= w; ++ox) {
       size_t hits = 0, tried = 0;
       for (auto [x, y] : points) {
-        hits += plat::Le16(p + 32 + 2 * (size_t(oy + y) * w + ox + x)) == snap[size_t(y) * 800 + x];
+        hits += map->At(ox + x, oy + y) == snap[size_t(y) * 800 + x];
         if (++tried == 8 && hits < 3) break;  // most scrolls fail at once
       }
       if (tried == points.size() && hits * 2 >= points.size()) return std::make_pair(ox, oy);
@@ -121,7 +117,7 @@ class PlayProgramTest : public SampleProgramTest {
 };
 
 TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {
-  std::string input = "10 move 648 268\n12 button down left\n13 button up left\n";  // New Game
+  std::string input = NewGameInput();
   input += "70 snap\n72 key down Keypad_2\n110 key up Keypad_2\n150 snap\n";
   RunResult r = Run(input, 160);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -200,7 +196,7 @@ TEST_F(PlayProgramTest, ANewGamesTownLoadsInOneFrameAndTheHeroWalksOnKeys) {
 // trap runs its script: the field loads, the hero is set down at its north end, and the frame
 // shows the field's picture (through the snow) where the town's was.
 TEST_F(PlayProgramTest, TheHeroWalksDownThroughTheSouthGateToTheField) {
-  std::string input = "10 move 648 268\n12 button down left\n13 button up left\n";  // New Game
+  std::string input = NewGameInput();
   input += "70 snap\n72 key down Keypad_2\n400 key up Keypad_2\n";
   RunResult r = Run(input, 560);
   ASSERT_EQ(r.exitCode, 0) << r.output;

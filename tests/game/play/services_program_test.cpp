@@ -45,7 +45,7 @@ std::string SnapAt(int f) { return std::to_string(f) + " snap\n"; }
 
 // New Game on the title, then a click a little above a keeper's feet: the hero walks up to him
 // and the talk runs; his screen is open by frame 330.
-std::string NewGameAndTalkTo(int x, int y) { return Click(10, 648, 268) + Click(110, x, y - 8); }
+std::string NewGameAndTalkTo(int x, int y) { return NewGameInput() + Click(110, x, y - 8); }
 
 // From play at frame f: Esc opens the panels, the System tab the game menu, Save the save screen,
 // and S saves its first row (slot 1).
@@ -55,12 +55,6 @@ std::string SaveSlot1(int f) {
 
 uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
 
-// A snapshot's pixel in 5-6-5 (the present widens 5-6-5 exactly, so this gives it back).
-uint16_t Pixel(const std::string& snap, int x, int y) {
-  const uint32_t c = BmpPixel(snap, x, y);
-  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
-}
-
 // The partner column's rows, 56 pixels high from (0, 120), are framed in the panels' gold: a row
 // is drawn at k when its frame's top and bottom lines are gold across the row.
 bool RowDrawn(const std::string& snap, int k) {
@@ -68,7 +62,7 @@ bool RowDrawn(const std::string& snap, int k) {
   constexpr int kRow = 56;
   const int top = 120 + kRow * k;
   for (int x = 4; x < 116; x += 8)
-    if (Pixel(snap, x, top) != gold || Pixel(snap, x, top + kRow - 1) != gold) return false;
+    if (SnapPixel565(snap, x, top) != gold || SnapPixel565(snap, x, top + kRow - 1) != gold) return false;
   return true;
 }
 
@@ -133,9 +127,10 @@ TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
   const std::string shop = Snap(330), bought = Snap(360);
   ASSERT_FALSE(shop.empty());
   ASSERT_FALSE(bought.empty());
-  EXPECT_EQ(Pixel(shop, 48, 92), coat) << "the pony on the shop's first button";
-  EXPECT_NE(Pixel(bought, 48, 92), coat);
-  EXPECT_NE(Pixel(bought, 448, 92), Pixel(shop, 448, 92)) << "the pony on the horse screen's first button";
+  EXPECT_EQ(SnapPixel565(shop, 48, 92), coat) << "the pony on the shop's first button";
+  EXPECT_NE(SnapPixel565(bought, 48, 92), coat);
+  EXPECT_NE(SnapPixel565(bought, 448, 92), SnapPixel565(shop, 448, 92))
+      << "the pony on the horse screen's first button";
   // On foot the column has no horse row; riding it shows the horse's row at its top.
   EXPECT_FALSE(RowDrawn(Snap(390), 0));
   EXPECT_TRUE(RowDrawn(Snap(440), 0));
@@ -246,8 +241,8 @@ TEST_F(ServicesProgramTest, TheForgeSmeltsTheSmithsStoneIntoHisSpearAndTwoPotion
   int stone = 0, same = 0;
   for (int y = 56; y < 80; y += 2)
     for (int x = 88; x < 112; x += 2) {
-      stone += Pixel(before, x, y) != Pixel(before, x + 60, y);
-      same += Pixel(after, x, y) == Pixel(after, x + 60, y);
+      stone += SnapPixel565(before, x, y) != SnapPixel565(before, x + 60, y);
+      same += SnapPixel565(after, x, y) == SnapPixel565(after, x + 60, y);
     }
   EXPECT_GT(stone, 20);
   EXPECT_EQ(same, 144);

@@ -19,7 +19,7 @@ using sample_save::SavedSlot;
 namespace {
 
 // New Game on the title.
-constexpr const char* kNewGame = "10 move 648 268\n12 button down left\n13 button up left\n";
+const std::string kNewGame = NewGameInput();
 
 std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
 // A left click at (x, y) from frame on, two clicks for a double click (the hero runs there).

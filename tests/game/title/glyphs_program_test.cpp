@@ -18,12 +18,11 @@ class GlyphsProgramTest : public SampleProgramTest {};
 TEST_F(GlyphsProgramTest, TheTitleAndAMessageLineShowTheFontsTraditionalGlyphs) {
   // The title at rest; New Game, a click on the knight, who asks his question above the answers;
   // the duel chosen: the arena greets the hero with a message along the bottom.
-  RunResult r =
-      Run("8 snap\n10 move 648 268\n12 button down left\n13 button up left\n"
-          "150 move 545 270\n152 button down left\n153 button up left\n196 snap\n"
-          "200 move 300 181\n202 button down left\n203 button up left\n"
-          "206 move 328 343\n208 button down left\n209 button up left\n300 snap\n",
-          310);
+  RunResult r = Run("8 snap\n" + NewGameInput() +
+                        "150 move 545 270\n152 button down left\n153 button up left\n196 snap\n"
+                        "200 move 300 181\n202 button down left\n203 button up left\n"
+                        "206 move 328 343\n208 button down left\n209 button up left\n300 snap\n",
+                    310);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string font = m_root.ReadFile("font/HZK16.FNT");
 

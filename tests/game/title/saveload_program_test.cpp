@@ -28,19 +28,15 @@ namespace {
 // then 5-6-5 pixels) that the snapshot shows: the offset at which most of a grid of points over
 // the upper screen (above the bar) hold the picture's pixels.
 std::optional<std::pair<int, int>> MapScroll(const std::string& snap, const std::string& picture) {
-  if (snap.empty() || picture.size() < 32) return std::nullopt;
-  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
-  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
-  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 600) return std::nullopt;
-  auto at = [p, w](int x, int y) { return plat::Le16(p + 32 + 2 * (size_t(y) * w + x)); };
+  const std::optional<Bm16Picture> map = ReadBm16(picture);
+  if (snap.empty() || !map || map->w < 800 || map->h < 600) return std::nullopt;
+  const int w = map->w, h = map->h;
+  auto at = [&map](int x, int y) { return map->At(x, y); };
   std::vector<std::pair<int, int>> points;
   for (int y = 41; y < 500; y += 53)
     for (int x = 29; x < 800; x += 71) points.emplace_back(x, y);
   std::vector<uint16_t> seen;
-  for (auto [x, y] : points) {
-    const uint32_t c = BmpPixel(snap, x, y);
-    seen.push_back(static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31)));
-  }
+  for (auto [x, y] : points) seen.push_back(SnapPixel565(snap, x, y));
   std::optional<std::pair<int, int>> best;
   size_t bestHits = points.size() * 2 / 3;
   for (int oy = 0; oy + 600 <= h; ++oy)
@@ -67,16 +63,15 @@ class SaveLoadProgramTest : public SampleProgramTest {
 TEST_F(SaveLoadProgramTest, AGameSavedThroughTheMenuLoadsFromTheTitle) {
   // New Game; the hero walks to a place clicked on the right; Esc opens the panels, the System tab the game menu,
   // Save the save screen, S saves the selected row 0 (slot 1).
-  RunResult r = Run(
-      "10 move 648 268\n12 button down left\n13 button up left\n"
-      "120 snap\n"
-      "130 move 600 400\n132 button down left\n133 button up left\n"
-      "300 snap\n"
-      "310 key down Escape\n311 key up Escape\n320 snap\n"
-      "330 move 396 16\n332 button down left\n333 button up left\n340 snap\n"
-      "350 move 400 270\n352 button down left\n353 button up left\n360 snap\n"
-      "370 key down S\n371 key up S\n390 snap\n",
-      400, {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
+  RunResult r = Run(NewGameInput() +
+                        "120 snap\n"
+                        "130 move 600 400\n132 button down left\n133 button up left\n"
+                        "300 snap\n"
+                        "310 key down Escape\n311 key up Escape\n320 snap\n"
+                        "330 move 396 16\n332 button down left\n333 button up left\n340 snap\n"
+                        "350 move 400 270\n352 button down left\n353 button up left\n360 snap\n"
+                        "370 key down S\n371 key up S\n390 snap\n",
+                    400, {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(m_root.Exists("Save/s1/GameSave.ini")) << m_root.ReadFile("debug.txt");
   // The stamp is the clock's local time: the fixed start, some seconds of play later.
@@ -126,8 +121,7 @@ TEST_F(SaveLoadProgramTest, TownObjectsAScriptChangedComeBackExactlyFromASave) {
   m_root.WriteFile("script/common/NewGame.txt", script);
 
   // New Game, then saved through the menu.
-  RunResult r = Run("10 move 648 268\n12 button down left\n13 button up left\n" + sample_save::SaveFrom(300), 400,
-                    {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
+  RunResult r = Run(NewGameInput() + sample_save::SaveFrom(300), 400, {{"GAME_FIXED_TIME", "2003-03-07 09:05:00"}});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::vector<std::string> saved = sample_save::SavedSlot(m_root.path(), 1).Objects();
   auto has = [](const std::vector<std::string>& v, const std::string& line) {

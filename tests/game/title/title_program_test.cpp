@@ -20,29 +20,22 @@ using namespace testing_support;
 
 namespace {
 
-// The 5-6-5 value of a snapshot's pixel.
-uint16_t Snap565(const std::string& snap, int x, int y) {
-  const uint32_t c = BmpPixel(snap, x, y);
-  return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31));
-}
-
 // Whether the snapshot shows the map picture (a BM16-like file: 32 header bytes with the width
 // at 4 and the height at 8, then 5-6-5 pixels) at some scroll: at least half of a grid of points
 // over the screen hold the picture's pixel (the rest may be covered by the HUD, people, objects,
 // the water's layer and the cursor).
 bool ShowsMapPicture(const std::string& snap, const std::string& picture) {
-  if (picture.size() < 32) return false;
-  const auto* p = reinterpret_cast<const uint8_t*>(picture.data());
-  const int w = static_cast<int>(plat::Le32(p + 4)), h = static_cast<int>(plat::Le32(p + 8));
-  if (picture.size() < 32 + size_t(w) * h * 2 || w < 800 || h < 600) return false;
-  auto at = [p, w](int x, int y) { return plat::Le16(p + 32 + 2 * (size_t(y) * w + x)); };
+  const std::optional<Bm16Picture> map = ReadBm16(picture);
+  if (!map || map->w < 800 || map->h < 600) return false;
+  const int w = map->w, h = map->h;
+  auto at = [&map](int x, int y) { return map->At(x, y); };
   std::vector<std::pair<int, int>> points;
   for (int y = 37; y < 600; y += 61)
     for (int x = 23; x < 800; x += 67) points.emplace_back(x, y);
   // Scattered, so that the first few points are not all on one covered part of the screen.
   std::shuffle(points.begin(), points.end(), std::mt19937(7));
   std::vector<uint16_t> seen;
-  for (auto [x, y] : points) seen.push_back(Snap565(snap, x, y));
+  for (auto [x, y] : points) seen.push_back(SnapPixel565(snap, x, y));
   for (int oy = 0; oy + 600 <= h; ++oy)
     for (int ox = 0; ox + 800 <= w; ++ox) {
       size_t hits = 0, tried = 0;
@@ -57,8 +50,7 @@ bool ShowsMapPicture(const std::string& snap, const std::string& picture) {
 
 class TitleProgramTest : public SampleProgramTest {};
 
-// The New Game button's middle, Quit's and the work group's.
-constexpr const char* kNewGame = "648 268";
+// Quit's middle and the work group's (NewGameInput presses New Game).
 constexpr const char* kQuit = "648 436";
 constexpr const char* kWorkGroup = "648 492";
 
@@ -71,10 +63,7 @@ bool Near(const std::string& snap, int x, int y, uint32_t rgb) {
 }
 
 TEST_F(TitleProgramTest, TheStartShowsTheTitleAndNewGameOpensTheTown) {
-  RunResult r = Run(std::string("8 snap\n10 move ") + kNewGame +
-                        "\n12 button down left\n13 button up left\n"
-                        "20 snap\n",
-                    200);
+  RunResult r = Run("8 snap\n" + NewGameInput() + "20 snap\n", 200);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string title = m_root.ReadFile("Gfx/ui/title/title.bmp");
   // The title at its fade level 31 (below the cursor's first place, left of the buttons).

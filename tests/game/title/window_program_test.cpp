@@ -127,9 +127,6 @@ std::vector<uint32_t> ReadXwd(const std::string& f, int& width, int& height) {
   return rgb;
 }
 
-// The 5-6-5 value of a 0xRRGGBB pixel: the screen's own pixel, whichever way each side widened it.
-uint16_t To565(uint32_t c) { return static_cast<uint16_t>((c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31)); }
-
 TEST(WindowProgramTest, TheWindowShowsTheFrameTheGameSnapshots) {
   const std::string xvfb = FindProgram("Xvfb"), xwd = FindProgram("xwd");
   if (xvfb.empty() || xwd.empty())

@@ -17,6 +17,7 @@
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
 #include "tests/engine/sprite_root.h"
+#include "tests/support/log_has.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/goods_writer.h"
 #include "tools/writers/ini_writer.h"
@@ -24,6 +25,8 @@
 #include "tools/writers/sprite_writer.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
+
+using testing_support::LogHas;
 
 class GoodsRootTest : public SpriteRootTest {
  protected:
@@ -89,7 +92,6 @@ class GoodsRootTest : public SpriteRootTest {
     d.kind = kind;
     return d;
   }
-  static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
 
   writers::GoodsNameList m_names;
 };

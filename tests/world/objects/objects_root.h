@@ -28,6 +28,7 @@
 #include "tests/engine/game_layers.h"  // the sounds are placed through the scene
 #include "tests/engine/sprite_root.h"
 #include "tests/game/script_probe.h"
+#include "tests/support/log_has.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/frame_writer.h"
 #include "tools/writers/ini_writer.h"
@@ -36,6 +37,8 @@
 #include "tools/writers/wav_writer.h"
 #include "world/map/map.h"
 #include "world/objects/objset.h"
+
+using testing_support::LogHas;
 
 class ObjectsRootTest : public SpriteRootTest {
  protected:
@@ -95,8 +98,6 @@ class ObjectsRootTest : public SpriteRootTest {
     gc_ObjSet.Load("t.obj", 1);
     SetDataDir("\\");
   }
-
-  static bool LogHas(const std::string& line) { return DebugLogText().find(line) != std::string::npos; }
 
   // A sprite of dirs x frames bars (see above), anchor 0, interval ms.
   static std::string BarSprite(int dirs, int frames, uint32_t interval = 100) {
