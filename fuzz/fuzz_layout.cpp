@@ -82,7 +82,9 @@ void Feed(TvWindow& w, Points& p) {
   w.Paint();
 }
 
-void Play(TvWindow& w, Points& p, const TPoint& origin) {
+template <class Control>
+void Play(Points& p, const TPoint& origin) {
+  Control w;
   if (!w.Init("\\lay.ini")) return;
   w.Move(origin);
   Feed(w, p);
@@ -100,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Points p{data, size};
   const TPoint origin{p.Next(), p.Next()};
 
-  { TvButton b; Play(b, p, origin); }
-  { TvTrackBtn b; Play(b, p, origin); }
-  { TvToggleBtn b; Play(b, p, origin); }
-  { TvCheckBtn b; Play(b, p, origin); }
+  Play<TvButton>(p, origin);
+  Play<TvTrackBtn>(p, origin);
+  Play<TvToggleBtn>(p, origin);
+  Play<TvCheckBtn>(p, origin);
   {
     TIniFile ini;
     if (ini.Load("lay.ini")) {
@@ -132,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       b.PurgeAll();
     }
   }
-  { TvImage i; Play(i, p, origin); }
+  Play<TvImage>(p, origin);
   {
     TvLabel l;
     if (l.Init("\\lay.ini")) {
@@ -152,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       i.PurgeAll();
     }
   }
-  { TvCheckBox c; Play(c, p, origin); }
+  Play<TvCheckBox>(p, origin);
   {
     TvMeter m;
     if (m.Init("\\lay.ini")) {

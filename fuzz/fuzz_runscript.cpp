@@ -5,10 +5,9 @@
 // What the player does: when the input's first line starts with "//!" (a comment to the
 // runner), its letters, one every 4 frames: '1' to '9' that key, 'E' Enter, 'S' Space, 'X' Esc,
 // 'a' to 'e' the selection's row 1 to 5 clicked and confirmed, 'n' the selection's cancel
-// button (these two wait for a selection to open), 'c' a left click in the middle of the screen, 'r' a right click there, anything else
-// nothing. Without that line, and once its letters are used up, an open selection is answered
-// with its first row and the talks and the boxes are taken on with a left click in the middle
-// every 8 frames.
+// button (these two wait for a selection to open), 'c' a left click in the middle of the screen, 'r' a right click
+// there, anything else nothing. Without that line, and once its letters are used up, an open selection is answered with
+// its first row and the talks and the boxes are taken on with a left click in the middle every 8 frames.
 
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +37,9 @@ void Click(std::deque<Step>& steps, int x, int y, Step::Kind button = Step::kLef
   steps.push_back({button, 0, 0, false});
 }
 
-void ClickIn(std::deque<Step>& steps, const plat::Rect& r) { Click(steps, (r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+void ClickIn(std::deque<Step>& steps, const plat::Rect& r) {
+  Click(steps, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
 
 void Expand(char c, std::deque<Step>& steps) {
   // Scan codes: 1 to 9 are 2 to 10, Enter 28, Space 57, Esc 1.
@@ -87,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_town::Restart()) std::abort();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string_view letters;
-  if (input.substr(0, 3) == "//!") letters = input.substr(3, input.find('\n') == std::string_view::npos ? std::string_view::npos : input.find('\n') - 3);
+  if (input.substr(0, 3) == "//!")
+    letters =
+        input.substr(3, input.find('\n') == std::string_view::npos ? std::string_view::npos : input.find('\n') - 3);
   fuzz_town::Put("script/common/fuzz.txt", std::string(input));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("fuzz.txt");

@@ -1,7 +1,7 @@
 // A save slot through the game: the files of a fresh slot (a new game in the sample town, saved)
 // with the input's mutations of them, of their FileList.ini and of the package they are packed
-// into, then loaded, played, saved and loaded again by gc_Game. A slot that loaded and saved must load again: a save never writes what its
-// load refuses.
+// into, then loaded, played, saved and loaded again by gc_Game. A slot that loaded and saved must load again: a save
+// never writes what its load refuses.
 //
 // The input is a list of pieces split at "\0FZ\1"; the first byte of a piece picks what it
 // changes, by its remainder over the slot's file count n plus 3:
