@@ -1,6 +1,7 @@
 // A script run by the real runner in the sample town: the input is \script\common\fuzz.txt,
 // queued as a talk queues a script, and played frame by frame until the runner is idle (at most
-// 120 frames of 31 ms). Each input starts from the same fresh slot.
+// 120 frames of 31 ms, and no more once a frame ran into the runner's statement bound). Each
+// input starts from the same fresh slot.
 //
 // What the player does: when the input's first line starts with "//!" (a comment to the
 // runner), its letters, one every 4 frames: '1' to '9' that key, 'E' Enter, 'S' Space, 'X' Esc,
@@ -87,10 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_town::Restart()) std::abort();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::string_view letters;
-  if (input.substr(0, 3) == "//!")
-    letters =
-        input.substr(3, input.find('\n') == std::string_view::npos ? std::string_view::npos : input.find('\n') - 3);
+  const std::string_view first = input.substr(0, input.find('\n'));
+  const std::string_view letters = first.starts_with("//!") ? first.substr(3) : std::string_view();
   fuzz_town::Put("script/common/fuzz.txt", std::string(input));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("fuzz.txt");
@@ -114,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       steps.pop_front();
     }
     fuzz_town::Play(1);
+    // A script that ran into the frame's statement bound loops without a wait: more frames of it
+    // would only do the same again.
+    if (DebugLogText().find("statements without a wait") != std::string::npos) break;
   }
   // Nothing stays held into the next input.
   plat::FeedButton(0, false);
