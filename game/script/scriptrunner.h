@@ -20,8 +20,9 @@ class TScriptRunner {
  public:
   // A frame runs at most this many statements: a script that runs on without a wait is logged
   // and goes on in the next frame, so the window never stops answering. The bound is a count,
-  // never a time, so one script does the same on every machine.
-  static constexpr uint32_t kMaxStatementsPerFrame = 100000;
+  // never a time, so one script does the same on every machine; it is small enough that a loop
+  // of commands that read files (a map, the hero's body) holds a frame only briefly.
+  static constexpr uint32_t kMaxStatementsPerFrame = 1000;
 
   // Queues a file with the current DataDir as its directory, puts the mouse cursor back to its
   // default shape, clears the player's pointed-at character and runs one step at once (unless

@@ -262,7 +262,7 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   gc_ScriptRunner.Run();
   gc_ScriptRunner.Run();
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  const std::string line = "Script loop.txt ran 100000 statements without a wait: the rest runs in the next frame";
+  const std::string line = "Script loop.txt ran 1000 statements without a wait: the rest runs in the next frame";
   EXPECT_TRUE(Logged(line));
   EXPECT_EQ(DebugLogText().find(line), DebugLogText().rfind(line));
   gc_ScriptRunner.End();
@@ -286,8 +286,25 @@ TEST_F(ScriptRunnerTest, AFrameIsBoundedByItsStatementsWhateverTheClockDoes) {
   Map.Free();
 }
 
+// A runaway loop of map loads gives the frame up after its statement bound: each load moves the
+// test clock by its 50 ms pause, so the clock tells how many loads the frame held.
+TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForAFewHundredLoads) {
+  WriteSmallMap("small.map");
+  Script("script/common/loads.txt", writers::ScriptText().Label("L").Line("LoadMap(\"small.map\"); Goto(@L);"));
+  plat::SetTestTick(5000);
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("loads.txt");
+  gc_ScriptRunner.Run();
+  const uint32_t held = plat::TickMs() - 5000;
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_GE(held, 50u * 400);
+  EXPECT_LE(held, 50u * 600);
+  gc_ScriptRunner.End();
+  Map.Free();
+}
+
 // A runaway counting loop writes game.ini once a frame, at its end, whatever the count: a frame
-// of one change and a frame of 50,000 change the files alike.
+// of one change and a frame of 500 change the files alike.
 TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
   Script("script/common/once.txt", writers::ScriptText().Line("Add($One, 1); Sleep(0);"));
   Script("script/common/count.txt", writers::ScriptText().Label("L").Line("Add($N, 1); Goto(@L);"));
