@@ -53,6 +53,24 @@ std::string StateName(const TIniFile& ini, const char* key) {
   return name;
 }
 
+// A view coordinate of [State]: -1 when the key is missing or negative (a camera stands at 0 or
+// beyond); the map holds a larger one to its own edge when it is set.
+int32_t CameraKey(const TIniFile& ini, const char* key) {
+  int32_t v = -1;
+  ini.GetInt("State", key, -1, &v);
+  return v >= 0 ? v : -1;
+}
+
+// The saved view over the one the player's load centred on him. The map's camera setter keeps
+// to the tile grid; the rest of the way is a scroll, as the view follows a walk, and the frame
+// starts without a scroll of its own.
+void RestoreCamera(int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return;
+  Map.SetCamera(x, y);
+  Map.MoveCamera(x - Map.GetCameraX(), y - Map.GetCameraY());
+  Map.ClearScroll();
+}
+
 // Every file of a root-relative directory whose name is neither of the two.
 void RemoveFilesBut(const std::string& dir, const std::string& keep, const std::string& keepToo) {
   std::vector<plat::DirEntry> entries;
@@ -285,6 +303,7 @@ int TGame::Load(int slot) {
   if (!LoadState(kGameIni, slot > 0)) return 0;
   SetNpcAISwitch(1);
   gc_Player.Load("\\save\\game\\player.ini");
+  RestoreCamera(m_nLoadCameraX, m_nLoadCameraY);
   Map.LoadGoods();
   gc_FlySet.Load("\\save\\game\\proj.ini");
   gc_GuiMemo.Load("\\save\\game\\Memo.txt");
@@ -341,6 +360,8 @@ int TGame::LoadState(const char* file, int savedGame) {
     gc_ObjSet.Load(obj.c_str(), 1);
   gc_Music.Play(StateName(ini, "Bgm").c_str());
   gc_Timer.Load(ini, "State");
+  m_nLoadCameraX = CameraKey(ini, "CameraX");
+  m_nLoadCameraY = CameraKey(ini, "CameraY");
   return 1;
 }
 
@@ -361,6 +382,8 @@ int TGame::SaveState(const char* file) {
   ok = gc_ObjSet.Save(obj.c_str(), 1) && ok;
   ini.SetString("State", "Bgm", gc_Music.GetName().c_str());
   gc_Timer.Save(ini, "State");
+  ini.SetInt("State", "CameraX", Map.GetCameraX());
+  ini.SetInt("State", "CameraY", Map.GetCameraY());
   return ini.SavePacked() && ok;
 }
 
