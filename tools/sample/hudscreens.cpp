@@ -176,6 +176,7 @@ const Face kHero{{40, 60, 110}, {40, 30, 20}, {50, 90, 170}};
 const Face kElder{{90, 70, 50}, {230, 230, 230}, {130, 90, 50}};
 const Face kGrocer{{60, 90, 60}, {120, 60, 20}, {170, 140, 60}};
 const Face kDoctor{{70, 70, 90}, {30, 30, 30}, {220, 220, 220}};
+const Face kSoldier{{90, 60, 50}, {190, 40, 30}, {80, 50, 40}};  // the barracks' spearman, red-haired
 
 // The bottom bar's layout: weapon boxes at the left, the meters, the magic box, the quick slots,
 // and the four buttons at the right in two rows.
@@ -255,6 +256,8 @@ SAMPLE_STEP(HudPictures, 44) {
   const Face faces[4] = {kHero, kElder, kGrocer, kDoctor};
   for (int k = 0; k < 4; ++k)
     if (!Bytes(ctx, "\\Gfx\\Portrait\\face0" + std::to_string(k) + ".mpc", FaceMpc(faces[k], 48))) return false;
+  // The barracks' list shows each soldier's face at his row's left.
+  if (!Bytes(ctx, "\\Gfx\\Portrait\\soldier.mpc", FaceMpc(kSoldier, 64))) return false;
   for (int i = 0; i < 10; ++i)
     if (!Bytes(ctx, "\\Gfx\\Skills\\skill0" + std::to_string(i) + ".rpc", SkillIcon(i))) return false;
   return true;
