@@ -185,6 +185,8 @@ const Face kSoldier{{90, 60, 50}, {190, 40, 30}, {80, 50, 40}};  // the barracks
 // The bottom bar's layout: weapon boxes at the left, the meters, the magic box, the quick slots,
 // and the four buttons at the right in two rows.
 constexpr int kBarWidth = 800, kBarHeight = 80, kWell = 30;
+// The talk box all but hides what walks behind it, so that its words stay readable over anything.
+constexpr int kTalkBoxAlpha = 29;
 // The weapon boxes are wider: the bow's shows the arrow count from 20 pixels in, two digits of
 // the 8-pixel-wide bitmap font for the 50 arrows the hero holds at most.
 constexpr int kWeaponWell = 38;
@@ -246,7 +248,7 @@ SAMPLE_STEP(HudPictures, 44) {
       {"\\Gfx\\ui\\column\\Frame.rpc", Rpc(190, 64, {PanelPixels(190, 64, 24)})},
       {"\\Gfx\\ui\\column\\Life.mpc", MeterBar(110, 10, {220, 50, 50})},
       {"\\Gfx\\ui\\column\\Mana.mpc", MeterBar(110, 10, {60, 110, 230})},
-      {"\\Gfx\\ui\\Dialog\\Window.rpc", Rpc(600, 110, {PanelPixels(600, 110, 20)})},
+      {"\\Gfx\\ui\\Dialog\\Window.rpc", Rpc(600, 110, {PanelPixels(600, 110, kTalkBoxAlpha)})},
       {"\\Gfx\\ui\\Dialog\\Corner.rpc", CornerPicture()},
       {"\\Gfx\\ui\\Option\\Back.rpc", Rpc(360, 300, {PanelPixels(360, 300, 28)})},
       {"\\Gfx\\ui\\Option\\Options.rpc",
