@@ -1,6 +1,7 @@
 // Saving and loading the game: TGame's save members, the slots and the working directory.
 #include "game/play/gamesave.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
+#include "engine/data/iniint.h"
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
 #include "engine/data/paths.h"
@@ -55,11 +57,7 @@ std::string StateName(const TIniFile& ini, const char* key) {
 
 // A view coordinate of [State]: -1 when the key is missing or negative (a camera stands at 0 or
 // beyond); the map holds a larger one to its own edge when it is set.
-int32_t CameraKey(const TIniFile& ini, const char* key) {
-  int32_t v = -1;
-  ini.GetInt("State", key, -1, &v);
-  return v >= 0 ? v : -1;
-}
+int32_t CameraKey(const TIniFile& ini, const char* key) { return IniIntIn(ini, "State", key, -1, -1, INT32_MAX); }
 
 // The saved view over the one the player's load centred on him. The map's camera setter keeps
 // to the tile grid; the rest of the way is a scroll, as the view follows a walk, and the frame
