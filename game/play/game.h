@@ -135,6 +135,9 @@ class TGame {
   int32_t m_nEnemyLoad = 0;
   // A file of \Ini\GameInit that the new game's copy could not bring into the working directory.
   std::string m_NewGameLacks;
+  // The view a saved game was saved with ([State] CameraX, CameraY), put back once its player has
+  // loaded (which centres the view on him); -1 for a game.ini that holds none.
+  int32_t m_nLoadCameraX = -1, m_nLoadCameraY = -1;
 };
 
 extern TGame gc_Game;

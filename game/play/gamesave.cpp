@@ -1,6 +1,7 @@
 // Saving and loading the game: TGame's save members, the slots and the working directory.
 #include "game/play/gamesave.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
+#include "engine/data/iniint.h"
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
 #include "engine/data/paths.h"
@@ -51,6 +53,20 @@ std::string StateName(const TIniFile& ini, const char* key) {
   char name[80] = {};
   ini.GetString("State", key, "", name, sizeof name);
   return name;
+}
+
+// A view coordinate of [State]: -1 when the key is missing or negative (a camera stands at 0 or
+// beyond); the map holds a larger one to its own edge when it is set.
+int32_t CameraKey(const TIniFile& ini, const char* key) { return IniIntIn(ini, "State", key, -1, -1, INT32_MAX); }
+
+// The saved view over the one the player's load centred on him. The map's camera setter keeps
+// to the tile grid; the rest of the way is a scroll, as the view follows a walk, and the frame
+// starts without a scroll of its own.
+void RestoreCamera(int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return;
+  Map.SetCamera(x, y);
+  Map.MoveCamera(x - Map.GetCameraX(), y - Map.GetCameraY());
+  Map.ClearScroll();
 }
 
 // Every file of a root-relative directory whose name is neither of the two.
@@ -285,6 +301,7 @@ int TGame::Load(int slot) {
   if (!LoadState(kGameIni, slot > 0)) return 0;
   SetNpcAISwitch(1);
   gc_Player.Load("\\save\\game\\player.ini");
+  RestoreCamera(m_nLoadCameraX, m_nLoadCameraY);
   Map.LoadGoods();
   gc_FlySet.Load("\\save\\game\\proj.ini");
   gc_GuiMemo.Load("\\save\\game\\Memo.txt");
@@ -341,6 +358,8 @@ int TGame::LoadState(const char* file, int savedGame) {
     gc_ObjSet.Load(obj.c_str(), 1);
   gc_Music.Play(StateName(ini, "Bgm").c_str());
   gc_Timer.Load(ini, "State");
+  m_nLoadCameraX = CameraKey(ini, "CameraX");
+  m_nLoadCameraY = CameraKey(ini, "CameraY");
   return 1;
 }
 
@@ -361,6 +380,8 @@ int TGame::SaveState(const char* file) {
   ok = gc_ObjSet.Save(obj.c_str(), 1) && ok;
   ini.SetString("State", "Bgm", gc_Music.GetName().c_str());
   gc_Timer.Save(ini, "State");
+  ini.SetInt("State", "CameraX", Map.GetCameraX());
+  ini.SetInt("State", "CameraY", Map.GetCameraY());
   return ini.SavePacked() && ok;
 }
 

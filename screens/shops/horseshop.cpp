@@ -204,6 +204,8 @@ void GuiHorseBuySell::Buy() {
   const int shown = m_sSelected - 2 * m_sScroll;
   if (shown >= 0 && shown < kButtons) m_Link[shown].m_nImage = 0;
   m_sSelected = -1;
+  // The bought horse is no longer the shop's: its lines go at once, not at the pointer's move.
+  ShowLabels(nullptr);
 }
 
 void GuiHorseBuySell::Sell() {
@@ -226,6 +228,10 @@ void GuiHorseBuySell::Sell() {
   if (h == gc_Player.GetCurrentHorse()) gc_Player.UnselectHorse();
   horse.Zero();
   gc_GuiHorseEquip.m_sSelected = -1;
+  // Nothing is chosen now on either panel: the sold horse's lines go at once, not at the
+  // pointer's next move.
+  gc_GuiHorseEquip.ShowHorse(nullptr, "");
+  ShowLabels(RecordAt(m_sSelected));
 }
 
 void GuiHorseBuySell::OnCommand(TMessage* msg) {

@@ -1,6 +1,7 @@
-// The body a fallen fighter of the town leaves on its tile (their BodyIni, \ini\obj\body.ini): a
-// static map object showing the bandit as his death ends, in the eight directions, with its
-// shadow.
+// The bodies fallen fighters leave on their tile (their BodyIni): static map objects showing the
+// figure as its death ends, in the eight directions, with its shadow. The bandits leave
+// \ini\obj\body.ini; the hero leaves \ini\obj\herobody.ini, which lies there while his death
+// script lets the player see him fallen, until the scene fades.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,12 +11,15 @@
 #include "tools/writers/figure_maker.h"
 #include "tools/writers/object_writer.h"
 
-SAMPLE_STEP(Bodies, 56) {
-  const std::vector<sample::CastMember> cast = sample::Cast();
-  const auto bandit =
-      std::find_if(cast.begin(), cast.end(), [](const sample::CastMember& m) { return std::strcmp(m.stem, "bandit") == 0; });
-  if (bandit == cast.end()) return false;
-  const writers::FigureSprite death = writers::MakeFigure(bandit->look, writers::FigureAction::Death);
+namespace {
+
+// The body of the cast member stem as the object name: its template, resource file and pictures.
+bool WriteBody(const sample::Context& ctx, const std::vector<sample::CastMember>& cast, const char* stem,
+               const std::string& name) {
+  const auto member = std::find_if(cast.begin(), cast.end(),
+                                   [&](const sample::CastMember& m) { return std::strcmp(m.stem, stem) == 0; });
+  if (member == cast.end()) return false;
+  const writers::FigureSprite death = writers::MakeFigure(member->look, writers::FigureAction::Death);
   if (death.framesPerDir < 1) return false;
   // The last frame of each direction.
   writers::FigureSprite body = death;
@@ -29,12 +33,19 @@ SAMPLE_STEP(Bodies, 56) {
     body.shadows.push_back(death.shadows[last]);
   }
   writers::MapObjectKeys keys;
-  keys.objName = "body";
-  keys.objFile = "body.ini";
+  keys.objName = name;
+  keys.objFile = name + ".ini";
   keys.kind = 5;  // static: it only lies there
   const std::string mpc = writers::FigureMpc(body), shd = writers::FigureShd(body);
-  return ctx.WriteText("\\ini\\obj\\body.ini", writers::ObjectTemplateIni(keys)) &&
-         ctx.WriteText("\\ini\\objres\\body.ini", writers::ObjectResIni("body.mpc", "body.shd")) &&
-         ctx.WriteFile("\\Gfx\\Object\\body.mpc", mpc.data(), mpc.size()) &&
-         ctx.WriteFile("\\Gfx\\Object\\body.shd", shd.data(), shd.size());
+  return ctx.WriteText("\\ini\\obj\\" + name + ".ini", writers::ObjectTemplateIni(keys)) &&
+         ctx.WriteText("\\ini\\objres\\" + name + ".ini", writers::ObjectResIni(name + ".mpc", name + ".shd")) &&
+         ctx.WriteFile("\\Gfx\\Object\\" + name + ".mpc", mpc.data(), mpc.size()) &&
+         ctx.WriteFile("\\Gfx\\Object\\" + name + ".shd", shd.data(), shd.size());
+}
+
+}  // namespace
+
+SAMPLE_STEP(Bodies, 56) {
+  const std::vector<sample::CastMember> cast = sample::Cast();
+  return WriteBody(ctx, cast, "bandit", "body") && WriteBody(ctx, cast, "hero", "herobody");
 }

@@ -163,6 +163,12 @@ std::string TrackButtonPicture(int w, int h, const Lettering& font, const char* 
   return Captioned(w, h, {{}, {.lit = true}, {.pressed = true, .lit = true}}, 0, font, caption);
 }
 
+std::string DisabledButtonPicture(int w, int h, const Lettering& font, const char* caption) {
+  std::vector<writers::RpcPixel> px = ButtonPixels(w, h, {.face = Colour{78, 80, 86}});
+  font.Draw(px, w, h, (w - Lettering::Width(caption)) / 2, (h - Lettering::kHeight) / 2, caption, 140, 140, 144);
+  return Rpc(w, h, {writers::RpcFrame(w, h, px)});
+}
+
 std::string CheckBoxPicture(int size) {
   std::vector<std::string> frames;
   for (int checked = 1; checked >= 0; --checked) {

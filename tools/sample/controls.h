@@ -21,6 +21,9 @@ std::string CheckButtonPicture(int w, int h);
 // picture carries its word).
 std::string CheckButtonPicture(int w, int h, const Lettering& font, const char* caption);
 std::string TrackButtonPicture(int w, int h, const Lettering& font, const char* caption);
+// A button that cannot be used, as one frame: a grey face, its caption in a dim grey. Laid over
+// a button whose screen turns it off, it shows the button off.
+std::string DisabledButtonPicture(int w, int h, const Lettering& font, const char* caption);
 // A square check box: checked (a tick), then empty.
 std::string CheckBoxPicture(int size);
 // A meter bar w x h in greys (so that a tint colours it), four frames of a shimmer moving along.

@@ -132,12 +132,12 @@ std::string Icon(const Picture& pic, int w, int h) {
 }
 
 // A paletted sprite of one or more pictures of the same size (frames of one direction).
-std::string Sprite(const std::vector<Picture>& frames, int w, int h, uint32_t interval, uint32_t anchor) {
+std::string Sprite(const std::vector<Picture>& frames, int w, int h, uint32_t interval, int32_t anchor) {
   writers::MpcFile m;
   m.width = uint32_t(w);
   m.height = uint32_t(h);
   m.interval = interval;
-  m.anchor = anchor;
+  m.anchor = static_cast<uint32_t>(anchor);
   for (const Picture& pic : frames) {
     const Raster r = Rasterize(pic, w, h);
     std::vector<int> idx(size_t(w * h), -1);
@@ -349,10 +349,12 @@ SAMPLE_STEP(Goods, 50) {
     for (const auto& [k, v] : g.values) d.Key(k, v);
     if (!WriteBytes(ctx, "\\ini\\Goods\\" + base + ".ini", writers::GoodsDefinitionIni(d))) return false;
     if (g.iconW && !WriteBytes(ctx, "\\Gfx\\Goods\\" + base + ".rpc", Icon(g.picture(), g.iconW, g.iconH))) return false;
-    // On the ground the goods are the icon's picture in at most 32 x 32 pixels.
+    // On the ground the goods are the icon's picture in at most 32 x 32 pixels, standing on the
+    // tile with their foot 8 pixels above its lower corner: the pointer finds goods on their
+    // tile or up to 48 pixels below the pointer, so every point of the picture finds them.
     const int iw = g.iconW ? g.iconW : 28, ih = g.iconH ? g.iconH : 21;
     const int gw = iw >= ih ? 32 : std::max(8, 32 * iw / ih), gh = ih >= iw ? 32 : std::max(8, 32 * ih / iw);
-    if (!WriteBytes(ctx, "\\Gfx\\Goods\\" + base + ".mpc", Sprite({g.picture()}, gw, gh, 100, 8))) return false;
+    if (!WriteBytes(ctx, "\\Gfx\\Goods\\" + base + ".mpc", Sprite({g.picture()}, gw, gh, 100, -8))) return false;
   }
   std::vector<Picture> star;
   for (int f = 0; f < 6; ++f) star.push_back(Star(f));

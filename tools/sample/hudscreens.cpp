@@ -56,9 +56,13 @@ std::vector<writers::RpcPixel> PanelPixels(int w, int h, int alpha) {
 
 // The bottom bar's picture: a dark stone band with a bronze top edge and sunken wells where the
 // weapon boxes, the magic box and the quick slots sit.
-std::string BarPicture(int w, int h, const std::vector<std::pair<int, int>>& wells, int well) {
+// A well at (x, y), size pixels square inside its rim.
+struct Well {
+  int x, y, size;
+};
+std::string BarPicture(int w, int h, const std::vector<Well>& wells) {
   std::vector<writers::RpcPixel> px = PanelPixels(w, h, 31);
-  for (auto [wx, wy] : wells)
+  for (auto [wx, wy, well] : wells)
     for (int y = wy - 1; y < wy + well + 1; ++y)
       for (int x = wx - 1; x < wx + well + 1; ++x) {
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
@@ -176,11 +180,17 @@ const Face kHero{{40, 60, 110}, {40, 30, 20}, {50, 90, 170}};
 const Face kElder{{90, 70, 50}, {230, 230, 230}, {130, 90, 50}};
 const Face kGrocer{{60, 90, 60}, {120, 60, 20}, {170, 140, 60}};
 const Face kDoctor{{70, 70, 90}, {30, 30, 30}, {220, 220, 220}};
+const Face kSoldier{{90, 60, 50}, {190, 40, 30}, {80, 50, 40}};  // the barracks' spearman, red-haired
 
 // The bottom bar's layout: weapon boxes at the left, the meters, the magic box, the quick slots,
 // and the four buttons at the right in two rows.
 constexpr int kBarWidth = 800, kBarHeight = 80, kWell = 30;
-constexpr int kWeaponX[3] = {10, 46, 82}, kWeaponY = 24;
+// The talk box all but hides what walks behind it, so that its words stay readable over anything.
+constexpr int kTalkBoxAlpha = 29;
+// The weapon boxes are wider: the bow's shows the arrow count from 20 pixels in, two digits of
+// the 8-pixel-wide bitmap font for the 50 arrows the hero holds at most.
+constexpr int kWeaponWell = 38;
+constexpr int kWeaponX[3] = {6, 46, 86}, kWeaponY = 20;
 constexpr int kMagicX = 300, kQuickX = 340, kQuickStep = 32, kRowY = 24;
 
 // The option panel's words: the two sliders' names at their left, each yes/no pair's name at its
@@ -225,20 +235,20 @@ std::vector<writers::RpcPixel> Worded(std::vector<writers::RpcPixel> px, int w, 
 SAMPLE_STEP(HudPictures, 44) {
   const sample::Lettering font(ctx);
   if (!font.Ok()) return false;
-  std::vector<std::pair<int, int>> wells;
-  for (int x : kWeaponX) wells.push_back({x, kWeaponY});
-  wells.push_back({kMagicX, kRowY});
-  for (int i = 0; i < 8; ++i) wells.push_back({kQuickX + kQuickStep * i, kRowY});
+  std::vector<Well> wells;
+  for (int x : kWeaponX) wells.push_back({x, kWeaponY, kWeaponWell});
+  wells.push_back({kMagicX, kRowY, kWell});
+  for (int i = 0; i < 8; ++i) wells.push_back({kQuickX + kQuickStep * i, kRowY, kWell});
   const std::pair<std::string, std::string> files[] = {
-      {"\\Gfx\\ui\\bottom\\MainUI.rpc", BarPicture(kBarWidth, kBarHeight, wells, kWell)},
-      {"\\Gfx\\ui\\bottom\\Weapon.rpc", sample::CheckBoxPicture(kWell)},
+      {"\\Gfx\\ui\\bottom\\MainUI.rpc", BarPicture(kBarWidth, kBarHeight, wells)},
+      {"\\Gfx\\ui\\bottom\\Weapon.rpc", sample::CheckBoxPicture(kWeaponWell)},
       {"\\Gfx\\ui\\bottom\\Box2.rpc", Rpc(196, 48, {PanelPixels(196, 48, 26)})},
       {"\\Gfx\\ui\\bottom\\Thew.mpc", MeterBar(160, 10, {230, 200, 60})},
       {"\\Gfx\\ui\\bottom\\Exp.mpc", MeterBar(160, 10, {90, 210, 110})},
       {"\\Gfx\\ui\\column\\Frame.rpc", Rpc(190, 64, {PanelPixels(190, 64, 24)})},
       {"\\Gfx\\ui\\column\\Life.mpc", MeterBar(110, 10, {220, 50, 50})},
       {"\\Gfx\\ui\\column\\Mana.mpc", MeterBar(110, 10, {60, 110, 230})},
-      {"\\Gfx\\ui\\Dialog\\Window.rpc", Rpc(600, 110, {PanelPixels(600, 110, 20)})},
+      {"\\Gfx\\ui\\Dialog\\Window.rpc", Rpc(600, 110, {PanelPixels(600, 110, kTalkBoxAlpha)})},
       {"\\Gfx\\ui\\Dialog\\Corner.rpc", CornerPicture()},
       {"\\Gfx\\ui\\Option\\Back.rpc", Rpc(360, 300, {PanelPixels(360, 300, 28)})},
       {"\\Gfx\\ui\\Option\\Options.rpc",
@@ -255,6 +265,8 @@ SAMPLE_STEP(HudPictures, 44) {
   const Face faces[4] = {kHero, kElder, kGrocer, kDoctor};
   for (int k = 0; k < 4; ++k)
     if (!Bytes(ctx, "\\Gfx\\Portrait\\face0" + std::to_string(k) + ".mpc", FaceMpc(faces[k], 48))) return false;
+  // The barracks' list shows each soldier's face at his row's left.
+  if (!Bytes(ctx, "\\Gfx\\Portrait\\soldier.mpc", FaceMpc(kSoldier, 64))) return false;
   for (int i = 0; i < 10; ++i)
     if (!Bytes(ctx, "\\Gfx\\Skills\\skill0" + std::to_string(i) + ".rpc", SkillIcon(i))) return false;
   return true;
@@ -277,7 +289,7 @@ SAMPLE_STEP(HudLayouts, 45) {
                                                       .style = 1}));
   const char* weapons[3] = {"BtnBow.ini", "BtnSword.ini", "BtnSpear.ini"};
   for (int k = 0; k < 3; ++k)
-    add(bar + weapons[k], LayoutIni(writers::CheckBoxIni{.rect = {kWeaponX[k], kWeaponY, kWell, kWell},
+    add(bar + weapons[k], LayoutIni(writers::CheckBoxIni{.rect = {kWeaponX[k], kWeaponY, kWeaponWell, kWeaponWell},
                                                          .image = "\\Gfx\\ui\\bottom\\Weapon.rpc"}));
   add(bar + "ColThew.ini",
       LayoutIni(writers::MeterIni{.rect = {130, 8, 160, 10}, .image = "\\Gfx\\ui\\bottom\\Thew.mpc"}));

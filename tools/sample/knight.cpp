@@ -34,8 +34,9 @@ constexpr const char* kKnight = "\xA5\xD5\xC3\x4D\xA4\x68";  // 白騎士
 constexpr int kArenaWidth = 14, kArenaHeight = 48;
 // The ground of the lanes: sand from the walls' inner side.
 constexpr TileRect kSand{1, 2, 12, 45};
-// Where the hero comes in and where the knight waits for him, face to face (north of the hero).
-constexpr int kHeroX = 6, kHeroY = 27, kKnightX = 6, kKnightY = 25;
+// Where the hero comes in and where the knight waits for him, face to face two steps north of
+// him: apart, and still the one Space finds ahead (two steps at most) and his challenge reaches.
+constexpr int kHeroX = 6, kHeroY = 27, kKnightX = 6, kKnightY = 23;
 // Back in the town: the hero beside the knight, as he left.
 constexpr int kTownKnightX = 22, kTownKnightY = 58, kTownHeroX = 20, kTownHeroY = 58;
 

@@ -41,6 +41,7 @@ writers::NpcKeys HeroRecord() {
       .Key("AttackSpeed", 1)
       .Key("FlyIni", "slash.ini")
       .Key("AttackType", 1)
+      .Key("BodyIni", "herobody.ini")  // he lies there while his death script runs (bodies.cpp)
       .Key("DeathScript", "Death.txt");
 }
 

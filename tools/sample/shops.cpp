@@ -24,6 +24,24 @@ constexpr writers::LayoutRect kFaceSlot = {4, 4, 48, 48}, kRowMeter = {54, 23, 6
 const std::string kRow = "\\Gfx\\ui\\PartnerColumn\\Row.rpc";
 // The smithy's two numbers: the smelting's price and the player's money.
 constexpr int kMixGoldX = 260, kMixGoldY = 480, kSmeltGoldX = 170, kSmeltGoldY = 548;
+// Where each shop shows the player's money; the panel's picture names it at its left.
+constexpr int kShopGoldX = 170, kShopGoldY = 548, kHorseGoldX = 64, kHorseGoldY = 548;
+constexpr int kEmployGoldX = 64, kEmployGoldY = 500;
+constexpr int kWordGap = 36;  // from a two-character word's left to its number
+// A horse's six lines on the horse shop and the horse screen: the name, then five numbers, each
+// named at its left in the panel's picture.
+constexpr int kInfoX = 24 + kWordGap, kInfoPitch = 28, kShopInfoY = 300, kEquipInfoY = 160;
+constexpr const char* kMoneyWord = "\xAA\xF7\xBF\xFA";  // 金錢
+
+// The horse lines' words: 等級, 經驗, 生命, 防禦 and 價值 (the horse's worth, what it is sold
+// and bought by: the shops charge and pay their share of it), from the line's top at top.
+std::vector<sample::PanelWords> HorseWords(int top) {
+  const char* words[5] = {"\xB5\xA5\xAF\xC5", "\xB8\x67\xC5\xE7", "\xA5\xCD\xA9\x52", "\xA8\xBE\xBF\x6D",
+                          "\xBB\xF9\xAD\xC8"};
+  std::vector<sample::PanelWords> out;
+  for (int i = 0; i < 5; ++i) out.push_back({words[i], kInfoX - kWordGap, top + kInfoPitch * (i + 1)});
+  return out;
+}
 
 writers::ItemBoxIni Grid(int left, int top, int columns, int rows) {
   return writers::ItemBoxIni{.rect = {left, top, columns * kPitch + kBorder, rows * kPitch + kBorder},
@@ -57,16 +75,24 @@ SAMPLE_STEP(ShopPictures, 44) {
   const sample::Lettering font(ctx);
   if (!font.Ok()) return false;
   const std::pair<const char*, std::string> files[] = {
-      {"\\Gfx\\ui\\BuySell\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\BuySell\\Back.rpc",
+       sample::PanelPicture(400, 600, font, {{kMoneyWord, kShopGoldX - kWordGap, kShopGoldY}})},
       // The smithy's panel names its two numbers at their left: the smelting's price (MixGold)
       // and the player's money (Gold).
       {"\\Gfx\\ui\\Smelt\\Back.rpc",
        sample::PanelPicture(400, 600, font,
                             {{"\xB6\x4F\xA5\xCE", kMixGoldX - 36, kMixGoldY},         // 費用
                              {"\xAA\xF7\xBF\xFA", kSmeltGoldX - 36, kSmeltGoldY}})},  // 金錢
-      {"\\Gfx\\ui\\HorseBuySell\\Back.rpc", sample::PanelPicture(400, 600)},
-      {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600)},
-      {"\\Gfx\\ui\\Employ\\Back.rpc", sample::PanelPicture(400, 600)},
+      {"\\Gfx\\ui\\HorseBuySell\\Back.rpc",
+       sample::PanelPicture(400, 600, font,
+                            [] {
+                              std::vector<sample::PanelWords> w = HorseWords(kShopInfoY);
+                              w.push_back({kMoneyWord, kHorseGoldX - kWordGap, kHorseGoldY});
+                              return w;
+                            }())},
+      {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600, font, HorseWords(kEquipInfoY))},
+      {"\\Gfx\\ui\\Employ\\Back.rpc",
+       sample::PanelPicture(400, 600, font, {{kMoneyWord, kEmployGoldX - kWordGap, kEmployGoldY}})},
       {"\\Gfx\\ui\\common\\Frame.rpc", sample::SlotPicture(70)},
       {"\\Gfx\\ui\\common\\HorseSlot.rpc", sample::SlotPicture(64)},
       {"\\Gfx\\ui\\PartnerColumn\\Row.rpc", sample::PanelPicture(kRowWidth, kRowHeight)},
@@ -83,14 +109,15 @@ SAMPLE_STEP(ShopLayouts, 45) {
       // The goods shop on the left half; the goods screen stands on the right beside it.
       {"\\ini\\ui\\BuySell\\Window.ini", Window("\\Gfx\\ui\\BuySell\\Back.rpc", 0, 0, 400, 600)},
       {"\\ini\\ui\\BuySell\\RepairBtn.ini", LayoutIni(Button(24, 540, "\xAD\xD7\xB2\x7A"))},  // 修理
+      // The money's slots for a coin hold no picture: the panels' pictures name the money.
       {"\\ini\\ui\\BuySell\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {140, 544, 24, 24}})},
-      {"\\ini\\ui\\BuySell\\Gold.ini", LayoutIni(Label(170, 548))},
+      {"\\ini\\ui\\BuySell\\Gold.ini", LayoutIni(Label(kShopGoldX, kShopGoldY))},
       {"\\ini\\ui\\BuySell\\GoodsBox.ini", LayoutIni(Grid(24, 52, 6, 8))},
       {"\\ini\\ui\\BuySell\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
       // The horse shop on the left, the horse screen beside it on the right.
       {"\\ini\\ui\\HorseBuySell\\Window.ini", Window("\\Gfx\\ui\\HorseBuySell\\Back.rpc", 0, 0, 400, 600, frame)},
       {"\\ini\\ui\\HorseBuySell\\GoldImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 544, 24, 24}})},
-      {"\\ini\\ui\\HorseBuySell\\Gold.ini", LayoutIni(Label(54, 548))},
+      {"\\ini\\ui\\HorseBuySell\\Gold.ini", LayoutIni(Label(kHorseGoldX, kHorseGoldY))},
       {"\\ini\\ui\\HorseBuySell\\BuyBtn.ini", LayoutIni(Button(180, 540, "\xB6\x52"))},   // 買
       {"\\ini\\ui\\HorseBuySell\\SellBtn.ini", LayoutIni(Button(284, 540, "\xBD\xE6"))},  // 賣
       {"\\ini\\ui\\HorseBuySell\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
@@ -126,7 +153,7 @@ SAMPLE_STEP(ShopLayouts, 45) {
       {"\\ini\\ui\\Employ\\SoldierBuyBtn.ini", LayoutIni(Button(60, 540, "\xB6\xB1\xA5\xCE"))},  // 雇用
       {"\\ini\\ui\\Employ\\ExitBtn.ini", LayoutIni(Button(244, 540, "\xC2\xF7\xB6\x7D"))},       // 離開
       {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
-      {"\\ini\\ui\\Employ\\Gold.ini", LayoutIni(Label(24, 500))},
+      {"\\ini\\ui\\Employ\\Gold.ini", LayoutIni(Label(kEmployGoldX, kEmployGoldY))},
       // The smithy: the smelt box, the result's icon and its price.
       {"\\ini\\ui\\Smelt\\Window.ini", Window("\\Gfx\\ui\\Smelt\\Back.rpc", 0, 0, 400, 600)},
       {"\\ini\\ui\\Smelt\\SmeltBtn.ini", LayoutIni(Button(24, 540, "\xBA\xB2\xB7\xD2"))},  // 熔煉
@@ -170,9 +197,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
                                                     .image = kCommon + "HorseSlot.rpc"}));
   for (int i = 0; i < 6; ++i) {
     files.emplace_back("\\ini\\ui\\HorseBuySell\\Info" + std::to_string(i) + ".ini",
-                       LayoutIni(Label(24, 300 + 28 * i, 200)));
+                       LayoutIni(Label(i == 0 ? 24 : kInfoX, kShopInfoY + kInfoPitch * i, 200)));
     files.emplace_back("\\ini\\ui\\HorseEquip\\Info" + std::to_string(i) + ".ini",
-                       LayoutIni(Label(24, 160 + 28 * i, 200)));
+                       LayoutIni(Label(i == 0 ? 24 : kInfoX, kEquipInfoY + kInfoPitch * i, 200)));
   }
   for (const auto& [name, text] : files)
     if (!ctx.WriteText(name, text)) return false;
@@ -201,7 +228,8 @@ SAMPLE_STEP(ShopFiles, 53) {
       .Key("0006", 7);
   // The stable has the pony at half his worth (800: 400, and a new hero has 500) and takes him
   // back at a fifth of it: 160, and 400 at his top level, whose worth is 2000 (horses.cpp), so a
-  // pony never sells for more than he cost. The barracks has a spearman whom a beginner may hire.
+  // pony never sells for more than he cost. The barracks has a spearman whom a beginner may hire,
+  // for nothing: hiring takes no money, and the list shows his face and his words, no price.
   writers::IniText stable;
   stable.Section("Init").Key("SellPercent", 20).Key("BuyPercent", 50);
   stable.Section("NameList").Key("Number", 1).Key("0001", 1);
@@ -209,10 +237,10 @@ SAMPLE_STEP(ShopFiles, 53) {
   barracks.Section("Init").Key("Num", 1);
   barracks.Section("Name000")
       .Key("Name", "\xBA\x6A\xA7\x4C")  // 槍兵
-      .Key("Cost", 300)
+      .Key("Cost", 0)
       .Key("Ini", "spearman.ini")
       .Key("Intro", "\xAB\x69\xB4\xB1\xAA\xBA\xBA\x6A\xA7\x4C")  // 勇敢的槍兵
-      .Key("Face", "");
+      .Key("Face", "\\Gfx\\Portrait\\soldier.mpc");
   writers::IniText levels;
   levels.Section("Level00").Key("Kind00", "\xBA\x6A\xA7\x4C");  // 槍兵
   const std::string spearman = writers::NpcTemplateIni(writers::NpcRecord("\xBA\x6A\xA7\x4C", 1, 0, 0)  // 槍兵

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The save and load screen's two buttons and their words.
+constexpr int kLoadBtnX = 40, kLoadBtnY = 340, kSaveBtnX = 40, kSaveBtnY = 380;
+constexpr const char* kLoadWord = "\xC5\xAA\xC0\xC9";  // 讀檔
+constexpr const char* kSaveWord = "\xA6\x73\xC0\xC9";  // 存檔
+
 writers::TrackBtnIni Button(int left, int top, const char* caption) {
   return {.caption = caption,
           .rect = {left, top, 96, 28},
@@ -36,6 +41,8 @@ SAMPLE_STEP(SystemPictures, 47) {
       {"\\Gfx\\ui\\system\\HorseUp.rpc", sample::TrackButtonPicture(56, 28, font, "\xA4\x57\xB0\xA8")},    // 上馬
       {"\\Gfx\\ui\\system\\HorseDown.rpc", sample::TrackButtonPicture(56, 28, font, "\xA4\x55\xB0\xA8")},  // 下馬
       {"\\Gfx\\ui\\system\\Restore.rpc", sample::TrackButtonPicture(80, 28)},
+      {"\\Gfx\\ui\\SaveLoad\\LoadOff.rpc", sample::DisabledButtonPicture(96, 28, font, kLoadWord)},
+      {"\\Gfx\\ui\\SaveLoad\\SaveOff.rpc", sample::DisabledButtonPicture(96, 28, font, kSaveWord)},
   };
   for (const auto& [name, bytes] : files)
     if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
@@ -87,13 +94,19 @@ SAMPLE_STEP(SystemLayouts, 48) {
   for (int r = 0; r < 8; ++r)
     list.items.push_back(std::string("\xA6\x73\xC0\xC9 ") + static_cast<char>('0' + r));  // 存檔 n
   add(sl + "ListBox.ini", writers::LayoutIni(list));
-  add(sl + "LoadBtn.ini", LayoutIni(Button(40, 340, "\xC5\xAA\xC0\xC9")));  // 讀檔
-  add(sl + "SaveBtn.ini", LayoutIni(Button(40, 380, "\xA6\x73\xC0\xC9")));  // 存檔
+  add(sl + "LoadBtn.ini", LayoutIni(Button(kLoadBtnX, kLoadBtnY, kLoadWord)));
+  add(sl + "SaveBtn.ini", LayoutIni(Button(kSaveBtnX, kSaveBtnY, kSaveWord)));
   add(sl + "ExitBtn.ini", LayoutIni(Button(40, 420, "\xAA\xF0\xA6\x5E")));  // 返回
   add(sl + "ImageDlg.ini", LayoutIni(writers::BitmapIni{.rect = {300, 80, 467, 348}}));
   add(sl + "Intro.ini", LayoutIni(writers::LabelIni{.rect = {300, 444, 467, 40}, .font = 16, .color = "240,240,220"}));
-  add(sl + "TitleImgS.ini", LayoutIni(writers::ImageIni{.rect = {40, 40, 200, 24}}));
-  add(sl + "TitleImgL.ini", LayoutIni(writers::ImageIni{.rect = {40, 40, 200, 24}}));
+  // The mode's two pictures lie over the button the mode turns off, drawn after it: the save
+  // mode's over the load button, the load mode's over the save button.
+  add(sl + "TitleImgS.ini",
+      LayoutIni(writers::ImageIni{
+          .rect = {kLoadBtnX, kLoadBtnY, 96, 28}, .image = "\\Gfx\\ui\\SaveLoad\\LoadOff.rpc", .style = 1}));
+  add(sl + "TitleImgL.ini",
+      LayoutIni(writers::ImageIni{
+          .rect = {kSaveBtnX, kSaveBtnY, 96, 28}, .image = "\\Gfx\\ui\\SaveLoad\\SaveOff.rpc", .style = 1}));
 
   for (const auto& [name, t] : files)
     if (!ctx.WriteText(name, t)) return false;

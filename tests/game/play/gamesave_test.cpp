@@ -410,9 +410,9 @@ TEST_F(GameSaveTest, ASavedGameComesBackAsItsOwnersKeepIt) {
   EXPECT_EQ(loaded.x, saved.x);
   EXPECT_EQ(loaded.y, saved.y);
   EXPECT_EQ(loaded.money, 4321);
-  // The game keeps no view: the load centres it on the hero's tile, on the 32 x 16 grid, where
-  // SetPos put it before the save, not where following him had left it.
-  EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), centred);
+  // The game keeps its view: not centred on the hero's tile, on the 32 x 16 grid, where SetPos
+  // put it before the save and the player's load puts it, but where following him had left it.
+  EXPECT_EQ(std::make_pair(Map.GetCameraX(), Map.GetCameraY()), followed);
   EXPECT_EQ(loaded.people, people);
   int chapter = 0;
   GetScriptVar("Chapter", &chapter);

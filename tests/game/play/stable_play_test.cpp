@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "characters/player/player.h"
+#include "platform/video.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/horseshop.h"
 #include "tests/game/play/town_play.h"
+#include "tests/support/frame_glyphs.h"
 
 namespace {
 
@@ -45,6 +49,55 @@ TEST_F(StablePlayTest, ThePonyBoughtAndSoldBackLeavesLessMoneyThanBefore) {
     low = gc_Player.m_nMoney;
   }
   EXPECT_LT(gc_Player.m_nMoney, kNewGameMoney);
+}
+
+// The shop and the horse screen beside it name the numbers they show of a horse, in the panels'
+// own pictures: 等級, 經驗, 生命, 防禦 and 價值 (what the horse is worth, which the shop's price
+// is a share of), and the shop names the player's money.
+TEST_F(StablePlayTest, TheHorsePanelsNameTheirNumbersAndForgetASoldHorse) {
+  ASSERT_TRUE(NewGame());
+  ASSERT_TRUE(RunScript({"BuyHorse(\"stable.ini\");"}));
+  ASSERT_TRUE(gc_GuiHorseBuySell.IsOpen());
+  // The pointer on the pony: the shop's lines show him, his worth last.
+  plat::FeedPointer(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen).first,
+                    Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen).second);
+  Play(4);
+  EXPECT_EQ(std::string(gc_GuiHorseBuySell.m_Info[5].m_szText), "800");
+  std::vector<uint8_t> frame;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::ReadPresentedFrame(frame, w, h));
+  ASSERT_EQ(w, 800);
+  ASSERT_EQ(h, 600);
+  const std::string font = m_root.ReadFile("font/HZK16.FNT");
+  const testing_support::InkMap ink(frame, 0xFAECC8);  // the pictures' warm white
+  const struct {
+    const char* what;
+    const char* word;
+  } kWords[] = {
+      {"level", "\xB5\xA5\xAF\xC5"},       // 等級
+      {"experience", "\xB8\x67\xC5\xE7"},  // 經驗
+      {"life", "\xA5\xCD\xA9\x52"},        // 生命
+      {"defence", "\xA8\xBE\xBF\x6D"},     // 防禦
+      {"worth", "\xBB\xF9\xAD\xC8"},       // 價值
+      {"money", "\xAA\xF7\xBF\xFA"},       // 金錢
+  };
+  for (const auto& k : kWords) EXPECT_TRUE(testing_support::ShowsLine(ink, font, k.word)) << k.what;
+
+  // Bought, chosen on the horse screen (whose lines then show him) and sold back, the pointer
+  // resting on the sell button: neither panel shows anything of him any more.
+  Click(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen));
+  Click(Middle(gc_GuiHorseBuySell.m_BuyBtn.m_rcScreen));
+  ASSERT_EQ(gc_Player.m_nMoney, kNewGameMoney - kPonyPrice);
+  Click(Middle(gc_GuiHorseEquip.m_Face[0].m_rcScreen));
+  ASSERT_STREQ(gc_GuiHorseEquip.m_Info[5].m_szText, "800") << "the horse screen shows the chosen pony";
+  Click(Middle(gc_GuiHorseBuySell.m_SellBtn.m_rcScreen));
+  ASSERT_GT(gc_Player.m_nMoney, kNewGameMoney - kPonyPrice) << "sold";
+  for (const TvLabel* line : {&gc_GuiHorseBuySell.m_Info[0], &gc_GuiHorseEquip.m_Info[0]})
+    EXPECT_STREQ(line->m_szText, "");
+  for (int i = 1; i < GuiHorseEquip::kLabels; ++i) {
+    EXPECT_STREQ(gc_GuiHorseBuySell.m_Info[i].m_szText, "0") << i;
+    EXPECT_STREQ(gc_GuiHorseEquip.m_Info[i].m_szText, "0") << i;
+  }
 }
 
 }  // namespace
