@@ -44,11 +44,11 @@ int TvItemBox::Init(const char* path) {
   ReadRect(ini);
   m_sItemStyle = i16("ItemStyle");
   m_sItemStyleEx = i16("ItemStyleEx");
-  m_cShowBack = static_cast<uint8_t>(IniInt(ini, "ShowBack", 0));
+  ReadIniIntIn(ini, "Init", "ShowBack", 0, m_cShowBack);
   char text[80];
   ini.GetString("Init", "BackColor", "", text, sizeof(text));
   ParseColor(text, m_BackColor);
-  m_bShowTip = static_cast<uint32_t>(IniInt(ini, "ShowTip", 0));
+  ReadIniIntIn(ini, "Init", "ShowTip", 0, m_bShowTip);
   m_sWidthNum = i16("WidthNum");
   m_sHeightNum = i16("HeightNum");
   m_sBorderWidth = i16("BorderWidth");
