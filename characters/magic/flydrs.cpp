@@ -1,5 +1,6 @@
 #include "characters/magic/flydrs.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -109,7 +110,8 @@ int FlyDrs::Load(const char* file, int level) {
   ReadIniIntIn(ini, kInit, "Speed", 4, m_dwSpeed);
   ReadIniIntIn(ini, kInit, "Only", 0, m_dwOnly);
   ReadIniIntIn(ini, kInit, "Region", 0, m_dwRegion);
-  ReadIniIntIn(ini, kInit, "UseEffect", 0, m_dwUseEffect);
+  // The damage the objects carry: a negative one heals, and the field keeps its 32 bits as they are.
+  m_dwUseEffect = std::bit_cast<uint32_t>(IniIntIn(ini, kInit, "UseEffect", 0, INT32_MIN, INT32_MAX));
   ReadIniIntIn(ini, kInit, "AlphaBlend", 0, m_dwAlphaBlend);
   ReadIniIntIn(ini, kInit, "FlyingLum", 16, m_dwFlyingLum);
   ReadIniIntIn(ini, kInit, "VanishLum", 24, m_dwVanishLum);

@@ -126,18 +126,20 @@ TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
     writers::FlightDef def;
     for (const char* k : kU32) def.Key(k, c.file);
     for (const char* k : kU16) def.Key(k, c.file);
-    def.Key("XOffset", c.file).Key("YOffset", c.file).Key("LifeFrame", 9);
+    def.Key("XOffset", c.file).Key("YOffset", c.file).Key("LifeFrame", 9).Key("UseEffect", c.file);
     def.levelLifeFrames = {{2, c.file}};
     WriteFlight("w.ini", def);
     FlyDrs d;
     ASSERT_EQ(d.Load("w.ini", 2), 1);
-    for (uint32_t v : {d.m_dwMoveKind, d.m_dwSpecialKind, d.m_dwSpeed, d.m_dwOnly, d.m_dwRegion, d.m_dwUseEffect,
-                       d.m_dwAlphaBlend, d.m_dwFlyingLum, d.m_dwVanishLum, d.m_dwMouseDir, d.m_dwCastDir,
-                       d.m_dwBeforeCasterShow, d.m_dwWaitFrame, d.m_dwSpLifeTime})
+    for (uint32_t v :
+         {d.m_dwMoveKind, d.m_dwSpecialKind, d.m_dwSpeed, d.m_dwOnly, d.m_dwRegion, d.m_dwAlphaBlend, d.m_dwFlyingLum,
+          d.m_dwVanishLum, d.m_dwMouseDir, d.m_dwCastDir, d.m_dwBeforeCasterShow, d.m_dwWaitFrame, d.m_dwSpLifeTime})
       EXPECT_EQ(v, c.u32);
     for (int v :
          {d.m_wShockRange, d.m_wShockTime, d.m_wAttackDir, d.m_wSpInterval, d.m_wSpecialDamage, d.m_wSpecialFlag})
       EXPECT_EQ(v, c.u16);
+    // The carried damage is signed: -1 stays -1.
+    EXPECT_EQ(static_cast<int32_t>(d.m_dwUseEffect), c.file);
     EXPECT_EQ(d.m_sXOffset, c.i16);
     EXPECT_EQ(d.m_sYOffset, c.i16);
     // The level's LifeFrame alike; 0 takes the flying picture's frames, none here.
