@@ -345,12 +345,6 @@ int Map::GetFlyObjAt(int x, int y) const {
   return gc_FlySet.FindAt(x, y);
 }
 
-int Map::FindFlyObjAt(int x, int y, const char* file) const {
-  const TMapTile* t = GetTile(x, y);
-  if (!t || !(t->byFlags & kTileFly)) return 0;
-  return gc_FlySet.FindAtNamed(x, y, file);
-}
-
 int Map::GetFlyCount(int x, int y) const {
   const uint8_t* c = m_FlyCount.Data();
   return c && InMap(x, y) ? c[Index(x, y)] : 0;
@@ -378,17 +372,6 @@ int Map::GetTrapScriptAt(int x, int y, char* out) const {
     out[kNameSize - 1] = 0;
   }
   return 1;
-}
-
-int Map::FindNpcAlong(int x, int y, int dir, int n) const {
-  if (dir > 7 || n <= 0) return 0;
-  for (int i = 0; i < n; ++i) {
-    const TMapTile* t = GetTile(x, y);
-    if (!t) return 0;
-    if (t->byFlags & kTileNpc) return t->byNpc;
-    Step(x, y, dir);
-  }
-  return 0;
 }
 
 int Map::FindObjAlong(int x, int y, int dir, int n) const {
