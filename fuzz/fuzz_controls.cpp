@@ -20,6 +20,7 @@
 #include "gui/controls/scrollbar.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
+#include "screens/goods/goodsbox.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Points p{data, size};
   const TPoint origin{p.Next(), p.Next()};
 
-  TvItemBox box;
+  TvGoodsBox box;
   box.Init("\\ctl.ini");
   box.Move(origin);
   for (int s = 1; s < 12; ++s) box.AddItem(goods.Item(s));

@@ -10,6 +10,7 @@
 #include "gui/controls/simple.h"
 #include "tests/gui/gui_root.h"
 #include "tools/writers/ini_writer.h"
+#include "screens/goods/goodsbox.h"
 
 class LayoutNumbersTest : public GuiRootTest {
  protected:
@@ -51,7 +52,7 @@ TEST_F(LayoutNumbersTest, EveryNumberIsHeldToItsField) {
     EXPECT_EQ(drag.m_sKind, c.i16);
     EXPECT_EQ(drag.m_cImageLib, c.u8);
 
-    TvItemBox items;
+    TvGoodsBox items;
     ASSERT_EQ(items.Init(Keys("ib.ini", {"ShowBack", "ShowTip"}, c.file).c_str()), 1);
     EXPECT_EQ(items.m_cShowBack, c.u8);
     EXPECT_EQ(items.m_bShowTip, c.u32);
