@@ -21,6 +21,7 @@
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 #include "screens/goods/goodsbox.h"
+#include "screens/panels/panellistbox.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   box.Paint();
   box.PurgeAll();
 
-  TvListBox list;
+  TvPanelListBox list;
   list.Init("\\ctl.ini");
   list.AllocItems(p.Next() & 15);
   for (int i = 0; i < list.m_sItemCount; ++i) list.Items()[i].image = static_cast<int16_t>(i);
