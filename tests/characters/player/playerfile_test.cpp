@@ -263,6 +263,44 @@ TEST_F(PlayerFileTest, ASavedHealingStepThatHealsNothingHealsByTwo) {
   }
 }
 
+// The horse block of Goods.dat is written back byte for byte as the writer lays it out: every
+// field at its offset, the numbers little-endian. A horse's picture number is made again when it
+// loads, so the horses here have none.
+TEST_F(PlayerFileTest, TheHorsesAreWrittenBackByteForByte) {
+  writers::GoodsDat dat;
+  dat.horseIdx = 2;
+  for (int i = 0; i < 3; ++i) {
+    writers::HorseRecord& h = dat.horses[i];
+    h.iniFile = "h" + std::to_string(i) + ".ini";
+    h.name = "Horse" + std::to_string(i);
+    h.info = std::string(127, char('a' + i));
+    h.slot = static_cast<uint16_t>(i);
+    h.level = static_cast<int16_t>(-2 - i);
+    h.id = static_cast<uint16_t>(0x8001 + i);
+    h.defend = static_cast<int16_t>(30 + i);
+    h.maxLevel = static_cast<int16_t>(9 + i);
+    h.cost = -123456 - i;
+    h.life = 0x01020304 + i;
+    h.lifeMax = 0x7F000000 + i;
+    h.exp = -1 - i;
+    h.expNext = 77 + i;
+    h.face = static_cast<uint8_t>(200 + i);
+    h.specialFlag = 0x80000001u + static_cast<uint32_t>(i);
+  }
+  const std::string whole = writers::GoodsDatBytes(dat);
+  WriteGoodsDat(dat);
+  LoadPlayer();
+  ASSERT_EQ(gc_Player.m_sHorseIdx, 2);
+  EXPECT_EQ(gc_Player.m_Horse[1].nCost, -123457);
+  EXPECT_EQ(gc_Player.m_Horse[2].dwSpecialFlag, 0x80000003u);
+  ASSERT_EQ(gc_Player.SaveGoodsFile("Goods.dat"), 1);
+  const std::string saved = ReadBack("Save/Game/Goods.dat");
+  const size_t horses = 2 + 3 * 268;
+  ASSERT_GE(saved.size(), horses);
+  ASSERT_GE(whole.size(), horses);
+  EXPECT_EQ(saved.substr(saved.size() - horses), whole.substr(whole.size() - horses));
+}
+
 TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
   AddGoods(1, 9, "potion");
   AddGoods(2, 1, "sword");
