@@ -173,7 +173,6 @@ class TGoodsList {
   int GetStarSprite() const { return m_sStarImage; }
   // With the equipment layout free slots are searched among 1 to 82 only.
   void SetEquipLayout(int on) { m_bEquipLayout = on ? 1 : 0; }
-  int GetReplaceIndex() const { return m_wReplace; }
 
  private:
   // Add and AddSpecial: the definition of goods number id, or the gold of Kind id.

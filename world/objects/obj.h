@@ -98,12 +98,9 @@ class TObj {
   const char* GetScriptFile() const { return m_szScriptFile; }
   void SetScriptFile(const char* file);
   const ObjRes& GetRes() const { return m_Res; }
-  uint32_t GetTimerTick() const { return m_dwTick; }
   int GetCount() const { return m_nCount; }
   int GetDie() const { return m_byDie; }
   int GetTranLevel() const { return m_byTranLevel; }
-  // Whether the object holds a mark on its tile.
-  int IsOnMap() const { return m_bOnMap; }
 
  protected:
   // A copy of the template's fields into a free slot: no picture, sound or tile mark of its own.
