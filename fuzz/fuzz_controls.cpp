@@ -20,6 +20,8 @@
 #include "gui/controls/scrollbar.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
+#include "screens/goods/goodsbox.h"
+#include "screens/panels/panellistbox.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Points p{data, size};
   const TPoint origin{p.Next(), p.Next()};
 
-  TvItemBox box;
+  TvGoodsBox box;
   box.Init("\\ctl.ini");
   box.Move(origin);
   for (int s = 1; s < 12; ++s) box.AddItem(goods.Item(s));
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   box.Paint();
   box.PurgeAll();
 
-  TvListBox list;
+  TvPanelListBox list;
   list.Init("\\ctl.ini");
   list.AllocItems(p.Next() & 15);
   for (int i = 0; i < list.m_sItemCount; ++i) list.Items()[i].image = static_cast<int16_t>(i);

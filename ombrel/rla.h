@@ -43,7 +43,6 @@ class TDibBuffer {
   uint8_t* Row(int y) { return m_bits.get() + static_cast<size_t>(y) * m_stride; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  size_t Stride() const { return m_stride; }
   size_t Size() const { return static_cast<size_t>(m_height) * m_stride; }
   const uint8_t* Bits() const { return m_bits.get(); }
 

@@ -38,11 +38,6 @@ void AppShutdown();
 bool CreateMainWindow(const char* title, int width, int height);
 bool MainWindowExists();
 void DestroyMainWindow();
-void SetMainWindowTitle(const char* title);
-
-// The desktop's size (SM_CXSCREEN / SM_CYSCREEN).
-int DesktopWidth();
-int DesktopHeight();
 
 // The window's client rectangle in screen coordinates.
 Rect MainWindowClientRect();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace plat {
 
@@ -18,6 +19,22 @@ constexpr void PutLe16(uint8_t* p, uint16_t v) {
 
 constexpr void PutLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Any integer field of its own size, as its bits stand.
+template <class T>
+constexpr T LeInt(const uint8_t* p) {
+  using U = std::make_unsigned_t<T>;
+  U u = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(static_cast<U>(p[i]) << (8 * i)));
+  return static_cast<T>(u);
+}
+
+template <class T>
+constexpr void PutLeInt(uint8_t* p, T v) {
+  using U = std::make_unsigned_t<T>;
+  const U u = static_cast<U>(v);
+  for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
 }  // namespace plat

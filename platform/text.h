@@ -51,10 +51,8 @@ bool RenderGlyph(const TextFont& font, char32_t codePoint, bool monochrome, Glyp
 // glyph stays valid while the font lives.
 const Glyph* CachedGlyph(const TextFont& font, char32_t codePoint, bool monochrome);
 
-// The face's ascender (its design ascent scaled to the size and rounded) and line height at its
-// size, in pixels.
+// The face's ascender (its design ascent scaled to the size and rounded), in pixels.
 int TextFontAscender(const TextFont& font);
-int TextFontLineHeight(const TextFont& font);
 
 enum class CodePage { Gbk, Big5 };
 

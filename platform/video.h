@@ -51,10 +51,9 @@ bool ReadPresentedFrame(std::vector<uint8_t>& rgb, int& width, int& height);
 // cannot be written.
 bool SnapPresentedFrame(const std::string& hostPath);
 
-// GAME_SNAP=DIR: the directory that snapshots go to ("" when unset), the file of frame n in it
-// ("DIR/frame-00030.bmp"), and writing that file for frame n (nothing when unset).
+// GAME_SNAP=DIR: the directory that snapshots go to ("" when unset), and writing the file of frame
+// n in it ("DIR/frame-00030.bmp"; nothing when unset).
 std::string SnapDirectory();
-std::string SnapFramePath(uint32_t frame);
 void SnapFrameIfAsked(uint32_t frame);
 // Writes the last presented frame as DIR/name (a plain file name, no '/'); nothing when unset.
 // The loading window names its frames by the loading message they show (loading-LL-NNN.bmp).

@@ -36,7 +36,6 @@ class TMp3BitStream {
 
   // The next n (1..32) bits of the frame body, most significant first; zeros past the buffer.
   uint32_t GetBits(int n);
-  int BitPosition() const { return m_bitPos; }
 
   // Keeps the sync, version and sampling-frequency bits of the first header as the pattern
   // later headers must match, and whether that stream is single channel.

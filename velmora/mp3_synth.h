@@ -16,7 +16,6 @@ class TMp3Output {
     if (p) m_dest = p;
   }
   void SetLimit(int n) { m_limit = n < 0 ? 0 : n; }
-  int Limit() const { return m_limit; }
   int Channels() const { return m_channels; }
   // Bytes of one decoded frame: channels x samples per frame x 2.
   int FrameBytes() const { return m_frameBytes; }

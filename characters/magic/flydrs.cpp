@@ -1,11 +1,13 @@
 #include "characters/magic/flydrs.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/display/depthview.h"
 #include "engine/display/draw16.h"
 #include "engine/resources/mpclib.h"
@@ -101,22 +103,23 @@ int FlyDrs::Load(const char* file, int level) {
     }
   }
   std::snprintf(m_szFile, sizeof m_szFile, "%s", file);
-  m_dwMoveKind = static_cast<uint32_t>(Int(ini, "MoveKind", 0));
+  ReadIniIntIn(ini, kInit, "MoveKind", 0, m_dwMoveKind);
   const int32_t random = Int(ini, "Random", 0);
   m_nVariant = random ? Random(random) : 0;
-  m_dwSpecialKind = static_cast<uint32_t>(Int(ini, "SpecialKind", 0));
-  m_dwSpeed = static_cast<uint32_t>(Int(ini, "Speed", 4));
-  m_dwOnly = static_cast<uint32_t>(Int(ini, "Only", 0));
-  m_dwRegion = static_cast<uint32_t>(Int(ini, "Region", 0));
-  m_dwUseEffect = static_cast<uint32_t>(Int(ini, "UseEffect", 0));
-  m_dwAlphaBlend = static_cast<uint32_t>(Int(ini, "AlphaBlend", 0));
-  m_dwFlyingLum = static_cast<uint32_t>(Int(ini, "FlyingLum", 16));
-  m_dwVanishLum = static_cast<uint32_t>(Int(ini, "VanishLum", 24));
-  m_dwMouseDir = static_cast<uint32_t>(Int(ini, "MouseDir", 0));
-  m_dwCastDir = static_cast<uint32_t>(Int(ini, "CastDir", 0));
-  m_dwBeforeCasterShow = static_cast<uint32_t>(Int(ini, "BeforeCasterShow", 0));
-  m_dwWaitFrame = static_cast<uint32_t>(Int(ini, "WaitFrame", 2));
-  m_dwLifeFrame = static_cast<uint32_t>(Int(ini, "LifeFrame", 0));
+  ReadIniIntIn(ini, kInit, "SpecialKind", 0, m_dwSpecialKind);
+  ReadIniIntIn(ini, kInit, "Speed", 4, m_dwSpeed);
+  ReadIniIntIn(ini, kInit, "Only", 0, m_dwOnly);
+  ReadIniIntIn(ini, kInit, "Region", 0, m_dwRegion);
+  // The damage the objects carry: a negative one heals, and the field keeps its 32 bits as they are.
+  m_dwUseEffect = std::bit_cast<uint32_t>(IniIntIn(ini, kInit, "UseEffect", 0, INT32_MIN, INT32_MAX));
+  ReadIniIntIn(ini, kInit, "AlphaBlend", 0, m_dwAlphaBlend);
+  ReadIniIntIn(ini, kInit, "FlyingLum", 16, m_dwFlyingLum);
+  ReadIniIntIn(ini, kInit, "VanishLum", 24, m_dwVanishLum);
+  ReadIniIntIn(ini, kInit, "MouseDir", 0, m_dwMouseDir);
+  ReadIniIntIn(ini, kInit, "CastDir", 0, m_dwCastDir);
+  ReadIniIntIn(ini, kInit, "BeforeCasterShow", 0, m_dwBeforeCasterShow);
+  ReadIniIntIn(ini, kInit, "WaitFrame", 2, m_dwWaitFrame);
+  ReadIniIntIn(ini, kInit, "LifeFrame", 0, m_dwLifeFrame);
   Text(ini, "StartImage", m_Phase[kStart].picture, kNameSize);
   Text(ini, "StartSound", m_Phase[kStart].sound, kNameSize);
   Text(ini, "VanishFile", m_szVanishFile, sizeof m_szVanishFile);
@@ -133,22 +136,20 @@ int FlyDrs::Load(const char* file, int level) {
   Text(ini, variant("FlyingSound"), m_Phase[kFlying].sound, kNameSize);
   Text(ini, variant("VanishImage"), m_Phase[kVanish].picture, kNameSize);
   Text(ini, variant("VanishSound"), m_Phase[kVanish].sound, kNameSize);
-  m_sXOffset = static_cast<int16_t>(Int(ini, variant("XOffset"), 0));
-  m_sYOffset = static_cast<int16_t>(Int(ini, variant("YOffset"), 0));
+  ReadIniIntIn(ini, kInit, variant("XOffset"), 0, m_sXOffset);
+  ReadIniIntIn(ini, kInit, variant("YOffset"), 0, m_sYOffset);
 
-  m_wShockRange = static_cast<uint16_t>(Int(ini, "ShockRange", 0));
-  m_wShockTime = static_cast<uint16_t>(Int(ini, "ShockTime", 0));
-  m_wAttackDir = static_cast<uint16_t>(Int(ini, "AttackDir", 0));
-  m_wSpInterval = static_cast<uint16_t>(Int(ini, "SpInterval", 75));
-  m_dwSpLifeTime = static_cast<uint32_t>(Int(ini, "SpLifeTime", 0));
-  m_wSpecialDamage = static_cast<uint16_t>(Int(ini, "SpecialDamage", 0));
-  m_wSpecialFlag = static_cast<uint16_t>(Int(ini, "SpecialFlag", 0));
+  ReadIniIntIn(ini, kInit, "ShockRange", 0, m_wShockRange);
+  ReadIniIntIn(ini, kInit, "ShockTime", 0, m_wShockTime);
+  ReadIniIntIn(ini, kInit, "AttackDir", 0, m_wAttackDir);
+  ReadIniIntIn(ini, kInit, "SpInterval", 75, m_wSpInterval);
+  ReadIniIntIn(ini, kInit, "SpLifeTime", 0, m_dwSpLifeTime);
+  ReadIniIntIn(ini, kInit, "SpecialDamage", 0, m_wSpecialDamage);
+  ReadIniIntIn(ini, kInit, "SpecialFlag", 0, m_wSpecialFlag);
   if (level) {
     char section[24];
     std::snprintf(section, sizeof section, "Level%d", level);
-    int32_t life = static_cast<int32_t>(m_dwLifeFrame);
-    ini.GetInt(section, "LifeFrame", life, &life);
-    m_dwLifeFrame = static_cast<uint32_t>(life);
+    ReadIniIntIn(ini, section, "LifeFrame", static_cast<int32_t>(m_dwLifeFrame), m_dwLifeFrame);
   }
 
   // Pictures: a start picture ending in "rpc" makes both moving phases run-length images, and so

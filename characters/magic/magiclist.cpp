@@ -7,6 +7,7 @@
 #include "characters/magic/flydrs.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
 #include "world/objects/objpaths.h"
@@ -20,7 +21,17 @@ std::string Join(const char* a, const char* b) { return std::string(gc_GamePath.
 
 void Copy(char* out, size_t n, const char* text) { std::snprintf(out, n, "%s", text ? text : ""); }
 
+// The keys of a slot's section in magic.ini. A level is one SetLevel can give: 0 to 14.
+const TIniKey<TMagicSlot> kSlotKeys[] = {
+    {"IniFile", [](TMagicSlot& s) { return TIniField(s.IniFile); }},
+    {"Level", [](TMagicSlot& s) { return TIniField(s.Level); }, 1, "", 0, TMagicList::kMaxLevel},
+};
+
 }  // namespace
+
+std::span<const TIniKey<TMagicSlot>> TMagicList::SlotKeys() { return kSlotKeys; }
+
+namespace {}  // namespace
 
 TMagicList::TMagicList() {
   for (int i = 0; i < kSlots; ++i) m_Slots[i] = TMagicSlot{};
@@ -83,7 +94,7 @@ int TMagicList::LevelUp(int slot) {
 }
 
 int TMagicList::SetLevel(int slot, int level) {
-  if (!Valid(slot) || !m_Slots[slot].IniFile[0] || level < 0 || level > 14) return 0;
+  if (!Valid(slot) || !m_Slots[slot].IniFile[0] || level < 0 || level > kMaxLevel) return 0;
   m_Slots[slot].Level = level;
   LoadMagic(slot);
   return 1;
@@ -112,11 +123,8 @@ void TMagicList::LoadMagic(int slot) {
   ini.GetString("Init", "Name", "", s.Name, sizeof s.Name);
   ini.GetString("Init", "Intro", "", s.Intro, sizeof s.Intro);
   ini.GetString("Init", "Image", "", s.Image, sizeof s.Image);
-  int32_t v = 0;
-  ini.GetInt("Init", "Action", 0, &v);
-  s.Action = static_cast<uint16_t>(v);
-  ini.GetInt("Init", "SpecialKind", 0, &v);
-  s.SpecialKind = static_cast<uint32_t>(v);
+  ReadIniIntIn(ini, "Init", "Action", 0, s.Action);
+  ReadIniIntIn(ini, "Init", "SpecialKind", 0, s.SpecialKind);
   char section[24];
   std::snprintf(section, sizeof section, "Level%d", s.Level);
   ini.GetInt(section, "Effect", 0, &s.Effect);
@@ -141,8 +149,7 @@ int TMagicList::Save(const char* file) const {
     if (!m_Slots[i].IniFile[0]) continue;
     char section[8];
     std::snprintf(section, sizeof section, "%d", i);
-    ini.SetString(section, "IniFile", m_Slots[i].IniFile);
-    ini.SetInt(section, "Level", m_Slots[i].Level);
+    WriteIniKeys(ini, section, SlotKeys(), m_Slots[i]);
   }
   if (!ini.SavePacked()) {
     DebugLog("TMagicList::Save() Failed !");
@@ -161,14 +168,11 @@ int TMagicList::Load(const char* file) {
   for (int i = 1; i < kSlots; ++i) {
     char section[8];
     std::snprintf(section, sizeof section, "%d", i);
-    TMagicSlot& s = m_Slots[i];
-    ini.GetString(section, "IniFile", "", s.IniFile, sizeof s.IniFile);
-    if (!s.IniFile[0]) {
+    ReadIniKeys(ini, section, SlotKeys(), m_Slots[i]);
+    if (m_Slots[i].IniFile[0])
+      LoadMagic(i);
+    else
       ClearSlot(i);
-      continue;
-    }
-    ini.GetInt(section, "Level", 1, &s.Level);
-    LoadMagic(i);
   }
   return 1;
 }

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "engine/data/inirecord.h"
 
 struct TMagicSlot {
   char IniFile[32];  // empty: a free slot
@@ -28,6 +31,7 @@ struct TMagicSlot {
 class TMagicList {
  public:
   static constexpr int kSlots = 15;
+  static constexpr int kMaxLevel = 14;
 
   TMagicList();
   ~TMagicList() = default;
@@ -58,6 +62,8 @@ class TMagicList {
   // magic.ini: "TMagicList::Save() Failed !" / "TMagicList::Load() Failed !" when the file
   // cannot be written or read.
   int Save(const char* file) const;
+  // The keys of a used slot's section "%d", in the order Save writes them and Load reads them.
+  static std::span<const TIniKey<TMagicSlot>> SlotKeys();
   int Load(const char* file);
 
   // Slots 1 to 14 (used or not); null for any other number.

@@ -131,5 +131,3 @@ int TNpc::GoToGoods(const TGoodsItem* item) {
   m_wPickGoods = item->Slot;
   return 1;
 }
-
-int TNpc::GoToMapGoods(int slot) { return slot > 0 ? GoToGoods(Map.GetGoods().Item(slot)) : 0; }

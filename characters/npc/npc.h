@@ -293,7 +293,6 @@ class TNpc : public TNpcData {
   void PickUpGoods(int slot);
   void TakeGoods(int slot);
   int GoToGoods(const TGoodsItem* item);
-  int GoToMapGoods(int slot);
   void HopToObject(int object);
   // Order 22: the attack of slot 0 (a spawner's spawning) with its animation, hit pending.
   void AttackSlot0();

@@ -83,6 +83,25 @@ const std::vector<const TNpcKey*>& ReadOrder() {
   return order;
 }
 
+// The rows that attack slot 0 holds too: into the slot (back false), or the slot's numbers back
+// into the record (back true, the rows that a save takes back). Each number is held to the field
+// it goes into; an attack speed goes back in whole units of 500 ms, as it is written.
+void CopySlot0(TNpcData& d, TAttackSlot& s0, bool back) {
+  for (const TNpcKey& k : NpcKeys()) {
+    if (!k.slot0 || (back && !k.slot0Back)) continue;
+    const TNpcField record = k.field(d), slot = k.slot0(s0);
+    const TNpcField& from = back ? slot : record;
+    const TNpcField& to = back ? record : slot;
+    if (from.type == TNpcField::kText) {
+      std::memcpy(to.Text(), from.Text(), 32);
+      continue;
+    }
+    int32_t v = from.Get();
+    if (back && k.value == TNpcValue::kAttackSpeed) v = v / 500 * 500;
+    to.Set(std::clamp(v, to.Min(), to.Max()));
+  }
+}
+
 // Name and Kind come first (kAll), then either the spawner's rows or the record's.
 TNpcKinds PartOf(TNpcKinds kinds) {
   return kinds == TNpcKinds::kAll || kinds == TNpcKinds::kSpawner || kinds == TNpcKinds::kNone ? kinds
@@ -142,12 +161,7 @@ void TNpc::ReadKey(const TIniFile& ini, const char* sec, const TNpcKey& k) {
       break;
     }
     case TNpcValue::kAttackSet: {
-      TAttackSlot& s0 = m_Attack[0];
-      s0.byRadius = m_byAttackRadius;
-      s0.nAttack = m_nAttack;
-      s0.wLevel = static_cast<uint16_t>(m_sAttackLevel);
-      s0.wInterval = m_wAttackSpeed;
-      std::memcpy(s0.szFlyIni, m_szFlyIni, sizeof(s0.szFlyIni));
+      CopySlot0(*this, m_Attack[0], false);
       const bool player = m_byKind == 3;
       Str(ini, sec, k.key, player ? gc_Player.m_szDefAttackFile : "", f.Text());
       LoadAttackSet(f.Text(), 0);
@@ -171,13 +185,7 @@ void TNpc::ReadKey(const TIniFile& ini, const char* sec, const TNpcKey& k) {
 }
 
 void TNpc::Save(TIniFile& ini, const char* sec) {
-  if (IsOdd(m_byKind) && m_byKind != 7) {
-    const TAttackSlot& s0 = m_Attack[0];
-    m_byAttackRadius = s0.byRadius;
-    m_nAttack = s0.nAttack;
-    m_wAttackSpeed = static_cast<uint16_t>(s0.wInterval / 500 * 500);
-    std::memcpy(m_szFlyIni, s0.szFlyIni, sizeof(m_szFlyIni));
-  }
+  if (IsOdd(m_byKind) && m_byKind != 7) CopySlot0(*this, m_Attack[0], true);
   // A boosted character is written with its unboosted numbers and its boost bit, so that it
   // loads boosted with the same numbers; the record itself stays as it is.
   TNpcData d = *this;

@@ -107,8 +107,15 @@ constexpr TNpcKey Then(TNpcKey row, TNpcThen then) {
   row.then = then;
   return row;
 }
+// A key whose number attack slot 0 holds as well; back: a save takes it back from the slot.
+constexpr TNpcKey Slot0(TNpcKey row, TNpcField (*slot0)(TAttackSlot&), bool back) {
+  row.slot0 = slot0;
+  row.slot0Back = back;
+  return row;
+}
 
 #define FIELD(member) [](TNpcData& d) -> TNpcField { return d.member; }
+#define SLOT0(member) [](TAttackSlot& s) -> TNpcField { return s.member; }
 #define PLAYER(member) [](TNpcData&) -> TNpcField { return gc_Player.member; }
 
 // The odd Kinds' keys are the fighters' (and the player's and partners'); the even Kinds keep
@@ -146,7 +153,8 @@ const TNpcKey kKeys[] = {
     // from attack slot 0, and a boosted record's numbers are written unboosted.
     Int("State",             K::kOdd,     K::kOdd,    22, 0, FIELD(m_byState)),
     // Milliseconds divided by 500: the remainder is not written.
-    Value("AttackSpeed",     K::kOdd,     24, V::kAttackSpeed, 0, FIELD(m_wAttackSpeed), kNpcChanged),
+    Slot0(Value("AttackSpeed", K::kOdd,   24, V::kAttackSpeed, 0, FIELD(m_wAttackSpeed), kNpcChanged),
+          SLOT0(wInterval), true),
     Int("Relation",          K::kOdd,     K::kOdd,    23, 0, FIELD(m_byRelation)),
     Int("Fight",             K::kOdd,     K::kOdd,    49, 0, FIELD(m_dwFight)),
     // Read by every Kind, written by the odd ones only.
@@ -156,18 +164,19 @@ const TNpcKey kKeys[] = {
     Num("ThewMax",           K::kOdd,     K::kOdd,    26, 100, FIELD(m_nThewMax)),
     Num("Mana",              K::kOdd,     K::kOdd,    27, 100, FIELD(m_nMana)),
     Num("ManaMax",           K::kOdd,     K::kOdd,    28, 100, FIELD(m_nManaMax)),
-    Num("Attack",            K::kOdd,     K::kOdd,    29, 10, FIELD(m_nAttack)),
+    Slot0(Num("Attack",      K::kOdd,     K::kOdd,    29, 10, FIELD(m_nAttack)), SLOT0(nAttack), true),
     Num("Defend",            K::kRecord,  K::kOdd,    21, 10, FIELD(m_nDefend), kNpcNotWritten),
     Int("Evade",             K::kOdd,     K::kOdd,    30, 10, FIELD(m_sEvade)),
     Num("Exp",               K::kOdd,     K::kOdd,    39, 10, FIELD(m_nExp)),
     Num("LevelUpExp",        K::kOdd,     K::kOdd,    40, 100, FIELD(m_nLevelUpExp)),
     Int("Level",             K::kOdd,     K::kOdd,    41, 10, FIELD(m_sLevel)),
-    Int("AttackLevel",       K::kOdd,     K::kOdd,    42, 1, FIELD(m_sAttackLevel)),
+    // The slot's level is the flight's: the record keeps its own.
+    Slot0(Int("AttackLevel", K::kOdd,     K::kOdd,    42, 1, FIELD(m_sAttackLevel)), SLOT0(wLevel), false),
     Int("Lum",               K::kOdd,     K::kOdd,    43, 0, FIELD(m_byLum)),
     Int("VisionRadius",      K::kOdd,     K::kOdd,    44, 10, FIELD(m_byVisionRadius)),
-    Int("AttackRadius",      K::kOdd,     K::kOdd,    45, 1, FIELD(m_byAttackRadius)),
+    Slot0(Int("AttackRadius", K::kOdd,    K::kOdd,    45, 1, FIELD(m_byAttackRadius)), SLOT0(byRadius), true),
     Text("BodyIni",          K::kOdd,     K::kOdd,    46, FIELD(m_szBodyIni)),
-    Text("FlyIni",           K::kOdd,     K::kOdd,    47, FIELD(m_szFlyIni)),
+    Slot0(Text("FlyIni",     K::kOdd,     K::kOdd,    47, FIELD(m_szFlyIni)), SLOT0(szFlyIni), true),
     Text("DeathScript",      K::kOdd,     K::kOdd,    51, FIELD(m_szDeathScript)),
     Text("DuelFile",         K::kOdd,     K::kOdd,    48, FIELD(m_szDuelFile)),
     Int("DefendIce",         K::kOdd,     K::kOdd,    31, 0, FIELD(m_byDefendIce)),
@@ -239,6 +248,7 @@ const TNpcKey kKeys[] = {
 // clang-format on
 
 #undef FIELD
+#undef SLOT0
 #undef PLAYER
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 struct TNpcData;
 struct TMapPoint;
+struct TAttackSlot;
 
 // Which records a row is for, by Kind (a spawner is Kind 7).
 enum class TNpcKinds : uint8_t {
@@ -90,6 +91,11 @@ struct TNpcKey {
   TNpcField (*field)(TNpcData&);
   uint8_t uneven;  // TNpcUneven bits
   TNpcThen then;
+  // The field of attack slot 0 that holds this key's number too, or null: a read copies the
+  // record's field into it (before the attack set is read), and when slot0Back is set a save
+  // takes it back into the record first.
+  TNpcField (*slot0)(TAttackSlot&) = nullptr;
+  bool slot0Back = false;
 
   bool ReadBy(const TNpcData& d) const;
   bool WrittenBy(const TNpcData& d) const;

@@ -8,8 +8,8 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "engine/data/messagelist.h"
+#include "engine/data/rawrecord.h"
 #include "game/play/game.h"
-#include "platform/bytes.h"
 #include "screens/hud/partnercolumn.h"
 #include "screens/messages/message.h"
 #include "world/map/map.h"
@@ -28,50 +28,16 @@ uint32_t PlayerNow() { return gc_Game.m_dwNow; }
 
 void THorse::Zero() { *this = THorse{}; }
 
-void THorse::WriteBytes(uint8_t out[kBytes]) const {
-  std::memset(out, 0, kBytes);
-  std::memcpy(out + 0, szIniFile, 32);
-  std::memcpy(out + 32, szImage, 32);
-  std::memcpy(out + 64, szName, 32);
-  std::memcpy(out + 96, szInfo, 128);
-  plat::PutLe16(out + 224, static_cast<uint16_t>(wSlot));
-  plat::PutLe16(out + 226, static_cast<uint16_t>(wImage));
-  plat::PutLe16(out + 228, static_cast<uint16_t>(sLevel));
-  plat::PutLe16(out + 230, static_cast<uint16_t>(wId));
-  plat::PutLe16(out + 232, static_cast<uint16_t>(sDefend));
-  plat::PutLe16(out + 234, static_cast<uint16_t>(sMaxLevel));
-  plat::PutLe32(out + 236, static_cast<uint32_t>(nCost));
-  plat::PutLe32(out + 240, static_cast<uint32_t>(nLife));
-  plat::PutLe32(out + 244, static_cast<uint32_t>(nLifeMax));
-  plat::PutLe32(out + 248, static_cast<uint32_t>(nExp));
-  plat::PutLe32(out + 252, static_cast<uint32_t>(nExpNext));
-  out[256] = byFace;
-  std::memcpy(out + 257, byUnused, 3);
-  plat::PutLe32(out + 260, static_cast<uint32_t>(dwSpecialFlag));
-  plat::PutLe32(out + 264, static_cast<uint32_t>(dwUnused));
-}
+static_assert(raw::Size<THorse>() == THorse::kBytes, "a horse slot is 268 bytes in Goods.dat");
+static_assert(raw::Offset(&THorse::szInfo) == 96 && raw::Offset(&THorse::wSlot) == 224);
+static_assert(raw::Offset(&THorse::sDefend) == 232 && raw::Offset(&THorse::nCost) == 236);
+static_assert(raw::Offset(&THorse::byFace) == 256 && raw::Offset(&THorse::dwSpecialFlag) == 260);
+
+void THorse::WriteBytes(uint8_t out[kBytes]) const { raw::Write(*this, out); }
 
 void THorse::ReadBytes(const uint8_t in[kBytes]) {
-  std::memcpy(szIniFile, in + 0, 32);
-  std::memcpy(szImage, in + 32, 32);
-  std::memcpy(szName, in + 64, 32);
-  std::memcpy(szInfo, in + 96, 128);
+  raw::Read(*this, in);
   szIniFile[31] = szImage[31] = szName[31] = szInfo[127] = 0;
-  wSlot = plat::Le16(in + 224);
-  wImage = plat::Le16(in + 226);
-  sLevel = static_cast<int16_t>(plat::Le16(in + 228));
-  wId = plat::Le16(in + 230);
-  sDefend = static_cast<int16_t>(plat::Le16(in + 232));
-  sMaxLevel = static_cast<int16_t>(plat::Le16(in + 234));
-  nCost = static_cast<int32_t>(plat::Le32(in + 236));
-  nLife = static_cast<int32_t>(plat::Le32(in + 240));
-  nLifeMax = static_cast<int32_t>(plat::Le32(in + 244));
-  nExp = static_cast<int32_t>(plat::Le32(in + 248));
-  nExpNext = static_cast<int32_t>(plat::Le32(in + 252));
-  byFace = in[256];
-  std::memcpy(byUnused, in + 257, 3);
-  dwSpecialFlag = plat::Le32(in + 260);
-  dwUnused = plat::Le32(in + 264);
 }
 
 // ---- The object ---------------------------------------------------------------------------------

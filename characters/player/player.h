@@ -41,7 +41,8 @@ struct HorseList {
   static int Load(THorse& horse, int slot);
 };
 
-// One horse slot (268 bytes in Goods.dat, offsets below).
+// One horse slot (268 bytes in Goods.dat, offsets below: the list of Fields, which WriteBytes and
+// ReadBytes walk).
 struct THorse {
   static constexpr int kBytes = 268;
 
@@ -64,6 +65,14 @@ struct THorse {
   uint8_t byUnused[3];
   uint32_t dwSpecialFlag;  // 260: bit 0 regains one Life a second while ridden
   uint32_t dwUnused;       // 264
+
+  // Calls f(member) for every field in file order (engine/data/rawrecord.h).
+  template <class R, class F>
+  static constexpr void Fields(R& r, F&& f) {
+    f(r.szIniFile), f(r.szImage), f(r.szName), f(r.szInfo), f(r.wSlot), f(r.wImage), f(r.sLevel), f(r.wId);
+    f(r.sDefend), f(r.sMaxLevel), f(r.nCost), f(r.nLife), f(r.nLifeMax), f(r.nExp), f(r.nExpNext), f(r.byFace);
+    f(r.byUnused), f(r.dwSpecialFlag), f(r.dwUnused);
+  }
 
   void Zero();
   void WriteBytes(uint8_t out[kBytes]) const;

@@ -8,10 +8,12 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
+#include "characters/player/playerkeys.h"
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
+#include "engine/data/inirecord.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "engine/resources/rle16.h"
@@ -36,24 +38,112 @@ int32_t Int(const TIniFile& ini, const char* key, int32_t def) {
   return v;
 }
 
-// Numbers that sums and differences take with the record's life and experience: held as those
-// are, so that two of them still sum within 32 bits.
-int32_t Number(const TIniFile& ini, const char* key, int32_t def) {
-  return IniIntIn(ini, kSection, key, def, -TNpc::kNumberMax, TNpc::kNumberMax);
-}
-
-std::string SkillKey(int i) {
-  char k[16];
-  std::snprintf(k, sizeof(k), "Skill%d", i);
-  return k;
-}
-
 // A stored index that would index something: a value outside first..last becomes fallback.
 int32_t Checked(int32_t v, int32_t first, int32_t last, int32_t fallback) {
   return v >= first && v <= last ? v : fallback;
 }
 // MagicSelect and Magic: 1..14 a slot, -1 none, 0 and anything else the plain attack (kept 0).
 int32_t CheckedMagic(int32_t v) { return v == -1 || (v >= 1 && v < TMagicList::kSlots) ? v : 0; }
+
+using R = TPlayerRead;
+constexpr int32_t kLo = INT32_MIN, kHi = INT32_MAX;  // the field's own range
+constexpr int32_t kNum = TNpc::kNumberMax;
+
+constexpr TPlayerKey Held(const char* key, int32_t def, TIniField (*field)(TPlayer&), int32_t lo = kLo,
+                          int32_t hi = kHi) {
+  return {key, R::kHeld, def, lo, hi, field};
+}
+// A stored index: outside first..last it reads as def.
+constexpr TPlayerKey Index(const char* key, int32_t def, int32_t first, int32_t last, TIniField (*field)(TPlayer&)) {
+  return {key, R::kOrDefault, def, first, last, field};
+}
+constexpr TPlayerKey Written(const char* key, TIniField (*field)(TPlayer&)) {
+  return {key, R::kNotRead, 0, kLo, kHi, field};
+}
+
+#define FIELD(member) [](TPlayer& p) -> TIniField { return p.member; }
+#define SKILL(i) Index("Skill" #i, 0, 0, 5, FIELD(m_bySkill[i]))
+
+// clang-format off
+const TPlayerKey kKeys[] = {
+    // The indexes of what the player points at: kept for the file, a load starts them afresh.
+    Written("NpcIdx",             FIELD(m_sNpcIdx)),
+    Written("ObjIdx",             FIELD(m_sObjIdx)),
+    Written("GoodsIdx",           FIELD(m_sGoodsIdx)),
+    Written("HorseIdx",           FIELD(m_sHorseIdx)),
+    Held("CanRun",            1,  FIELD(m_bCanRun)),
+    Held("CanJump",           1,  FIELD(m_bCanJump)),
+    Held("CanChangeWeapon",   1,  FIELD(m_bCanChangeWeapon)),
+    Held("CanExpendThew",     1,  FIELD(m_bCanExpendThew)),
+    Index("SwordMagicLink",   0, 0, TMagicList::kSlots - 1, FIELD(m_byMagicLink[0])),
+    Index("SpearMagicLink",   0, 0, TMagicList::kSlots - 1, FIELD(m_byMagicLink[1])),
+    Index("BowMagicLink",     0, 0, TMagicList::kSlots - 1, FIELD(m_byMagicLink[2])),
+    Held("CanUpDownHorse",    1,  FIELD(m_bCanUpDownHorse)),
+    {"MagicSelect", R::kMagic, 0, kLo, kHi, FIELD(m_nMagicSelect)},
+    Held("CanFight",          1,  FIELD(m_bCanFight)),
+    // Life still to give back sums with the record's life.
+    Held("AddBlood",          0,  FIELD(m_nAddBlood), -kNum, kNum),
+    // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
+    Index("AddBloodStep",     2, 1, INT16_MAX, FIELD(m_sAddBloodStep)),
+    // Read with the character record's keys, whose row it is; written here, in this place.
+    Written("PlayerState",        FIELD(m_sPlayerState)),
+    Held("PlayerStateBak",    0,  FIELD(m_sPlayerStateBak)),
+    Held("PartChanged",       0,  FIELD(m_sPartChanged)),
+    Held("AlwaysAttack",      0,  FIELD(m_bAlwaysAttack)),
+    {"RunMode", R::kHeld, 0, kLo, kHi, FIELD(m_nRunMode),
+     [](TPlayer& p, int32_t v) { p.SetRunMode(static_cast<uint32_t>(v)); }},
+    // The bottom bar shows no weapon, then the one loaded.
+    {"EquipAttack", R::kOrDefault, 0, 0, 3, FIELD(m_sWeapon),
+     [](TPlayer& p, int32_t v) {
+       p.m_sWeapon = static_cast<int16_t>(v);
+       gc_GuiBottom.SetWeapon(0);
+       gc_GuiBottom.SetWeapon(p.m_sWeapon);
+     }},
+    // Never more arrows than a quiver (a 16-bit count) holds.
+    Held("ArrowNum",          0,  FIELD(m_nArrowNum), 0, INT16_MAX),
+    Held("MaxArrowNum",       50, FIELD(m_sMaxArrowNum)),
+    // Missing, it is the record's experience less the one before.
+    {"ExpPrevUp", R::kHeld, 0, -kNum, kNum, FIELD(m_nExpPrevUp), nullptr, "",
+     [](const TPlayer& p, const TNpc& n) { return n.m_nExp - p.m_nExpPrevUp; }},
+    {"Magic", R::kMagic, 0, kLo, kHi, FIELD(m_nMagicSelect), [](TPlayer& p, int32_t v) { p.SelectMagic(v, 1); }},
+    {"LevelIni", R::kText, 0, kLo, kHi, FIELD(m_szLevelIni), nullptr, "level-hard.ini"},
+    {"DefImgFile", R::kTextIfSet, 0, kLo, kHi, FIELD(m_szDefImgFile)},
+    Held("Skill",             0,  FIELD(m_sSkills)),
+    Held("UseingGoods",       0,  FIELD(m_sUseingGoods)),
+    SKILL(0), SKILL(1), SKILL(2), SKILL(3), SKILL(4), SKILL(5), SKILL(6), SKILL(7), SKILL(8), SKILL(9), SKILL(10),
+    // Read into the field, then given again through AddMoney and its cap (TPlayer::Load).
+    Held("Money",             100, FIELD(m_nMoney)),
+};
+// clang-format on
+
+#undef SKILL
+#undef FIELD
+
+// One row from the section into the player.
+void ReadPlayerKey(const TIniFile& ini, const TPlayerKey& k, TPlayer& p, const TNpc& n) {
+  const TIniField f = k.field(p);
+  const int32_t def = k.defOf ? k.defOf(p, n) : k.def;
+  if (k.read == R::kNotRead) return;
+  if (k.read == R::kText || k.read == R::kTextIfSet) {
+    char text[64] = {};
+    ini.GetString(kSection, k.key, k.defText, text, std::min<int>(f.size, sizeof text));
+    if (k.read == R::kText || text[0]) std::snprintf(f.Text(), f.size, "%s", text);
+    return;
+  }
+  int32_t v = 0;
+  if (k.read == R::kOrDefault) {
+    v = Checked(Int(ini, k.key, def), k.lo, k.hi, def);
+  } else if (k.read == R::kMagic) {
+    v = CheckedMagic(Int(ini, k.key, def));
+  } else {
+    v = IniIntIn(ini, kSection, k.key, def, std::max(k.lo, f.Min()), std::min(k.hi, f.Max()));
+  }
+  v = std::clamp(v, f.Min(), f.Max());
+  if (k.take)
+    k.take(p, v);
+  else
+    f.Set(v);
+}
 
 // The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
 // cells. Read whole, or not at all.
@@ -90,6 +180,8 @@ bool GoodsStreamWhole(TFile& f) {
 
 }  // namespace
 
+std::span<const TPlayerKey> PlayerKeys() { return kKeys; }
+
 int TPlayer::CheckGoodsFile(const char* path) {
   TFile f;
   return path && *path && f.Open(path) && GoodsStreamWhole(f) ? 1 : 0;
@@ -118,43 +210,11 @@ void TPlayer::Load(const char* file) {
   n.Load(ini, kSection);
   n.LoadBody();
 
-  m_bCanRun = Int(ini, "CanRun", 1);
-  m_bCanJump = Int(ini, "CanJump", 1);
-  m_bCanChangeWeapon = Int(ini, "CanChangeWeapon", 1);
-  m_bCanExpendThew = Int(ini, "CanExpendThew", 1);
-  static constexpr const char* kLinks[3] = {"SwordMagicLink", "SpearMagicLink", "BowMagicLink"};
-  for (int i = 0; i < 3; ++i)
-    m_byMagicLink[i] = static_cast<uint8_t>(Checked(Int(ini, kLinks[i], 0), 0, TMagicList::kSlots - 1, 0));
-  m_bCanUpDownHorse = Int(ini, "CanUpDownHorse", 1);
-  m_nMagicSelect = CheckedMagic(Int(ini, "MagicSelect", 0));
-  m_bCanFight = Int(ini, "CanFight", 1);
-  m_nAddBlood = Number(ini, "AddBlood", 0);
-  // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
-  m_sAddBloodStep = static_cast<int16_t>(Checked(Int(ini, "AddBloodStep", 2), 1, INT16_MAX, 2));
-  ReadIniIntIn(ini, kSection, "PlayerState", 0, m_sPlayerState);
-  ReadIniIntIn(ini, kSection, "PlayerStateBak", 0, m_sPlayerStateBak);
-  ReadIniIntIn(ini, kSection, "PartChanged", 0, m_sPartChanged);
-  m_bAlwaysAttack = Int(ini, "AlwaysAttack", 0);
-  SetRunMode(Int(ini, "RunMode", 0));
-  m_sWeapon = static_cast<int16_t>(Checked(Int(ini, "EquipAttack", 0), 0, 3, 0));
-  gc_GuiBottom.SetWeapon(0);
-  gc_GuiBottom.SetWeapon(m_sWeapon);
-  // Never more arrows than a quiver (a 16-bit count) holds.
-  m_nArrowNum = IniIntIn(ini, kSection, "ArrowNum", 0, 0, kIniFieldMax<int16_t>);
-  ReadIniIntIn(ini, kSection, "MaxArrowNum", 50, m_sMaxArrowNum);
-  m_nExpPrevUp = Number(ini, "ExpPrevUp", n.m_nExp - m_nExpPrevUp);
-  SelectMagic(CheckedMagic(Int(ini, "Magic", 0)), 1);
-  ini.GetString(kSection, "LevelIni", "level-hard.ini", m_szLevelIni, sizeof(m_szLevelIni));
-  char defImg[32] = {};
-  ini.GetString(kSection, "DefImgFile", "", defImg, sizeof(defImg));
-  if (defImg[0]) std::memcpy(m_szDefImgFile, defImg, sizeof(defImg));
-  ReadIniIntIn(ini, kSection, "Skill", 0, m_sSkills);
+  // The player's rows in their order; the money is given again through AddMoney below.
+  for (const TPlayerKey& k : kKeys) ReadPlayerKey(ini, k, *this, n);
   m_nSkillsBak = m_sSkills;
-  ReadIniIntIn(ini, kSection, "UseingGoods", 0, m_sUseingGoods);
-  for (int i = 0; i < kSkills; ++i)
-    m_bySkill[i] = static_cast<uint8_t>(Checked(Int(ini, SkillKey(i).c_str(), 0), 0, 5, 0));
+  const int32_t money = m_nMoney;
   m_nMoney = 0;
-  const int32_t money = Int(ini, "Money", 100);
   // The state screen's portrait.
   char portrait[50] = {};
   ini.GetString("Face", "Image", "PORTRAIT.rpc", portrait, sizeof(portrait));
@@ -189,39 +249,7 @@ int TPlayer::Save(const char* file) {
     return 0;
   }
   if (TNpc* n = Npc()) n->Save(ini, kSection);
-  const auto put = [&ini](const char* key, int32_t v) { ini.SetInt(kSection, key, v); };
-  put("NpcIdx", m_sNpcIdx);
-  put("ObjIdx", m_sObjIdx);
-  put("GoodsIdx", m_sGoodsIdx);
-  put("HorseIdx", m_sHorseIdx);
-  put("CanRun", static_cast<int32_t>(m_bCanRun));
-  put("CanJump", static_cast<int32_t>(m_bCanJump));
-  put("CanChangeWeapon", static_cast<int32_t>(m_bCanChangeWeapon));
-  put("CanExpendThew", static_cast<int32_t>(m_bCanExpendThew));
-  put("SwordMagicLink", m_byMagicLink[0]);
-  put("SpearMagicLink", m_byMagicLink[1]);
-  put("BowMagicLink", m_byMagicLink[2]);
-  put("CanUpDownHorse", static_cast<int32_t>(m_bCanUpDownHorse));
-  put("MagicSelect", m_nMagicSelect);
-  put("CanFight", static_cast<int32_t>(m_bCanFight));
-  put("AddBlood", m_nAddBlood);
-  put("AddBloodStep", m_sAddBloodStep);
-  put("PlayerState", m_sPlayerState);
-  put("PlayerStateBak", m_sPlayerStateBak);
-  put("PartChanged", m_sPartChanged);
-  put("AlwaysAttack", static_cast<int32_t>(m_bAlwaysAttack));
-  put("RunMode", static_cast<int32_t>(m_nRunMode));
-  put("EquipAttack", m_sWeapon);
-  put("ArrowNum", m_nArrowNum);
-  put("MaxArrowNum", m_sMaxArrowNum);
-  put("ExpPrevUp", m_nExpPrevUp);
-  put("Magic", m_nMagicSelect);
-  ini.SetString(kSection, "LevelIni", m_szLevelIni);
-  ini.SetString(kSection, "DefImgFile", m_szDefImgFile);
-  put("Skill", m_sSkills);
-  put("UseingGoods", m_sUseingGoods);
-  for (int i = 0; i < kSkills; ++i) put(SkillKey(i).c_str(), m_bySkill[i]);
-  put("Money", m_nMoney);
+  for (const TPlayerKey& k : kKeys) WriteIniRow(ini, kSection, k.key, k.field(*this), nullptr);
   const char* portrait = gc_GuiState.PortraitFile();
   if (portrait && *portrait) ini.SetString("Face", "Image", portrait);
   int ok = ini.SavePacked();

@@ -44,7 +44,6 @@ class TFile {
   int32_t Seek(int32_t offset, int origin);
   int32_t Tell() const;     // -1 when closed
   int32_t GetSize() const;  // -1 when closed
-  int Eof() const { return m_dwPos >= m_dwSize; }
   int IsOpen() const { return m_hFile.IsOpen() ? 1 : 0; }
   // 1 when a write fell short since the file was created (a full disk).
   int WroteShort() const { return m_hFile.WroteShort() ? 1 : 0; }

@@ -53,7 +53,6 @@ class TMpcFile {
   const std::string& Name() const { return m_Name; }
   const TMpcHeader& Header() const { return m_Head; }
   int IsRead() const { return m_File.Data() != nullptr; }
-  int HasAlphaRuns() const { return m_bAlpha; }
   int IsLoaded() const { return m_bLoaded; }
 
   uint32_t FrameCount() const { return m_Head.frames; }

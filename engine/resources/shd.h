@@ -34,7 +34,6 @@ class TShd {
   int16_t Width() const { return m_sWidth; }
   int16_t Height() const { return m_sHeight; }
   int16_t FrameCount() const { return m_sFrames; }
-  int16_t Anchor() const { return m_sAnchor; }
   const uint32_t* Box() const { return m_Box; }
   int IsRead() const { return m_File.Data() != nullptr; }
 

@@ -43,8 +43,6 @@ std::string RootFromArguments(int argc, char** argv) {
 
 }  // namespace
 
-int IsAppActive() { return g_active; }
-
 uint16_t RegisterGameClass() { return plat::AppInit() ? 1 : 0; }
 
 int CreateGameWindow() {

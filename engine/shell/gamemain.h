@@ -24,6 +24,3 @@ void GetScreenRect(plat::Rect* rect);
 void UpdateClipperWindow();
 // The present destination follows the window, then the game re-enters its play view.
 void OnWindowMove();
-
-// Whether the application is active (the last activation message's value).
-int IsAppActive();

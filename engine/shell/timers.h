@@ -33,8 +33,6 @@ class TFrameTimer {
   uint32_t Tick();
   int Wait();
 
-  uint64_t Frequency() const { return m_qwFrequency; }
-
  private:
   uint32_t m_dwFirst = 0;
   uint32_t m_dwLastTick = 0;

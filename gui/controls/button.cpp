@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "gui/controls/art.h"
 
 namespace {
@@ -192,10 +193,10 @@ int TvCheckBtn::Init(const char* path) {
   m_nImage = GuiArt().RleLoad(keys.image, 2);
   m_nSound = GuiArt().SoundLoad(keys.sound);
   m_nUpFrame = m_nDownFrame = 0;
-  m_bChecked = static_cast<uint32_t>(IniInt(ini, "Checked", 0));
+  ReadIniIntIn(ini, "Init", "Checked", 0, m_bChecked);
   m_nCkUpFrame = IniInt(ini, "CkUp", 2);
   m_nCkTrackFrame = IniInt(ini, "CkTrack", 1);
-  m_cStyle = static_cast<uint8_t>(IniInt(ini, "CtrlStyle", 0));
+  ReadIniIntIn(ini, "Init", "CtrlStyle", 0, m_cStyle);
   m_nCkDownFrame = IniInt(ini, "CkDown", 3);
   m_bDown = m_bHover = m_bTracking = 0;
   m_bPressed = m_cStyle == 1 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
 
@@ -20,10 +21,10 @@ int TvDragBox::InitSection(const TIniFile* ini, const char* section) {
     return 0;
   }
   ReadRect(*ini, section);
-  m_cMode = static_cast<uint8_t>(IniInt(*ini, "Mode", 1, section));
-  m_sTag = static_cast<int16_t>(IniInt(*ini, "Style", 0, section));
-  m_sKind = static_cast<int16_t>(IniInt(*ini, "DlgType", 0, section));
-  m_cImageLib = static_cast<uint8_t>(IniInt(*ini, "ColorStyle", 1, section));
+  ReadIniIntIn(*ini, section, "Mode", 1, m_cMode);
+  ReadIniIntIn(*ini, section, "Style", 0, m_sTag);
+  ReadIniIntIn(*ini, section, "DlgType", 0, m_sKind);
+  ReadIniIntIn(*ini, section, "ColorStyle", 1, m_cImageLib);
   char text[80];
   ini->GetString(section, "Image", "", text, sizeof(text));
   m_nImage = LoadLibImage(m_cImageLib, text);

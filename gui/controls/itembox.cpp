@@ -11,18 +11,10 @@
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
 #include "platform/bytes.h"
-#include "world/goods/goodskind.h"
-#include "world/goods/goodslist.h"
 
 namespace {
 
 constexpr int kCellBytes = 14;
-
-// The loaded definition of a goods item, or null.
-const TGoodsKind* KindOf(const TGoodsItem* item) {
-  const TGoodsKind* k = item ? gc_GoodsKindList.Get(item->KindSlot) : nullptr;
-  return k && k->IniFile[0] ? k : nullptr;
-}
 
 void PutCell(uint8_t* p, const TItemCell& c) {
   const int16_t words[7] = {c.covered, c.x, c.y, c.width, c.height, c.icon, c.slot};
@@ -44,11 +36,11 @@ int TvItemBox::Init(const char* path) {
   ReadRect(ini);
   m_sItemStyle = i16("ItemStyle");
   m_sItemStyleEx = i16("ItemStyleEx");
-  m_cShowBack = static_cast<uint8_t>(IniInt(ini, "ShowBack", 0));
+  ReadIniIntIn(ini, "Init", "ShowBack", 0, m_cShowBack);
   char text[80];
   ini.GetString("Init", "BackColor", "", text, sizeof(text));
   ParseColor(text, m_BackColor);
-  m_bShowTip = static_cast<uint32_t>(IniInt(ini, "ShowTip", 0));
+  ReadIniIntIn(ini, "Init", "ShowTip", 0, m_bShowTip);
   m_sWidthNum = i16("WidthNum");
   m_sHeightNum = i16("HeightNum");
   m_sBorderWidth = i16("BorderWidth");
@@ -218,17 +210,17 @@ int TvItemBox::TestArea(int x, int y, int w, int h, int ignoredSlot) {
 }
 
 int TvItemBox::PlaceItem(int x, int y, const TGoodsItem* item) {
-  const TGoodsKind* k = KindOf(item);
-  if (!m_pCells || !k) return 0;
-  if (m_sItemStyle != 0 && m_sItemStyle != k->Kind) return 0;
+  TItemGoods::Shape k;
+  if (!m_pCells || !m_Goods.ShapeOf(item, k)) return 0;
+  if (m_sItemStyle != 0 && m_sItemStyle != k.kind) return 0;
   // An area of no size, or one that starts outside the grid, holds nothing to place.
-  if (x < 0 || y < 0 || k->Width < 1 || k->Height < 1) return 0;
-  if (int64_t{y} + k->Height > OpenRows() || int64_t{x} + k->Width > m_sWidthNum) return 0;
-  for (int row = y; row < y + k->Height; ++row)
-    for (int column = x; column < x + k->Width; ++column) {
+  if (x < 0 || y < 0 || k.width < 1 || k.height < 1) return 0;
+  if (int64_t{y} + k.height > OpenRows() || int64_t{x} + k.width > m_sWidthNum) return 0;
+  for (int row = y; row < y + k.height; ++row)
+    for (int column = x; column < x + k.width; ++column) {
       TItemCell& c = m_pCells[static_cast<size_t>(row * m_sWidthNum + column)];
-      c.slot = static_cast<int16_t>(item->Slot);
-      c.icon = k->Icon;
+      c.slot = static_cast<int16_t>(k.slot);
+      c.icon = static_cast<int16_t>(k.icon);
       c.covered = row != y || column != x;
     }
   return 1;
@@ -243,15 +235,15 @@ int TvItemBox::FindRoom(int w, int h) {
 }
 
 int TvItemBox::AddItem(const TGoodsItem* item) {
-  const TGoodsKind* k = KindOf(item);
-  if (!item || item->Slot < 1 || !m_pCells || !k) return 0;
-  const int at = FindRoom(k->Width, k->Height);
+  TItemGoods::Shape k;
+  if (!m_pCells || !m_Goods.ShapeOf(item, k) || k.slot < 1) return 0;
+  const int at = FindRoom(k.width, k.height);
   return at >= 0 && PlaceItem(at % m_sWidthNum, at / m_sWidthNum, item);
 }
 
 int TvItemBox::HasRoomFor(const TGoodsItem* item) {
-  const TGoodsKind* k = KindOf(item);
-  return m_pCells && k && FindRoom(k->Width, k->Height) >= 0;
+  TItemGoods::Shape k;
+  return m_pCells && m_Goods.ShapeOf(item, k) && FindRoom(k.width, k.height) >= 0;
 }
 
 void TvItemBox::RemoveItem(int slot) {
@@ -323,8 +315,7 @@ void TvItemBox::TakeCells(const std::vector<TItemCell>& read, const TGoodsList& 
   for (size_t i = 0; i < read.size() && i < size_t(m_sCellCount); ++i) {
     TItemCell c = read[i];
     // Only a slot of the list that holds goods keeps its place, with its kind's icon.
-    const TGoodsItem* item = c.slot > 0 && c.slot < goods.Count() ? goods.Item(c.slot) : nullptr;
-    c.icon = item && !item->IsEmpty() ? static_cast<int16_t>(gc_GoodsKindList.GetIcon(item->KindSlot)) : 0;
+    c.icon = static_cast<int16_t>(m_Goods.IconIn(goods, c.slot));
     if (!c.icon) c.slot = c.covered = 0;
     m_pCells[i] = c;
   }

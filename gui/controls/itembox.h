@@ -20,8 +20,26 @@
 #include "gui/controls/window.h"
 
 class TFile;
+// The goods the box shows, as handles it only hands back to its TItemGoods.
 class TGoodsList;
 struct TGoodsItem;
+
+// What an item box needs to know of the goods it holds. The screens that own the goods fill it
+// (screens/goods/goodsbox.h); the box itself knows no goods.
+class TItemGoods {
+ public:
+  struct Shape {
+    int32_t slot;           // the item's own goods slot
+    int32_t kind;           // its goods kind, which an ItemStyle box must match
+    int32_t width, height;  // its area in cells
+    int32_t icon;           // its icon (gc_Rle16Lib slot)
+  };
+  virtual ~TItemGoods() = default;
+  // The item's shape: false when there is no item or its definition is not loaded.
+  virtual bool ShapeOf(const TGoodsItem* item, Shape& out) const = 0;
+  // The icon of the goods in slot of list: 0 when slot lies outside the list or holds none.
+  virtual int IconIn(const TGoodsList& list, int slot) const = 0;
+};
 
 struct TItemCell {
   int16_t covered = 0;
@@ -34,6 +52,9 @@ struct TItemCell {
 class TvItemBox : public TvWindow {
  public:
   static constexpr int kLockRows = 5;
+
+  // goods must outlive the box.
+  explicit TvItemBox(const TItemGoods& goods) : m_Goods(goods) {}
 
   // Section "Init", every key 0 by default: Left, Top, Width, Height, ItemStyle, ItemStyleEx,
   // ShowBack, BackColor, ShowTip, WidthNum, HeightNum, BorderWidth, BoardLeft, BoardTop,
@@ -116,6 +137,7 @@ class TvItemBox : public TvWindow {
   // of the list whose kind has an icon.
   void TakeCells(const std::vector<TItemCell>& read, const TGoodsList& goods);
 
+  const TItemGoods& m_Goods;
   int16_t m_sCellCount = 0;
   std::unique_ptr<TItemCell[]> m_pCells;
 };

@@ -9,7 +9,6 @@
 #include "engine/data/iniint.h"
 #include "engine/shell/debuglog.h"
 #include "gui/controls/art.h"
-#include "screens/panels/panels.h"
 
 // TvListBox
 
@@ -88,9 +87,7 @@ void TvListBox::ShowFrom(int top) {
     }
   if (m_nStyle == 0 && m_sSelItem >= 0 && m_sSelItem < m_sItemCount)
     m_Texts[0].SetText(m_pItems[static_cast<size_t>(m_sSelItem)].text);
-  // Placed again from the panel hub's origin, where the screens that show lists stand.
-  const plat::Rect origin = GuiPanels::Origin();
-  Move(TPoint{origin.left, origin.top});
+  Move(m_Place.Origin());
 }
 
 void TvListBox::HandleEvent(TMessage* msg) {

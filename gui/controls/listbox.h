@@ -17,9 +17,20 @@ struct TListItem {
   char text[256];
 };
 
+// Where a list box stands: the point it is placed at again each time it shows its rows. The
+// screens that own the list fill it (screens/panels/panellistbox.h).
+class TListPlace {
+ public:
+  virtual ~TListPlace() = default;
+  virtual TPoint Origin() const = 0;
+};
+
 class TvListBox : public TvWindow {
  public:
   static constexpr int kRows = 6;
+
+  // place must outlive the box.
+  explicit TvListBox(const TListPlace& place) : m_Place(place) {}
 
   // Section "Init": Left, Top, Width, Height, Style, LineNumber (1; at most 6), ImageNum (the
   // pictures of a row, at least 1), Image (the background; the size from it when 0), for each
@@ -37,7 +48,7 @@ class TvListBox : public TvWindow {
   int AllocItems(int n);
   // The rows from item row top: each cell shows its item's picture, and with a style other than
   // 0 its text; cells past the items show nothing. With style 0 the chosen item's text stands in
-  // text row 0. The list box is then placed again from the panel origin.
+  // text row 0. The list box is then placed again from its place's origin.
   void ShowFrom(int top);
   void Refresh() { ShowFrom(m_sTop); }
   // A row's (all rows') animation; switching a row off rewinds it.
@@ -61,6 +72,7 @@ class TvListBox : public TvWindow {
   int16_t m_sSelRow = 0;
 
  private:
+  const TListPlace& m_Place;
   std::unique_ptr<TListItem[]> m_pItems;
 };
 

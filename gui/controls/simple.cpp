@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
 #include "gui/controls/art.h"
@@ -87,9 +88,9 @@ int TvImage::Init(const char* path) {
   ReadRect(ini);
   char file[80];
   ini.GetString("Init", "Image", "", file, sizeof(file));
-  m_sStyle = static_cast<int16_t>(IniInt(ini, "Style", 0));
-  m_bCenter = static_cast<uint32_t>(IniInt(ini, "Center", 0));
-  m_bPlayLoop = static_cast<uint32_t>(IniInt(ini, "PlayLoop", 0));
+  ReadIniIntIn(ini, "Init", "Style", 0, m_sStyle);
+  ReadIniIntIn(ini, "Init", "Center", 0, m_bCenter);
+  ReadIniIntIn(ini, "Init", "PlayLoop", 0, m_bPlayLoop);
   m_nImage = Load(file);
   m_sFrame = m_sOffsetY = 0;
   m_bVisible = 1;
@@ -131,7 +132,7 @@ int TvLabel::Init(const char* path) {
   if (!OpenLayout(ini, path, "TvLabel")) return 0;
   ReadRect(ini);
   m_nFont = IniInt(ini, "Font", 12);
-  m_bCenter = static_cast<uint32_t>(IniInt(ini, "Center", 0));
+  ReadIniIntIn(ini, "Init", "Center", 0, m_bCenter);
   ReadColor(ini);
   ini.GetString("Init", "Text", "", m_szText, sizeof(m_szText));
   m_sOffsetX = m_sOffsetY = 0;
@@ -183,10 +184,10 @@ int TvCheckBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvCheckBox")) return 0;
   ReadRect(ini);
-  m_bChecked = static_cast<uint32_t>(IniInt(ini, "Checked", 0));
-  m_sCheckFrame = static_cast<int16_t>(IniInt(ini, "Check", 0));
-  m_sNormalFrame = static_cast<int16_t>(IniInt(ini, "Normal", 1));
-  m_cImageLib = static_cast<uint8_t>(IniInt(ini, "ColorStyle", 1));
+  ReadIniIntIn(ini, "Init", "Checked", 0, m_bChecked);
+  ReadIniIntIn(ini, "Init", "Check", 0, m_sCheckFrame);
+  ReadIniIntIn(ini, "Init", "Normal", 1, m_sNormalFrame);
+  ReadIniIntIn(ini, "Init", "ColorStyle", 1, m_cImageLib);
   char text[80];
   ini.GetString("Init", "Image", "", text, sizeof(text));
   m_nImage = LoadLibImage(m_cImageLib, text);

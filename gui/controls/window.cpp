@@ -140,6 +140,12 @@ int TvWindow::AddBackChild(TvWindow* c) {
   return m_pBackChild->AddNext(c);
 }
 
+int TvWindow::InitFrontChild(TvWindow& c, const char* file) {
+  const int ok = c.Init(file);
+  AddFrontChild(&c);
+  return ok;
+}
+
 int TvWindow::AddFrontChild(TvWindow* c) {
   if (!m_pFrontChild) return Link(&m_pFrontChild, this, c);
   return m_pFrontChild->AddNext(c);

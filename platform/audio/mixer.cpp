@@ -298,9 +298,4 @@ int Mixer::Peak() const {
   return m_peak;
 }
 
-void Mixer::ResetPeak() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_peak = 0;
-}
-
 }  // namespace plat::audio

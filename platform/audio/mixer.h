@@ -43,7 +43,6 @@ class Mixer {
   void Render(int16_t* out, size_t frames);
 
   int Peak() const;
-  void ResetPeak();
 
   // 10^(v/2000) with v clamped to -10000..0; exactly 0 at -10000.
   static float GainOf(int32_t hundredthsDb);

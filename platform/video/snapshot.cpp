@@ -36,14 +36,6 @@ bool SnapPresentedFrame(const std::string& hostPath) {
 
 std::string SnapDirectory() { return GetEnv("GAME_SNAP"); }
 
-std::string SnapFramePath(uint32_t frame) {
-  std::string dir = SnapDirectory();
-  if (dir.empty()) return dir;
-  char name[32];
-  std::snprintf(name, sizeof(name), "/frame-%05u.bmp", frame);
-  return dir + name;
-}
-
 void SnapFrameIfAsked(uint32_t frame) {
   char name[32];
   std::snprintf(name, sizeof(name), "frame-%05u.bmp", frame);

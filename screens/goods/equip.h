@@ -9,7 +9,7 @@
 
 #include "gui/controls/button.h"
 #include "gui/controls/dragbox.h"
-#include "gui/controls/itembox.h"
+#include "screens/goods/goodsbox.h"
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 
@@ -67,7 +67,7 @@ class Equip : public GuiPanel {
   TEquipTabs m_Tabs;
   TvDragBox m_ThrowBox;
   TvLabel m_Info[kLabels];
-  TvItemBox m_Box[kBoxes];
+  TvGoodsBox m_Box[kBoxes];
   TPoint m_Normal, m_Beside;
 
  private:

@@ -13,7 +13,7 @@
 
 #include "gui/controls/button.h"
 #include "gui/controls/dragbox.h"
-#include "gui/controls/itembox.h"
+#include "screens/goods/goodsbox.h"
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 
@@ -76,7 +76,7 @@ class GuiGoods : public GuiPanel {
   void SetBesideShop(int on) { m_bBesideShop = on ? 1u : 0u; }
 
   TvCheckBtn m_Human, m_Horse, m_EquipBtn;
-  TvItemBox m_Box[2];  // 0 the character's (GoodsBox.ini), 1 the horse's (GoodsBox1.ini)
+  TvGoodsBox m_Box[2];  // 0 the character's (GoodsBox.ini), 1 the horse's (GoodsBox1.ini)
   uint16_t m_wUsableCells = 0;
   TvDragBox m_Link[kLinks];
   TvImage m_LinkImg;

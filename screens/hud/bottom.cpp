@@ -44,31 +44,27 @@ void TipMessage(int n, int x, int y) { gc_GuiItemInfo.ShowText(gc_MessageList.Ge
 void GuiBottom::Init() {
   SetScreenDir("bottom");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_MainUI, "MainUI.ini");
-  add(m_BtnBow, "BtnBow.ini");
-  add(m_BtnSword, "BtnSword.ini");
-  add(m_BtnSpear, "BtnSpear.ini");
-  add(m_ColThew, "ColThew.ini");
-  add(m_ExpBar, "ExpBar.ini");
-  add(m_BtnSystem, "BtnSystem.ini");
-  add(m_Box2, "Box2.ini");
+  m_Window.InitFrontChild(m_MainUI, "MainUI.ini");
+  m_Window.InitFrontChild(m_BtnBow, "BtnBow.ini");
+  m_Window.InitFrontChild(m_BtnSword, "BtnSword.ini");
+  m_Window.InitFrontChild(m_BtnSpear, "BtnSpear.ini");
+  m_Window.InitFrontChild(m_ColThew, "ColThew.ini");
+  m_Window.InitFrontChild(m_ExpBar, "ExpBar.ini");
+  m_Window.InitFrontChild(m_BtnSystem, "BtnSystem.ini");
+  m_Window.InitFrontChild(m_Box2, "Box2.ini");
   m_Box2.Hide();
   m_bListOpen = 0;
-  add(m_LMapBtn, "LMapBtn.ini");
-  add(m_ActionBtn, "ActionBtn.ini");
-  add(m_InfoBtn, "InfoBtn.ini");
+  m_Window.InitFrontChild(m_LMapBtn, "LMapBtn.ini");
+  m_Window.InitFrontChild(m_ActionBtn, "ActionBtn.ini");
+  m_Window.InitFrontChild(m_InfoBtn, "InfoBtn.ini");
   char name[32];
   for (int i = 0; i < kQuickSlots; ++i) {
     std::snprintf(name, sizeof(name), "GoodsItem%d.ini", i);
-    add(m_GoodsItem[i], name);
+    m_Window.InitFrontChild(m_GoodsItem[i], name);
   }
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof(name), "MagicBox%d.ini", i);
-    add(m_MagicBox[i], name);
+    m_Window.InitFrontChild(m_MagicBox[i], name);
   }
   for (int i = 1; i < 5; ++i) m_MagicBox[i].Hide();
 }

@@ -168,10 +168,6 @@ void GuiPartnerColumn::FreeFace(int slot) {
   if (slot >= 0 && slot < kPartners) SetImage(m_Face[slot], 0);
 }
 
-void GuiPartnerColumn::FreeFaces() {
-  for (int i = 0; i < kPartners; ++i) FreeFace(i);
-}
-
 void GuiPartnerColumn::TintLifeBar(int slot, uint8_t r, uint8_t g, uint8_t b) {
   if (slot >= 0 && slot < kPartners) m_Life[slot].Tint(r, g, b);
 }

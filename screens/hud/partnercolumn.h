@@ -40,7 +40,6 @@ class GuiPartnerColumn : public GuiPanel {
   void SetHorseFace(int face);
   // The face given back: the row shows none.
   void FreeFace(int slot);
-  void FreeFaces();
   // Meter i's tint and colouring of the status effects; slots from 4 up are ignored.
   void TintLifeBar(int slot, uint8_t r, uint8_t g, uint8_t b);
   void ColorizeLifeBar(int slot, uint8_t r, uint8_t g, uint8_t b);

@@ -10,20 +10,16 @@ GuiOption gc_GuiOption;
 void GuiOption::Init() {
   SetScreenDir("Option");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_SBMusic, "SBMusic.ini");
-  add(m_SBSound, "SBSound.ini");
-  add(m_ShowBoardY, "ShowBoardY.ini");
-  add(m_ShowBoardN, "ShowBoardN.ini");
-  add(m_ShowEffectsY, "ShowEffectsY.ini");
-  add(m_ShowEffectsN, "ShowEffectsN.ini");
-  add(m_ShowAttackY, "ShowAttackY.ini");
-  add(m_ShowAttackN, "ShowAttackN.ini");
-  add(m_BTReturn, "BTReturn.ini");
-  add(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_SBMusic, "SBMusic.ini");
+  m_Window.InitFrontChild(m_SBSound, "SBSound.ini");
+  m_Window.InitFrontChild(m_ShowBoardY, "ShowBoardY.ini");
+  m_Window.InitFrontChild(m_ShowBoardN, "ShowBoardN.ini");
+  m_Window.InitFrontChild(m_ShowEffectsY, "ShowEffectsY.ini");
+  m_Window.InitFrontChild(m_ShowEffectsN, "ShowEffectsN.ini");
+  m_Window.InitFrontChild(m_ShowAttackY, "ShowAttackY.ini");
+  m_Window.InitFrontChild(m_ShowAttackN, "ShowAttackN.ini");
+  m_Window.InitFrontChild(m_BTReturn, "BTReturn.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
 }
 
 int GuiOption::Open() {

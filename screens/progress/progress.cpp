@@ -258,5 +258,3 @@ void GuiProgress::Stop() {
   m_Bar.Unload();
   m_bCaptionMode = 0;
 }
-
-void GuiProgressInitAll() { gc_GuiProgress.Init(); }

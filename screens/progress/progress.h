@@ -111,6 +111,3 @@ extern GuiProgress gc_GuiProgress;
 // The stop event and the "Read" mutex; empty when not made.
 extern plat::EventHandle g_hProgressStop;
 extern plat::MutexHandle g_hProgressMutex;
-
-// The loading window's start-up: GuiProgress::Init (the HUD screens' InitAll loads it first).
-void GuiProgressInitAll();

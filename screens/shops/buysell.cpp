@@ -44,15 +44,11 @@ void BuySell::Init() {
   m_bCanSell = 1;
   SetScreenDir("BuySell");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_RepairBtn, "RepairBtn.ini");
-  add(m_GoldImg, "GoldImg.ini");
-  add(m_Gold, "Gold.ini");
-  add(m_GoodsBox, "GoodsBox.ini");
-  add(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_RepairBtn, "RepairBtn.ini");
+  m_Window.InitFrontChild(m_GoldImg, "GoldImg.ini");
+  m_Window.InitFrontChild(m_Gold, "Gold.ini");
+  m_Window.InitFrontChild(m_GoodsBox, "GoodsBox.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
   m_wUsableCells = static_cast<uint16_t>(m_GoodsBox.GetUsableCells());
   m_Stock.Clear();
   m_Stock.Alloc(m_wUsableCells + 1);

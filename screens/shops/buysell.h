@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gui/controls/button.h"
-#include "gui/controls/itembox.h"
+#include "screens/goods/goodsbox.h"
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 #include "world/goods/goodslist.h"
@@ -69,7 +69,7 @@ class BuySell : public GuiPanel {
   TvTrackBtn m_RepairBtn;
   TvImage m_GoldImg, m_TitleImg;
   TvLabel m_Gold;
-  TvItemBox m_GoodsBox;
+  TvGoodsBox m_GoodsBox;
   TGoodsList m_Stock;
   uint32_t m_bCanSell = 1, m_bAlwaysCanBuy = 0, m_bCanRepair = 1;
   int16_t m_sSellPercent = 50, m_sBuyPercent = 100;

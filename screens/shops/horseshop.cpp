@@ -61,24 +61,20 @@ void GuiHorseBuySell::Init() {
   TScreenWindow layout;
   if (!OpenScreenWindow("HorseBuySell", "GuiHorseEquip::Init Error", m_Window, layout)) return;
   const char* frame = layout.selectBox;
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_GoldImg, "GoldImg.ini");
-  add(m_Gold, "Gold.ini");
-  add(m_ScrollBar, "ScrollBar.ini");
-  add(m_BuyBtn, "BuyBtn.ini");
-  add(m_SellBtn, "SellBtn.ini");
-  add(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_GoldImg, "GoldImg.ini");
+  m_Window.InitFrontChild(m_Gold, "Gold.ini");
+  m_Window.InitFrontChild(m_ScrollBar, "ScrollBar.ini");
+  m_Window.InitFrontChild(m_BuyBtn, "BuyBtn.ini");
+  m_Window.InitFrontChild(m_SellBtn, "SellBtn.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
   char name[32];
   for (int i = 0; i < kButtons; ++i) {
     std::snprintf(name, sizeof(name), "LinkItem%d.ini", i);
-    add(m_Link[i], name);
+    m_Window.InitFrontChild(m_Link[i], name);
   }
   for (int i = 0; i < kLabels; ++i) {
     std::snprintf(name, sizeof(name), "Info%d.ini", i);
-    add(m_Info[i], name);
+    m_Window.InitFrontChild(m_Info[i], name);
   }
   m_nSelectBox = frame[0] && PlainDataName(frame) ? GuiArt().RleLoad(frame, 2) : 0;
   FreeRecords();

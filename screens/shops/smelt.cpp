@@ -35,17 +35,13 @@ int KindOf(const TGoodsItem* item) {
 void GuiSmelt::Init() {
   SetScreenDir("Smelt");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_SmeltBtn, "SmeltBtn.ini");
-  add(m_GoldImg, "GoldImg.ini");
-  add(m_MixTip, "MixTip.ini");
-  add(m_MixGold, "MixGold.ini");
-  add(m_Gold, "Gold.ini");
-  add(m_TitleImg, "TitleImg.ini");
-  add(m_GoodsBox, "GoodsBox.ini");
+  m_Window.InitFrontChild(m_SmeltBtn, "SmeltBtn.ini");
+  m_Window.InitFrontChild(m_GoldImg, "GoldImg.ini");
+  m_Window.InitFrontChild(m_MixTip, "MixTip.ini");
+  m_Window.InitFrontChild(m_MixGold, "MixGold.ini");
+  m_Window.InitFrontChild(m_Gold, "Gold.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_GoodsBox, "GoodsBox.ini");
   m_wUsableCells = static_cast<uint16_t>(m_GoodsBox.GetUsableCells());
   m_List.Clear();
   m_List.Alloc(m_wUsableCells + 1);

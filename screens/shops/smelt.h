@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui/controls/button.h"
-#include "gui/controls/itembox.h"
+#include "screens/goods/goodsbox.h"
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 #include "world/goods/goodslist.h"
@@ -47,7 +47,7 @@ class GuiSmelt : public GuiPanel {
   TvTrackBtn m_SmeltBtn;
   TvImage m_GoldImg;
   TvLabel m_Gold, m_MixGold;
-  TvItemBox m_GoodsBox;
+  TvGoodsBox m_GoodsBox;
   TGoodsList m_List;
   TvImage m_MixTip, m_TitleImg;
   uint16_t m_wUsableCells = 0;

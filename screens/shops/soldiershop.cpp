@@ -38,15 +38,11 @@ void SoldierBuySell::Init() {
   m_sSelected = m_sScroll = -1;
   SetScreenDir("Employ");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_List, "ListBox.ini");
-  add(m_SoldierBuyBtn, "SoldierBuyBtn.ini");
-  add(m_ExitBtn, "ExitBtn.ini");
-  add(m_TitleImg, "TitleImg.ini");
-  add(m_Gold, "Gold.ini");
+  m_Window.InitFrontChild(m_List, "ListBox.ini");
+  m_Window.InitFrontChild(m_SoldierBuyBtn, "SoldierBuyBtn.ini");
+  m_Window.InitFrontChild(m_ExitBtn, "ExitBtn.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_Gold, "Gold.ini");
   m_pSoldiers.reset();
   m_sCount = 0;
   m_bLoaded = 0;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "gui/controls/button.h"
-#include "gui/controls/listbox.h"
+#include "screens/panels/panellistbox.h"
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 
@@ -46,7 +46,7 @@ class SoldierBuySell : public GuiPanel {
   // 1 when a partner joined.
   int Employ();
 
-  TvListBox m_List;
+  TvPanelListBox m_List;
   TvTrackBtn m_SoldierBuyBtn, m_ExitBtn;
   TvImage m_TitleImg;
   TvLabel m_Gold;

@@ -69,23 +69,19 @@ void GuiState::Init() {
   m_Window.Init("Window.ini");
   m_Image.Init("Image.ini");
   m_Window.AddBackChild(&m_Image);
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
   char name[32];
   for (int i = 0; i < kSkills; ++i) {
     std::snprintf(name, sizeof(name), "SkillsBtn%d.ini", i);
-    add(m_SkillsBtn[i], name);
+    m_Window.InitFrontChild(m_SkillsBtn[i], name);
   }
   for (int j = 0; j < kMagics; ++j) {
     std::snprintf(name, sizeof(name), "MagicBtn%d.ini", j);
-    add(m_MagicBtn[j], name);
+    m_Window.InitFrontChild(m_MagicBtn[j], name);
   }
-  add(m_GoldImg, "GoldImg.ini");
-  add(m_Gold, "Gold.ini");
-  add(m_InfoSkill, "InfoSkill.ini");
-  for (int k = 0; k < kLabels; ++k) add(m_Labels[k], kLabelFiles[k]);
+  m_Window.InitFrontChild(m_GoldImg, "GoldImg.ini");
+  m_Window.InitFrontChild(m_Gold, "Gold.ini");
+  m_Window.InitFrontChild(m_InfoSkill, "InfoSkill.ini");
+  for (int k = 0; k < kLabels; ++k) m_Window.InitFrontChild(m_Labels[k], kLabelFiles[k]);
   for (Levels& l : m_Skill) l = {};
   for (Levels& l : m_Magic) l = {};
   for (auto& intro : m_pIntro) intro.reset();

@@ -84,19 +84,15 @@ void GuiSaveLoad::Init() {
   m_sSelected = 0;
   SetScreenDir("SaveLoad");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_ListBox, "ListBox.ini");
-  add(m_LoadBtn, "LoadBtn.ini");
-  add(m_SaveBtn, "SaveBtn.ini");
-  add(m_ExitBtn, "ExitBtn.ini");
+  m_Window.InitFrontChild(m_ListBox, "ListBox.ini");
+  m_Window.InitFrontChild(m_LoadBtn, "LoadBtn.ini");
+  m_Window.InitFrontChild(m_SaveBtn, "SaveBtn.ini");
+  m_Window.InitFrontChild(m_ExitBtn, "ExitBtn.ini");
   m_ImageDlg.Init("ImageDlg.ini");
   m_Window.AddBackChild(&m_ImageDlg);
-  add(m_Intro, "Intro.ini");
-  add(m_TitleImgS, "TitleImgS.ini");
-  add(m_TitleImgL, "TitleImgL.ini");
+  m_Window.InitFrontChild(m_Intro, "Intro.ini");
+  m_Window.InitFrontChild(m_TitleImgS, "TitleImgS.ini");
+  m_Window.InitFrontChild(m_TitleImgL, "TitleImgL.ini");
   SetMode(0);
   SetDataDir("\\");
   for (int r = 0; r < kRows; ++r) ReadDescription(r);

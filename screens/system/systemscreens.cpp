@@ -41,14 +41,10 @@ void GuiSystem::Init() {
   GuiPanel::Init();
   SetScreenDir("system");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_Equip, "Equip.ini");
-  add(m_Attrib, "Attrib.ini");
-  add(m_System, "System.ini");
-  add(m_Restore, "Restore.ini");
+  m_Window.InitFrontChild(m_Equip, "Equip.ini");
+  m_Window.InitFrontChild(m_Attrib, "Attrib.ini");
+  m_Window.InitFrontChild(m_System, "System.ini");
+  m_Window.InitFrontChild(m_Restore, "Restore.ini");
   m_Mount.Init("HorseDown.ini");
   m_wDismountImage = static_cast<uint16_t>(m_Mount.m_nImage);
   m_Mount.Init("HorseUp.ini");
@@ -144,16 +140,12 @@ void GuiSys::Init() {
   GuiPanel::Init();
   SetScreenDir("sys");
   m_Window.Init("Window.ini");
-  auto add = [&](TvWindow& c, const char* file) {
-    c.Init(file);
-    m_Window.AddFrontChild(&c);
-  };
-  add(m_NewGame, "NewGame.ini");
-  add(m_Load, "Load.ini");
-  add(m_Save, "Save.ini");
-  add(m_Option, "Option.ini");
-  add(m_Quit, "Quit.ini");
-  add(m_TitleImg, "TitleImg.ini");
+  m_Window.InitFrontChild(m_NewGame, "NewGame.ini");
+  m_Window.InitFrontChild(m_Load, "Load.ini");
+  m_Window.InitFrontChild(m_Save, "Save.ini");
+  m_Window.InitFrontChild(m_Option, "Option.ini");
+  m_Window.InitFrontChild(m_Quit, "Quit.ini");
+  m_Window.InitFrontChild(m_TitleImg, "TitleImg.ini");
   m_bQuitting = 0;
 }
 

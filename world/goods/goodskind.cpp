@@ -7,6 +7,7 @@
 
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/resources/mpclib.h"
 #include "engine/resources/rle16.h"
@@ -84,7 +85,7 @@ void TGoodsKindList::LoadDefinition(int slot) {
   ini.GetString("Init", "Image", "", k.Image, sizeof(k.Image));
   ini.GetString("Init", "Intro", "", k.Intro, sizeof(k.Intro));
   ini.GetString("Init", "Ground", "", k.Ground, sizeof(k.Ground));
-  k.Kind = static_cast<uint16_t>(IniInt(ini, "Init", "Kind", 0));
+  ReadIniIntIn(ini, "Init", "Kind", 0, k.Kind);
   k.Life = IniInt(ini, "Init", "Life", 0);
   k.Thew = IniInt(ini, "Init", "Thew", 0);
   k.LifeMax = IniInt(ini, "Init", "LifeMax", 0);

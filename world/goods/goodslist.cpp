@@ -6,13 +6,14 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <type_traits>
 
 #include "characters/player/player.h"
 #include "engine/data/file.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "engine/data/paths.h"
+#include "engine/data/rawrecord.h"
 #include "engine/display/blit.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
@@ -23,108 +24,15 @@
 
 // ---- the record's file layout ----
 
-namespace {
+static_assert(raw::Size<TGoodsItem>() == TGoodsItem::kBytes, "a goods item is 176 bytes in its files");
+static_assert(raw::Offset(&TGoodsItem::Name) == 32 && raw::Offset(&TGoodsItem::DedendIce) == 96);
+static_assert(raw::Offset(&TGoodsItem::KindSlot) == 106 && raw::Offset(&TGoodsItem::Frame) == 116);
+static_assert(raw::Offset(&TGoodsItem::MapX) == 118 && raw::Offset(&TGoodsItem::MapY) == 122);
+static_assert(raw::Offset(&TGoodsItem::FretPercent) == 126 && raw::Offset(&TGoodsItem::Specail) == 164);
 
-// Calls f(offset, member) for every field in file order and returns the record's file size.
-template <class Item, class F>
-constexpr int ForEachField(Item& it, F&& f) {
-  int off = 0;
-  auto field = [&](auto& m) {
-    f(off, m);
-    off += static_cast<int>(sizeof(m));
-  };
-  field(it.ScriptFile);
-  field(it.Name);
-  field(it.DedendIce);
-  field(it.DedendFire);
-  field(it.DedendPoison);
-  field(it.DedendLighting);
-  field(it.SpecailLevelI);
-  field(it.SpecailLevelP);
-  field(it.SpecailLevelF);
-  field(it.SpecailLevelL);
-  field(it.MixNum);
-  field(it.KindSlot);
-  field(it.Slot);
-  field(it.Unused110);
-  field(it.StarFrame);
-  field(it.Frame);
-  field(it.MapX);
-  field(it.MapY);
-  field(it.FretPercent);
-  field(it.SolidityMax);
-  field(it.Solidity);
-  field(it.Cost);
-  field(it.Attack);
-  field(it.Defend);
-  field(it.Evade);
-  field(it.SpAttack);
-  field(it.SpLifeTime);
-  field(it.SpInterval);
-  field(it.Mana);
-  field(it.Specail);
-  field(it.StarWaitTick);
-  field(it.StarFrameTick);
-  return off;
-}
+void TGoodsItem::WriteBytes(uint8_t out[kBytes]) const { raw::Write(*this, out); }
 
-template <class M>
-constexpr int FileOffset(M TGoodsItem::*member) {
-  TGoodsItem it{};
-  int found = -1;
-  ForEachField(it, [&](int off, auto& m) {
-    if (static_cast<const void*>(&m) == static_cast<const void*>(&(it.*member))) found = off;
-  });
-  return found;
-}
-
-constexpr int FileSize() {
-  TGoodsItem it{};
-  return ForEachField(it, [](int, auto&) {});
-}
-
-static_assert(FileSize() == TGoodsItem::kBytes, "a goods item is 176 bytes in its files");
-static_assert(FileOffset(&TGoodsItem::Name) == 32 && FileOffset(&TGoodsItem::DedendIce) == 96);
-static_assert(FileOffset(&TGoodsItem::KindSlot) == 106 && FileOffset(&TGoodsItem::Frame) == 116);
-static_assert(FileOffset(&TGoodsItem::MapX) == 118 && FileOffset(&TGoodsItem::MapY) == 122);
-static_assert(FileOffset(&TGoodsItem::FretPercent) == 126 && FileOffset(&TGoodsItem::Specail) == 164);
-
-template <class T>
-void PutLe(uint8_t* p, T v) {
-  using U = std::make_unsigned_t<T>;
-  U u = static_cast<U>(v);
-  for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-template <class T>
-T GetLe(const uint8_t* p) {
-  using U = std::make_unsigned_t<T>;
-  U u = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(static_cast<U>(p[i]) << (8 * i)));
-  return static_cast<T>(u);
-}
-
-}  // namespace
-
-void TGoodsItem::WriteBytes(uint8_t out[kBytes]) const {
-  ForEachField(*this, [&](int off, const auto& m) {
-    using M = std::remove_cvref_t<decltype(m)>;
-    if constexpr (std::is_array_v<M>)
-      std::memcpy(out + off, m, sizeof(m));
-    else
-      PutLe(out + off, m);
-  });
-}
-
-void TGoodsItem::ReadBytes(const uint8_t in[kBytes]) {
-  ForEachField(*this, [&](int off, auto& m) {
-    using M = std::remove_cvref_t<decltype(m)>;
-    if constexpr (std::is_array_v<M>)
-      std::memcpy(m, in + off, sizeof(m));
-    else
-      m = GetLe<M>(in + off);
-  });
-}
+void TGoodsItem::ReadBytes(const uint8_t in[kBytes]) { raw::Read(*this, in); }
 
 void TGoodsItem::Zero() { *this = TGoodsItem{}; }
 
@@ -249,7 +157,8 @@ int IniInt(const TIniFile& ini, const char* key, int32_t def) {
   return v;
 }
 
-uint8_t Level(int v) { return static_cast<uint8_t>(v > 5 ? 5 : v); }
+// An enchantment level read from a file: above 5 becomes 5 (which no prefix names).
+constexpr int32_t kLevelMax = 5;
 
 // Quality prefixes by element (ice, poison, fire, lightning) and level 0 to 4.
 const char* const kPrefix[4][5] = {
@@ -291,10 +200,10 @@ int TGoodsList::LoadItemIni(TGoodsItem* item) {
   TIniFile ini;
   if (!ini.Load(k->IniFile)) return 0;
   ini.GetString("Init", "ScriptFile", "", item->ScriptFile, sizeof(item->ScriptFile));
-  item->DedendIce = static_cast<uint8_t>(IniInt(ini, "DedendIce", 0));
-  item->DedendFire = static_cast<uint8_t>(IniInt(ini, "DedendFire", 0));
-  item->DedendPoison = static_cast<uint8_t>(IniInt(ini, "DedendPoison", 0));
-  item->DedendLighting = static_cast<uint8_t>(IniInt(ini, "DedendLighting", 0));
+  ReadIniIntIn(ini, "Init", "DedendIce", 0, item->DedendIce);
+  ReadIniIntIn(ini, "Init", "DedendFire", 0, item->DedendFire);
+  ReadIniIntIn(ini, "Init", "DedendPoison", 0, item->DedendPoison);
+  ReadIniIntIn(ini, "Init", "DedendLighting", 0, item->DedendLighting);
   int fret = IniInt(ini, "FretPercent", 10);
   if (fret > 100) fret = 100;
   if (fret < 0) fret = 1;
@@ -307,14 +216,14 @@ int TGoodsList::LoadItemIni(TGoodsItem* item) {
   item->Defend = IniInt(ini, "Defend", 0);
   item->Evade = IniInt(ini, "Evade", 0);
   item->SpAttack = IniInt(ini, "SpAttack", 0);
-  item->SpLifeTime = static_cast<uint16_t>(IniInt(ini, "SpLifeTime", 10));
-  item->SpInterval = static_cast<uint16_t>(IniInt(ini, "SpInterval", 10));
-  item->MixNum = static_cast<uint16_t>(IniInt(ini, "MixNum", 0));
-  item->SpecailLevelI = Level(IniInt(ini, "SpecailLevelI", 0));
-  item->SpecailLevelP = Level(IniInt(ini, "SpecailLevelP", 0));
-  item->SpecailLevelF = Level(IniInt(ini, "SpecailLevelF", 0));
-  item->SpecailLevelL = Level(IniInt(ini, "SpecailLevelL", 0));
-  item->Specail = static_cast<uint32_t>(IniInt(ini, "Specail", 0));
+  ReadIniIntIn(ini, "Init", "SpLifeTime", 10, item->SpLifeTime);
+  ReadIniIntIn(ini, "Init", "SpInterval", 10, item->SpInterval);
+  ReadIniIntIn(ini, "Init", "MixNum", 0, item->MixNum);
+  ReadIniIntIn(ini, "Init", "SpecailLevelI", 0, item->SpecailLevelI, 0, kLevelMax);
+  ReadIniIntIn(ini, "Init", "SpecailLevelP", 0, item->SpecailLevelP, 0, kLevelMax);
+  ReadIniIntIn(ini, "Init", "SpecailLevelF", 0, item->SpecailLevelF, 0, kLevelMax);
+  ReadIniIntIn(ini, "Init", "SpecailLevelL", 0, item->SpecailLevelL, 0, kLevelMax);
+  ReadIniIntIn(ini, "Init", "Specail", 0, item->Specail);
   MakeName(item);
   return 1;
 }
@@ -424,7 +333,7 @@ int TGoodsList::SaveToStream(TFile& file) const {
   for (int i = 1; i < m_sCount; ++i) {
     uint8_t rec[2 + TGoodsItem::kBytes];
     const TGoodsKind* k = gc_GoodsKindList.Get(m_pItems[i].KindSlot);
-    PutLe<uint16_t>(rec, k ? k->Id : 0);
+    plat::PutLe16(rec, k ? k->Id : 0);
     m_pItems[i].WriteBytes(rec + 2);
     if (file.Write(rec, sizeof(rec)) != sizeof(rec)) return 0;
   }
@@ -448,7 +357,7 @@ int TGoodsList::LoadFromStream(TFile& file) {
     item.Slot = static_cast<uint16_t>(i);  // the slot it lies in, whatever the record says
     item.ScriptFile[sizeof(item.ScriptFile) - 1] = 0;
     item.Name[sizeof(item.Name) - 1] = 0;
-    const int id = GetLe<uint16_t>(rec);
+    const int id = plat::Le16(rec);
     const int kind = id ? gc_GoodsKindList.Load(id) : 0;
     item.KindSlot = static_cast<uint16_t>(kind);
     if (!kind) {

@@ -27,7 +27,7 @@ enum : uint32_t {
 };
 
 // One goods item. In memory the fields are naturally aligned; the file layout (offsets below)
-// is written and read field by field by WriteBytes and ReadBytes.
+// is the list of Fields, which WriteBytes and ReadBytes walk.
 struct TGoodsItem {
   static constexpr int kBytes = 176;
 
@@ -61,6 +61,16 @@ struct TGoodsItem {
   uint32_t StarWaitTick;  // 168: the sparkle's wait starts here
   uint32_t StarFrameTick; // 172: the sparkle frame's last step
 
+  // Calls f(member) for every field in file order (engine/data/rawrecord.h).
+  template <class R, class F>
+  static constexpr void Fields(R& r, F&& f) {
+    f(r.ScriptFile), f(r.Name), f(r.DedendIce), f(r.DedendFire), f(r.DedendPoison), f(r.DedendLighting);
+    f(r.SpecailLevelI), f(r.SpecailLevelP), f(r.SpecailLevelF), f(r.SpecailLevelL);
+    f(r.MixNum), f(r.KindSlot), f(r.Slot), f(r.Unused110), f(r.StarFrame), f(r.Frame), f(r.MapX), f(r.MapY);
+    f(r.FretPercent), f(r.SolidityMax), f(r.Solidity), f(r.Cost), f(r.Attack), f(r.Defend), f(r.Evade);
+    f(r.SpAttack), f(r.SpLifeTime), f(r.SpInterval), f(r.Mana), f(r.Specail), f(r.StarWaitTick);
+    f(r.StarFrameTick);
+  }
   // The record's 176 file bytes, and the record from them.
   void WriteBytes(uint8_t out[kBytes]) const;
   void ReadBytes(const uint8_t in[kBytes]);
@@ -163,7 +173,6 @@ class TGoodsList {
   int GetStarSprite() const { return m_sStarImage; }
   // With the equipment layout free slots are searched among 1 to 82 only.
   void SetEquipLayout(int on) { m_bEquipLayout = on ? 1 : 0; }
-  int GetReplaceIndex() const { return m_wReplace; }
 
  private:
   // Add and AddSpecial: the definition of goods number id, or the gold of Kind id.

@@ -56,15 +56,12 @@ class LittleMap {
   int GetHeight() const { return m_sHeight; }
   int GetOffsetX() const { return m_sOffsetX; }
   int GetOffsetY() const { return m_sOffsetY; }
-  int GetBorderWidth() const { return m_sBorderWidth; }
   int GetFootprintWidth() const { return m_sFootWidth; }
   int GetFootprintHeight() const { return m_sFootHeight; }
   const uint8_t* Mask() const { return m_pMask.get(); }
   uint8_t* Mask() { return m_pMask.get(); }
   const uint16_t* Pixels() const { return m_pPixels.get(); }
-  const char* GetMaskFileName() const { return m_szMaskFile; }
   int GetImage() const { return m_nImage; }
-  int IsDragging() const { return m_bDragging; }
   int PositionLoaded() const { return m_bPositionLoaded; }
   int GetBlinkCounter() const { return m_sBlink; }
   uint16_t MarkerColour(int value) const;

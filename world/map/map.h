@@ -253,7 +253,6 @@ class Map {
   void AddFlyObj(int x, int y);
   void RemoveFlyObj(int x, int y);
   int GetFlyObjAt(int x, int y) const;
-  int FindFlyObjAt(int x, int y, const char* file) const;
   int GetFlyCount(int x, int y) const;
   int GetGoodsAt(int x, int y) const;
   // Zeroes the slot's item without releasing its definition (the caller took the item over) and
@@ -265,8 +264,6 @@ class Map {
   // 1 with the name (at least 32 bytes) when the tile's trap has a non-empty script name.
   int GetTrapScriptAt(int x, int y, char* out) const;
 
-  // The first character number (object slot) on the line of n tiles from (x, y) in dir.
-  int FindNpcAlong(int x, int y, int dir, int n) const;
   int FindObjAlong(int x, int y, int dir, int n) const;
 
   // Puts the 176-byte item on a free tile near (x, y), searching rings that start one step away

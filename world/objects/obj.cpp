@@ -6,6 +6,7 @@
 #include "characters/player/player.h"
 #include "engine/data/datafile.h"
 #include "engine/data/inifile.h"
+#include "engine/data/inirecord.h"
 #include "engine/display/blit.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
@@ -31,12 +32,6 @@ void CopyText(char* out, std::string_view text) {
   out[len] = 0;
 }
 
-int32_t IniInt(const TIniFile& ini, const char* section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
-
 }  // namespace
 
 void TObj::Reset(int slot) {
@@ -55,43 +50,37 @@ void TObj::CopyFrom(const TObj& other, int slot) {
 
 // ---- Files ---------------------------------------------------------------------------------------
 
+std::span<const TIniKey<TObj>> TObj::Keys() {
+  using K = TIniKey<TObj>;
+  static const K kKeys[] = {
+      {"ObjName", [](TObj& o) { return TIniField(o.m_szObjName); }},
+      {"ObjFile", [](TObj& o) { return TIniField(o.m_szObjFile); }},
+      {"WavFile", [](TObj& o) { return TIniField(o.m_szWavFile); }},
+      {"ScriptFile", [](TObj& o) { return TIniField(o.m_szScriptFile); }},
+      {"Kind", [](TObj& o) { return TIniField(o.m_sKind); }},
+      {"Dir", [](TObj& o) { return TIniField(o.m_sDir); }},
+      {"Lum", [](TObj& o) { return TIniField(o.m_sLum); }},
+      {"MapX", [](TObj& o) { return TIniField(o.m_nMapX); }},
+      {"MapY", [](TObj& o) { return TIniField(o.m_nMapY); }},
+      {"Damage", [](TObj& o) { return TIniField(o.m_nDamage); }},
+      // Read as the start frame; a save writes the frame the object shows.
+      {"Frame", [](TObj& o) { return TIniField(o.m_sFrame); }, 0, "", INT32_MIN, INT32_MAX,
+       [](const TObj& o) { return static_cast<int32_t>(o.m_Res.GetFrame()); }},
+      {"OnBottom", [](TObj& o) { return TIniField(o.m_nOnBottom); }},
+      {"Die", [](TObj& o) { return TIniField(o.m_byDie); }},
+      {"TranLevel", [](TObj& o) { return TIniField(o.m_byTranLevel); }},
+      {"Count", [](TObj& o) { return TIniField(o.m_nCount); }, kDefaultCount},
+  };
+  return kKeys;
+}
+
 void TObj::Load(const TIniFile& ini, const char* section) {
-  ini.GetString(section, "ObjName", "", m_szObjName, kNameSize);
-  ini.GetString(section, "ObjFile", "", m_szObjFile, kNameSize);
-  ini.GetString(section, "WavFile", "", m_szWavFile, kNameSize);
-  ini.GetString(section, "ScriptFile", "", m_szScriptFile, kNameSize);
-  m_sKind = static_cast<int16_t>(IniInt(ini, section, "Kind", 0));
-  m_sDir = static_cast<int16_t>(IniInt(ini, section, "Dir", 0));
-  m_sLum = static_cast<int16_t>(IniInt(ini, section, "Lum", 0));
-  m_nMapX = IniInt(ini, section, "MapX", 0);
-  m_nMapY = IniInt(ini, section, "MapY", 0);
+  ReadIniKeys(ini, section, Keys(), *this);
   Map.ClampToMap(m_nMapX, m_nMapY);
-  m_nDamage = IniInt(ini, section, "Damage", 0);
-  m_sFrame = static_cast<int16_t>(IniInt(ini, section, "Frame", 0));
-  m_nOnBottom = IniInt(ini, section, "OnBottom", 0);
-  m_byDie = static_cast<uint8_t>(IniInt(ini, section, "Die", 0));
-  m_byTranLevel = static_cast<uint8_t>(IniInt(ini, section, "TranLevel", 0));
-  m_nCount = IniInt(ini, section, "Count", kDefaultCount);
   m_dwTick = 0;
 }
 
-void TObj::Save(TIniFile& ini, const char* section) const {
-  ini.SetString(section, "ObjName", m_szObjName);
-  ini.SetString(section, "ObjFile", m_szObjFile);
-  ini.SetString(section, "WavFile", m_szWavFile);
-  ini.SetString(section, "ScriptFile", m_szScriptFile);
-  ini.SetInt(section, "Kind", m_sKind);
-  ini.SetInt(section, "Dir", m_sDir);
-  ini.SetInt(section, "Lum", m_sLum);
-  ini.SetInt(section, "MapX", m_nMapX);
-  ini.SetInt(section, "MapY", m_nMapY);
-  ini.SetInt(section, "Damage", m_nDamage);
-  ini.SetInt(section, "Frame", m_Res.GetFrame());
-  ini.SetInt(section, "OnBottom", m_nOnBottom);
-  ini.SetInt(section, "Die", m_byDie);
-  ini.SetInt(section, "TranLevel", m_byTranLevel);
-  ini.SetInt(section, "Count", m_nCount);
-}
+void TObj::Save(TIniFile& ini, const char* section) const { WriteIniKeys(ini, section, Keys(), *this); }
 
 int TObj::ReadMapRecord(TDataFile& file) {
   uint8_t r[kMapRecordSize];

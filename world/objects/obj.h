@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "engine/data/inirecord.h"
 #include "world/objects/objres.h"
 
 class TDataFile;
@@ -40,6 +42,9 @@ class TObj {
   // The keys of an object file's section. Load sets the timer tick to 0.
   void Load(const TIniFile& ini, const char* section);
   void Save(TIniFile& ini, const char* section) const;
+  // The keys of an object file's section, in the order Save writes them; Load reads them in the
+  // same order.
+  static std::span<const TIniKey<TObj>> Keys();
   // The 48-byte record of the map file: ObjFile (32 bytes, cut to 31 characters), Lum, Dir, Kind
   // (u8 each), one byte not read, x and y offset (i16), MapX, MapY (u32). 1, or 0 on a short read.
   int ReadMapRecord(TDataFile& file);
@@ -93,12 +98,9 @@ class TObj {
   const char* GetScriptFile() const { return m_szScriptFile; }
   void SetScriptFile(const char* file);
   const ObjRes& GetRes() const { return m_Res; }
-  uint32_t GetTimerTick() const { return m_dwTick; }
   int GetCount() const { return m_nCount; }
   int GetDie() const { return m_byDie; }
   int GetTranLevel() const { return m_byTranLevel; }
-  // Whether the object holds a mark on its tile.
-  int IsOnMap() const { return m_bOnMap; }
 
  protected:
   // A copy of the template's fields into a free slot: no picture, sound or tile mark of its own.

@@ -53,10 +53,7 @@ class ObjRes {
 
   int IsLoaded() const { return m_bLoaded; }
   const char* GetImageName() const { return m_szImage; }
-  const char* GetShadowName() const { return m_szShadow; }
-  int GetImageKind() const { return m_nImageKind; }
   int GetImage() const { return m_nImage; }
-  int GetShadow() const { return m_nShadow; }
   int GetFrame() const { return m_nFrame; }
   int GetDirCount() const { return m_nDirs; }
   int GetDirFrames() const { return m_nDirFrames; }

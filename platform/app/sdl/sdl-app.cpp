@@ -126,22 +126,6 @@ void DestroyMainWindow() {
   Push({Msg::Destroy, 0, 0});
 }
 
-void SetMainWindowTitle(const char* title) {
-  if (g_window) SDL_SetWindowTitle(g_window.get(), title);
-}
-
-int DesktopWidth() {
-  SDL_DisplayMode m;
-  if (g_videoUp && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0) return m.w;
-  return 800;
-}
-
-int DesktopHeight() {
-  SDL_DisplayMode m;
-  if (g_videoUp && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.h > 0) return m.h;
-  return 600;
-}
-
 Rect MainWindowClientRect() {
   Rect r;
   if (!g_window) return r;

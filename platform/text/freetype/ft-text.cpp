@@ -190,10 +190,6 @@ int TextFontAscender(const TextFont& font) {
   return AscenderLocked(font);
 }
 
-int TextFontLineHeight(const TextFont& font) {
-  return static_cast<int>((font.face->size->metrics.height + 32) >> 6);
-}
-
 std::u32string DecodeText(std::string_view bytes, CodePage page) {
   std::u32string out;
   iconv_t cd = iconv_open("UTF-32LE", page == CodePage::Big5 ? "BIG5" : "CP936");

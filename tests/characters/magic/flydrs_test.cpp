@@ -104,6 +104,49 @@ TEST_F(FlyDrsTest, KeysTheirDefaultsAndTheLevelsLifeFrame) {
   EXPECT_TRUE(LogHas("FlyDrs::Load(none.ini) Fail"));
 }
 
+// Every number of a definition is held to its field, never wrapped: MoveKind=-1 moves as 0, not
+// as every bit, and ShockRange=65537 is the widest range, not 1.
+TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
+  struct Case {
+    long file;
+    uint32_t u32;
+    int u16, i16;
+  } cases[] = {
+      {256, 256, 256, 256},
+      {65537, 65537, 65535, 32767},
+      {-1, 0, 0, -1},
+      {2147483647, 2147483647u, 65535, 32767},
+  };
+  const char* const kU32[] = {"MoveKind",  "SpecialKind",      "Speed",     "Only",      "Region",
+                              "UseEffect", "AlphaBlend",       "FlyingLum", "VanishLum", "MouseDir",
+                              "CastDir",   "BeforeCasterShow", "WaitFrame", "SpLifeTime"};
+  const char* const kU16[] = {"ShockRange", "ShockTime", "AttackDir", "SpInterval", "SpecialDamage", "SpecialFlag"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::FlightDef def;
+    for (const char* k : kU32) def.Key(k, c.file);
+    for (const char* k : kU16) def.Key(k, c.file);
+    def.Key("XOffset", c.file).Key("YOffset", c.file).Key("LifeFrame", 9).Key("UseEffect", c.file);
+    def.levelLifeFrames = {{2, c.file}};
+    WriteFlight("w.ini", def);
+    FlyDrs d;
+    ASSERT_EQ(d.Load("w.ini", 2), 1);
+    for (uint32_t v :
+         {d.m_dwMoveKind, d.m_dwSpecialKind, d.m_dwSpeed, d.m_dwOnly, d.m_dwRegion, d.m_dwAlphaBlend, d.m_dwFlyingLum,
+          d.m_dwVanishLum, d.m_dwMouseDir, d.m_dwCastDir, d.m_dwBeforeCasterShow, d.m_dwWaitFrame, d.m_dwSpLifeTime})
+      EXPECT_EQ(v, c.u32);
+    for (int v :
+         {d.m_wShockRange, d.m_wShockTime, d.m_wAttackDir, d.m_wSpInterval, d.m_wSpecialDamage, d.m_wSpecialFlag})
+      EXPECT_EQ(v, c.u16);
+    // The carried damage is signed: -1 stays -1.
+    EXPECT_EQ(static_cast<int32_t>(d.m_dwUseEffect), c.file);
+    EXPECT_EQ(d.m_sXOffset, c.i16);
+    EXPECT_EQ(d.m_sYOffset, c.i16);
+    // The level's LifeFrame alike; 0 takes the flying picture's frames, none here.
+    EXPECT_EQ(d.m_dwLifeFrame, c.u32);
+  }
+}
+
 TEST_F(FlyDrsTest, ThePoolSharesByNameFreesAtOnceAndHoldsNinetyNine) {
   WriteFlight("a.ini", writers::FlightDef().Key("MoveKind", 2));
   const int a = gc_FlyDrsLib.Load("a.ini", 0);

@@ -131,6 +131,27 @@ TEST_F(MagicListTest, MagicIniWithAGapAndABrokenFile) {
   EXPECT_TRUE(LogHas("TMagicList::Load() Failed !"));
 }
 
+// magic.ini as a save writes it, key by key; a level past what SetLevel gives is held to 0..14
+// and written back held.
+TEST_F(MagicListTest, MagicIniIsWrittenAsItsGoldenTextAndLevelsAreHeld) {
+  struct Case {
+    long file;
+    int level;
+  } cases[] = {{256, 14}, {65537, 14}, {-1, 0}, {2147483647, 14}, {7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write("Save/Game/magic.ini", writers::Lzpk(writers::MagicListIni({{2, "fire.ini", c.file}, {9, "ice.ini", 3}})));
+    ASSERT_EQ(m_list.Load("\\Save\\Game\\magic.ini"), 1);
+    EXPECT_EQ(m_list.Get(2)->Level, c.level);
+    ASSERT_EQ(m_list.Save("\\Save\\Game\\out.ini"), 1);
+    TIniFile ini;
+    ASSERT_EQ(ini.LoadPacked("\\Save\\Game\\out.ini"), 1);
+    EXPECT_EQ(ini.Text(), "[Head]\r\nCount=2\r\n\r\n[2]\r\nIniFile=fire.ini\r\nLevel=" + std::to_string(c.level) +
+                              "\r\n\r\n[9]\r\nIniFile=ice.ini\r\nLevel=3\r\n\r\n");
+    m_list.Clear();
+  }
+}
+
 TEST_F(MagicListTest, ThePlayersOperationsTellTheScreens) {
   // The game's message line.
   const auto shown = [] { return std::string(gc_GuiMessage.m_Label.m_szText); };

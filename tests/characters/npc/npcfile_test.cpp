@@ -55,6 +55,29 @@ TEST_F(NpcFileTest, RecordsComeBackFromWhatSaveWrites) {
        nullptr,
        {{"AttackSpeed", "131"}},
        [](const TNpc& n) { EXPECT_EQ(n.m_wAttackSpeed, 65500); }},
+      // Slot 0 holds the record's attack keys; a save takes them back from it, but the level.
+      {"attack slot 0 and the record",
+       NpcRecord("f", 1, 3, 4)
+           .Key("AttackRadius", 2)
+           .Key("Attack", 60)
+           .Key("AttackLevel", -2)
+           .Key("AttackSpeed", 2)
+           .Key("FlyIni", "bolt.ini"),
+       [](TNpc& n) {
+         n.m_Attack[0].byRadius = 4;
+         n.m_Attack[0].wLevel = 9;
+         std::strcpy(n.m_Attack[0].szFlyIni, "arc.ini");
+       },
+       {{"AttackRadius", "4"}, {"Attack", "60"}, {"AttackLevel", "-2"}, {"AttackSpeed", "2"}, {"FlyIni", "arc.ini"}},
+       [](const TNpc& n) {
+         const TAttackSlot& s0 = n.m_Attack[0];
+         EXPECT_EQ(s0.byRadius, n.m_byAttackRadius);
+         EXPECT_EQ(s0.nAttack, 60);
+         EXPECT_EQ(s0.wInterval, 1000);
+         EXPECT_STREQ(s0.szFlyIni, n.m_szFlyIni);
+         EXPECT_EQ(n.m_sAttackLevel, -2);
+         EXPECT_EQ(s0.wLevel, 0);  // held to the slot's 16 bits, not wrapped to 65534
+       }},
       {"a boosted record",
        NpcRecord("b", 1, 3, 4).Key("SpecialKind", 4 | 1).Key("Attack", 100).Key("AttackSpeed", 3),
        nullptr,

@@ -11,6 +11,22 @@
 
 namespace {
 
+// clang-format off
+// The player's own keys, in the order a save writes them, with a value of each.
+const std::pair<const char*, const char*> kPlayerKeys[] = {
+    {"NpcIdx", "7"}, {"ObjIdx", "8"}, {"GoodsIdx", "9"}, {"HorseIdx", "2"},
+    {"CanRun", "0"}, {"CanJump", "0"}, {"CanChangeWeapon", "0"}, {"CanExpendThew", "0"},
+    {"SwordMagicLink", "3"}, {"SpearMagicLink", "4"}, {"BowMagicLink", "5"}, {"CanUpDownHorse", "0"},
+    {"MagicSelect", "4"}, {"CanFight", "0"}, {"AddBlood", "7"}, {"AddBloodStep", "3"},
+    {"PlayerState", "1"}, {"PlayerStateBak", "2"}, {"PartChanged", "92"}, {"AlwaysAttack", "1"},
+    {"RunMode", "1"}, {"EquipAttack", "2"}, {"ArrowNum", "30"}, {"MaxArrowNum", "60"},
+    {"ExpPrevUp", "40"}, {"Magic", "4"}, {"LevelIni", "level-easy.ini"}, {"DefImgFile", "plain.ini"},
+    {"Skill", "3"}, {"UseingGoods", "85"}, {"Skill0", "1"}, {"Skill1", "2"}, {"Skill2", "1"},
+    {"Skill3", "4"}, {"Skill4", "5"}, {"Skill5", "0"}, {"Skill6", "3"}, {"Skill7", "1"},
+    {"Skill8", "2"}, {"Skill9", "4"}, {"Skill10", "1"}, {"Money", "1234"},
+};
+// clang-format on
+
 class PlayerFileTest : public PlayerRootTest {
  protected:
   TIniFile& Saved(const char* file) {
@@ -34,20 +50,7 @@ class PlayerFileTest : public PlayerRootTest {
 };
 
 TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
-  // clang-format off
-  const std::pair<const char*, const char*> keys[] = {
-      {"NpcIdx", "7"}, {"ObjIdx", "8"}, {"GoodsIdx", "9"}, {"HorseIdx", "2"},
-      {"CanRun", "0"}, {"CanJump", "0"}, {"CanChangeWeapon", "0"}, {"CanExpendThew", "0"},
-      {"SwordMagicLink", "3"}, {"SpearMagicLink", "4"}, {"BowMagicLink", "5"}, {"CanUpDownHorse", "0"},
-      {"MagicSelect", "4"}, {"CanFight", "0"}, {"AddBlood", "7"}, {"AddBloodStep", "3"},
-      {"PlayerState", "1"}, {"PlayerStateBak", "2"}, {"PartChanged", "92"}, {"AlwaysAttack", "1"},
-      {"RunMode", "1"}, {"EquipAttack", "2"}, {"ArrowNum", "30"}, {"MaxArrowNum", "60"},
-      {"ExpPrevUp", "40"}, {"Magic", "4"}, {"LevelIni", "level-easy.ini"}, {"DefImgFile", "plain.ini"},
-      {"Skill", "3"}, {"UseingGoods", "85"}, {"Skill0", "1"}, {"Skill1", "2"}, {"Skill2", "1"},
-      {"Skill3", "4"}, {"Skill4", "5"}, {"Skill5", "0"}, {"Skill6", "3"}, {"Skill7", "1"},
-      {"Skill8", "2"}, {"Skill9", "4"}, {"Skill10", "1"}, {"Money", "1234"},
-  };
-  // clang-format on
+  const auto& keys = kPlayerKeys;
   writers::NpcKeys in;
   for (const auto& [k, v] : keys) in.Key(k, v);
   WritePlayer(in, Hero(), "face.rpc");
@@ -91,6 +94,67 @@ TEST_F(PlayerFileTest, SaveAfterLoadWritesEveryKeyBack) {
   EXPECT_TRUE(Exists("Save/Game/partner.ini"));
   // The bag, the goods screen's boxes of 48 and 20 cells, the horses.
   EXPECT_EQ(ReadBack("Save/Game/Goods.dat").size(), 1u + 99 * 178 + (2 + 2 + 48 * 14 + 2 + 20 * 14) + 2 + 3 * 268);
+}
+
+// The player's keys follow the record's in the text a save writes, byte for byte, in their order.
+TEST_F(PlayerFileTest, ThePlayersKeysAreWrittenAsTheirGoldenText) {
+  writers::NpcKeys in;
+  for (const auto& [k, v] : kPlayerKeys) in.Key(k, v);
+  WritePlayer(in, Hero(), "face.rpc");
+  gc_Player.Load("player.ini");
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  gc_Player.m_sHorseIdx = 2;
+  gc_Player.Save("saved.ini");
+  const std::string text = Saved("saved.ini").Text();
+  std::string want;
+  for (const auto& [k, v] : kPlayerKeys)
+    want += std::string(k) + "=" +
+            (std::string(k) == "HorseIdx"      ? "2"
+             : std::string(k).ends_with("Idx") ? "0"
+                                               : v) +
+            "\r\n";
+  const size_t at = text.find("NpcIdx=");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at), want + "\r\n[Face]\r\nImage=face.rpc\r\n\r\n");
+  // PlayerState is the record's row: the player's keys write it once, in their place.
+  EXPECT_EQ(text.find("PlayerState="), text.find("PlayerState=1\r\nPlayerStateBak="));
+}
+
+// The player's numbers are held to their fields, never wrapped, and saved back held: CanRun=-1
+// forbids running rather than reading as every bit.
+TEST_F(PlayerFileTest, NumbersPastTheirFieldsAreHeldAndSavedHeld) {
+  struct Case {
+    long file;
+    int u32, i16;
+  } cases[] = {
+      {256, 256, 256},
+      {65537, 65537, 32767},
+      {-1, 0, -1},
+      {2147483647, 2147483647, 32767},
+  };
+  const char* const kU32[] = {"CanRun", "CanJump", "CanFight", "AlwaysAttack", "RunMode"};
+  const char* const kI16[] = {"PlayerStateBak", "PartChanged", "MaxArrowNum", "Skill", "UseingGoods"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::NpcKeys in;
+    for (const char* k : kU32) in.Key(k, std::to_string(c.file));
+    for (const char* k : kI16) in.Key(k, std::to_string(c.file));
+    WritePlayer(in, Hero(), "face.rpc");
+    gc_Player.Load("player.ini");
+    ASSERT_NE(gc_Player.Npc(), nullptr);
+    for (uint32_t v : {gc_Player.m_bCanRun, gc_Player.m_bCanJump, gc_Player.m_bCanFight, gc_Player.m_bAlwaysAttack,
+                       gc_Player.m_nRunMode})
+      EXPECT_EQ(v, uint32_t(c.u32));
+    for (int v : {gc_Player.m_sPlayerStateBak, gc_Player.m_sPartChanged, gc_Player.m_sMaxArrowNum}) EXPECT_EQ(v, c.i16);
+    gc_Player.Save("saved.ini");
+    TIniFile& out = Saved("saved.ini");
+    for (const char* k : kU32) EXPECT_EQ(Value(out, "Init", k), std::to_string(c.u32)) << k;
+    for (const char* k : kI16) {
+      // The skill-point guard lets no count below 0 stand.
+      const int want = std::string(k) == "Skill" ? gc_Player.m_sSkills : c.i16;
+      EXPECT_EQ(Value(out, "Init", k), std::to_string(want)) << k;
+    }
+  }
 }
 
 // The load ends with the bottom bar's magic refresh: the current weapon's remembered magic link
@@ -197,6 +261,44 @@ TEST_F(PlayerFileTest, ASavedHealingStepThatHealsNothingHealsByTwo) {
     EXPECT_EQ(hero.m_nLife, 150) << "all of it, and no more";
     EXPECT_LE(gc_Player.m_nAddBlood, 0);
   }
+}
+
+// The horse block of Goods.dat is written back byte for byte as the writer lays it out: every
+// field at its offset, the numbers little-endian. A horse's picture number is made again when it
+// loads, so the horses here have none.
+TEST_F(PlayerFileTest, TheHorsesAreWrittenBackByteForByte) {
+  writers::GoodsDat dat;
+  dat.horseIdx = 2;
+  for (int i = 0; i < 3; ++i) {
+    writers::HorseRecord& h = dat.horses[i];
+    h.iniFile = "h" + std::to_string(i) + ".ini";
+    h.name = "Horse" + std::to_string(i);
+    h.info = std::string(127, char('a' + i));
+    h.slot = static_cast<uint16_t>(i);
+    h.level = static_cast<int16_t>(-2 - i);
+    h.id = static_cast<uint16_t>(0x8001 + i);
+    h.defend = static_cast<int16_t>(30 + i);
+    h.maxLevel = static_cast<int16_t>(9 + i);
+    h.cost = -123456 - i;
+    h.life = 0x01020304 + i;
+    h.lifeMax = 0x7F000000 + i;
+    h.exp = -1 - i;
+    h.expNext = 77 + i;
+    h.face = static_cast<uint8_t>(200 + i);
+    h.specialFlag = 0x80000001u + static_cast<uint32_t>(i);
+  }
+  const std::string whole = writers::GoodsDatBytes(dat);
+  WriteGoodsDat(dat);
+  LoadPlayer();
+  ASSERT_EQ(gc_Player.m_sHorseIdx, 2);
+  EXPECT_EQ(gc_Player.m_Horse[1].nCost, -123457);
+  EXPECT_EQ(gc_Player.m_Horse[2].dwSpecialFlag, 0x80000003u);
+  ASSERT_EQ(gc_Player.SaveGoodsFile("Goods.dat"), 1);
+  const std::string saved = ReadBack("Save/Game/Goods.dat");
+  const size_t horses = 2 + 3 * 268;
+  ASSERT_GE(saved.size(), horses);
+  ASSERT_GE(whole.size(), horses);
+  EXPECT_EQ(saved.substr(saved.size() - horses), whole.substr(whole.size() - horses));
 }
 
 TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {

@@ -11,6 +11,7 @@
 #include "tests/gui/gui_root.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
+#include "screens/goods/goodsbox.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class ItemBoxTest : public GuiRootTest {
 };
 
 TEST_F(ItemBoxTest, TheBoardLevelOpensRows) {
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, Layout68());
   EXPECT_EQ(box.CellCount(), 48);
   EXPECT_EQ(box.m_sBoardFrames, 5);
@@ -131,7 +132,7 @@ TEST_F(ItemBoxTest, TheBoardLevelOpensRows) {
 }
 
 TEST_F(ItemBoxTest, PlacingAndFindingRoom) {
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, Layout68());
   const TGoodsItem big = Item(2, 7);  // 2 x 3
   ASSERT_EQ(box.PlaceItem(1, 1, &big), 1);
@@ -189,7 +190,7 @@ TEST_F(ItemBoxTest, PlacingAndFindingRoom) {
 TEST_F(ItemBoxTest, LoweringTheBoardEvictsWhatReachesTheClosingRows) {
   writers::ItemBoxIni ini = Layout68();
   ini.boardLevel = 3;  // rows 0 to 5
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, ini);
   const TGoodsItem top = Item(1, 1), middle = Item(3, 2), low = Item(2, 3), bottom = Item(3, 4);
   ASSERT_EQ(box.PlaceItem(0, 0, &top), 1);     // rows 0 and 1
@@ -213,7 +214,7 @@ TEST_F(ItemBoxTest, LoweringTheBoardEvictsWhatReachesTheClosingRows) {
 TEST_F(ItemBoxTest, PicksDropsRightPressesAndTips) {
   writers::ItemBoxIni ini = Layout68();
   ini.itemStyle = 3;
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, ini);
   Later later;
   box.AddNext(&later);
@@ -290,7 +291,7 @@ TEST_F(ItemBoxTest, OccupiedCellsAreFilledWithTheBackColour) {
   writers::ItemBoxIni ini = Layout68();
   ini.showBack = 1;
   ini.backColor = "52,18,99";
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, ini);
   const TGoodsItem item = Item(3, 2);
   ASSERT_EQ(box.PlaceItem(1, 0, &item), 1);
@@ -308,7 +309,7 @@ TEST_F(ItemBoxTest, CellsRoundTripWithTheSameGoods) {
   ASSERT_EQ(goods.Alloc(20), 1);
   *goods.Item(5) = Item(2, 5);
   *goods.Item(6) = Item(3, 6);
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, Layout68());
   ASSERT_EQ(box.PlaceItem(0, 0, goods.Item(5)), 1);
   ASSERT_EQ(box.PlaceItem(4, 2, goods.Item(6)), 1);
@@ -321,7 +322,7 @@ TEST_F(ItemBoxTest, CellsRoundTripWithTheSameGoods) {
 
   // The icons are the slots of this run: a load takes them from the goods' kinds again.
   Define(2, 5, 2, 3, 602);
-  TvItemBox back;
+  TvGoodsBox back;
   Make(back, Layout68());
   TFile in;
   ASSERT_TRUE(in.Open("\\cells.dat"));
@@ -352,7 +353,7 @@ TEST_F(ItemBoxTest, LoadedCellsAreCheckedAgainstTheGoods) {
   cells[4] = {0, 125, 6, 28, 28, 77, -3};
   cells[49] = {0, 0, 0, 1, 1, 77, 1};  // past the box's 48 cells: skipped
   Write("c.dat", writers::ItemCellsFile(cells));
-  TvItemBox box;
+  TvGoodsBox box;
   Make(box, Layout68());
   TFile in;
   ASSERT_TRUE(in.Open("\\c.dat"));
@@ -401,7 +402,7 @@ TEST_F(ItemBoxTest, CraftedLayoutsLoadSafely) {
   const TGoodsItem item = Item(3, 1);
   for (const Case& c : cases) {
     ClearDebugLog();
-    TvItemBox box;
+    TvGoodsBox box;
     EXPECT_EQ(box.Init(Layout("ui/bad.ini", c.ini).c_str()), c.loads) << c.what;
     box.Move(TPoint{});
     EXPECT_GE(box.m_sBoardLevel, 0) << c.what;
@@ -420,7 +421,7 @@ TEST_F(ItemBoxTest, CraftedLayoutsLoadSafely) {
     Posted();
     ResetMouse();
   }
-  TvItemBox missing;
+  TvGoodsBox missing;
   EXPECT_EQ(missing.Init("\\ui\\none.ini"), 0);
   EXPECT_NE(DebugLogText().find("TvDragBox::Init(\\ui\\none.ini) Open Error"), std::string::npos);
 }

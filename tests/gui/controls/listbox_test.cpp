@@ -8,6 +8,7 @@
 #include "gui/controls/listbox.h"
 #include "screens/panels/panels.h"
 #include "tests/gui/gui_root.h"
+#include "screens/panels/panellistbox.h"
 
 class ListBoxTest : public GuiRootTest {
  protected:
@@ -44,7 +45,7 @@ class ListBoxTest : public GuiRootTest {
 TEST_F(ListBoxTest, ThreeItemsFillThreeRowsAndARowPressChoosesIt) {
   // The panel hub's screens stand at (50, 40).
   GuiPanels::MoveAll(plat::Rect{50, 40, 850, 640});
-  TvListBox list;
+  TvPanelListBox list;
   Make(list, 1);
   Fill(list, 3);
   EXPECT_EQ(list.m_ScrollBar.m_nMax, 3);
@@ -72,7 +73,7 @@ TEST_F(ListBoxTest, ThreeItemsFillThreeRowsAndARowPressChoosesIt) {
 }
 
 TEST_F(ListBoxTest, StyleZeroShowsTheChosenTextInTheFirstRow) {
-  TvListBox list;
+  TvPanelListBox list;
   Make(list, 0);
   Fill(list, 4);
   list.m_sSelItem = 2;
@@ -80,7 +81,7 @@ TEST_F(ListBoxTest, StyleZeroShowsTheChosenTextInTheFirstRow) {
   EXPECT_STREQ(list.m_Texts[0].m_szText, "item2");
   EXPECT_STREQ(list.m_Texts[1].m_szText, "");
   // Two pictures a row: rows are three of the six cells' pairs.
-  TvListBox pairs;
+  TvPanelListBox pairs;
   Make(pairs, 1, 6, 2);
   EXPECT_EQ(pairs.m_sRows, 3);
   Fill(pairs, 5);
@@ -89,7 +90,7 @@ TEST_F(ListBoxTest, StyleZeroShowsTheChosenTextInTheFirstRow) {
 }
 
 TEST_F(ListBoxTest, ItemsAreFreedAndAllocatedAgain) {
-  TvListBox list;
+  TvPanelListBox list;
   Make(list, 1);
   Fill(list, 3);
   Fill(list, 2);  // the first array is given back
@@ -144,7 +145,7 @@ TEST_F(ListBoxTest, ATextListChoosesTheLineUnderThePress) {
 
 TEST_F(ListBoxTest, CraftedLayoutsLoadSafely) {
   // A line number past the six rows and no pictures a row.
-  TvListBox list;
+  TvPanelListBox list;
   Make(list, 1, 9, 0);
   EXPECT_EQ(list.m_sLineNumber, 6);
   EXPECT_EQ(list.m_sImagesPerRow, 1);

@@ -16,6 +16,7 @@
 #include "gui/controls/simple.h"
 #include "platform/files.h"
 #include "tests/gui/gui_root.h"
+#include "screens/goods/goodsbox.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(SampleControlsTest, TheBoardCoversTheLockedRowsOfTheGrid) {
                           .boardLevel = 2,
                           .image = "\\Gfx\\ui\\common\\ItemGrid.rpc",
                           .board = "\\Gfx\\ui\\common\\Board.rpc"};
-  TvItemBox box;
+  TvGoodsBox box;
   ASSERT_EQ(box.Init(SampleLayout("box.ini", ini).c_str()), 1);
   EXPECT_EQ(box.m_sBoardFrames, 5);
   EXPECT_EQ(box.GetUsableCells(), 30);

@@ -53,6 +53,22 @@ TEST_F(GoodsKindTest, ADefinitionIsSharedByReferenceAndFreedWithTheLastRelease) 
   EXPECT_EQ(gc_GoodsKindList.Load(0), 0);
 }
 
+// A Kind past its 16 bits is held, not wrapped: Kind=65537 is no weapon.
+TEST_F(GoodsKindTest, AKindPastSixteenBitsIsHeld) {
+  struct Case {
+    int file, kind;
+  } cases[] = {{256, 256}, {65537, 65535}, {-1, 0}, {2147483647, 65535}};
+  int id = 60;
+  for (const Case& c : cases) {
+    AddGoods(id, Def("Odd", c.file));
+    const int slot = gc_GoodsKindList.Load(id);
+    ASSERT_NE(slot, 0) << c.file;
+    EXPECT_EQ(gc_GoodsKindList.GetKind(slot), c.kind) << c.file;
+    gc_GoodsKindList.Release(slot);
+    ++id;
+  }
+}
+
 TEST_F(GoodsKindTest, IconsAreSizedInCellsOfTheGoodsScreen) {
   // The cell pitch is the layout's box plus its border.
   struct Case {

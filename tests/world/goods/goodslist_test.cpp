@@ -8,6 +8,7 @@
 #include "engine/data/inifile.h"
 #include "engine/display/blit.h"
 #include "platform/system.h"
+#include "platform/bytes.h"
 #include "tests/world/goods/goods_root.h"
 #include "world/map/map.h"
 
@@ -349,6 +350,51 @@ TEST_F(GoodsListTest, ItemValuesAreReadAndClamped) {
   EXPECT_EQ(list.Add(30, 0, 0), 0);
   EXPECT_EQ(gc_GoodsKindList.FindById(30), 0);
   EXPECT_TRUE(list.Item(1)->IsEmpty());
+}
+
+// The narrower numbers of an item file are held to their fields, never wrapped, and a list
+// writes them back held.
+TEST_F(GoodsListTest, ItemNumbersPastTheirFieldsAreHeldAndWrittenHeld) {
+  struct Case {
+    long file;
+    int u8, u16, level;  // resistances; SpLifeTime, SpInterval, MixNum; enchantment levels
+    uint32_t specail;
+  } cases[] = {
+      {256, 255, 256, 5, 256},
+      {65537, 255, 65535, 5, 65537},
+      {-1, 0, 0, 0, 0},
+      {2147483647, 255, 65535, 5, 2147483647u},
+  };
+  const char* const kU8[] = {"DedendIce", "DedendFire", "DedendPoison", "DedendLighting"};
+  const char* const kU16[] = {"SpLifeTime", "SpInterval", "MixNum"};
+  const char* const kLevels[] = {"SpecailLevelI", "SpecailLevelP", "SpecailLevelF", "SpecailLevelL"};
+  int id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::GoodsDefinition d = Def("Ring", 15);
+    for (const char* k : kU8) d.Key(k, c.file);
+    for (const char* k : kU16) d.Key(k, c.file);
+    for (const char* k : kLevels) d.Key(k, c.file);
+    d.Key("Specail", c.file);
+    AddGoods(id, d);
+    TGoodsList list;
+    ASSERT_EQ(list.Alloc(2), 1);
+    ASSERT_EQ(list.Add(id, 0, 0), 1);
+    const TGoodsItem& it = *list.Item(1);
+    for (int v : {it.DedendIce, it.DedendFire, it.DedendPoison, it.DedendLighting}) EXPECT_EQ(v, c.u8);
+    for (int v : {it.SpLifeTime, it.SpInterval, it.MixNum}) EXPECT_EQ(v, c.u16);
+    for (int v : {it.SpecailLevelI, it.SpecailLevelP, it.SpecailLevelF, it.SpecailLevelL}) EXPECT_EQ(v, c.level);
+    EXPECT_EQ(it.Specail, c.specail);
+
+    // The stream: the goods number, then the record, its held numbers in place.
+    const std::string rec = StreamOf(list).substr(3);
+    for (int at : {96, 97, 98, 99}) EXPECT_EQ(uint8_t(rec[size_t(at)]), c.u8) << at;
+    for (int at : {100, 101, 102, 103}) EXPECT_EQ(uint8_t(rec[size_t(at)]), c.level) << at;
+    for (int at : {156, 158, 104})
+      EXPECT_EQ(plat::Le16(reinterpret_cast<const uint8_t*>(rec.data()) + at), c.u16) << at;
+    EXPECT_EQ(plat::Le32(reinterpret_cast<const uint8_t*>(rec.data()) + 164), c.specail);
+    ++id;
+  }
 }
 
 TEST_F(GoodsListTest, SlotsMoveWithTheirNumbers) {

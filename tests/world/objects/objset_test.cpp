@@ -106,6 +106,73 @@ TEST_F(ObjSetTest, AnObjectFileReadsBackAsItWasSaved) {
   EXPECT_TRUE(LogHas("TObjSet::Save() Failed"));
 }
 
+// The text an object file's section is written as, key by key in the order of the rows.
+TEST_F(ObjSetTest, AnObjectIsSavedAsItsSectionsGoldenText) {
+  WriteRes("mark.ini", "mark.mpc", BarSprite(1, 3));
+  writers::MapObjectKeys k = Keys("well", "mark.ini", 5, 4, 7, "drip.wav");
+  k.scriptFile = "well.txt";
+  k.dir = 2;
+  k.lum = 9;
+  k.damage = -3;
+  k.frame = 2;
+  k.onBottom = 1;
+  k.die = 1;
+  k.tranLevel = 17;
+  k.count = 55;
+  WriteObjects("Save/Game/in.obj", {k});
+  SetDataDir("\\Save\\Game");
+  gc_ObjSet.Load("in.obj", 1);
+  gc_ObjSet.Save("out.obj", 0);
+  EXPECT_EQ(ReadBack("Save/Game/out.obj"),
+            "[Head]\r\nMap=\r\nCount=1\r\n\r\n[OBJ000]\r\nObjName=well\r\nObjFile=mark.ini\r\nWavFile=drip.wav\r\n"
+            "ScriptFile=well.txt\r\nKind=5\r\nDir=2\r\nLum=9\r\nMapX=4\r\nMapY=7\r\nDamage=-3\r\nFrame=2\r\n"
+            "OnBottom=1\r\nDie=1\r\nTranLevel=17\r\nCount=55\r\n\r\n");
+}
+
+// A number past its field is held at the field's end, never wrapped: Die=256 stays dying and
+// Kind=65537 is no box. A save writes the held number back.
+TEST_F(ObjSetTest, NumbersPastTheirFieldsAreHeldAndSavedHeld) {
+  WriteRes("mark.ini", "mark.mpc", BarSprite(1, 3));
+  struct Case {
+    long file;
+    int i16, u8, frame;  // the 16-bit Kind, Dir and Lum; the 8-bit Die and TranLevel; the frame shown
+  };
+  const Case cases[] = {
+      {256, 256, 255, 0},
+      {65537, 32767, 255, 0},  // wrapped, Frame=65537 would show frame 1
+      {-1, -1, 0, 0},
+      {2147483647, 32767, 255, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::MapObjectKeys k = Keys("x", "mark.ini", c.file, 4, 7);
+    k.dir = k.lum = c.file;
+    k.frame = k.die = k.tranLevel = c.file;
+    WriteObjects("Save/Game/in.obj", {k});
+    SetDataDir("\\Save\\Game");
+    gc_ObjSet.Load("in.obj", 1);
+    const TObj* o = gc_ObjSet.GetLive(1);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetKind(), c.i16);
+    EXPECT_EQ(o->GetDir(), c.i16);
+    EXPECT_EQ(o->GetLum(), c.i16);
+    EXPECT_EQ(o->GetDie(), c.u8);
+    EXPECT_EQ(o->GetTranLevel(), c.u8);
+    EXPECT_EQ(o->GetRes().GetFrame(), c.frame);
+
+    gc_ObjSet.Save("out.obj", 0);
+    TIniFile saved;
+    ASSERT_EQ(saved.Load("out.obj"), 1);
+    auto key = [&](const char* name) { return saved.GetString("OBJ000", name); };
+    EXPECT_EQ(key("Kind"), std::to_string(c.i16));
+    EXPECT_EQ(key("Dir"), std::to_string(c.i16));
+    EXPECT_EQ(key("Lum"), std::to_string(c.i16));
+    EXPECT_EQ(key("Die"), std::to_string(c.u8));
+    EXPECT_EQ(key("TranLevel"), std::to_string(c.u8));
+    gc_ObjSet.Clear();
+  }
+}
+
 TEST_F(ObjSetTest, AFrameAtOrPastTheFramesOfADirectionStartsAtZero) {
   WriteRes("four.ini", "four.mpc", BarSprite(2, 4));
   const struct {
