@@ -134,6 +134,9 @@ void ClearTestDiskFull();
 // outside it.
 // TakeTestFileTrace returns the lines so far and empties the record; SetTestFileTrace(false)
 // ends it.
+// GAME_KILL_AFTER="STEP NAME" ends the process at once (exit code 9) right after the step of
+// that line ("place Save1.dat", "flush GameSave.ini.tmp"; NAME the file's last component, any
+// letter case), as a kill or a power cut would, with nothing after it done.
 void SetTestFileTrace(bool on);
 std::vector<std::string> TakeTestFileTrace();
 
@@ -148,11 +151,19 @@ struct DirEntry {
   uint64_t size;     // of a file; 0 for the rest
 };
 
+// Whether the path itself is a regular file (a link is not followed: a link is none).
+bool IsPlainFile(std::string_view gamePath);
+
 // The entries of a directory but "." and "..", in the host's order. False when it cannot be read.
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries);
 
 // True when the directory exists afterwards (made now or before).
 bool MakeDir(std::string_view gameDir);
+// As MakeDir, for a directory that must outlive the session: one made now is flushed in its
+// parent, so that a power cut cannot lose it with what goes into it.
+bool MakeDirFlushed(std::string_view gameDir);
+// The directory's entries forced to the disk (a file put in place or removed there stays so).
+void FlushDir(std::string_view gameDir);
 // Removes a file (or link); false when nothing was removed.
 bool RemoveFile(std::string_view gamePath);
 // Removes an empty directory; one that still holds entries stays (false).

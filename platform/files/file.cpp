@@ -55,7 +55,21 @@ FileTrace& Trace() {
   return trace;
 }
 
+// GAME_KILL_AFTER="STEP NAME" (a step of the trace and a file's last component, any letter
+// case): the process ends at once after that step, as a kill or a power cut would end it.
+void KillPoint(const char* step, const std::string& hostPath) {
+  static const std::string point = [] {
+    const char* env = std::getenv("GAME_KILL_AFTER");
+    return LowerAscii(env ? env : "");
+  }();
+  if (point.empty()) return;
+  const size_t cut = hostPath.find_last_of('/');
+  const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
+  if (LowerAscii(std::string(step) + " " + name) == point) ::_exit(9);
+}
+
 void Traced(const char* step, const std::string& hostPath) {
+  KillPoint(step, hostPath);
   FileTrace& t = Trace();
   std::lock_guard<std::mutex> lock(t.mutex);
   if (!t.on) return;
@@ -147,15 +161,17 @@ size_t Transfer(size_t n, Step step) {
   return done;
 }
 
-// The new file takes the old one's place. Exchanged with it, and the old one (now under the new
-// one's name) removed: a rename over an existing file makes ext4 write the new file's data out at
-// once, which made every such write some 20 ms, and far more on a busy disk. Where the exchange
-// is not there (no old file, another file system), a plain rename.
-bool PutInPlace(const std::string& beside, const std::string& target) {
+// The new file takes the old one's place. An unflushed file is exchanged with it, and the old one
+// (now under the new one's name) removed: a rename over an existing file makes ext4 write the new
+// file's data out at once, which made every such write some 20 ms, and far more on a busy disk.
+// Where the exchange is not there (no old file, another file system), and for a file already
+// flushed (whose name beside must never hold the old bytes, not even for a moment: a kill then
+// would leave the old file under the new one's name), a plain rename.
+bool PutInPlace(const std::string& beside, const std::string& target, bool flushed) {
   auto from = HostPath(beside), to = HostPath(target);
   if (!from || !to || from->empty() || to->empty()) return false;
   struct stat st;
-  const bool overFile = ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool overFile = !flushed && ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
     Traced("place", *to);
     Changed(::unlink(from->c_str()));
@@ -243,7 +259,7 @@ bool File::Commit() {
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
-  if (whole && closed && PutInPlace(beside, target)) return true;
+  if (whole && closed && PutInPlace(beside, target, false)) return true;
   RemoveFile(beside);
   return false;
 }
@@ -270,7 +286,7 @@ bool File::Place() {
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   m_bSealed = false;
-  if (!PutInPlace(beside, target)) {
+  if (!PutInPlace(beside, target, true)) {
     RemoveFile(beside);
     return false;
   }
@@ -291,6 +307,8 @@ void File::Close() {
 
 bool FileBatch::Add(File& file) {
   if (!file.Seal()) return false;
+  // The file's name beside its place reaches the disk too, before any of the batch goes in.
+  if (auto host = HostPath(file.m_Beside)) SyncParent(*host);
   m_files.push_back(std::move(file));
   return true;
 }
@@ -359,6 +377,12 @@ PathKind KindOf(std::string_view gamePath) {
   return KindOfMode(st.st_mode);
 }
 
+bool IsPlainFile(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  return host && !host->empty() && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries) {
   if (!entries) return false;
   entries->clear();
@@ -387,6 +411,22 @@ bool MakeDir(std::string_view gameDir) {
   if (Changed(::mkdir(host->c_str(), 0755)) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirFlushed(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  if (!host || host->empty()) return false;
+  if (Changed(::mkdir(host->c_str(), 0755)) == 0) {
+    SyncParent(*host);
+    return true;
+  }
+  struct stat st;
+  return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FlushDir(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  if (host && !host->empty()) SyncParent(*host + "/.");
 }
 
 bool RemoveFile(std::string_view gamePath) {
