@@ -1,0 +1,205 @@
+// What may never cost a player a good save slot, on a copy of the sample tree with the program
+// started in process: a new game whose initial files did not all copy whole is never saved over
+// a good slot (New Game, the save screen and the load screen as the player uses them); a leftover
+// file beside a working file never fails a save; a first save into an empty slot flushes the
+// directories it makes; a load refused for a full disk says so and changes nothing; a slot
+// lacking a file a new game has is named when it loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "game/play/game.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
+#include "screens/messages/message.h"
+#include "screens/system/saveload.h"
+#include "tests/game/play/gamesave_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamesave_fixture::FilesOf;
+using testing_support::TempDir;
+
+class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
+ protected:
+  // The slot's three files are still the given ones, byte for byte (sizes printed when not).
+  void ExpectSlot(const std::vector<std::string>& slot) const {
+    const std::vector<std::string> now = SlotBytes();
+    for (size_t i = 0; i < slot.size(); ++i)
+      EXPECT_TRUE(now[i] == slot[i]) << "file " << i << ": " << now[i].size() << " bytes, was " << slot[i].size();
+  }
+  bool LogHas(const std::string& text) const { return DebugLogText().find(text) != std::string::npos; }
+};
+
+// Each file of a new game cut by a full disk as New Game copies it: every copy is named, the
+// game is not one that can be saved (the owners' files written anew from what they did not read
+// fit the disk, and used to replace the slot), and the good slot keeps its three files; a load
+// of the good slot through the load screen sets a whole game up again, which saves.
+TEST_F(SlotSafetyTest, ANewGameSetUpShortIsNeverSavedOverAGoodSlot) {
+  plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> good = SlotBytes();
+  ASSERT_NE(good[2], "<none>");
+  plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = 10, .minute = 0, .second = 0});
+  for (const char* file : {"player.ini", "magic.ini", "town.npc", "town.obj", "field.npc", "Traps.ini", "game.ini"}) {
+    SCOPED_TRACE(file);
+    const size_t size = m_root.ReadFile("ini/GameInit/" + std::string(file)).size();
+    ASSERT_GT(size, 1u);
+    ClearDebugLog();
+    plat::SetTestDiskFull(file, size / 2);
+    NewGame();
+    plat::ClearTestDiskFull();
+    EXPECT_TRUE(LogHas("Error Save file \\Save\\Game\\" + std::string(file))) << DebugLogText();
+    EXPECT_TRUE(LogHas("The File \"" + std::string(file) + "\" read error!")) << DebugLogText();
+
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    ExpectSlot(good);
+    EXPECT_TRUE(LogHas("The File \"" + std::string(file) + "\" read error!")) << DebugLogText();
+    EXPECT_TRUE(LogHas("TGame::Save(1) Failed"));
+    // A second try is refused as well: nothing the save wrote made the game whole.
+    EXPECT_EQ(ScreenSave(), 0);
+    ExpectSlot(good);
+
+    // The good slot, loaded through the load screen.
+    gc_GuiSaveLoad.m_sSelected = 0;
+    gc_GuiSaveLoad.Load();
+    EXPECT_EQ(GameState, GS_PLAY);
+    ASSERT_NE(gc_Player.Npc(), nullptr) << DebugLogText();
+  }
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  // And a new game whose files copied whole saves.
+  NewGame();
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+}
+
+// What a write that never finished left beside a working file (FileList.ini's, a packed file's;
+// a file, or a link out of the root) is never packed and never fails the save; the slot loads
+// without it.
+TEST_F(SlotSafetyTest, ALeftoverBesideAWorkingFileNeverFailsASave) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  struct Case {
+    const char* name;
+    const char* beside;
+    bool link;
+  };
+  const Case cases[] = {
+      {"FileList.ini's, a file", "FileList.ini.tmp", false},
+      {"FileList.ini's, a link out of the root", "FileList.ini.tmp", true},
+      {"player.ini's, a file", "player.ini.tmp", false},
+      {"town.npc's, a link out of the root", "town.npc.tmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string beside = Host("Save/Game/" + std::string(c.beside));
+    if (c.link)
+      fs::create_symlink(outside.path() + "/victim", beside);
+    else
+      m_root.WriteFile("Save/Game/" + std::string(c.beside), "left over");
+    gc_Player.m_nMoney += 1;
+    const int32_t money = gc_Player.m_nMoney;
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+    const std::vector<std::string> work = FilesOf(Host("Save/Game"));
+    EXPECT_TRUE(std::none_of(work.begin(), work.end(), [](const std::string& f) {
+      return f.size() > 4 && f.compare(f.size() - 4, 4, ".tmp") == 0;
+    })) << testing::PrintToString(work);
+  }
+}
+
+// A first save into a slot whose directories do not exist yet: each directory made is flushed in
+// its parent before anything goes into it; the three files are flushed beside their places, then
+// the slot's mark goes in, then the three, then the mark goes; nothing of it stays.
+TEST_F(SlotSafetyTest, AFirstSaveIntoAnEmptySlotFlushesTheDirectoriesItMakes) {
+  fs::remove_all(Host("Save/s1"));
+  fs::remove_all(Host("Save/Shot"));
+  plat::SetTestFileTrace(true);
+  const int saved = ScreenSave();
+  std::vector<std::string> trace = plat::TakeTestFileTrace();
+  plat::SetTestFileTrace(false);
+  ASSERT_EQ(saved, 1) << DebugLogText();
+  for (std::string& t : trace) t = plat::LowerAscii(t);
+  auto at = [&](const std::string& line) {
+    const auto i = std::find(trace.begin(), trace.end(), line);
+    return i == trace.end() ? -1 : static_cast<int>(i - trace.begin());
+  };
+  const int mark = at("place save/s1/placing.mark");
+  ASSERT_GE(mark, 0) << testing::PrintToString(trace);
+  // Save/s1 and Save/Shot made: Save flushed twice before the first of the slot's files.
+  const int firstBeside = at("flush save/s1/save1.dat.tmp");
+  ASSERT_GE(firstBeside, 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.begin() + firstBeside, "flush dir save"), 2)
+      << testing::PrintToString(trace);
+  for (const char* f : {"save/s1/save1.dat.tmp", "save/s1/gamesave.ini.tmp", "save/shot/s0.bmp.tmp"}) {
+    EXPECT_GE(at(std::string("flush ") + f), 0) << f;
+    EXPECT_LT(at(std::string("flush ") + f), mark) << f;
+  }
+  EXPECT_GT(at("place save/s1/save1.dat"), mark);
+  EXPECT_GT(at("place save/shot/s0.bmp"), at("place save/s1/gamesave.ini"));
+  EXPECT_EQ(trace.back(), "flush dir save/s1") << "the mark's removal";
+  EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+  EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+}
+
+// The load screen's load of a good slot that the full disk refuses (its files cannot be unpacked
+// whole) says so on the message line with Message.ini's text, keeps the screen open and the
+// running game as it was; the same load with room goes through.
+TEST_F(SlotSafetyTest, ALoadRefusedForAFullDiskSaysSoAndChangesNothing) {
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  gc_Player.m_nMoney += 40;
+  const gamesave_fixture::World before = Now();
+  const int state = GameState;
+  gc_GuiSaveLoad.SetMode(0);
+  gc_GuiSaveLoad.Open();
+  ASSERT_TRUE(gc_GuiSaveLoad.IsOpen());
+  gc_GuiMessage.Close();
+  ClearDebugLog();
+  plat::SetTestDiskFull("player.ini", 10);
+  gc_GuiSaveLoad.Load();
+  plat::ClearTestDiskFull();
+  EXPECT_TRUE(LogHas("TGame::Load(1) Failed")) << DebugLogText();
+  EXPECT_TRUE(gc_GuiSaveLoad.IsOpen());
+  EXPECT_EQ(GameState, state);
+  EXPECT_EQ(Now(), before);
+  ASSERT_TRUE(gc_GuiMessage.IsOpen());
+  ASSERT_NE(gc_MessageList.Get(3), nullptr);
+  ASSERT_NE(gc_MessageList.Get(3)[0], 0);
+  EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, gc_MessageList.Get(3));
+  gc_GuiMessage.Close();
+
+  gc_GuiSaveLoad.Load();
+  EXPECT_FALSE(gc_GuiSaveLoad.IsOpen());
+  EXPECT_EQ(gc_Player.m_nMoney, before.money - 40);
+}
+
+// A slot that holds no file a new game has (the field's people, the traps) loads, and the file
+// is named.
+TEST_F(SlotSafetyTest, ASlotLackingANewGamesFileIsNamedWhenItLoads) {
+  for (const char* file : {"field.npc", "Traps.ini"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::remove(Host("Save/Game/" + std::string(file))));
+    ASSERT_EQ(gc_Game.Save(1), 1) << DebugLogText();
+    ClearDebugLog();
+    gc_Game.Clear();
+    EXPECT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+    EXPECT_TRUE(LogHas("TGame::Load(1) lacks " + std::string(file))) << DebugLogText();
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+  }
+}
+
+}  // namespace
