@@ -210,7 +210,8 @@ TEST_F(HostPathTest, ALeftoverBesideAFileIsNeverFollowed) {
 
 // What brings a file to the disk, in order: a file that outlives the session is flushed before it
 // is put in place and its directory after; a batch flushes every file before any goes in, then
-// puts them in place in the order they came; a plain commit flushes nothing.
+// puts them in place in the order they came (each file's name beside flushed in its directory
+// as it joins); a plain commit flushes nothing.
 TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
   const std::string r = tree.path();
   tree.WriteFile("Save/s1/Save1.dat", "old");
@@ -238,14 +239,21 @@ TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
     EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "old");
     EXPECT_TRUE(batch.PutInPlace());
   }
-  EXPECT_EQ(plat::TakeTestFileTrace(),
-            (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush Save/s1/GameSave.ini.tmp",
-                                      "flush Save/Shot/S0.bmp.tmp", "place Save/s1/Save1.dat", "flush dir Save/s1",
-                                      "place Save/s1/GameSave.ini", "flush dir Save/s1", "place Save/Shot/S0.bmp",
-                                      "flush dir Save/Shot"}));
+  EXPECT_EQ(
+      plat::TakeTestFileTrace(),
+      (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush dir Save/s1", "flush Save/s1/GameSave.ini.tmp",
+                                "flush dir Save/s1", "flush Save/Shot/S0.bmp.tmp", "flush dir Save/Shot",
+                                "place Save/s1/Save1.dat", "flush dir Save/s1", "place Save/s1/GameSave.ini",
+                                "flush dir Save/s1", "place Save/Shot/S0.bmp", "flush dir Save/Shot"}));
   plat::SetTestFileTrace(false);
   EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "new");
   EXPECT_EQ(tree.ReadFile("Save/Shot/S0.bmp"), "new");
+  // A directory that must outlive the session is flushed in its parent when it is made now only.
+  plat::SetTestFileTrace(true);
+  EXPECT_TRUE(plat::MakeDirFlushed(r + "\\save\\s2"));
+  EXPECT_TRUE(plat::MakeDirFlushed(r + "\\save\\s2"));
+  EXPECT_EQ(plat::TakeTestFileTrace(), (std::vector<std::string>{"flush dir Save"}));
+  plat::SetTestFileTrace(false);
 }
 
 // A batch whose file fails (the disk fills in it) puts nothing in place: every old file stays as
