@@ -202,4 +202,25 @@ TEST_F(SlotSafetyTest, ASlotLackingANewGamesFileIsNamedWhenItLoads) {
   }
 }
 
+// What lies beside a slot's files is put in place only when it is a file and the slot's mark
+// says the save got that far: a link there (which no save makes) is removed, never followed nor
+// put in place, whatever the mark says; nothing of the save's own is left.
+TEST_F(SlotSafetyTest, ALinkBesideASlotsFileIsNeverPutInPlace) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> slot = SlotBytes();
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    fs::create_symlink(outside.path() + "/victim", Host("Save/s1/Save1.dat.tmp"));
+    fs::create_symlink(outside.path() + "/victim", Host("Save/Shot/S0.bmp.tmp"));
+    if (marked) m_root.WriteFile("Save/s1/Placing.mark", "Save1.dat\r\n");
+    gc_GuiSaveLoad.ReadDescription(0);
+    ExpectSlot(slot);
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+}
+
 }  // namespace
