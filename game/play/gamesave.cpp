@@ -343,7 +343,12 @@ int TGame::Load(int slot) {
   // A script's changes belong to the game being left, as if written at once.
   FlushScriptVars();
   if (slot > 0) {
-    save_slot::RecoverSlot(slot);
+    // A slot the disk will not finish is in doubt: its package may be newer than what the
+    // screen shows of it.
+    if (!save_slot::RecoverSlot(slot)) {
+      DebugLog("TGame::Load(%d) Failed", slot);
+      return 0;
+    }
     SetDataDir(SlotDir(slot));
     if (!FileExists(ResolvePath("Save" + std::to_string(slot) + ".Dat"))) return 0;
     if (!UnpackSlot(slot)) {
@@ -390,6 +395,8 @@ int TGame::Load(int slot) {
 
 int TGame::Save(int slot, TsBmp16* shot) {
   if (!save_slot::Valid(slot)) return 0;
+  // What an earlier save left between its placements is finished first; should the disk still
+  // refuse it, this save's own files take its place.
   save_slot::RecoverSlot(slot);
   // The slot is replaced only by a whole new one: a game that was not set up whole, a working
   // directory that an owner could not bring up to date, or whose files would not load, keeps the

@@ -23,8 +23,10 @@
 //               Every file the setting up could not bring whole (the copy of "\Ini\GameInit"
 //               and its fallback, or moving a slot's checked files in) is named, and the game
 //               cannot be saved until a load sets one up whole; a file of "\Ini\GameInit" that a
-//               slot does not hold is named ("TGame::Load(%d) lacks %s"). A slot a kill left
-//               between its writes is first made whole (game/play/saveslot.h).
+//               slot does not hold is named ("TGame::Load(%d) lacks %s"). A slot a kill or a
+//               refused placement left between its writes is first made whole
+//               (game/play/saveslot.h); one the disk still will not finish is not loaded (0,
+//               "TGame::Load(%d) Failed").
 //               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
 //               sets the game state.
 //   Save(slot, shot)  only 1 .. 8. Every owner brings the working directory up to date (each
@@ -38,7 +40,9 @@
 //               removed; the slot's other files go. A directory the slot needs and lacks is made
 //               and flushed in its parent. A failure anywhere before the mark leaves the slot's
 //               three files as they were, is logged ("TGame::Save(%d) Failed", after the line
-//               naming the file) and gives 0; so does a slot outside 1 .. 8.
+//               naming the file) and gives 0; so does a slot outside 1 .. 8. A placement the disk
+//               refuses gives 0 too, with the mark and the files not yet in place kept beside:
+//               the next recovery of the slot finishes it.
 //   LoadState(file), SaveState(file)  game.ini [State], one table of keys walked by both (Map,
 //               Npc, Obj, Bgm and the timer's keys, in that order); "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes

@@ -8,7 +8,8 @@
 // ("<name>.tmp"), then the slot's mark "\Save\s<n>\Placing.mark" is put in and flushed, then the
 // three are put in place one after another, and the mark goes last. A kill at any point leaves
 // either no mark (the save never reached its first placement: what lies beside is dropped) or
-// the mark with every file that is still beside whole (the placements are finished). RecoverSlot
+// the mark with every file that is still beside whole (the placements are finished); so does a
+// placement the disk refuses, which fails the save and keeps the rest beside. RecoverSlot
 // does the one or the other; the play object's load and save and the save screen's reading of a
 // row call it first, so that no one sees a slot half old and half new.
 #pragma once
@@ -38,9 +39,12 @@ std::string ShotName(int slot);
 // "\Save\s<n>\Placing.mark".
 std::string MarkName(int slot);
 
-// A slot a kill left between its writes made whole: its placements finished when its mark is
-// there, else what lies beside its three files removed; the mark removed. Each directory is
-// flushed after what changed in it. Nothing for a slot outside 1 .. 8 or a slot left whole.
-void RecoverSlot(int slot);
+// A slot a kill (or a placement the disk refused) left between its writes made whole: its
+// placements finished when its mark is there, else what lies beside its three files removed;
+// then the mark removed. Each directory is flushed after what changed in it, before the mark
+// goes. Nothing for a slot outside 1 .. 8 or a slot left whole. False when a placement was
+// refused again: it, the rest beside and the mark stay for the next try (logged, "Error Save
+// file \Save\s<n>\Placing.mark"), and the slot is neither loaded nor read until then.
+bool RecoverSlot(int slot);
 
 }  // namespace save_slot

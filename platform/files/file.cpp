@@ -43,6 +43,26 @@ DiskFull& Full() {
   return full;
 }
 
+// The placements the tests refuse: the name a refused file would take, lowercase; empty: none.
+struct RefusedPlace {
+  std::mutex mutex;
+  std::string name;
+};
+
+RefusedPlace& Refused() {
+  static RefusedPlace refused;
+  return refused;
+}
+
+// Whether the tests refuse a file the host path as its place.
+bool PlaceRefused(const std::string& hostTarget) {
+  RefusedPlace& r = Refused();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (r.name.empty()) return false;
+  const size_t cut = hostTarget.find_last_of('/');
+  return LowerAscii(cut == std::string::npos ? hostTarget : hostTarget.substr(cut + 1)) == r.name;
+}
+
 // The tests' record of the steps that bring files to the disk and in place.
 struct FileTrace {
   std::mutex mutex;
@@ -169,7 +189,7 @@ size_t Transfer(size_t n, Step step) {
 // would leave the old file under the new one's name), a plain rename.
 bool PutInPlace(const std::string& beside, const std::string& target, bool flushed) {
   auto from = HostPath(beside), to = HostPath(target);
-  if (!from || !to || from->empty() || to->empty()) return false;
+  if (!from || !to || from->empty() || to->empty() || PlaceRefused(*to)) return false;
   struct stat st;
   const bool overFile = !flushed && ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
@@ -281,17 +301,24 @@ bool File::Seal() {
   return true;
 }
 
-bool File::Place() {
+bool File::Place(bool keepBeside) {
   if (!m_bSealed) return false;
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   m_bSealed = false;
   if (!PutInPlace(beside, target, true)) {
-    RemoveFile(beside);
+    if (!keepBeside) RemoveFile(beside);
     return false;
   }
   if (auto host = HostPath(target)) SyncParent(*host);
   return true;
+}
+
+void File::KeepBeside() {
+  if (!m_bSealed) return;
+  m_Beside.clear();
+  m_Target.clear();
+  m_bSealed = false;
 }
 
 void File::Close() {
@@ -315,8 +342,13 @@ bool FileBatch::Add(File& file) {
 
 bool FileBatch::PutInPlace() {
   bool ok = true;
-  for (File& f : m_files)
-    if (!(ok = f.Place())) break;
+  for (File& f : m_files) {
+    // After a refused placement nothing more goes in: the order of the unit holds.
+    if (!ok)
+      f.KeepBeside();
+    else
+      ok = f.Place(true);
+  }
   m_files.clear();
   return ok;
 }
@@ -473,7 +505,8 @@ bool CopyFile(std::string_view fromPath, std::string_view toPath) {
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   auto from = HostPath(fromPath);
   auto to = HostPath(toPath);
-  return from && to && !from->empty() && !to->empty() && Changed(std::rename(from->c_str(), to->c_str())) == 0;
+  return from && to && !from->empty() && !to->empty() && !PlaceRefused(*to) &&
+         Changed(std::rename(from->c_str(), to->c_str())) == 0;
 }
 
 bool FileTime(std::string_view gamePath, int64_t* ns) {
@@ -529,5 +562,13 @@ void ClearTestDiskFull() {
   f.read = true;
   f.name.clear();
 }
+
+void SetTestRefusePlace(std::string_view name) {
+  RefusedPlace& r = Refused();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.name = LowerAscii(std::string(name));
+}
+
+void ClearTestRefusePlace() { SetTestRefusePlace(""); }
 
 }  // namespace plat

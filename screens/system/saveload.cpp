@@ -120,8 +120,9 @@ void GuiSaveLoad::Init() {
 
 int GuiSaveLoad::ReadDescription(int row) {
   if (!ValidRow(row)) return 0;
-  // A slot a kill left between its writes is made whole before it is shown.
-  save_slot::RecoverSlot(row + 1);
+  // A slot a kill or a refused placement left between its writes is made whole before it is
+  // shown; one the disk still will not finish is not read (the row shows what it showed).
+  if (!save_slot::RecoverSlot(row + 1)) return 0;
   TIniFile ini;
   if (!ini.LoadPacked(save_slot::DescName(row + 1).c_str())) return 0;
   BuildDescription(m_szDesc[row], row, ini.GetString(save_slot::kDescSection, save_slot::kWriteTimeKey, "").c_str());
@@ -213,8 +214,11 @@ void GuiSaveLoad::OnCommand(TMessage* msg) {
 
 void GuiSaveLoad::Load() {
   const int r = m_sSelected;
-  // A missing shot leaves the screen and the running game as they were; so does a failed load,
-  // which says so on the message line (a full disk, or a slot that does not unpack whole).
+  // The slot made whole first, and the row shown as it then is (a save refused part way through
+  // its placements is finished now). A missing shot leaves the screen and the running game as
+  // they were; so does a failed load, which says so on the message line (a full disk, a slot
+  // that does not unpack whole, or one the disk will not finish).
+  ShowRowAgain(r);
   if (!ShotExists(r)) return;
   if (!gc_Game.Load(r + 1)) {
     gc_GuiMessage.ShowLine(gc_MessageList.Get(kLoadRefusedText));
@@ -233,8 +237,10 @@ void GuiSaveLoad::Save() {
   const int r = m_sSelected;
   Close();
   // The shot is drawn first and goes into the slot with its package and description, all three
-  // or none: a save that failed keeps the slot's shot and description, which still tell its old
-  // save, and the preview shows the old shot again.
+  // or none: a save that failed before its first placement keeps the slot's shot and
+  // description, which still tell its old save; one the disk refused part way through its
+  // placements is finished when the row is read again, now or at the next look. Either way the
+  // row shows the slot as it then is, all old or all new.
   TsBmp16 temporary;
   TsBmp16* shot = DrawShot(r, temporary);
   if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
@@ -242,7 +248,7 @@ void GuiSaveLoad::Save() {
   if (saved)
     ShotWritten(r);
   else
-    ShowShot(m_ImageDlg, ShotName(r));
+    ShowRowAgain(r);
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   SetGameState(GS_PLAY);
@@ -290,6 +296,11 @@ TsBmp16* GuiSaveLoad::DrawShot(int row, TsBmp16& temporary) {
     }
   DirectDraw::Unlock();
   return &picture;
+}
+
+void GuiSaveLoad::ShowRowAgain(int row) {
+  if (ReadDescription(row) && row == m_sSelected) m_Intro.SetText(m_szDesc[row]);
+  if (row == m_sSelected) ShowShot(m_ImageDlg, ShotName(row));
 }
 
 void GuiSaveLoad::ShotWritten(int row) {
