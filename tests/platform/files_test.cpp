@@ -285,6 +285,66 @@ TEST_F(HostPathTest, ABatchWithAFileCutShortLeavesEveryOldFile) {
   }
 }
 
+// A batch whose placement the disk refuses (the tests' refusal, as an I/O error would) stops
+// there: the files before it are in place, and it and the rest stay whole and flushed beside
+// their places for their owner to put in later, never removed with the batch. A single file's
+// refused commit leaves the old file and nothing beside it; a refused rename moves nothing.
+TEST_F(HostPathTest, ABatchWhosePlacementIsRefusedKeepsTheRestBeside) {
+  const std::string r = tree.path();
+  const std::vector<std::string> files = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  auto game = [&](std::string f) {
+    std::replace(f.begin(), f.end(), '/', '\\');
+    return r + "\\" + f;
+  };
+  for (size_t refused = 0; refused < files.size(); ++refused) {
+    const std::string name = files[refused].substr(files[refused].rfind('/') + 1);
+    SCOPED_TRACE(name);
+    for (const std::string& f : files) {
+      tree.WriteFile(f, "old");
+      std::filesystem::remove(tree.path() + "/" + f + ".tmp");
+    }
+    plat::SetTestRefusePlace(name);
+    {
+      plat::FileBatch batch;
+      for (const std::string& f : files) {
+        plat::File file;
+        ASSERT_TRUE(file.CreateBeside(game(f)));
+        EXPECT_EQ(file.Write("new", 3), 3u);
+        ASSERT_TRUE(batch.Add(file));
+      }
+      EXPECT_FALSE(batch.PutInPlace());
+      EXPECT_EQ(batch.Count(), 0u);
+    }
+    plat::ClearTestRefusePlace();
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      EXPECT_EQ(tree.ReadFile(files[i]), i < refused ? "new" : "old");
+      EXPECT_EQ(tree.Exists(files[i] + ".tmp"), i >= refused);
+      if (i >= refused) {
+        EXPECT_EQ(tree.ReadFile(files[i] + ".tmp"), "new");
+      }
+    }
+  }
+
+  for (const std::string& f : files) std::filesystem::remove(tree.path() + "/" + f + ".tmp");
+  plat::SetTestRefusePlace("gamesave.ini");
+  for (bool flushed : {false, true}) {
+    SCOPED_TRACE(flushed ? "CommitFlushed" : "Commit");
+    plat::File file;
+    ASSERT_TRUE(file.CreateBeside(game("Save/s1/GameSave.ini")));
+    EXPECT_EQ(file.Write("newer", 5), 5u);
+    EXPECT_FALSE(flushed ? file.CommitFlushed() : file.Commit());
+    EXPECT_EQ(tree.ReadFile("Save/s1/GameSave.ini"), "new");
+    EXPECT_FALSE(tree.Exists("Save/s1/GameSave.ini.tmp"));
+  }
+  tree.WriteFile("Save/s1/x", "x");
+  EXPECT_FALSE(plat::RenameFile(game("Save/s1/x"), game("Save/s1/GAMESAVE.INI")));
+  EXPECT_EQ(tree.ReadFile("Save/s1/x"), "x");
+  plat::ClearTestRefusePlace();
+  EXPECT_TRUE(plat::RenameFile(game("Save/s1/x"), game("Save/s1/GameSave.ini")));
+  EXPECT_EQ(tree.ReadFile("Save/s1/GameSave.ini"), "x");
+}
+
 // A file written beside its place replaces the old one only when every byte got there; a full
 // disk (the tests' one) leaves the old file byte for byte, and nothing beside it.
 TEST_F(HostPathTest, AFileWrittenBesideReplacesTheOldOneOnlyWhenWhole) {

@@ -19,6 +19,7 @@
 #include "engine/shell/option.h"
 #include "game/play/game.h"
 #include "game/script/scriptrunner.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "screens/messages/message.h"
 #include "screens/system/saveload.h"
@@ -79,6 +80,7 @@ class GameSaveTest : public ::testing::Test {
     if (m_mapTime >= 0 && g_GameLayers.options.setMapTime) g_GameLayers.options.setMapTime(m_mapTime);
     gc_Game.EndWideScreen();
     plat::ClearTestLocalTime();
+    plat::ClearTestRefusePlace();
     sample_play::Stop();
     plat::ClearTestTick();
   }

@@ -3,7 +3,8 @@
 // a good slot (New Game, the save screen and the load screen as the player uses them); a leftover
 // file beside a working file never fails a save; a first save into an empty slot flushes the
 // directories it makes; a load refused for a full disk says so and changes nothing; a slot
-// lacking a file a new game has is named when it loads.
+// lacking a file a new game has is named when it loads; a save the disk refused part way through
+// its placements is finished at the next look at the slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "game/play/game.h"
+#include "game/play/gamesave.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "screens/messages/message.h"
@@ -153,6 +155,75 @@ TEST_F(SlotSafetyTest, AFirstSaveIntoAnEmptySlotFlushesTheDirectoriesItMakes) {
   EXPECT_EQ(trace.back(), "flush dir save/s1") << "the mark's removal";
   EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
   EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+}
+
+// A save over a good slot whose placement the disk refuses part way (an I/O error at the
+// package, the description or the shot, each the first, a middle or the last to go in) says
+// 存檔失敗！ and leaves the slot for its recovery: while the disk still refuses, the row shows the
+// old save's stamp and picture, and the load screen refuses the slot with Message.ini's text and
+// changes nothing; once it takes the files again, the load screen's next look finishes the slot,
+// shows the new save's stamp and picture, and loads the new game, with nothing of the save's
+// own left in the slot's directory or the shots'.
+TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNextLook) {
+  const char* kSlot[] = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  int hour = 10;
+  for (const char* refused : {"Save1.dat", "GameSave.ini", "S0.bmp"}) {
+    SCOPED_TRACE(refused);
+    plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+    ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+    const std::vector<std::string> old = SlotBytes();
+    const std::string oldText = gc_GuiSaveLoad.m_szDesc[0];
+
+    // Another game to save: elsewhere on the map (another picture), richer, later.
+    TNpc* hero = gc_Player.Npc();
+    ASSERT_NE(hero, nullptr);
+    hero->JumpTo(hero->m_MapX + 3, hero->m_MapY + 2);
+    Play(2);
+    gc_Player.m_nMoney += 50;
+    const int32_t money = gc_Player.m_nMoney;
+    plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = hour++, .minute = 0, .second = 0});
+    plat::SetTestRefusePlace(refused);
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+    // The new save, as far as it went: in place up to the refused file, beside it from there.
+    std::vector<std::string> saved;
+    for (const char* f : kSlot) {
+      const std::string beside = std::string(f) + ".tmp";
+      saved.push_back(m_root.Exists(beside) ? m_root.ReadFile(beside) : m_root.ReadFile(f));
+    }
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_NE(saved[i], old[i]) << kSlot[i];
+
+    // The disk still refusing: the row as it was, the slot not loaded.
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    EXPECT_TRUE(m_root.ReadFile(kSlot[2]) == old[2]) << "the picture the row shows";
+    gc_GuiSaveLoad.SetMode(0);
+    gc_GuiSaveLoad.Open();
+    gc_GuiMessage.Close();
+    const gamesave_fixture::World before = Now();
+    gc_GuiSaveLoad.Load();
+    EXPECT_TRUE(gc_GuiSaveLoad.IsOpen());
+    EXPECT_EQ(Now(), before);
+    ASSERT_TRUE(gc_GuiMessage.IsOpen());
+    EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, gc_MessageList.Get(3));
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    gc_GuiMessage.Close();
+
+    // The disk willing again: the next look finishes the slot, and the new game loads.
+    plat::ClearTestRefusePlace();
+    gc_Player.m_nMoney = 0;
+    gc_GuiSaveLoad.Load();
+    EXPECT_FALSE(gc_GuiSaveLoad.IsOpen());
+    EXPECT_TRUE(SlotBytes() == saved);
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_Intro.m_szText), oldText);
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, gc_GuiSaveLoad.m_szDesc[0]);
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_szDesc[0]).find(SaveWriteTime(plat::LocalNow(), hero->m_sLevel)),
+              std::string::npos)
+        << gc_GuiSaveLoad.m_szDesc[0];
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
 }
 
 // The load screen's load of a good slot that the full disk refuses (its files cannot be unpacked
