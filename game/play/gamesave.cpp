@@ -395,13 +395,13 @@ int TGame::Load(int slot) {
 
 int TGame::Save(int slot, TsBmp16* shot) {
   if (!save_slot::Valid(slot)) return 0;
-  // What an earlier save left between its placements is finished first; should the disk still
-  // refuse it, this save's own files take its place.
-  save_slot::RecoverSlot(slot);
   // The slot is replaced only by a whole new one: a game that was not set up whole, a working
   // directory that an owner could not bring up to date, or whose files would not load, keeps the
-  // last save, and so does a failure at any of the slot's files.
-  if (!FlushScriptVars() || !SaveOwners(*this) || !WorkFilesWhole() || !WriteSlot(slot, shot)) {
+  // last save, and so does a failure at any of the slot's files. What an earlier save left
+  // between its placements is finished first; a slot the disk will not finish is not saved over
+  // (its mark would have this save's files put in before they were all written).
+  if (!save_slot::RecoverSlot(slot) || !FlushScriptVars() || !SaveOwners(*this) || !WorkFilesWhole() ||
+      !WriteSlot(slot, shot)) {
     DebugLog("TGame::Save(%d) Failed", slot);
     return 0;
   }

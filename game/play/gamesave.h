@@ -42,7 +42,8 @@
 //               three files as they were, is logged ("TGame::Save(%d) Failed", after the line
 //               naming the file) and gives 0; so does a slot outside 1 .. 8. A placement the disk
 //               refuses gives 0 too, with the mark and the files not yet in place kept beside:
-//               the next recovery of the slot finishes it.
+//               the next recovery of the slot finishes it. A slot whose recovery the disk
+//               still refuses is not saved over (0, before any owner writes).
 //   LoadState(file), SaveState(file)  game.ini [State], one table of keys walked by both (Map,
 //               Npc, Obj, Bgm and the timer's keys, in that order); "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes

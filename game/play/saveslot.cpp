@@ -42,7 +42,8 @@ bool RecoverSlot(int slot) {
     return false;
   }
   if (plat::RemoveFile(mark)) plat::FlushDir(root + Dir(slot));
-  return true;
+  // A mark that stays would have a later save's files put in before they are all written.
+  return !plat::IsPlainFile(mark);
 }
 
 }  // namespace save_slot

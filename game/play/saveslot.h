@@ -44,7 +44,9 @@ std::string MarkName(int slot);
 // then the mark removed. Each directory is flushed after what changed in it, before the mark
 // goes. Nothing for a slot outside 1 .. 8 or a slot left whole. False when a placement was
 // refused again: it, the rest beside and the mark stay for the next try (logged, "Error Save
-// file \Save\s<n>\Placing.mark"), and the slot is neither loaded nor read until then.
+// file \Save\s<n>\Placing.mark"), and the slot is neither loaded, read nor saved over until
+// then (a save's new files beside the old mark would be put in before they were all there);
+// false too when the mark could not be removed.
 bool RecoverSlot(int slot);
 
 }  // namespace save_slot

@@ -160,8 +160,8 @@ TEST_F(SlotSafetyTest, AFirstSaveIntoAnEmptySlotFlushesTheDirectoriesItMakes) {
 // A save over a good slot whose placement the disk refuses part way (an I/O error at the
 // package, the description or the shot, each the first, a middle or the last to go in) says
 // 存檔失敗！ and leaves the slot for its recovery: while the disk still refuses, the row shows the
-// old save's stamp and picture, and the load screen refuses the slot with Message.ini's text and
-// changes nothing; once it takes the files again, the load screen's next look finishes the slot,
+// old save's stamp and picture, another save is refused, and the load screen refuses the slot
+// with Message.ini's text and changes nothing; once it takes the files again, the load screen's next look finishes the slot,
 // shows the new save's stamp and picture, and loads the new game, with nothing of the save's
 // own left in the slot's directory or the shots'.
 TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNextLook) {
@@ -187,12 +187,22 @@ TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNex
     EXPECT_EQ(ScreenSave(), 0);
     EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
     // The new save, as far as it went: in place up to the refused file, beside it from there.
-    std::vector<std::string> saved;
-    for (const char* f : kSlot) {
-      const std::string beside = std::string(f) + ".tmp";
-      saved.push_back(m_root.Exists(beside) ? m_root.ReadFile(beside) : m_root.ReadFile(f));
-    }
+    auto savedSoFar = [&] {
+      std::vector<std::string> files;
+      for (const char* f : kSlot) {
+        const std::string beside = std::string(f) + ".tmp";
+        files.push_back(m_root.Exists(beside) ? m_root.ReadFile(beside) : m_root.ReadFile(f));
+      }
+      return files;
+    };
+    const std::vector<std::string> saved = savedSoFar();
     for (size_t i = 0; i < saved.size(); ++i) EXPECT_NE(saved[i], old[i]) << kSlot[i];
+    // Nor is the slot saved over while the disk refuses to finish it: another save's files
+    // beside the slot's mark would be put in before they were all written.
+    gc_Player.m_nMoney += 1;
+    EXPECT_EQ(ScreenSave(), 0);
+    gc_Player.m_nMoney -= 1;
+    EXPECT_TRUE(savedSoFar() == saved);
 
     // The disk still refusing: the row as it was, the slot not loaded.
     EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
