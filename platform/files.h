@@ -88,8 +88,11 @@ class File {
   // A file of CreateBeside closed, its bytes flushed to the disk, kept beside its place for Place.
   // False (and the file removed) when a write fell short, the flush or the close failed.
   bool Seal();
-  // A sealed file put in its place, its directory flushed after. False when it could not be.
-  bool Place();
+  // A sealed file put in its place, its directory flushed after. False when it could not be:
+  // the file beside is removed, or, with keepBeside, left whole beside its place and forgotten.
+  bool Place(bool keepBeside = false);
+  // A sealed file left whole beside its place and forgotten (nothing removed).
+  void KeepBeside();
 
   int m_fd = -1;
   bool m_bShort = false;     // a write fell short
@@ -102,7 +105,8 @@ class File {
 // Files written whole beside their places that go in together, as one unit: each is flushed to
 // the disk and kept beside its place when it is added, so that a failure at any file leaves every
 // old one as it was; PutInPlace then puts them in place one after another, in the order they were
-// added, each directory flushed after its file. What was not put in place goes with the batch.
+// added, each directory flushed after its file. What was added and never handed to PutInPlace
+// goes with the batch.
 class FileBatch {
  public:
   FileBatch() = default;
@@ -112,7 +116,10 @@ class FileBatch {
   // Takes a file of CreateBeside (the file is left closed). False, with the file removed, when a
   // write fell short or it could not be flushed; false for any other file.
   bool Add(File& file);
-  // False when a file could not be put in place (those before it are in place); the rest go.
+  // False when a file could not be put in place: those before it are in place, and it and the
+  // rest stay whole and flushed beside their places, for the owner of the unit to put in later
+  // (a unit half in place is never left without the files that finish it). The batch is empty
+  // afterwards either way.
   bool PutInPlace();
   size_t Count() const { return m_files.size(); }
 
@@ -126,6 +133,11 @@ class FileBatch {
 // ClearTestDiskFull ends it.
 void SetTestDiskFull(std::string_view name, uint64_t bytes);
 void ClearTestDiskFull();
+// Tests: every placement of a file under the name (the name it takes; its last component, any
+// letter case), by a batch, a commit or RenameFile, is refused as an I/O error would refuse it,
+// with nothing moved. ClearTestRefusePlace ends it.
+void SetTestRefusePlace(std::string_view name);
+void ClearTestRefusePlace();
 
 // Tests: while on, the steps that bring written files to the disk and in place are recorded in
 // order, one line each: "flush NAME" (a file's bytes forced to the disk), "place NAME" (a file
@@ -134,6 +146,9 @@ void ClearTestDiskFull();
 // outside it.
 // TakeTestFileTrace returns the lines so far and empties the record; SetTestFileTrace(false)
 // ends it.
+// GAME_KILL_AFTER="STEP NAME" ends the process at once (exit code 9) right after the step of
+// that line ("place Save1.dat", "flush GameSave.ini.tmp"; NAME the file's last component, any
+// letter case), as a kill or a power cut would, with nothing after it done.
 void SetTestFileTrace(bool on);
 std::vector<std::string> TakeTestFileTrace();
 
@@ -148,11 +163,19 @@ struct DirEntry {
   uint64_t size;     // of a file; 0 for the rest
 };
 
+// Whether the path itself is a regular file (a link is not followed: a link is none).
+bool IsPlainFile(std::string_view gamePath);
+
 // The entries of a directory but "." and "..", in the host's order. False when it cannot be read.
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries);
 
 // True when the directory exists afterwards (made now or before).
 bool MakeDir(std::string_view gameDir);
+// As MakeDir, for a directory that must outlive the session: one made now is flushed in its
+// parent, so that a power cut cannot lose it with what goes into it.
+bool MakeDirFlushed(std::string_view gameDir);
+// The directory's entries forced to the disk (a file put in place or removed there stays so).
+void FlushDir(std::string_view gameDir);
 // Removes a file (or link); false when nothing was removed.
 bool RemoveFile(std::string_view gamePath);
 // Removes an empty directory; one that still holds entries stays (false).

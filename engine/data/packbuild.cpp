@@ -43,6 +43,14 @@ std::vector<uint8_t> DirectoryBytes(const std::vector<TPackEntry>& entries) {
   return b;
 }
 
+// A file a write left beside its place ("<name>.tmp", FileList.ini's or any other's): what an
+// earlier run that stopped mid-write left. It is no file of the directory and is never packed
+// (a write beside FileList.ini removes its own leftover, after the listing).
+bool IsBeside(const std::string& name) {
+  const std::string lower = plat::LowerAscii(name);
+  return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".tmp") == 0;
+}
+
 // A listed name must be a bare file name: extraction writes into its target directory only.
 bool IsBareName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -147,7 +155,7 @@ int BuildPackFile(const char* dir, const char* packName, plat::FileBatch* into) 
   if (!plat::ListDir(root + dir, &listed)) return 0;
   std::vector<FileRecord> records;
   for (const plat::DirEntry& e : listed) {
-    if (e.kind == plat::PathKind::Directory || e.name == "FileList.ini") continue;
+    if (e.kind == plat::PathKind::Directory || e.name == "FileList.ini" || IsBeside(e.name)) continue;
     // Anything but a regular file counts 0 bytes and fails when its entry is written.
     if (e.size > INT32_MAX) return 0;
     records.push_back({e.name, static_cast<uint32_t>(e.size)});

@@ -42,7 +42,8 @@ class TNameList {
 };
 
 // Packs every file of the root-relative directory dir ("\save\Game") with a fresh FileList.ini
-// into RootPath + packName. The package is built beside its place and put over the old one only
+// into RootPath + packName; a file left beside its place by a write that never finished
+// ("<name>.tmp") is passed over. The package is built beside its place and put over the old one only
 // when every entry was written, flushed to the disk before and its directory after; so a failed
 // build leaves the old package as it was. Given a batch, the whole and flushed package is handed
 // to it instead, to go in place with the rest of its unit (a save slot). A source file that does

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 
@@ -123,8 +124,8 @@ class TGame {
 
  private:
   void PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView);
-  // Before a save packs the working directory: every file a load of the slot reads before it
-  // plays reads whole, and no file of a new game's is lacking; the first that fails is logged.
+  // Before a save packs the working directory: the game was set up whole, and every file a load
+  // of the slot reads before it plays reads whole; each file that fails is logged.
   int WorkFilesWhole();
   // Whether the record of the enemy set is still that character.
   int EnemyStillThere() const;
@@ -133,8 +134,11 @@ class TGame {
   char m_szEnemyName[32] = {};
   int16_t m_sLastEnemy = 0;  // the one last set; an expired bar keeps it
   int32_t m_nEnemyLoad = 0;
-  // A file of \Ini\GameInit that the new game's copy could not bring into the working directory.
-  std::string m_NewGameLacks;
+  // The files the game's setting up (the new game's copy of \Ini\GameInit, or a slot's files
+  // moved into the working directory) left missing, cut or unreadable there. While any is named
+  // the game is not one that can be saved: every save is refused, until a load sets a game up
+  // whole.
+  std::vector<std::string> m_SetUpShort;
   // The view a saved game was saved with ([State] CameraX, CameraY), put back once its player has
   // loaded (which centres the view on him); -1 for a game.ini that holds none.
   int32_t m_nLoadCameraX = -1, m_nLoadCameraY = -1;

@@ -1,6 +1,7 @@
 // Saving and loading the game: TGame's save members, the slots and the working directory.
 #include "game/play/gamesave.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/sound/music.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
+#include "game/play/saveslot.h"
 #include "game/script/cmd_npc.h"
 #include "game/script/scriptrunner.h"
 #include "game/script/scriptvars.h"
@@ -40,13 +42,30 @@ namespace {
 
 constexpr const char* kGameIni = "\\save\\game\\game.ini";
 constexpr const char* kWorkDir = "\\Save\\Game";
+constexpr const char* kInitDir = "\\Ini\\GameInit";
 // Where a slot's package is unpacked and checked before it replaces the working directory.
 constexpr const char* kUnpackDir = "\\Save\\Load";
 constexpr const char* kNewGameScript = "\\script\\common\\NewGame.txt";
+constexpr const char* kState = "State";
 
-std::string SlotDir(int slot) { return "\\Save\\s" + std::to_string(slot); }
-std::string PackFile(int slot) { return "Save" + std::to_string(slot) + ".dat"; }
-std::string PackName(int slot) { return SlotDir(slot) + "\\" + PackFile(slot); }
+using save_slot::DescName;
+using save_slot::PackFile;
+using save_slot::PackName;
+constexpr auto SlotDir = save_slot::Dir;
+
+void NamedShort(const std::string& name, std::vector<std::string>* shortFiles) {
+  DebugLog("The File \"%s\" read error!", name.c_str());
+  if (shortFiles) shortFiles->push_back(name);
+}
+
+// The files of a directory but its FileList.ini.
+std::vector<plat::DirEntry> FilesOf(const std::string& dir) {
+  std::vector<plat::DirEntry> entries, files;
+  plat::ListDir(GetRootPath() + dir, &entries);
+  for (plat::DirEntry& e : entries)
+    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != "filelist.ini") files.push_back(std::move(e));
+  return files;
+}
 
 // A name read from [State], at most 79 characters as the owners keep them.
 std::string StateName(const TIniFile& ini, const char* key) {
@@ -92,55 +111,45 @@ bool IniWhole(const std::string& dir, const std::string& name, bool filled) {
 // the working directory before a save packs it): game.ini (read into game), the player's files,
 // the character and object files, the traps and the goods read whole, so that a slot that would
 // play on with less than it holds (and be saved so) is refused before the world is touched, and
-// is never written. The first file that fails is logged. A file a package lists and lacks has
-// already failed its unpacking.
-int FilesWhole(const std::string& dir, TIniFile& game) {
-  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) {
-    DebugLog("The File \"%s\" read error!", "game.ini");
-    return 0;
-  }
+// is never written. Each file that fails is logged, and added to shortFiles when given. A file a
+// package lists and lacks has already failed its unpacking.
+int FilesWhole(const std::string& dir, TIniFile& game, std::vector<std::string>* shortFiles = nullptr) {
+  int ok = 1;
+  auto failed = [&](const std::string& name) {
+    NamedShort(name, shortFiles);
+    ok = 0;
+  };
+  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) failed("game.ini");
   std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini"};
-  std::vector<plat::DirEntry> entries;
-  plat::ListDir(GetRootPath() + dir, &entries);
-  for (const plat::DirEntry& e : entries) {
+  for (const plat::DirEntry& e : FilesOf(dir)) {
     const std::string lower = plat::LowerAscii(e.name);
     const size_t dot = lower.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : lower.substr(dot);
-    if (e.kind == plat::PathKind::File && (extension == ".npc" || extension == ".obj")) files.push_back(e.name);
+    if (extension == ".npc" || extension == ".obj") files.push_back(e.name);
   }
-  for (const std::string& name : files) {
-    if (!IniWhole(dir, name, true)) {
-      DebugLog("The File \"%s\" read error!", name.c_str());
-      return 0;
-    }
-  }
+  for (const std::string& name : files)
+    if (!IniWhole(dir, name, true)) failed(name);
   // With no trap set the game writes Traps.ini with nothing in it; there may be none at all.
-  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !IniWhole(dir, "Traps.ini", false)) {
-    DebugLog("The File \"%s\" read error!", "Traps.ini");
-    return 0;
-  }
-  if (!TPlayer::CheckGoodsFile((dir + "\\Goods.dat").c_str())) {
-    DebugLog("The File \"%s\" read error!", "Goods.dat");
-    return 0;
-  }
-  return 1;
+  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !IniWhole(dir, "Traps.ini", false)) failed("Traps.ini");
+  if (!TPlayer::CheckGoodsFile((dir + "\\Goods.dat").c_str())) failed("Goods.dat");
+  return ok;
 }
 
-// The first file of the directory from that the directory to lacks (FileList.ini aside); empty
-// when none.
-std::string FirstLacking(const std::string& from, const std::string& to) {
-  std::vector<plat::DirEntry> entries;
-  plat::ListDir(GetRootPath() + from, &entries);
-  for (const plat::DirEntry& e : entries)
-    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != "filelist.ini" &&
-        !FileExists(ResolvePath(to + "\\" + e.name)))
-      return e.name;
-  return {};
+// After a new game's copies: each file of \Ini\GameInit that the working directory lacks, or
+// holds with another size, is named and added to shortFiles.
+void NameShortCopies(std::vector<std::string>& shortFiles) {
+  const std::vector<plat::DirEntry> copies = FilesOf(kWorkDir);
+  for (const plat::DirEntry& e : FilesOf(kInitDir)) {
+    const bool whole = std::any_of(copies.begin(), copies.end(), [&](const plat::DirEntry& c) {
+      return plat::LowerAscii(c.name) == plat::LowerAscii(e.name) && c.size == e.size;
+    });
+    if (!whole) NamedShort(e.name, &shortFiles);
+  }
 }
 
 // Unpacks the slot's package into the unpacking directory: 1 when every listed file came out,
 // game.ini reads and the slot's player files and map read whole; else the directory is emptied
-// again and 0.
+// again and 0. A file a new game has and the slot does not is named.
 int UnpackSlot(int slot) {
   const std::string dir = GetRootPath() + kUnpackDir;
   DeleteDirFiles(kUnpackDir, "*", "*");
@@ -156,18 +165,25 @@ int UnpackSlot(int slot) {
   if (!ok) {
     DeleteDirFiles(kUnpackDir, "*", "*");
     plat::RemoveDir(dir);
+    return 0;
   }
-  return ok;
+  const std::string unpacked = dir + "\\";
+  for (const plat::DirEntry& e : FilesOf(kInitDir))
+    if (plat::KindOf(unpacked + e.name) == plat::PathKind::Missing)
+      DebugLog("TGame::Load(%d) lacks %s", slot, e.name.c_str());
+  return 1;
 }
 
-// The checked files take the working directory's place.
-void MoveUnpacked() {
+// The checked files take the working directory's place; each that could not is named and added
+// to shortFiles.
+void MoveUnpacked(std::vector<std::string>& shortFiles) {
   const std::string from = GetRootPath() + kUnpackDir, to = GetRootPath() + kWorkDir;
   plat::MakeDir(to);
   std::vector<plat::DirEntry> entries;
   if (plat::ListDir(from, &entries))
     for (const plat::DirEntry& e : entries)
-      if (e.kind == plat::PathKind::File) plat::RenameFile(from + "\\" + e.name, to + "\\" + e.name);
+      if (e.kind == plat::PathKind::File && !plat::RenameFile(from + "\\" + e.name, to + "\\" + e.name))
+        NamedShort(e.name, &shortFiles);
   DeleteDirFiles(kUnpackDir, "*", "*");
   plat::RemoveDir(from);
 }
@@ -184,15 +200,84 @@ std::string SetFileName(const std::string& held, const char* extension) {
   return map.empty() ? std::string() : map + extension;
 }
 
+// game.ini's [State], described once: loading and saving walk these rows in this order. A row
+// names the key and what its owner does with it: a load reads the name it holds (at most 79
+// characters) and loads its owner from it, a save writes the owner's name (and the owner's file:
+// 0 when that could not be written whole). The timer's row reads and writes its own keys Timer,
+// TimerScript and TimerEnable. The view's rows hold where the camera stood, -1 for none.
+enum class StateKey { Map, Npc, Obj, Bgm, Timer, CameraX, CameraY };
+
+struct StateRow {
+  const char* key;
+  StateKey what;
+};
+
+constexpr StateRow kStateRows[] = {
+    {"Map", StateKey::Map},     {"Npc", StateKey::Npc},         {"Obj", StateKey::Obj},         {"Bgm", StateKey::Bgm},
+    {"Timer", StateKey::Timer}, {"CameraX", StateKey::CameraX}, {"CameraY", StateKey::CameraY},
+};
+
+// A slot's object file holds every object that was live and takes the place of what the map
+// put down; a new game's is read as LoadObj reads one, keeping the map's loops. The view's rows
+// go to `camera` (x, y), put back once the player has loaded.
+void LoadStateRow(const TIniFile& ini, const StateRow& row, int savedGame, int32_t (&camera)[2]) {
+  switch (row.what) {
+    case StateKey::Map:
+      Map.ResetLoadCount();
+      Map.Load(StateName(ini, row.key).c_str(), 0);
+      break;
+    case StateKey::Npc:
+      SetDataDir("\\save\\game");
+      gc_NpcSet.Load(StateName(ini, row.key).c_str());
+      break;
+    case StateKey::Obj: {
+      const std::string obj = StateName(ini, row.key);
+      SetDataDir("\\save\\game");
+      if (savedGame)
+        gc_ObjSet.Restore(obj.c_str());
+      else
+        gc_ObjSet.Load(obj.c_str(), 1);
+      break;
+    }
+    case StateKey::Bgm: gc_Music.Play(StateName(ini, row.key).c_str()); break;
+    case StateKey::Timer: gc_Timer.Load(ini, kState); break;
+    case StateKey::CameraX:
+    case StateKey::CameraY: camera[row.what == StateKey::CameraY] = CameraKey(ini, row.key); break;
+  }
+}
+
+int SaveStateRow(TIniFile& ini, const StateRow& row) {
+  switch (row.what) {
+    case StateKey::Map: ini.SetString(kState, row.key, Map.GetName()); return 1;
+    case StateKey::Npc: {
+      const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
+      ini.SetString(kState, row.key, npc.c_str());
+      SetDataDir("\\save\\game");
+      return gc_NpcSet.Save(npc.c_str(), 1);
+    }
+    case StateKey::Obj: {
+      const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
+      ini.SetString(kState, row.key, obj.c_str());
+      SetDataDir("\\save\\game");
+      return gc_ObjSet.Save(obj.c_str(), 1);
+    }
+    case StateKey::Bgm: ini.SetString(kState, row.key, gc_Music.GetName().c_str()); return 1;
+    case StateKey::Timer: gc_Timer.Save(ini, kState); return 1;
+    case StateKey::CameraX: ini.SetInt(kState, row.key, Map.GetCameraX()); return 1;
+    case StateKey::CameraY: ini.SetInt(kState, row.key, Map.GetCameraY()); return 1;
+  }
+  return 0;
+}
+
 // The description written whole and flushed beside its place, handed to the slot's batch. 1, or
 // 0 when it could not be written.
 int WriteGameSaveIni(int slot, plat::FileBatch& batch) {
   TIniFile ini;
   int ok = 0;
-  if (ini.SetPath((SlotDir(slot) + "\\GameSave.ini").c_str())) {
+  if (ini.SetPath(DescName(slot).c_str())) {
     const TNpc* n = gc_Player.Npc();
     const std::string stamp = SaveWriteTime(plat::LocalNow(), n ? n->m_sLevel : 0);
-    ini.SetString("State", "WriteTime", stamp.c_str());
+    ini.SetString(save_slot::kDescSection, save_slot::kWriteTimeKey, stamp.c_str());
     ok = ini.Save(&batch);
     ini.Close();
   }
@@ -200,21 +285,34 @@ int WriteGameSaveIni(int slot, plat::FileBatch& batch) {
   return ok;
 }
 
+// The slot's mark, put in and flushed: from here on a kill leaves a slot that the next look at
+// it finishes.
+int WriteMark(int slot) {
+  plat::File mark;
+  const std::string text = PackFile(slot) + "\r\n" + save_slot::kDescFile + "\r\n";
+  const int ok = mark.CreateBeside(GetRootPath() + save_slot::MarkName(slot)) &&
+                 mark.Write(text.data(), text.size()) == text.size() && mark.CommitFlushed();
+  if (!ok) DebugLog("Error Save file %s", save_slot::MarkName(slot).c_str());
+  return ok;
+}
+
 // The slot as one unit: its package, its description and its shot (when given) are written whole
 // and flushed beside their places before any of them goes in, so that a failure at any of them
-// leaves all three as they were; then they are put in place one after another, each directory
-// flushed after its file, the shot last, since it marks the slot as used. A kill between two of
-// these steps leaves a slot whose package, the one file its load reads, is the old one or the new
-// one, whole either way. 1 when all three are in place.
+// leaves all three as they were; then the slot's mark goes in, they are put in place one after
+// another, each directory flushed after its file, the shot last, since it marks the slot as used,
+// and the mark goes (game/play/saveslot.h). A directory made for the slot is flushed in its
+// parent. 1 when all three are in place.
 int WriteSlot(int slot, TsBmp16* shot) {
   const std::string root = GetRootPath();
-  if (!plat::MakeDir(root + SlotDir(slot))) return 0;
-  if (shot && !(plat::MakeDir(root + "\\Save") && plat::MakeDir(root + "\\Save\\Shot"))) return 0;
+  if (!plat::MakeDirFlushed(root + "\\Save") || !plat::MakeDirFlushed(root + SlotDir(slot))) return 0;
+  if (shot && !plat::MakeDirFlushed(root + save_slot::kShotDir)) return 0;
   plat::FileBatch batch;
   if (!BuildPackFile("\\save\\Game", PackName(slot).c_str(), &batch) || !WriteGameSaveIni(slot, batch)) return 0;
-  if (shot && !shot->Save(("\\save\\shot\\S" + std::to_string(slot - 1) + ".bmp").c_str(), &batch)) return 0;
-  if (!batch.PutInPlace()) return 0;
-  RemoveFilesBut(SlotDir(slot), PackFile(slot), "GameSave.ini");
+  if (shot && !shot->Save(save_slot::ShotName(slot).c_str(), &batch)) return 0;
+  if (!WriteMark(slot) || !batch.PutInPlace()) return 0;
+  plat::RemoveFile(root + save_slot::MarkName(slot));
+  plat::FlushDir(root + SlotDir(slot));
+  RemoveFilesBut(SlotDir(slot), PackFile(slot), save_slot::kDescFile);
   return 1;
 }
 
@@ -267,6 +365,12 @@ int TGame::Load(int slot) {
   // A script's changes belong to the game being left, as if written at once.
   FlushScriptVars();
   if (slot > 0) {
+    // A slot the disk will not finish is in doubt: its package may be newer than what the
+    // screen shows of it.
+    if (!save_slot::RecoverSlot(slot)) {
+      DebugLog("TGame::Load(%d) Failed", slot);
+      return 0;
+    }
     SetDataDir(SlotDir(slot));
     if (!FileExists(ResolvePath("Save" + std::to_string(slot) + ".Dat"))) return 0;
     if (!UnpackSlot(slot)) {
@@ -281,20 +385,20 @@ int TGame::Load(int slot) {
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();
-  m_NewGameLacks.clear();
+  // The game is set up anew: what the last one lacked no longer counts, what this one lacks does.
+  m_SetUpShort.clear();
   if (slot > 0) {
-    MoveUnpacked();
+    MoveUnpacked(m_SetUpShort);
   } else {
-    if (!CopyListedFiles("\\Ini\\GameInit", kWorkDir)) {
+    if (!CopyListedFiles(kInitDir, kWorkDir)) {
       TSaveDirs(0);
       plat::RemoveFile(GetRootPath() + "\\Save\\Game\\Filelist.ini");
-      // A file the copies could not bring (each is named as it fails) keeps the game from being
-      // saved without it.
-      m_NewGameLacks = FirstLacking("\\Ini\\GameInit", kWorkDir);
+      // A file the copies could not bring whole (each was named as it failed) is named again.
+      NameShortCopies(m_SetUpShort);
     }
-    // A file of the new game that does not read whole is named now; a save refuses it.
+    // A file of the new game that does not read whole is named too.
     TIniFile game;
-    FilesWhole(kWorkDir, game);
+    FilesWhole(kWorkDir, game, &m_SetUpShort);
   }
   LittleMap.ForgetPosition();
   TOption::Load(kGameIni);
@@ -313,11 +417,14 @@ int TGame::Load(int slot) {
 }
 
 int TGame::Save(int slot, TsBmp16* shot) {
-  if (slot < 1 || slot > 8) return 0;
-  // The slot is replaced only by a whole new one: a working directory that an owner could not
-  // bring up to date, or whose files would not load, keeps the last save, and so does a failure
-  // at any of the slot's files.
-  if (!FlushScriptVars() || !SaveOwners(*this) || !WorkFilesWhole() || !WriteSlot(slot, shot)) {
+  if (!save_slot::Valid(slot)) return 0;
+  // The slot is replaced only by a whole new one: a game that was not set up whole, a working
+  // directory that an owner could not bring up to date, or whose files would not load, keeps the
+  // last save, and so does a failure at any of the slot's files. What an earlier save left
+  // between its placements is finished first; a slot the disk will not finish is not saved over
+  // (its mark would have this save's files put in before they were all written).
+  if (!save_slot::RecoverSlot(slot) || !FlushScriptVars() || !SaveOwners(*this) || !WorkFilesWhole() ||
+      !WriteSlot(slot, shot)) {
     DebugLog("TGame::Save(%d) Failed", slot);
     return 0;
   }
@@ -325,17 +432,12 @@ int TGame::Save(int slot, TsBmp16* shot) {
 }
 
 int TGame::WorkFilesWhole() {
-  // A new game's file that its copy did not bring into the working directory, and that the game
-  // has not written there since: the slot would lack it.
-  if (!m_NewGameLacks.empty()) {
-    if (!FileExists(ResolvePath(std::string(kWorkDir) + "\\" + m_NewGameLacks))) {
-      DebugLog("The File \"%s\" read error!", m_NewGameLacks.c_str());
-      return 0;
-    }
-    m_NewGameLacks.clear();
-  }
+  // What the game's setting up left short: the game plays on without it, and a save would write
+  // that game over a good one. The owners may have written such a file anew since, from the
+  // nothing they read: it is still short.
+  for (const std::string& name : m_SetUpShort) DebugLog("The File \"%s\" read error!", name.c_str());
   TIniFile game;
-  return FilesWhole(kWorkDir, game);
+  return FilesWhole(kWorkDir, game) && m_SetUpShort.empty();
 }
 
 int TGame::LoadState(const char* file, int savedGame) {
@@ -344,22 +446,10 @@ int TGame::LoadState(const char* file, int savedGame) {
     DebugLog("TGame::LoadState(%s) Failed", file ? file : "");
     return 0;
   }
-  const std::string map = StateName(ini, "Map");
-  Map.ResetLoadCount();
-  Map.Load(map.c_str(), 0);
-  const std::string npc = StateName(ini, "Npc");
-  SetDataDir("\\save\\game");
-  gc_NpcSet.Load(npc.c_str());
-  const std::string obj = StateName(ini, "Obj");
-  SetDataDir("\\save\\game");
-  if (savedGame)
-    gc_ObjSet.Restore(obj.c_str());
-  else
-    gc_ObjSet.Load(obj.c_str(), 1);
-  gc_Music.Play(StateName(ini, "Bgm").c_str());
-  gc_Timer.Load(ini, "State");
-  m_nLoadCameraX = CameraKey(ini, "CameraX");
-  m_nLoadCameraY = CameraKey(ini, "CameraY");
+  int32_t camera[2] = {-1, -1};
+  for (const StateRow& row : kStateRows) LoadStateRow(ini, row, savedGame, camera);
+  m_nLoadCameraX = camera[0];
+  m_nLoadCameraY = camera[1];
   return 1;
 }
 
@@ -369,19 +459,8 @@ int TGame::SaveState(const char* file) {
     DebugLog("TGame::SaveState(%s) Failed", file ? file : "");
     return 0;
   }
-  ini.SetString("State", "Map", Map.GetName());
-  const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
-  ini.SetString("State", "Npc", npc.c_str());
-  SetDataDir("\\save\\game");
-  int ok = gc_NpcSet.Save(npc.c_str(), 1);
-  const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
-  ini.SetString("State", "Obj", obj.c_str());
-  SetDataDir("\\save\\game");
-  ok = gc_ObjSet.Save(obj.c_str(), 1) && ok;
-  ini.SetString("State", "Bgm", gc_Music.GetName().c_str());
-  gc_Timer.Save(ini, "State");
-  ini.SetInt("State", "CameraX", Map.GetCameraX());
-  ini.SetInt("State", "CameraY", Map.GetCameraY());
+  int ok = 1;
+  for (const StateRow& row : kStateRows) ok = SaveStateRow(ini, row) && ok;
   return ini.SavePacked() && ok;
 }
 
@@ -397,7 +476,7 @@ void TGame::Clear() {
 }
 
 void TSaveDirs(int slot) {
-  const std::string source = ResolvePath(slot > 0 ? "\\save\\S" + std::to_string(slot) + "\\" : std::string("\\ini\\GameInit\\"));
+  const std::string source = ResolvePath(slot > 0 ? SlotDir(slot) + "\\" : std::string("\\ini\\GameInit\\"));
   const std::string target = ResolvePath("\\save\\game\\");
   plat::MakeDir(target);
   plat::MakeDir(source);

@@ -20,19 +20,32 @@
 //               object that was live, the map's own among them, and takes the place of what the
 //               map put down. Slot 0 (after a new game) copies "\Ini\GameInit" instead, whose
 //               object file is read as LoadObj reads one, keeping the map's loops.
+//               Every file the setting up could not bring whole (the copy of "\Ini\GameInit"
+//               and its fallback, or moving a slot's checked files in) is named, and the game
+//               cannot be saved until a load sets one up whole; a file of "\Ini\GameInit" that a
+//               slot does not hold is named ("TGame::Load(%d) lacks %s"). A slot a kill or a
+//               refused placement left between its writes is first made whole
+//               (game/play/saveslot.h); one the disk still will not finish is not loaded (0,
+//               "TGame::Load(%d) Failed").
 //               0 when game.ini's [State] cannot be read (what was read so far stays). The caller
 //               sets the game state.
 //   Save(slot, shot)  only 1 .. 8. Every owner brings the working directory up to date (each
 //               file written whole or not at all, none flushed), and the files a load of the slot
-//               reads before it plays must read whole, by the load's own check; a new game's file
-//               that its copy could not bring is missing too. Then the slot is written as one
-//               unit: the package, GameSave.ini and the shot (when given, "\save\shot\S<n-1>.bmp")
-//               each written whole and flushed beside its place, and only when all three are
-//               there, put in place one after another, the shot last, each directory flushed
-//               after; the slot's other files go. A failure anywhere before that leaves the
-//               slot's three files as they were, is logged ("TGame::Save(%d) Failed", after the
-//               line naming the file) and gives 0; so does a slot outside 1 .. 8.
-//   LoadState(file), SaveState(file)  game.ini [State]; "TGame::LoadState(%s) Failed" and
+//               reads before it plays must read whole, by the load's own check, and the game must
+//               have been set up whole (each file that was not is named again). Then the slot is
+//               written as one unit: the package, GameSave.ini and the shot (when given,
+//               "\save\shot\S<n-1>.bmp") each written whole and flushed beside its place, and
+//               only when all three are there, the slot's mark put in, the three put in place
+//               one after another, the shot last, each directory flushed after, and the mark
+//               removed; the slot's other files go. A directory the slot needs and lacks is made
+//               and flushed in its parent. A failure anywhere before the mark leaves the slot's
+//               three files as they were, is logged ("TGame::Save(%d) Failed", after the line
+//               naming the file) and gives 0; so does a slot outside 1 .. 8. A placement the disk
+//               refuses gives 0 too, with the mark and the files not yet in place kept beside:
+//               the next recovery of the slot finishes it. A slot whose recovery the disk
+//               still refuses is not saved over (0, before any owner writes).
+//   LoadState(file), SaveState(file)  game.ini [State], one table of keys walked by both (Map,
+//               Npc, Obj, Bgm and the timer's keys, in that order); "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes
 //               nothing: game.ini comes from slot 0 or a loaded slot). 1 or 0 (SaveState also 0
 //               when game.ini, the character file or the object file could not be written). A

@@ -43,6 +43,26 @@ DiskFull& Full() {
   return full;
 }
 
+// The placements the tests refuse: the name a refused file would take, lowercase; empty: none.
+struct RefusedPlace {
+  std::mutex mutex;
+  std::string name;
+};
+
+RefusedPlace& Refused() {
+  static RefusedPlace refused;
+  return refused;
+}
+
+// Whether the tests refuse a file the host path as its place.
+bool PlaceRefused(const std::string& hostTarget) {
+  RefusedPlace& r = Refused();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (r.name.empty()) return false;
+  const size_t cut = hostTarget.find_last_of('/');
+  return LowerAscii(cut == std::string::npos ? hostTarget : hostTarget.substr(cut + 1)) == r.name;
+}
+
 // The tests' record of the steps that bring files to the disk and in place.
 struct FileTrace {
   std::mutex mutex;
@@ -55,7 +75,21 @@ FileTrace& Trace() {
   return trace;
 }
 
+// GAME_KILL_AFTER="STEP NAME" (a step of the trace and a file's last component, any letter
+// case): the process ends at once after that step, as a kill or a power cut would end it.
+void KillPoint(const char* step, const std::string& hostPath) {
+  static const std::string point = [] {
+    const char* env = std::getenv("GAME_KILL_AFTER");
+    return LowerAscii(env ? env : "");
+  }();
+  if (point.empty()) return;
+  const size_t cut = hostPath.find_last_of('/');
+  const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
+  if (LowerAscii(std::string(step) + " " + name) == point) ::_exit(9);
+}
+
 void Traced(const char* step, const std::string& hostPath) {
+  KillPoint(step, hostPath);
   FileTrace& t = Trace();
   std::lock_guard<std::mutex> lock(t.mutex);
   if (!t.on) return;
@@ -147,15 +181,17 @@ size_t Transfer(size_t n, Step step) {
   return done;
 }
 
-// The new file takes the old one's place. Exchanged with it, and the old one (now under the new
-// one's name) removed: a rename over an existing file makes ext4 write the new file's data out at
-// once, which made every such write some 20 ms, and far more on a busy disk. Where the exchange
-// is not there (no old file, another file system), a plain rename.
-bool PutInPlace(const std::string& beside, const std::string& target) {
+// The new file takes the old one's place. An unflushed file is exchanged with it, and the old one
+// (now under the new one's name) removed: a rename over an existing file makes ext4 write the new
+// file's data out at once, which made every such write some 20 ms, and far more on a busy disk.
+// Where the exchange is not there (no old file, another file system), and for a file already
+// flushed (whose name beside must never hold the old bytes, not even for a moment: a kill then
+// would leave the old file under the new one's name), a plain rename.
+bool PutInPlace(const std::string& beside, const std::string& target, bool flushed) {
   auto from = HostPath(beside), to = HostPath(target);
-  if (!from || !to || from->empty() || to->empty()) return false;
+  if (!from || !to || from->empty() || to->empty() || PlaceRefused(*to)) return false;
   struct stat st;
-  const bool overFile = ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool overFile = !flushed && ::lstat(to->c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (overFile && Changed(::renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_EXCHANGE)) == 0) {
     Traced("place", *to);
     Changed(::unlink(from->c_str()));
@@ -243,7 +279,7 @@ bool File::Commit() {
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
-  if (whole && closed && PutInPlace(beside, target)) return true;
+  if (whole && closed && PutInPlace(beside, target, false)) return true;
   RemoveFile(beside);
   return false;
 }
@@ -265,17 +301,24 @@ bool File::Seal() {
   return true;
 }
 
-bool File::Place() {
+bool File::Place(bool keepBeside) {
   if (!m_bSealed) return false;
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   m_bSealed = false;
-  if (!PutInPlace(beside, target)) {
-    RemoveFile(beside);
+  if (!PutInPlace(beside, target, true)) {
+    if (!keepBeside) RemoveFile(beside);
     return false;
   }
   if (auto host = HostPath(target)) SyncParent(*host);
   return true;
+}
+
+void File::KeepBeside() {
+  if (!m_bSealed) return;
+  m_Beside.clear();
+  m_Target.clear();
+  m_bSealed = false;
 }
 
 void File::Close() {
@@ -291,14 +334,21 @@ void File::Close() {
 
 bool FileBatch::Add(File& file) {
   if (!file.Seal()) return false;
+  // The file's name beside its place reaches the disk too, before any of the batch goes in.
+  if (auto host = HostPath(file.m_Beside)) SyncParent(*host);
   m_files.push_back(std::move(file));
   return true;
 }
 
 bool FileBatch::PutInPlace() {
   bool ok = true;
-  for (File& f : m_files)
-    if (!(ok = f.Place())) break;
+  for (File& f : m_files) {
+    // After a refused placement nothing more goes in: the order of the unit holds.
+    if (!ok)
+      f.KeepBeside();
+    else
+      ok = f.Place(true);
+  }
   m_files.clear();
   return ok;
 }
@@ -359,6 +409,12 @@ PathKind KindOf(std::string_view gamePath) {
   return KindOfMode(st.st_mode);
 }
 
+bool IsPlainFile(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  return host && !host->empty() && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries) {
   if (!entries) return false;
   entries->clear();
@@ -387,6 +443,22 @@ bool MakeDir(std::string_view gameDir) {
   if (Changed(::mkdir(host->c_str(), 0755)) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirFlushed(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  if (!host || host->empty()) return false;
+  if (Changed(::mkdir(host->c_str(), 0755)) == 0) {
+    SyncParent(*host);
+    return true;
+  }
+  struct stat st;
+  return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FlushDir(std::string_view gameDir) {
+  auto host = HostPath(gameDir);
+  if (host && !host->empty()) SyncParent(*host + "/.");
 }
 
 bool RemoveFile(std::string_view gamePath) {
@@ -433,7 +505,8 @@ bool CopyFile(std::string_view fromPath, std::string_view toPath) {
 bool RenameFile(std::string_view fromPath, std::string_view toPath) {
   auto from = HostPath(fromPath);
   auto to = HostPath(toPath);
-  return from && to && !from->empty() && !to->empty() && Changed(std::rename(from->c_str(), to->c_str())) == 0;
+  return from && to && !from->empty() && !to->empty() && !PlaceRefused(*to) &&
+         Changed(std::rename(from->c_str(), to->c_str())) == 0;
 }
 
 bool FileTime(std::string_view gamePath, int64_t* ns) {
@@ -489,5 +562,13 @@ void ClearTestDiskFull() {
   f.read = true;
   f.name.clear();
 }
+
+void SetTestRefusePlace(std::string_view name) {
+  RefusedPlace& r = Refused();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.name = LowerAscii(std::string(name));
+}
+
+void ClearTestRefusePlace() { SetTestRefusePlace(""); }
 
 }  // namespace plat

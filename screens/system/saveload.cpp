@@ -14,6 +14,7 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
+#include "game/play/saveslot.h"
 #include "game/script/scriptrunner.h"
 #include "platform/files.h"
 #include "screens/goods/iteminfo.h"
@@ -32,11 +33,13 @@ namespace {
 constexpr uint32_t kKeyEscape = 1, kKeyS = 0x1F, kKeyL = 0x26;
 constexpr int kWriteTimeChars = 32;
 constexpr char kSaveFailed[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1\xA1\x49";  // 存檔失敗！
+// The text of Message.ini that a refused load shows.
+constexpr int kLoadRefusedText = 3;
 
 bool ValidRow(int row) { return row >= 0 && row < GuiSaveLoad::kRows; }
 
-// "\save\shot\S<row>.bmp"; the folder is the one "\Save\Shot" makes (names match in any case).
-std::string ShotName(int row) { return "\\save\\shot\\S" + std::to_string(row) + ".bmp"; }
+// Row r is slot r + 1, its shot "\save\shot\S<r>.bmp".
+std::string ShotName(int row) { return save_slot::ShotName(row + 1); }
 
 // The length of text that fits in limit bytes without splitting a two-byte character.
 size_t WholeLength(const char* text, size_t limit) {
@@ -113,9 +116,12 @@ void GuiSaveLoad::Init() {
 
 int GuiSaveLoad::ReadDescription(int row) {
   if (!ValidRow(row)) return 0;
+  // A slot a kill or a refused placement left between its writes is made whole before it is
+  // shown; one the disk still will not finish is not read (the row shows what it showed).
+  if (!save_slot::RecoverSlot(row + 1)) return 0;
   TIniFile ini;
-  if (!ini.LoadPacked(("\\Save\\S" + std::to_string(row + 1) + "\\GameSave.ini").c_str())) return 0;
-  BuildDescription(m_szDesc[row], row, ini.GetString("State", "WriteTime", "").c_str());
+  if (!ini.LoadPacked(save_slot::DescName(row + 1).c_str())) return 0;
+  BuildDescription(m_szDesc[row], row, ini.GetString(save_slot::kDescSection, save_slot::kWriteTimeKey, "").c_str());
   return 1;
 }
 
@@ -134,7 +140,7 @@ void GuiSaveLoad::SetMode(int mode) {
 
 void GuiSaveLoad::ShowPreview(int row) {
   if (!ValidRow(row)) return;
-  ShowShot(m_ImageDlg, "\\Save\\shot\\S" + std::to_string(row) + ".bmp");
+  ShowShot(m_ImageDlg, ShotName(row));
   m_Intro.SetText(m_szDesc[row]);
   m_bPreviewLoaded = 1;
 }
@@ -204,8 +210,16 @@ void GuiSaveLoad::OnCommand(TMessage* msg) {
 
 void GuiSaveLoad::Load() {
   const int r = m_sSelected;
-  // A missing shot or a failed load leaves the screen and the running game as they were.
-  if (!ShotExists(r) || !gc_Game.Load(r + 1)) return;
+  // The slot made whole first, and the row shown as it then is (a save refused part way through
+  // its placements is finished now). A missing shot leaves the screen and the running game as
+  // they were; so does a failed load, which says so on the message line (a full disk, a slot
+  // that does not unpack whole, or one the disk will not finish).
+  ShowRowAgain(r);
+  if (!ShotExists(r)) return;
+  if (!gc_Game.Load(r + 1)) {
+    gc_GuiMessage.ShowLine(gc_MessageList.Get(kLoadRefusedText));
+    return;
+  }
   Close();
   gc_ScriptRunner.ClearQueue();
   SetGameState(GS_PLAY);
@@ -219,8 +233,10 @@ void GuiSaveLoad::Save() {
   const int r = m_sSelected;
   Close();
   // The shot is drawn first and goes into the slot with its package and description, all three
-  // or none: a save that failed keeps the slot's shot and description, which still tell its old
-  // save, and the preview shows the old shot again.
+  // or none: a save that failed before its first placement keeps the slot's shot and
+  // description, which still tell its old save; one the disk refused part way through its
+  // placements is finished when the row is read again, now or at the next look. Either way the
+  // row shows the slot as it then is, all old or all new.
   TsBmp16 temporary;
   TsBmp16* shot = DrawShot(r, temporary);
   if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
@@ -228,23 +244,12 @@ void GuiSaveLoad::Save() {
   if (saved)
     ShotWritten(r);
   else
-    ShowShot(m_ImageDlg, ShotName(r));
+    ShowRowAgain(r);
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   SetGameState(GS_PLAY);
   // After the panels closed, which closes the message line too.
   if (!saved) gc_GuiMessage.ShowLine(kSaveFailed);
-}
-
-void GuiSaveLoad::SaveShot(int row) {
-  if (!ValidRow(row)) return;
-  plat::MakeDir(GetRootPath() + "\\Save");
-  plat::MakeDir(GetRootPath() + "\\Save\\Shot");
-  TsBmp16 temporary;
-  TsBmp16* shot = DrawShot(row, temporary);
-  if (!shot) return;
-  shot->Save(ShotName(row).c_str());
-  ShotWritten(row);
 }
 
 TsBmp16* GuiSaveLoad::DrawShot(int row, TsBmp16& temporary) {
@@ -287,6 +292,11 @@ TsBmp16* GuiSaveLoad::DrawShot(int row, TsBmp16& temporary) {
     }
   DirectDraw::Unlock();
   return &picture;
+}
+
+void GuiSaveLoad::ShowRowAgain(int row) {
+  if (ReadDescription(row) && row == m_sSelected) m_Intro.SetText(m_szDesc[row]);
+  if (row == m_sSelected) ShowShot(m_ImageDlg, ShotName(row));
 }
 
 void GuiSaveLoad::ShotWritten(int row) {

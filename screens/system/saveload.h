@@ -36,16 +36,21 @@ class GuiSaveLoad : public GuiPanel {
   void ReloadPreview();
   // 1 when the row's screenshot exists.
   int ShotExists(int row) const;
-  // The row's screenshot written alone (the selected row's preview becomes it) and its
-  // description read again. A save writes the shot with the slot's other files instead.
-  void SaveShot(int row);
-  // The row's description from "\Save\S<r + 1>\GameSave.ini" ([State] WriteTime); a file that
-  // cannot be read leaves it as it was. 1 when read.
+  // The row's description from "\Save\s<r + 1>\GameSave.ini" ([State] WriteTime), the slot
+  // made whole first when a kill or a refused placement left it between its writes; a file that
+  // cannot be read, or a slot the disk will not finish, leaves the description as it was. 1 when
+  // read.
   int ReadDescription(int row);
+  // The row's description read again (the slot made whole first) and, for the selected row,
+  // its text and shot shown again.
+  void ShowRowAgain(int row);
   // The load and the save of the selected row. A save draws the row's shot first and hands it to
   // the play object's save, which writes it with the slot's package and description as one unit;
-  // a save that fails (the shot not drawn, or the slot not written) leaves the row's shot and
-  // description as they were and says so on the message line, back in the game.
+  // a save that fails says so on the message line, back in the game, and shows the row again:
+  // as it was when the save failed before its first placement (the shot not drawn, a file not
+  // written), new when a placement the disk refused could be finished then, else as it was until
+  // a later look finishes it. A load shows the row again first (the slot made whole); a load
+  // that fails says so on the message line and leaves the screen open.
   void Load();
   void Save();
 

@@ -18,14 +18,19 @@ class SampleProgramTest : public ::testing::Test {
   // EXTRA adds to the environment.
   testing_support::RunResult Run(const std::string& input, int frames,
                                  const std::map<std::string, std::string>& extra = {}) {
-    m_root.WriteFile("input.txt", input);
+    return RunOn(m_root, input, frames, extra);
+  }
+  // The same on another copy of the tree.
+  static testing_support::RunResult RunOn(const testing_support::TempDir& root, const std::string& input, int frames,
+                                          const std::map<std::string, std::string>& extra = {}) {
+    root.WriteFile("input.txt", input);
     std::map<std::string, std::string> env = {{"GAME_EXIT_AFTER", std::to_string(frames)},
                                               {"GAME_FIXED_TICK", "20"},
                                               {"GAME_NULL", "audio"},
-                                              {"GAME_SNAP", m_root.path() + "/snaps"},
-                                              {"GAME_INPUT", m_root.path() + "/input.txt"}};
+                                              {"GAME_SNAP", root.path() + "/snaps"},
+                                              {"GAME_INPUT", root.path() + "/input.txt"}};
     env.insert(extra.begin(), extra.end());
-    return testing_support::RunProgram(GAME_BINARY, {"--root", m_root.path()}, env);
+    return testing_support::RunProgram(GAME_BINARY, {"--root", root.path()}, env);
   }
   // A key line ("GodMode=1") added to the [Init] section of the tree's Game.ini.
   void AddInitKey(const std::string& line) {

@@ -210,7 +210,8 @@ TEST_F(HostPathTest, ALeftoverBesideAFileIsNeverFollowed) {
 
 // What brings a file to the disk, in order: a file that outlives the session is flushed before it
 // is put in place and its directory after; a batch flushes every file before any goes in, then
-// puts them in place in the order they came; a plain commit flushes nothing.
+// puts them in place in the order they came (each file's name beside flushed in its directory
+// as it joins); a plain commit flushes nothing.
 TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
   const std::string r = tree.path();
   tree.WriteFile("Save/s1/Save1.dat", "old");
@@ -238,14 +239,21 @@ TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
     EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "old");
     EXPECT_TRUE(batch.PutInPlace());
   }
-  EXPECT_EQ(plat::TakeTestFileTrace(),
-            (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush Save/s1/GameSave.ini.tmp",
-                                      "flush Save/Shot/S0.bmp.tmp", "place Save/s1/Save1.dat", "flush dir Save/s1",
-                                      "place Save/s1/GameSave.ini", "flush dir Save/s1", "place Save/Shot/S0.bmp",
-                                      "flush dir Save/Shot"}));
+  EXPECT_EQ(
+      plat::TakeTestFileTrace(),
+      (std::vector<std::string>{"flush Save/s1/Save1.dat.tmp", "flush dir Save/s1", "flush Save/s1/GameSave.ini.tmp",
+                                "flush dir Save/s1", "flush Save/Shot/S0.bmp.tmp", "flush dir Save/Shot",
+                                "place Save/s1/Save1.dat", "flush dir Save/s1", "place Save/s1/GameSave.ini",
+                                "flush dir Save/s1", "place Save/Shot/S0.bmp", "flush dir Save/Shot"}));
   plat::SetTestFileTrace(false);
   EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "new");
   EXPECT_EQ(tree.ReadFile("Save/Shot/S0.bmp"), "new");
+  // A directory that must outlive the session is flushed in its parent when it is made now only.
+  plat::SetTestFileTrace(true);
+  EXPECT_TRUE(plat::MakeDirFlushed(r + "\\save\\s2"));
+  EXPECT_TRUE(plat::MakeDirFlushed(r + "\\save\\s2"));
+  EXPECT_EQ(plat::TakeTestFileTrace(), (std::vector<std::string>{"flush dir Save"}));
+  plat::SetTestFileTrace(false);
 }
 
 // A batch whose file fails (the disk fills in it) puts nothing in place: every old file stays as
@@ -275,6 +283,66 @@ TEST_F(HostPathTest, ABatchWithAFileCutShortLeavesEveryOldFile) {
     ASSERT_TRUE(plat::ListDir(r + "\\Save\\s1", &entries));
     EXPECT_EQ(entries.size(), 2u);
   }
+}
+
+// A batch whose placement the disk refuses (the tests' refusal, as an I/O error would) stops
+// there: the files before it are in place, and it and the rest stay whole and flushed beside
+// their places for their owner to put in later, never removed with the batch. A single file's
+// refused commit leaves the old file and nothing beside it; a refused rename moves nothing.
+TEST_F(HostPathTest, ABatchWhosePlacementIsRefusedKeepsTheRestBeside) {
+  const std::string r = tree.path();
+  const std::vector<std::string> files = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  auto game = [&](std::string f) {
+    std::replace(f.begin(), f.end(), '/', '\\');
+    return r + "\\" + f;
+  };
+  for (size_t refused = 0; refused < files.size(); ++refused) {
+    const std::string name = files[refused].substr(files[refused].rfind('/') + 1);
+    SCOPED_TRACE(name);
+    for (const std::string& f : files) {
+      tree.WriteFile(f, "old");
+      std::filesystem::remove(tree.path() + "/" + f + ".tmp");
+    }
+    plat::SetTestRefusePlace(name);
+    {
+      plat::FileBatch batch;
+      for (const std::string& f : files) {
+        plat::File file;
+        ASSERT_TRUE(file.CreateBeside(game(f)));
+        EXPECT_EQ(file.Write("new", 3), 3u);
+        ASSERT_TRUE(batch.Add(file));
+      }
+      EXPECT_FALSE(batch.PutInPlace());
+      EXPECT_EQ(batch.Count(), 0u);
+    }
+    plat::ClearTestRefusePlace();
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      EXPECT_EQ(tree.ReadFile(files[i]), i < refused ? "new" : "old");
+      EXPECT_EQ(tree.Exists(files[i] + ".tmp"), i >= refused);
+      if (i >= refused) {
+        EXPECT_EQ(tree.ReadFile(files[i] + ".tmp"), "new");
+      }
+    }
+  }
+
+  for (const std::string& f : files) std::filesystem::remove(tree.path() + "/" + f + ".tmp");
+  plat::SetTestRefusePlace("gamesave.ini");
+  for (bool flushed : {false, true}) {
+    SCOPED_TRACE(flushed ? "CommitFlushed" : "Commit");
+    plat::File file;
+    ASSERT_TRUE(file.CreateBeside(game("Save/s1/GameSave.ini")));
+    EXPECT_EQ(file.Write("newer", 5), 5u);
+    EXPECT_FALSE(flushed ? file.CommitFlushed() : file.Commit());
+    EXPECT_EQ(tree.ReadFile("Save/s1/GameSave.ini"), "new");
+    EXPECT_FALSE(tree.Exists("Save/s1/GameSave.ini.tmp"));
+  }
+  tree.WriteFile("Save/s1/x", "x");
+  EXPECT_FALSE(plat::RenameFile(game("Save/s1/x"), game("Save/s1/GAMESAVE.INI")));
+  EXPECT_EQ(tree.ReadFile("Save/s1/x"), "x");
+  plat::ClearTestRefusePlace();
+  EXPECT_TRUE(plat::RenameFile(game("Save/s1/x"), game("Save/s1/GameSave.ini")));
+  EXPECT_EQ(tree.ReadFile("Save/s1/GameSave.ini"), "x");
 }
 
 // A file written beside its place replaces the old one only when every byte got there; a full

@@ -11,6 +11,7 @@
 
 #include "engine/data/messagelist.h"
 #include "engine/shell/option.h"
+#include "screens/hud/bottom.h"
 #include "screens/hud/timer.h"
 #include "screens/messages/message.h"
 #include "tests/screens/screens_root.h"
@@ -324,25 +325,34 @@ TEST_F(SaveLoadTest, ASaveWhoseShotCannotBeDrawnWritesNothing) {
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), 2);
 }
 
-TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
+// The save writes the row's shot with its slot: the view drawn without the little map and the
+// bottom bar (both back as they were afterwards, the bar's toggle showing the option), reduced to
+// 467 x 348; the selected row's preview becomes it and its description is rebuilt from the new
+// GameSave.ini, while the other rows keep theirs.
+TEST_F(SaveLoadTest, ASaveWritesTheViewAloneAsTheShotAndRebuildsTheDescription) {
   OpenDisplay();
   gc_Game.m_rcView = plat::Rect{10, 20, 10 + 600, 20 + 450};
   Start(1);
   Feed(screen.m_ListBox.m_dwId, 401, 1);  // row 1: no shot yet
   ASSERT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
-
-  screen.SaveShot(4);  // another row: its file only
-  EXPECT_TRUE(Exists("Save/Shot/S4.bmp"));
-  EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetPixels(), nullptr);
+  const std::string row0 = screen.m_szDesc[0];
+  TOption::ShowLittleMap = 1;
+  gc_GuiBottom.m_bOpen = 1;
+  gc_GuiBottom.SetMapToggle(0);
 
   ASSERT_FALSE(Exists("Save/s2/Save2.dat"));
   Feed(0, 12, 0x1F);  // save into the selected row 1, slot 2
   EXPECT_TRUE(Exists("Save/s2/Save2.dat"));
   EXPECT_EQ(GameState, GS_PLAY);
+  EXPECT_EQ(TOption::ShowLittleMap, 1);
+  EXPECT_EQ(gc_GuiBottom.m_bOpen, 1u);
+  EXPECT_EQ(gc_GuiBottom.m_LMapBtn.m_dwState, 1u);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetWidth(), GuiSaveLoad::kShotWidth);
   EXPECT_EQ(screen.m_ImageDlg.m_Picture.GetHeight(), GuiSaveLoad::kShotHeight);
   ASSERT_NE(WriteTime(2), "");
   EXPECT_EQ(std::string(screen.m_szDesc[1]), "Slot 1\n" + WriteTime(2));
+  EXPECT_EQ(std::string(screen.m_szDesc[0]), row0);
+  EXPECT_FALSE(Exists("Save/Shot/S0.bmp.tmp") || Exists("Save/Shot/S1.bmp.tmp") || Exists("Save/s2/Placing.mark"));
   const std::string file = ReadBack("Save/Shot/S1.bmp");
   ASSERT_EQ(file.size(), 16u + 467u * 348u * 2u);
   EXPECT_EQ(file.substr(0, 4), "BM16");
@@ -351,6 +361,10 @@ TEST_F(SaveLoadTest, SaveShotWritesTheViewAndChangesOnlyTheSelectedPreview) {
   std::memcpy(&h, file.data() + 8, 4);
   EXPECT_EQ(w, 467u);
   EXPECT_EQ(h, 348u);
+  // The preview is the picture written.
+  EXPECT_EQ(std::memcmp(file.data() + 16, screen.m_ImageDlg.m_Picture.GetPixels(), 467u * 348u * 2u), 0);
+  TOption::ShowLittleMap = 0;
+  gc_GuiBottom.m_bOpen = 0;
 }
 
 }  // namespace

@@ -1,0 +1,307 @@
+// What may never cost a player a good save slot, on a copy of the sample tree with the program
+// started in process: a new game whose initial files did not all copy whole is never saved over
+// a good slot (New Game, the save screen and the load screen as the player uses them); a leftover
+// file beside a working file never fails a save; a first save into an empty slot flushes the
+// directories it makes; a load refused for a full disk says so and changes nothing; a slot
+// lacking a file a new game has is named when it loads; a save the disk refused part way through
+// its placements is finished at the next look at the slot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/data/messagelist.h"
+#include "engine/shell/debuglog.h"
+#include "engine/shell/gamestate.h"
+#include "game/play/game.h"
+#include "game/play/gamesave.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
+#include "screens/messages/message.h"
+#include "screens/system/saveload.h"
+#include "tests/game/play/gamesave_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamesave_fixture::FilesOf;
+using testing_support::TempDir;
+
+class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
+ protected:
+  // The slot's three files are still the given ones, byte for byte (sizes printed when not).
+  void ExpectSlot(const std::vector<std::string>& slot) const {
+    const std::vector<std::string> now = SlotBytes();
+    for (size_t i = 0; i < slot.size(); ++i)
+      EXPECT_TRUE(now[i] == slot[i]) << "file " << i << ": " << now[i].size() << " bytes, was " << slot[i].size();
+  }
+  bool LogHas(const std::string& text) const { return DebugLogText().find(text) != std::string::npos; }
+};
+
+// Each file of a new game cut by a full disk as New Game copies it: every copy is named, the
+// game is not one that can be saved (the owners' files written anew from what they did not read
+// fit the disk, and used to replace the slot), and the good slot keeps its three files; a load
+// of the good slot through the load screen sets a whole game up again, which saves.
+TEST_F(SlotSafetyTest, ANewGameSetUpShortIsNeverSavedOverAGoodSlot) {
+  plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> good = SlotBytes();
+  ASSERT_NE(good[2], "<none>");
+  plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = 10, .minute = 0, .second = 0});
+  for (const char* file : {"player.ini", "magic.ini", "town.npc", "town.obj", "field.npc", "Traps.ini", "game.ini"}) {
+    SCOPED_TRACE(file);
+    const size_t size = m_root.ReadFile("ini/GameInit/" + std::string(file)).size();
+    ASSERT_GT(size, 1u);
+    ClearDebugLog();
+    plat::SetTestDiskFull(file, size / 2);
+    NewGame();
+    plat::ClearTestDiskFull();
+    EXPECT_TRUE(LogHas("Error Save file \\Save\\Game\\" + std::string(file))) << DebugLogText();
+    EXPECT_TRUE(LogHas("The File \"" + std::string(file) + "\" read error!")) << DebugLogText();
+
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    ExpectSlot(good);
+    EXPECT_TRUE(LogHas("The File \"" + std::string(file) + "\" read error!")) << DebugLogText();
+    EXPECT_TRUE(LogHas("TGame::Save(1) Failed"));
+    // A second try is refused as well: nothing the save wrote made the game whole.
+    EXPECT_EQ(ScreenSave(), 0);
+    ExpectSlot(good);
+
+    // The good slot, loaded through the load screen.
+    gc_GuiSaveLoad.m_sSelected = 0;
+    gc_GuiSaveLoad.Load();
+    EXPECT_EQ(GameState, GS_PLAY);
+    ASSERT_NE(gc_Player.Npc(), nullptr) << DebugLogText();
+  }
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  // And a new game whose files copied whole saves.
+  NewGame();
+  ASSERT_NE(gc_Player.Npc(), nullptr);
+  EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+}
+
+// What a write that never finished left beside a working file (FileList.ini's, a packed file's;
+// a file, or a link out of the root) is never packed and never fails the save; the slot loads
+// without it.
+TEST_F(SlotSafetyTest, ALeftoverBesideAWorkingFileNeverFailsASave) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  struct Case {
+    const char* name;
+    const char* beside;
+    bool link;
+  };
+  const Case cases[] = {
+      {"FileList.ini's, a file", "FileList.ini.tmp", false},
+      {"FileList.ini's, a link out of the root", "FileList.ini.tmp", true},
+      {"player.ini's, a file", "player.ini.tmp", false},
+      {"town.npc's, a link out of the root", "town.npc.tmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string beside = Host("Save/Game/" + std::string(c.beside));
+    if (c.link)
+      fs::create_symlink(outside.path() + "/victim", beside);
+    else
+      m_root.WriteFile("Save/Game/" + std::string(c.beside), "left over");
+    gc_Player.m_nMoney += 1;
+    const int32_t money = gc_Player.m_nMoney;
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+    const std::vector<std::string> work = FilesOf(Host("Save/Game"));
+    EXPECT_TRUE(std::none_of(work.begin(), work.end(), [](const std::string& f) {
+      return f.size() > 4 && f.compare(f.size() - 4, 4, ".tmp") == 0;
+    })) << testing::PrintToString(work);
+  }
+}
+
+// A first save into a slot whose directories do not exist yet: each directory made is flushed in
+// its parent before anything goes into it; the three files are flushed beside their places, then
+// the slot's mark goes in, then the three, then the mark goes; nothing of it stays.
+TEST_F(SlotSafetyTest, AFirstSaveIntoAnEmptySlotFlushesTheDirectoriesItMakes) {
+  fs::remove_all(Host("Save/s1"));
+  fs::remove_all(Host("Save/Shot"));
+  plat::SetTestFileTrace(true);
+  const int saved = ScreenSave();
+  std::vector<std::string> trace = plat::TakeTestFileTrace();
+  plat::SetTestFileTrace(false);
+  ASSERT_EQ(saved, 1) << DebugLogText();
+  for (std::string& t : trace) t = plat::LowerAscii(t);
+  auto at = [&](const std::string& line) {
+    const auto i = std::find(trace.begin(), trace.end(), line);
+    return i == trace.end() ? -1 : static_cast<int>(i - trace.begin());
+  };
+  const int mark = at("place save/s1/placing.mark");
+  ASSERT_GE(mark, 0) << testing::PrintToString(trace);
+  // Save/s1 and Save/Shot made: Save flushed twice before the first of the slot's files.
+  const int firstBeside = at("flush save/s1/save1.dat.tmp");
+  ASSERT_GE(firstBeside, 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.begin() + firstBeside, "flush dir save"), 2)
+      << testing::PrintToString(trace);
+  for (const char* f : {"save/s1/save1.dat.tmp", "save/s1/gamesave.ini.tmp", "save/shot/s0.bmp.tmp"}) {
+    EXPECT_GE(at(std::string("flush ") + f), 0) << f;
+    EXPECT_LT(at(std::string("flush ") + f), mark) << f;
+  }
+  EXPECT_GT(at("place save/s1/save1.dat"), mark);
+  EXPECT_GT(at("place save/shot/s0.bmp"), at("place save/s1/gamesave.ini"));
+  EXPECT_EQ(trace.back(), "flush dir save/s1") << "the mark's removal";
+  EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+  EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+}
+
+// A save over a good slot whose placement the disk refuses part way (an I/O error at the
+// package, the description or the shot, each the first, a middle or the last to go in) says
+// 存檔失敗！ and leaves the slot for its recovery: while the disk still refuses, the row shows the
+// old save's stamp and picture, another save is refused, and the load screen refuses the slot
+// with Message.ini's text and changes nothing; once it takes the files again, the load screen's next look finishes the slot,
+// shows the new save's stamp and picture, and loads the new game, with nothing of the save's
+// own left in the slot's directory or the shots'.
+TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNextLook) {
+  const char* kSlot[] = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  int hour = 10;
+  for (const char* refused : {"Save1.dat", "GameSave.ini", "S0.bmp"}) {
+    SCOPED_TRACE(refused);
+    plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+    ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+    const std::vector<std::string> old = SlotBytes();
+    const std::string oldText = gc_GuiSaveLoad.m_szDesc[0];
+
+    // Another game to save: elsewhere on the map (another picture), richer, later.
+    TNpc* hero = gc_Player.Npc();
+    ASSERT_NE(hero, nullptr);
+    hero->JumpTo(hero->m_MapX + 3, hero->m_MapY + 2);
+    Play(2);
+    gc_Player.m_nMoney += 50;
+    const int32_t money = gc_Player.m_nMoney;
+    plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = hour++, .minute = 0, .second = 0});
+    plat::SetTestRefusePlace(refused);
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+    // The new save, as far as it went: in place up to the refused file, beside it from there.
+    auto savedSoFar = [&] {
+      std::vector<std::string> files;
+      for (const char* f : kSlot) {
+        const std::string beside = std::string(f) + ".tmp";
+        files.push_back(m_root.Exists(beside) ? m_root.ReadFile(beside) : m_root.ReadFile(f));
+      }
+      return files;
+    };
+    const std::vector<std::string> saved = savedSoFar();
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_NE(saved[i], old[i]) << kSlot[i];
+    // Nor is the slot saved over while the disk refuses to finish it: another save's files
+    // beside the slot's mark would be put in before they were all written.
+    gc_Player.m_nMoney += 1;
+    EXPECT_EQ(ScreenSave(), 0);
+    gc_Player.m_nMoney -= 1;
+    EXPECT_TRUE(savedSoFar() == saved);
+
+    // The disk still refusing: the row as it was, the slot not loaded.
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    EXPECT_TRUE(m_root.ReadFile(kSlot[2]) == old[2]) << "the picture the row shows";
+    gc_GuiSaveLoad.SetMode(0);
+    gc_GuiSaveLoad.Open();
+    gc_GuiMessage.Close();
+    const gamesave_fixture::World before = Now();
+    gc_GuiSaveLoad.Load();
+    EXPECT_TRUE(gc_GuiSaveLoad.IsOpen());
+    EXPECT_EQ(Now(), before);
+    ASSERT_TRUE(gc_GuiMessage.IsOpen());
+    EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, gc_MessageList.Get(3));
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    gc_GuiMessage.Close();
+
+    // The disk willing again: the next look finishes the slot, and the new game loads.
+    plat::ClearTestRefusePlace();
+    gc_Player.m_nMoney = 0;
+    gc_GuiSaveLoad.Load();
+    EXPECT_FALSE(gc_GuiSaveLoad.IsOpen());
+    EXPECT_TRUE(SlotBytes() == saved);
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_Intro.m_szText), oldText);
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, gc_GuiSaveLoad.m_szDesc[0]);
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_szDesc[0]).find(SaveWriteTime(plat::LocalNow(), hero->m_sLevel)),
+              std::string::npos)
+        << gc_GuiSaveLoad.m_szDesc[0];
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+}
+
+// The load screen's load of a good slot that the full disk refuses (its files cannot be unpacked
+// whole) says so on the message line with Message.ini's text, keeps the screen open and the
+// running game as it was; the same load with room goes through.
+TEST_F(SlotSafetyTest, ALoadRefusedForAFullDiskSaysSoAndChangesNothing) {
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  gc_Player.m_nMoney += 40;
+  const gamesave_fixture::World before = Now();
+  const int state = GameState;
+  gc_GuiSaveLoad.SetMode(0);
+  gc_GuiSaveLoad.Open();
+  ASSERT_TRUE(gc_GuiSaveLoad.IsOpen());
+  gc_GuiMessage.Close();
+  ClearDebugLog();
+  plat::SetTestDiskFull("player.ini", 10);
+  gc_GuiSaveLoad.Load();
+  plat::ClearTestDiskFull();
+  EXPECT_TRUE(LogHas("TGame::Load(1) Failed")) << DebugLogText();
+  EXPECT_TRUE(gc_GuiSaveLoad.IsOpen());
+  EXPECT_EQ(GameState, state);
+  EXPECT_EQ(Now(), before);
+  ASSERT_TRUE(gc_GuiMessage.IsOpen());
+  ASSERT_NE(gc_MessageList.Get(3), nullptr);
+  ASSERT_NE(gc_MessageList.Get(3)[0], 0);
+  EXPECT_STREQ(gc_GuiMessage.m_Label.m_szText, gc_MessageList.Get(3));
+  gc_GuiMessage.Close();
+
+  gc_GuiSaveLoad.Load();
+  EXPECT_FALSE(gc_GuiSaveLoad.IsOpen());
+  EXPECT_EQ(gc_Player.m_nMoney, before.money - 40);
+}
+
+// A slot that holds no file a new game has (the field's people, the traps) loads, and the file
+// is named.
+TEST_F(SlotSafetyTest, ASlotLackingANewGamesFileIsNamedWhenItLoads) {
+  for (const char* file : {"field.npc", "Traps.ini"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::remove(Host("Save/Game/" + std::string(file))));
+    ASSERT_EQ(gc_Game.Save(1), 1) << DebugLogText();
+    ClearDebugLog();
+    gc_Game.Clear();
+    EXPECT_EQ(gc_Game.Load(1), 1) << DebugLogText();
+    EXPECT_TRUE(LogHas("TGame::Load(1) lacks " + std::string(file))) << DebugLogText();
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
+  }
+}
+
+// What lies beside a slot's files is put in place only when it is a file and the slot's mark
+// says the save got that far: a link there (which no save makes) is removed, never followed nor
+// put in place, whatever the mark says; nothing of the save's own is left.
+TEST_F(SlotSafetyTest, ALinkBesideASlotsFileIsNeverPutInPlace) {
+  TempDir outside;
+  outside.WriteFile("victim", "keep");
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> slot = SlotBytes();
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    fs::create_symlink(outside.path() + "/victim", Host("Save/s1/Save1.dat.tmp"));
+    fs::create_symlink(outside.path() + "/victim", Host("Save/Shot/S0.bmp.tmp"));
+    if (marked) m_root.WriteFile("Save/s1/Placing.mark", "Save1.dat\r\n");
+    gc_GuiSaveLoad.ReadDescription(0);
+    ExpectSlot(slot);
+    EXPECT_EQ(outside.ReadFile("victim"), "keep");
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+}
+
+}  // namespace
