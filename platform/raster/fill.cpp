@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/raster/raster-internal.h"
 
 namespace plat::raster::detail {
@@ -115,13 +119,14 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   // blocks' ends are found here, their coordinates and pixels there.
   const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
   // Added, a block whose texels add nothing is left out whole.
+  const size_t pitch = tex.pitch;
   const TexTexture texture{texels,
                            wmask,
                            hmask,
                            std::countr_zero(uint32_t(width)),
-                           kAdd && !tex.added.empty() ? tex.added.data() : nullptr,
-                           tex.wrapped.empty() ? nullptr : tex.wrapped.data(),
-                           tex.wrappedPitch};
+                           kAdd && tex.addedHolds && !tex.added.empty() ? tex.added.data() : nullptr,
+                           tex.wrapped ? texels : nullptr,
+                           pitch};
   constexpr int kBlocks = 64;
   // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
   // plain loops over the ends, which the compiler runs several ends at a time.
@@ -170,14 +175,14 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
           uint32_t c;
           bool keyed;
           if constexpr (!kLinear) {
-            c = texels[ty * uint32_t(width) + tx];
+            c = texels[ty * pitch + tx];
             keyed = kKey && (c & kKeyedTexel);
           } else {
             const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
             const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
             const uint32_t fx = uint32_t(U) >> 11 & 31, fyy = uint32_t(V) >> 11 & 31;
-            const uint32_t* r0 = texels + ty * uint32_t(width);
-            const uint32_t* r1 = texels + ty1 * uint32_t(width);
+            const uint32_t* r0 = texels + ty * pitch;
+            const uint32_t* r1 = texels + ty1 * pitch;
             const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
             // The nearest texel decides the key; keyed texels weigh in as black.
             keyed = kKey && ((fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11)) & kKeyedTexel);
@@ -266,6 +271,17 @@ int ClampToInt(float v, int lo, int hi) {
 
 }  // namespace
 
+// Channel n (bits wide) of 8 pixels times the colour's scale plus specular, as FillTable has it:
+// the products stay below 2^16, so 16-bit lanes hold them.
+#if defined(__SSE2__)
+inline __m128i ScaleChannel(__m128i n, int bits, __m128i scale, __m128i specular) {
+  const __m128i i = _mm_slli_epi16(n, 8 - bits);
+  const __m128i texel = _mm_add_epi16(i, _mm_srli_epi16(i, bits));
+  const __m128i v = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(texel, scale), 8), specular);
+  return _mm_srli_epi16(_mm_min_epi16(v, _mm_set1_epi16(255)), 8 - bits);
+}
+#endif
+
 void BakeTexture(const FillParams& fp, BakedTexture& out) {
   const Surface& t = *fp.texture;
   const bool is565 = t.format == PixelFormat::Rgb565;
@@ -276,43 +292,74 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
   FillTable(r, 5, src.c[0], src.s[0]);
   FillTable(g, gbits, src.c[1], src.s[1]);
   FillTable(b, 5, src.c[2], src.s[2]);
+  const size_t w = size_t(t.width), h = size_t(t.height);
   out.width = t.width;
   out.height = t.height;
-  out.texels.resize(size_t(t.width) * size_t(t.height));
-  uint32_t* o = out.texels.data();
+  out.wrapped = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  out.pitch = out.wrapped ? w + kWrapPad : w;
+  out.texels.resize(out.pitch * (out.wrapped ? h + 2 : h));
+  out.addedHolds = (r[0] | g[0] | b[0]) == 0;
   const uint32_t gmask = (1u << gbits) - 1;
-  for (int y = 0; y < t.height; ++y) {
-    const uint16_t* row = t.Row(y);
-    for (int x = 0; x < t.width; ++x) {
-      const uint32_t p = row[x];
-      if (fp.colorKey && p == t.colorKey) {
-        *o++ = kKeyedTexel;
-        continue;
+  const bool key = fp.colorKey;
+  const uint16_t keyValue = t.colorKey;
+  auto one = [&](uint32_t p) -> uint32_t {
+    if (key && p == keyValue) return kKeyedTexel;
+    const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
+    return (m | m << 16) & pair;
+  };
+#if defined(__SSE2__)
+  const int scale[3] = {src.c[0] + (src.c[0] >> 7), src.c[1] + (src.c[1] >> 7), src.c[2] + (src.c[2] >> 7)};
+  const __m128i sr = _mm_set1_epi16(int16_t(scale[0])), sg = _mm_set1_epi16(int16_t(scale[1])),
+                sb = _mm_set1_epi16(int16_t(scale[2]));
+  const __m128i pr = _mm_set1_epi16(int16_t(src.s[0])), pg = _mm_set1_epi16(int16_t(src.s[1])),
+                pb = _mm_set1_epi16(int16_t(src.s[2]));
+  const __m128i five = _mm_set1_epi16(31), green = _mm_set1_epi16(int16_t(gmask));
+  const __m128i pairs = _mm_set1_epi32(int32_t(pair)), keyed = _mm_set1_epi32(int32_t(kKeyedTexel));
+  const __m128i keyWord = _mm_set1_epi16(int16_t(keyValue));
+  const __m128i rs = _mm_cvtsi32_si128(rshift);
+#endif
+  for (size_t y = 0; y < h; ++y) {
+    const uint16_t* row = t.Row(int(y));
+    uint32_t* o = out.texels.data() + y * out.pitch;
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Eight texels at a time, by the tables' own arithmetic.
+    for (; x + 8 <= w; x += 8) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i cr = ScaleChannel(_mm_and_si128(_mm_srl_epi16(p, rs), five), 5, sr, pr);
+      const __m128i cg = ScaleChannel(_mm_and_si128(_mm_srli_epi16(p, 5), green), gbits, sg, pg);
+      const __m128i cb = ScaleChannel(_mm_and_si128(p, five), 5, sb, pb);
+      const __m128i m = _mm_or_si128(_mm_or_si128(_mm_sll_epi16(cr, rs), _mm_slli_epi16(cg, 5)), cb);
+      // (m | m << 16) & pair in 32-bit lanes; the key's texels marked.
+      __m128i lo = _mm_and_si128(_mm_unpacklo_epi16(m, m), pairs), hi = _mm_and_si128(_mm_unpackhi_epi16(m, m), pairs);
+      if (key) {
+        const __m128i k = _mm_cmpeq_epi16(p, keyWord);
+        const __m128i klo = _mm_unpacklo_epi16(k, k), khi = _mm_unpackhi_epi16(k, k);
+        lo = _mm_or_si128(_mm_andnot_si128(klo, lo), _mm_and_si128(klo, keyed));
+        hi = _mm_or_si128(_mm_andnot_si128(khi, hi), _mm_and_si128(khi, keyed));
       }
-      const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
-      *o++ = (m | m << 16) & pair;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), lo);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4), hi);
     }
+#endif
+    for (; x < w; ++x) o[x] = one(row[x]);
+    if (out.wrapped)
+      for (size_t c = 0; c < size_t(kWrapPad); ++c) o[w + c] = o[c & (w - 1)];
   }
-  const size_t pitch = size_t(t.width) + 1;
-  out.added.assign(pitch * (size_t(t.height) + 1), 0);
-  for (int y = 0; y < t.height; ++y) {
+  if (out.wrapped)
+    for (size_t y = h; y < h + 2; ++y)
+      std::copy_n(out.texels.data() + (y & (h - 1)) * out.pitch, out.pitch, out.texels.data() + y * out.pitch);
+}
+
+void CountAdded(const Surface& t, bool colorKey, BakedTexture& out) {
+  const size_t w = size_t(t.width), h = size_t(t.height), pitch = w + 1;
+  out.added.assign(pitch * (h + 1), 0);
+  for (size_t y = 0; y < h; ++y) {
+    const uint16_t* from = t.Row(int(y));
     uint32_t row = 0;
-    for (int x = 0; x < t.width; ++x) {
-      row += (out.texels[size_t(y) * t.width + x] & ~kKeyedTexel) != 0;
+    for (size_t x = 0; x < w; ++x) {
+      row += from[x] != 0 && !(colorKey && from[x] == t.colorKey);
       out.added[(y + 1) * pitch + x + 1] = out.added[y * pitch + x + 1] + row;
-    }
-  }
-  out.wrapped.clear();
-  out.wrappedPitch = 0;
-  const bool pow2 = (t.width & (t.width - 1)) == 0 && (t.height & (t.height - 1)) == 0;
-  if (pow2) {
-    const size_t w = size_t(t.width), h = size_t(t.height), wp = w + kWrapPad;
-    out.wrappedPitch = wp;
-    out.wrapped.resize(wp * (h + 2));
-    for (size_t y = 0; y < h + 2; ++y) {
-      const uint32_t* from = out.texels.data() + (y & (h - 1)) * w;
-      uint32_t* to = out.wrapped.data() + y * wp;
-      for (size_t x = 0; x < wp; ++x) to[x] = from[x & (w - 1)];
     }
   }
 }

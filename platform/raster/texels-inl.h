@@ -97,8 +97,8 @@ typedef U32 Keep;  // all ones where the pixel is written
   if (xhi + 1 - xlo > kL - 1 || yhi - ylo > 1 || ((xlo ^ (xhi + 1)) & ~wm) || ((ylo ^ (yhi + 1)) & ~hm) || wm < kL - 1)
     return false;
   const uint32_t x0 = uint32_t(std::min<int64_t>(xlo & wm, wm + 1 - kL)), y0 = uint32_t(ylo & hm);
-  const uint32_t* row0 = t.texels + (size_t{y0} << t.logWidth) + x0;
-  const size_t pitch = size_t{1} << t.logWidth;
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t* row0 = t.texels + y0 * pitch + x0;
   U32 r0, r1, r2;
   std::memcpy(&r0, row0, sizeof r0);
   std::memcpy(&r1, row0 + pitch, sizeof r1);
@@ -328,6 +328,7 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const U32 iota = Iota();
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
+  static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
   TexBlock blocks[64];
   Coordinates(u, v, count, last, t, blocks);
   const MagnifiedConstants q = MagnifiedConstants::Make<k565>();
@@ -353,13 +354,15 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       U32 c, nearest;
       U32 c00, c01, c10, c11, fx, fy;
       if constexpr (!kLinear) {
-        c = nearest = Gather(t.texels, (ty << shift) | tx);
+        c = nearest = Gather(t.texels, (ty << shift) + (ty << 3) + tx);
       } else {
         fx = (U >> 11) & 31, fy = (V >> 11) & 31;
         if (!Window(t, U[0], k.dU, V[0], k.dV, tx, ty, c00, c01, c10, c11)) {
-          const U32 tx1 = (tx + 1) & wmask, ty1 = ((ty + 1) & hmask) << shift, ty0 = ty << shift;
-          c00 = Gather(t.texels, ty0 | tx), c01 = Gather(t.texels, ty0 | tx1);
-          c10 = Gather(t.texels, ty1 | tx), c11 = Gather(t.texels, ty1 | tx1);
+          // Rows of the wrapped layout: the width and kWrapPad texels apart; the next row and
+          // column are the wrap's own.
+          const U32 tx1 = tx + 1, ty1 = ((ty + 1) << shift) + ((ty + 1) << 3), ty0 = (ty << shift) + (ty << 3);
+          c00 = Gather(t.texels, ty0 + tx), c01 = Gather(t.texels, ty0 + tx1);
+          c10 = Gather(t.texels, ty1 + tx), c11 = Gather(t.texels, ty1 + tx1);
         }
         const U32 right = reinterpret_cast<U32>(fx >= 16), low = reinterpret_cast<U32>(fy >= 16);
         const U32 top = (c01 & right) | (c00 & ~right), bottom = (c11 & right) | (c10 & ~right);
