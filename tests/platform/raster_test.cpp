@@ -304,12 +304,30 @@ bool DrawThePlane(Scene& s, float turns, uint32_t colour) {
   return s.device.DrawTriangleStrip(q, 4);
 }
 
+// The per-pixel loop (no level: the reference) and then every instruction set's, in turn.
+struct Loop {
+  bool perPixel;
+  plat::cpu::Level level;
+  void Use() const {
+    plat::raster::PerPixelForTest(perPixel);
+    plat::cpu::LimitForTest(level);
+  }
+  static void Reset() {
+    plat::raster::PerPixelForTest(false);
+    plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+  }
+  std::string Name() const { return perPixel ? "per-pixel" : "level " + std::to_string(int(level)); }
+};
+const Loop kLoops[] = {{true, plat::cpu::Level::Avx512},
+                       {false, plat::cpu::Level::Base},
+                       {false, plat::cpu::Level::Avx2},
+                       {false, plat::cpu::Level::Avx512}};
+
 // Power-of-two textures go through a texel loop a register of pixels at a time where the
 // processor has one: it draws what the per-pixel loop draws, in every mode, magnified (texels
 // picked from rows loaded whole), minified and across the wrap (texels gathered one by one).
 TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
   std::mt19937 rng(7);
-  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
     for (int mode = 0; mode < 8; ++mode) {
       const bool linear = mode & 1, add = mode & 2, key = mode & 4;
@@ -320,8 +338,8 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
       tex->colorKey = 0;
       std::vector<uint16_t> first, base(160 * 120);
       for (auto& p : base) p = uint16_t(rng());
-      for (plat::cpu::Level level : levels) {
-        plat::cpu::LimitForTest(level);
+      for (const Loop& loop : kLoops) {
+        loop.Use();
         Scene s(160, 120, f);
         for (int y = 0; y < 120; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
         ASSERT_TRUE(LookAtThePlane(s));
@@ -337,11 +355,10 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
         std::vector<uint16_t> got;
         for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
         if (first.empty()) first = got;
-        EXPECT_TRUE(got == first) << "level " << int(level) << " mode " << mode
-                                  << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        EXPECT_TRUE(got == first) << loop.Name() << " mode " << mode << (f == PixelFormat::Rgb565 ? " 565" : " 555");
         EXPECT_NE(got, base) << "nothing drawn";
       }
-      plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+      Loop::Reset();
     }
 }
 
@@ -351,7 +368,6 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
 // instruction set, for clouds spread wide and packed many times over.
 TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
   std::mt19937 rng(11);
-  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
     const bool is565 = f == PixelFormat::Rgb565;
     // Blobs of cloud in a sky of black, keyed black and texels that the colour turns black.
@@ -367,10 +383,9 @@ TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
     std::vector<uint16_t> base(160 * 120);
     for (auto& p : base) p = uint16_t(rng() & (is565 ? 0xFFFF : 0x7FFF));
     for (float turns : {0.7f, 9.0f})
-      for (plat::cpu::Level level : levels) {
-        SCOPED_TRACE(std::string(is565 ? "565" : "555") + " level " + std::to_string(int(level)) + " turns " +
-                     std::to_string(turns));
-        plat::cpu::LimitForTest(level);
+      for (const Loop& loop : kLoops) {
+        SCOPED_TRACE(std::string(is565 ? "565" : "555") + " " + loop.Name() + " turns " + std::to_string(turns));
+        loop.Use();
         // added: over the background; alone: written onto black.
         std::vector<uint16_t> drawn[2];
         for (bool added : {true, false}) {
@@ -406,7 +421,51 @@ TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
         EXPECT_GT(changed, 1000) << "no clouds drawn";
       }
   }
-  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+  Loop::Reset();
+}
+
+// The wrapped layout's last rows: a texture magnified and turned so that the blocks' rows cross
+// its bottom edge, whose windows of three rows start at the last row and so read the texture's
+// first two again below it, and its right edge likewise; every loop draws what the per-pixel
+// loop draws, the colour fading from frame to frame.
+TEST(RasterTexture, WindowsAtTheTexturesEdgesReadItsWrappedRows) {
+  std::mt19937 rng(5);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (bool key : {false, true}) {
+      auto tex = plat::CreateSurface(16, 16, f);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) tex->Row(y)[x] = rng() % 5 ? uint16_t(rng() & 0x7BEF) : 0;
+      tex->hasColorKey = true;
+      tex->colorKey = 0;
+      std::vector<uint16_t> base(160 * 24);
+      for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
+      std::vector<uint16_t> first;
+      for (const Loop& loop : kLoops) {
+        loop.Use();
+        Scene s(160, 24, f);
+        for (int y = 0; y < 24; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
+        s.device.SetTexture(tex.get());
+        RenderStates& st = s.device.States();
+        st.magFilter = TextureFilter::Linear;
+        st.alphaBlendEnable = true;
+        st.srcBlend = st.dstBlend = BlendFactor::One;
+        st.colorKeyEnable = key;
+        std::vector<uint16_t> got;
+        // v runs 4 texels along the screen's x across the bottom edge (a row more every 40
+        // pixels), u half a texture down the y across the right edge.
+        for (uint32_t grey : {0x88u, 0x87u, 0x40u}) {
+          const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
+          LitVertex q[4] = {s.At(0, 0, colour, 13.7f / 16, 13.6f / 16), s.At(160, 0, colour, 13.7f / 16, 17.6f / 16),
+                            s.At(0, 24, colour, 21.7f / 16, 13.6f / 16), s.At(160, 24, colour, 21.7f / 16, 17.6f / 16)};
+          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+          for (int y = 0; y < 24; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
+        }
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "")
+                                  << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+      }
+      Loop::Reset();
+    }
 }
 
 // A texture changed between strips is baked again; an unchanged one is not needed to be.
