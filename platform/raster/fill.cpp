@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
+#include "platform/cpu.h"
 #include "platform/raster/raster-internal.h"
 
 namespace plat::raster::detail {
@@ -271,16 +270,36 @@ int ClampToInt(float v, int lo, int hi) {
 
 }  // namespace
 
-// Channel n (bits wide) of 8 pixels times the colour's scale plus specular, as FillTable has it:
-// the products stay below 2^16, so 16-bit lanes hold them.
-#if defined(__SSE2__)
-inline __m128i ScaleChannel(__m128i n, int bits, __m128i scale, __m128i specular) {
-  const __m128i i = _mm_slli_epi16(n, 8 - bits);
-  const __m128i texel = _mm_add_epi16(i, _mm_srli_epi16(i, bits));
-  const __m128i v = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(texel, scale), 8), specular);
-  return _mm_srli_epi16(_mm_min_epi16(v, _mm_set1_epi16(255)), 8 - bits);
-}
+namespace {
+
+// What the bake of a row needs of the colour: the channels' scales and specular, the format's
+// layout and the key.
+struct BakeColour {
+  uint16_t scale[3], specular[3];  // red, green, blue
+  int rshift, gbits;
+  uint16_t gmask;
+  uint32_t pair;
+  bool key;
+  uint16_t keyValue;
+};
+
+namespace base {
+#define GAME_BAKE_BYTES 16
+#include "platform/raster/bake-inl.h"
+#undef GAME_BAKE_BYTES
+}  // namespace base
+
+#if GAME_HAS_LEVELS
+GAME_LEVEL_REGION_AVX2
+namespace avx2 {
+#define GAME_BAKE_BYTES 32
+#include "platform/raster/bake-inl.h"
+#undef GAME_BAKE_BYTES
+}  // namespace avx2
+GAME_LEVEL_REGION_END
 #endif
+
+}  // namespace
 
 void BakeTexture(const FillParams& fp, BakedTexture& out) {
   const Surface& t = *fp.texture;
@@ -307,41 +326,27 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
     const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
     return (m | m << 16) & pair;
   };
-#if defined(__SSE2__)
-  const int scale[3] = {src.c[0] + (src.c[0] >> 7), src.c[1] + (src.c[1] >> 7), src.c[2] + (src.c[2] >> 7)};
-  const __m128i sr = _mm_set1_epi16(int16_t(scale[0])), sg = _mm_set1_epi16(int16_t(scale[1])),
-                sb = _mm_set1_epi16(int16_t(scale[2]));
-  const __m128i pr = _mm_set1_epi16(int16_t(src.s[0])), pg = _mm_set1_epi16(int16_t(src.s[1])),
-                pb = _mm_set1_epi16(int16_t(src.s[2]));
-  const __m128i five = _mm_set1_epi16(31), green = _mm_set1_epi16(int16_t(gmask));
-  const __m128i pairs = _mm_set1_epi32(int32_t(pair)), keyed = _mm_set1_epi32(int32_t(kKeyedTexel));
-  const __m128i keyWord = _mm_set1_epi16(int16_t(keyValue));
-  const __m128i rs = _mm_cvtsi32_si128(rshift);
+  // Whole registers of texels by the arithmetic of the tables, the rest by the tables; the
+  // per-pixel loop's reference takes the tables alone.
+  BakeColour colour{};
+  for (int i = 0; i < 3; ++i) {
+    colour.scale[i] = uint16_t(src.c[i] + (src.c[i] >> 7));
+    colour.specular[i] = uint16_t(src.s[i]);
+  }
+  colour.rshift = rshift;
+  colour.gbits = gbits;
+  colour.gmask = uint16_t(gmask);
+  colour.pair = pair;
+  colour.key = key;
+  colour.keyValue = keyValue;
+  size_t (*bakeRow)(const uint16_t*, uint32_t*, size_t, const BakeColour&) = PerPixel() ? nullptr : base::BakeRow;
+#if GAME_HAS_LEVELS
+  if (bakeRow && cpu::Best() >= cpu::Level::Avx2) bakeRow = avx2::BakeRow;
 #endif
   for (size_t y = 0; y < h; ++y) {
     const uint16_t* row = t.Row(int(y));
     uint32_t* o = out.texels.data() + y * out.pitch;
-    size_t x = 0;
-#if defined(__SSE2__)
-    // Eight texels at a time, by the tables' own arithmetic.
-    for (; x + 8 <= w; x += 8) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      const __m128i cr = ScaleChannel(_mm_and_si128(_mm_srl_epi16(p, rs), five), 5, sr, pr);
-      const __m128i cg = ScaleChannel(_mm_and_si128(_mm_srli_epi16(p, 5), green), gbits, sg, pg);
-      const __m128i cb = ScaleChannel(_mm_and_si128(p, five), 5, sb, pb);
-      const __m128i m = _mm_or_si128(_mm_or_si128(_mm_sll_epi16(cr, rs), _mm_slli_epi16(cg, 5)), cb);
-      // (m | m << 16) & pair in 32-bit lanes; the key's texels marked.
-      __m128i lo = _mm_and_si128(_mm_unpacklo_epi16(m, m), pairs), hi = _mm_and_si128(_mm_unpackhi_epi16(m, m), pairs);
-      if (key) {
-        const __m128i k = _mm_cmpeq_epi16(p, keyWord);
-        const __m128i klo = _mm_unpacklo_epi16(k, k), khi = _mm_unpackhi_epi16(k, k);
-        lo = _mm_or_si128(_mm_andnot_si128(klo, lo), _mm_and_si128(klo, keyed));
-        hi = _mm_or_si128(_mm_andnot_si128(khi, hi), _mm_and_si128(khi, keyed));
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), lo);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4), hi);
-    }
-#endif
+    size_t x = bakeRow ? bakeRow(row, o, w, colour) : 0;
     for (; x < w; ++x) o[x] = one(row[x]);
     if (out.wrapped)
       for (size_t c = 0; c < size_t(kWrapPad); ++c) o[w + c] = o[c & (w - 1)];

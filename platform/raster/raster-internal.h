@@ -123,6 +123,9 @@ struct TexTexture {
   return (y + rows <= h ? across(y, y + rows) : across(y, h) + across(0, y + rows - h)) == 0;
 }
 
+// Whether the plain loops serve, as PerPixelForTest asks.
+bool PerPixel();
+
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.

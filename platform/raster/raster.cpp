@@ -131,6 +131,7 @@ struct Device::TextureCache {
   uint32_t color = 0, specular = 0;
   bool specularEnable = false, colorKey = false, sourceZero = false;
   uint16_t key = 0;
+  bool perPixel = false;                     // baked by the plain loop, the reference
   bool fresh = false;                        // the pixels were compared in this strip
   bool ready = false;                        // baked holds the pixels for the fields above
   bool counted = false, countedKey = false;  // the sums hold the pixels, keyed or not
@@ -306,8 +307,9 @@ void Device::DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVerte
     }
     const bool same = c.ready && c.color == fp.color && c.specular == fp.specular &&
                       c.specularEnable == fp.specularEnable && c.colorKey == fp.colorKey &&
-                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey;
+                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey && c.perPixel == detail::PerPixel();
     if (!same) {
+      c.perPixel = detail::PerPixel();
       detail::BakeTexture(fp, c.baked);
       c.key = texture->colorKey;
       c.color = fp.color;

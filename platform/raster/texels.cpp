@@ -181,8 +181,10 @@ std::atomic<bool> g_perPixel{false};
 
 }  // namespace
 
+bool PerPixel() { return g_perPixel.load(std::memory_order_relaxed); }
+
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
-  if (g_perPixel.load(std::memory_order_relaxed)) return nullptr;
+  if (PerPixel()) return nullptr;
 #if GAME_HAS_LEVELS
   const int mode = (is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0);
   switch (cpu::Best()) {

@@ -292,12 +292,13 @@ bool LookAtThePlane(Scene& s) {
   return true;
 }
 // The clouds' plane, tilted away from the eye, with the texture turns times across it.
-bool DrawThePlane(Scene& s, float turns, uint32_t colour) {
+bool DrawThePlane(Scene& s, float turns, uint32_t colour, uint32_t specular = 0) {
   const float pos[4][3] = {{-25, 20, -25}, {45, 20, -20}, {-25, 40, 45}, {45, 40, 45}};
   LitVertex q[4];
   for (int i = 0; i < 4; ++i) {
     q[i].x = pos[i][0], q[i].y = pos[i][1], q[i].z = pos[i][2];
     q[i].color = colour;
+    q[i].specular = specular;
     q[i].tu = (i & 1 ? turns : 0) - 0.37f;
     q[i].tv = (i & 2 ? turns : 0) + 5.21f;
   }
@@ -350,8 +351,11 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
         st.alphaBlendEnable = add;
         st.srcBlend = st.dstBlend = BlendFactor::One;
         st.colorKeyEnable = key;
-        // A tilted plane once with the texture spread wide, once packed many times over.
+        // A tilted plane once with the texture spread wide, once packed many times over, then
+        // a third time with a specular that lifts even black texels.
         for (float turns : {0.7f, 23.0f}) ASSERT_TRUE(DrawThePlane(s, turns, 0xFFC0B0A0));
+        st.specularEnable = true;
+        ASSERT_TRUE(DrawThePlane(s, 3.3f, 0xFF4080C0, 0x00081C30));
         std::vector<uint16_t> got;
         for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
         if (first.empty()) first = got;
