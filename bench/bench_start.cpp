@@ -1,6 +1,7 @@
 // The program's start: a headless run of the real game on the sample tree, timed from the spawn
-// to the first presented frame, the title's ("first_present_ms": the first snapshot that
-// GAME_SNAP writes appears; a snapshot is asked for after each of the first frames, and one of a
+// to the first presented frame, the title's ("first_present_ms": when the first snapshot that
+// GAME_SNAP writes was written, by its file's time, so that a run ending before the poll sees it
+// still counts its own; a snapshot is asked for after each of the first frames, and one of a
 // frame that presented nothing is not written), and to the exit after those frames, with the
 // peak memory the run reached. BENCH_BASELINE_GAME=PATH measures another build of the program
 // side by side, a run of each in turn: "x_baseline" and "x_baseline_present" are the medians of
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +90,8 @@ Run RunOnce(const std::string& game) {
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   Run run;
+  timespec spawned{};
+  clock_gettime(CLOCK_REALTIME, &spawned);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, game.c_str(), &quiet, nullptr, argv.data(), environ) == 0) {
@@ -100,6 +105,14 @@ Run RunOnce(const std::string& game) {
       run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       run.peakKiB = usage.ru_maxrss;
       run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // The earliest snapshot's own time, where the file system keeps one after the spawn.
+    for (const std::string& f : frames) {
+      struct stat st {};
+      if (stat(f.c_str(), &st) != 0) continue;
+      const double at =
+          double(st.st_mtim.tv_sec - spawned.tv_sec) + 1e-9 * double(st.st_mtim.tv_nsec - spawned.tv_nsec);
+      if (at > 0 && at < run.firstPresent) run.firstPresent = at;
     }
   }
   posix_spawn_file_actions_destroy(&quiet);
