@@ -253,10 +253,16 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
   return (s | fill) & kPair;
 }
 
+// The coordinates of blocks side by side: the same words as TexBlock's, a field at a time.
+struct BlockColumns {
+  alignas(32) int32_t U[64], V[64], dU[64], dV[64];
+};
+
 // The coordinates of count blocks (BlockOf), the last of last pixels; eight full blocks a
-// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one.
+// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one. The full
+// blocks' are also put in columns.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
-                                               const TexTexture& t, TexBlock* out) {
+                                               const TexTexture& t, TexBlock* out, BlockColumns& columns) {
   int j = 0;
 #if GAME_TEXEL_BYTES == 64
   const int full = last == kTexStep ? count : count - 1;
@@ -279,11 +285,11 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     const __m256i V = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(v0, true), vm));
     const __m256i dU = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(u1, u0), per), false));
     const __m256i dV = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(v1, v0), per), false));
-    alignas(32) int32_t cu[8], cv[8], cdu[8], cdv[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cu), U);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cv), V);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cdu), dU);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cdv), dV);
+    int32_t *cu = columns.U + j, *cv = columns.V + j, *cdu = columns.dU + j, *cdv = columns.dV + j;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cu), U);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cv), V);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdu), dU);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdv), dV);
     for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
   }
 #else
@@ -311,6 +317,10 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     __m128 V = _mm_castsi128_ps(_mm_and_si128(whole(v0, true), vm));
     __m128 dU = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(u1, u0), per), false));
     __m128 dV = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(v1, v0), per), false));
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.U + j), U);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.V + j), V);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.dU + j), dU);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.dV + j), dV);
     _MM_TRANSPOSE4_PS(U, V, dU, dV);
     _mm_storeu_ps(reinterpret_cast<float*>(out + j), U);
     _mm_storeu_ps(reinterpret_cast<float*>(out + j + 1), V);
@@ -318,7 +328,53 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     _mm_storeu_ps(reinterpret_cast<float*>(out + j + 3), dV);
   }
 #endif
-  for (; j < count; ++j) out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+  for (; j < count; ++j) {
+    out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+    columns.U[j] = out[j].U, columns.V[j] = out[j].V, columns.dU[j] = out[j].dU, columns.dV[j] = out[j].dV;
+  }
+}
+
+// Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
+// as AddsNothing tells one by one (a bit a block): their texels' rectangle summed in t.added.
+// A block is left to the others where its steps are large, or its rectangle spans the texture
+// or wraps past its edge.
+[[gnu::always_inline]] inline uint64_t EmptyBlocks(const BlockColumns& c, int full, const TexTexture& t) {
+  uint64_t empty = 0;
+  const __m256i low = _mm256_set1_epi32(0xFFFF), two = _mm256_set1_epi32(2), far = _mm256_set1_epi32(1 << 24);
+  const __m256i steps = _mm256_set1_epi32(kTexStep - 1);
+  const __m256i pitch = _mm256_set1_epi32(int32_t(t.wmask + 2));
+  const int* s = reinterpret_cast<const int*>(t.added);
+  // The first texel and the count of the range a coordinate covers, and where it fits.
+  auto range = [&](const int32_t* a, const int32_t* d, uint32_t mask, __m256i& first, __m256i& span) {
+    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i from = _mm256_srli_epi32(A, 16);
+    const __m256i to =
+        _mm256_add_epi32(from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, low), _mm256_mullo_epi32(D, steps)), 16));
+    const __m256i lo = _mm256_min_epi32(from, to);
+    span = _mm256_add_epi32(_mm256_sub_epi32(_mm256_max_epi32(from, to), lo), two);
+    first = _mm256_and_si256(lo, _mm256_set1_epi32(int32_t(mask)));
+    // Steps of -2^24 to 2^24 (unsigned, D + 2^24 under 2^25), so that the product above holds;
+    // no wrap within the texture.
+    const __m256i small = _mm256_cmpgt_epi32(_mm256_set1_epi32(INT32_MIN + (2 << 24)),
+                                             _mm256_xor_si256(_mm256_add_epi32(D, far), _mm256_set1_epi32(INT32_MIN)));
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(mask + 2)), _mm256_add_epi32(first, span));
+    return _mm256_and_si256(small, inside);
+  };
+  for (int b = 0; b + 8 <= full; b += 8) {
+    __m256i x, cols, y, rows;
+    const __m256i fits = _mm256_and_si256(range(c.U + b, c.dU + b, t.wmask, x, cols), range(c.V + b, c.dV + b, t.hmask, y, rows));
+    // Indexes of the corners; 0 where the block does not fit.
+    const __m256i r0 = _mm256_and_si256(_mm256_mullo_epi32(y, pitch), fits);
+    const __m256i r1 = _mm256_and_si256(_mm256_mullo_epi32(_mm256_add_epi32(y, rows), pitch), fits);
+    const __m256i c0 = _mm256_and_si256(x, fits), c1 = _mm256_and_si256(_mm256_add_epi32(x, cols), fits);
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c1), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c1), 4)),
+        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c0), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c0), 4)));
+    const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi32(sum, _mm256_setzero_si256()), fits);
+    empty |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(none)))) << b;
+  }
+  return empty;
 }
 
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
@@ -330,11 +386,18 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const int shift = t.logWidth;
   static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
   TexBlock blocks[64];
-  Coordinates(u, v, count, last, t, blocks);
+  BlockColumns columns;
+  Coordinates(u, v, count, last, t, blocks, columns);
+  // Added, the blocks whose texels add nothing are left out first, eight at a time.
+  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, last == kTexStep ? count : count - 1, t) : 0;
   const MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
     const int pixels = b + 1 == count ? last : kTexStep;
+    if (kAdd && (empty >> b & 1)) {
+      out += pixels;
+      continue;
+    }
     if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
       out += pixels;
       continue;
