@@ -1,13 +1,16 @@
 // The program's start: a headless run of the real game on the sample tree, timed from the spawn
-// to the first presented frame, the title's ("first_present_ms": the first snapshot that
-// GAME_SNAP writes appears; a snapshot is asked for after each of the first frames, and one of a
+// to the first presented frame, the title's ("first_present_ms": when the first snapshot that
+// GAME_SNAP writes was written, by its file's time, so that a run ending before the poll sees it
+// still counts its own; a snapshot is asked for after each of the first frames, and one of a
 // frame that presented nothing is not written), and to the exit after those frames, with the
-// peak memory the run reached. BENCH_BASELINE_GAME=PATH measures another build of the program in
-// the same run (BM_StartBaseline), for a ratio on a noisy machine.
+// peak memory the run reached. BENCH_BASELINE_GAME=PATH measures another build of the program
+// side by side, a run of each in turn: "x_baseline" and "x_baseline_present" are the medians of
+// the pairs' ratios (this build over the other) of the exit and first-present times.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,6 +90,8 @@ Run RunOnce(const std::string& game) {
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   Run run;
+  timespec spawned{};
+  clock_gettime(CLOCK_REALTIME, &spawned);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, game.c_str(), &quiet, nullptr, argv.data(), environ) == 0) {
@@ -100,18 +106,34 @@ Run RunOnce(const std::string& game) {
       run.peakKiB = usage.ru_maxrss;
       run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    // The earliest snapshot's own time, where the file system keeps one after the spawn.
+    for (const std::string& f : frames) {
+      struct stat st {};
+      if (stat(f.c_str(), &st) != 0) continue;
+      const double at =
+          double(st.st_mtim.tv_sec - spawned.tv_sec) + 1e-9 * double(st.st_mtim.tv_nsec - spawned.tv_nsec);
+      if (at > 0 && at < run.firstPresent) run.firstPresent = at;
+    }
   }
   posix_spawn_file_actions_destroy(&quiet);
   return run;
 }
 
-void Measure(benchmark::State& state, const std::string& game) {
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// baseline: another build run after each run of game, or empty.
+void Measure(benchmark::State& state, const std::string& game, const std::string& baseline) {
   if (SampleRoot().empty()) {
     state.SkipWithError("the sample tree could not be made");
     return;
   }
   long peak = 0;
   double firstPresent = 0;
+  std::vector<double> exits, presents;
   for (auto _ : state) {
     Run run = RunOnce(game);
     if (!run.ok || !run.presented) {
@@ -121,23 +143,27 @@ void Measure(benchmark::State& state, const std::string& game) {
     state.SetIterationTime(run.seconds);
     peak = std::max(peak, run.peakKiB);
     firstPresent += run.firstPresent;
+    if (baseline.empty()) continue;
+    const Run other = RunOnce(baseline);
+    if (!other.ok || !other.presented || other.seconds <= 0 || other.firstPresent <= 0) {
+      state.SkipWithError("the baseline did not run to its end");
+      return;
+    }
+    exits.push_back(run.seconds / other.seconds);
+    presents.push_back(run.firstPresent / other.firstPresent);
   }
   state.counters["first_present_ms"] = 1000.0 * firstPresent / double(state.iterations());
   state.counters["peak_MiB"] = double(peak) / 1024.0;
+  if (!baseline.empty()) {
+    state.counters["x_baseline"] = Median(exits);
+    state.counters["x_baseline_present"] = Median(presents);
+  }
 }
 
-void BM_Start(benchmark::State& state) { Measure(state, GAME_BINARY); }
-BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Only when a baseline is named.
-const bool g_baseline = [] {
+void BM_Start(benchmark::State& state) {
   const char* baseline = std::getenv("BENCH_BASELINE_GAME");
-  if (!baseline) return false;
-  benchmark::RegisterBenchmark("BM_StartBaseline",
-                               [game = std::string(baseline)](benchmark::State& state) { Measure(state, game); })
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  return true;
-}();
+  Measure(state, GAME_BINARY, baseline ? baseline : "");
+}
+BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -131,4 +131,8 @@ class Device {
   uint64_t m_pixels = 0;
 };
 
+// Tests: textured spans go through the plain per-pixel loop, whatever the processor has, while
+// on (the reference that every instruction set's loop draws the same pixels as).
+void PerPixelForTest(bool on);
+
 }  // namespace plat::raster

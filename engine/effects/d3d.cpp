@@ -305,6 +305,12 @@ void D3DErrorText(int32_t result) {
 Device* D3D_GetDevice() { return g_d3d.device.get(); }
 int D3D_IsHal() { return g_d3d.hal ? 1 : 0; }
 const TCloudy& Cloudy_Get() { return g_cloudy; }
+void Cloudy_ResetForTest() {
+  g_cloudy.color = 0x88888888u;
+  g_cloudy.u = 0.0f;
+  g_cloudy.v = 1.0f;
+  BuildCloudQuad();
+}
 const plat::Surface* Cloudy_GetTexture() { return g_d3d.cloudTexture.get(); }
 
 std::unique_ptr<Device> D3DDeviceSource::MakeDevice(plat::Surface* target, bool) {

@@ -90,6 +90,8 @@ struct TCloudy {
 };
 const TCloudy& Cloudy_Get();
 const plat::Surface* Cloudy_GetTexture();
+// Tests: the clouds as a new process starts with them (colour, offsets, quad), the mode left.
+void Cloudy_ResetForTest();
 
 // Where the effects' object and devices come from: a seam of the effects. The engine's own
 // source makes the platform's software renderer, which is always there, as the hardware device;

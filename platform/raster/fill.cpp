@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include <cstring>
+
+#include "platform/cpu.h"
 #include "platform/raster/raster-internal.h"
 
 namespace plat::raster::detail {
@@ -115,13 +118,14 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   // blocks' ends are found here, their coordinates and pixels there.
   const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
   // Added, a block whose texels add nothing is left out whole.
+  const size_t pitch = tex.pitch;
   const TexTexture texture{texels,
                            wmask,
                            hmask,
                            std::countr_zero(uint32_t(width)),
-                           kAdd && !tex.added.empty() ? tex.added.data() : nullptr,
-                           tex.wrapped.empty() ? nullptr : tex.wrapped.data(),
-                           tex.wrappedPitch};
+                           kAdd && tex.addedHolds && !tex.added.empty() ? tex.added.data() : nullptr,
+                           tex.wrapped ? texels : nullptr,
+                           pitch};
   constexpr int kBlocks = 64;
   // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
   // plain loops over the ends, which the compiler runs several ends at a time.
@@ -170,14 +174,14 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
           uint32_t c;
           bool keyed;
           if constexpr (!kLinear) {
-            c = texels[ty * uint32_t(width) + tx];
+            c = texels[ty * pitch + tx];
             keyed = kKey && (c & kKeyedTexel);
           } else {
             const uint32_t tx1 = kPow2 ? (tx + 1) & wmask : wu.Next(tx);
             const uint32_t ty1 = kPow2 ? (ty + 1) & hmask : wv.Next(ty);
             const uint32_t fx = uint32_t(U) >> 11 & 31, fyy = uint32_t(V) >> 11 & 31;
-            const uint32_t* r0 = texels + ty * uint32_t(width);
-            const uint32_t* r1 = texels + ty1 * uint32_t(width);
+            const uint32_t* r0 = texels + ty * pitch;
+            const uint32_t* r1 = texels + ty1 * pitch;
             const uint32_t c00 = r0[tx], c01 = r0[tx1], c10 = r1[tx], c11 = r1[tx1];
             // The nearest texel decides the key; keyed texels weigh in as black.
             keyed = kKey && ((fyy < 16 ? (fx < 16 ? c00 : c01) : (fx < 16 ? c10 : c11)) & kKeyedTexel);
@@ -266,6 +270,37 @@ int ClampToInt(float v, int lo, int hi) {
 
 }  // namespace
 
+namespace {
+
+// What the bake of a row needs of the colour: the channels' scales and specular, the format's
+// layout and the key.
+struct BakeColour {
+  uint16_t scale[3], specular[3];  // red, green, blue
+  int rshift, gbits;
+  uint16_t gmask;
+  uint32_t pair;
+  bool key;
+  uint16_t keyValue;
+};
+
+namespace base {
+#define GAME_BAKE_BYTES 16
+#include "platform/raster/bake-inl.h"
+#undef GAME_BAKE_BYTES
+}  // namespace base
+
+#if GAME_HAS_LEVELS
+GAME_LEVEL_REGION_AVX2
+namespace avx2 {
+#define GAME_BAKE_BYTES 32
+#include "platform/raster/bake-inl.h"
+#undef GAME_BAKE_BYTES
+}  // namespace avx2
+GAME_LEVEL_REGION_END
+#endif
+
+}  // namespace
+
 void BakeTexture(const FillParams& fp, BakedTexture& out) {
   const Surface& t = *fp.texture;
   const bool is565 = t.format == PixelFormat::Rgb565;
@@ -276,43 +311,60 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
   FillTable(r, 5, src.c[0], src.s[0]);
   FillTable(g, gbits, src.c[1], src.s[1]);
   FillTable(b, 5, src.c[2], src.s[2]);
+  const size_t w = size_t(t.width), h = size_t(t.height);
   out.width = t.width;
   out.height = t.height;
-  out.texels.resize(size_t(t.width) * size_t(t.height));
-  uint32_t* o = out.texels.data();
+  out.wrapped = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  out.pitch = out.wrapped ? w + kWrapPad : w;
+  out.texels.resize(out.pitch * (out.wrapped ? h + 2 : h));
+  out.addedHolds = (r[0] | g[0] | b[0]) == 0;
   const uint32_t gmask = (1u << gbits) - 1;
-  for (int y = 0; y < t.height; ++y) {
-    const uint16_t* row = t.Row(y);
-    for (int x = 0; x < t.width; ++x) {
-      const uint32_t p = row[x];
-      if (fp.colorKey && p == t.colorKey) {
-        *o++ = kKeyedTexel;
-        continue;
-      }
-      const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
-      *o++ = (m | m << 16) & pair;
-    }
+  const bool key = fp.colorKey;
+  const uint16_t keyValue = t.colorKey;
+  auto one = [&](uint32_t p) -> uint32_t {
+    if (key && p == keyValue) return kKeyedTexel;
+    const uint32_t m = uint32_t(r[p >> rshift & 31]) << rshift | uint32_t(g[p >> 5 & gmask]) << 5 | b[p & 31];
+    return (m | m << 16) & pair;
+  };
+  // Whole registers of texels by the arithmetic of the tables, the rest by the tables; the
+  // per-pixel loop's reference takes the tables alone.
+  BakeColour colour{};
+  for (int i = 0; i < 3; ++i) {
+    colour.scale[i] = uint16_t(src.c[i] + (src.c[i] >> 7));
+    colour.specular[i] = uint16_t(src.s[i]);
   }
-  const size_t pitch = size_t(t.width) + 1;
-  out.added.assign(pitch * (size_t(t.height) + 1), 0);
-  for (int y = 0; y < t.height; ++y) {
+  colour.rshift = rshift;
+  colour.gbits = gbits;
+  colour.gmask = uint16_t(gmask);
+  colour.pair = pair;
+  colour.key = key;
+  colour.keyValue = keyValue;
+  size_t (*bakeRow)(const uint16_t*, uint32_t*, size_t, const BakeColour&) = PerPixel() ? nullptr : base::BakeRow;
+#if GAME_HAS_LEVELS
+  if (bakeRow && cpu::Best() >= cpu::Level::Avx2) bakeRow = avx2::BakeRow;
+#endif
+  for (size_t y = 0; y < h; ++y) {
+    const uint16_t* row = t.Row(int(y));
+    uint32_t* o = out.texels.data() + y * out.pitch;
+    size_t x = bakeRow ? bakeRow(row, o, w, colour) : 0;
+    for (; x < w; ++x) o[x] = one(row[x]);
+    if (out.wrapped)
+      for (size_t c = 0; c < size_t(kWrapPad); ++c) o[w + c] = o[c & (w - 1)];
+  }
+  if (out.wrapped)
+    for (size_t y = h; y < h + 2; ++y)
+      std::copy_n(out.texels.data() + (y & (h - 1)) * out.pitch, out.pitch, out.texels.data() + y * out.pitch);
+}
+
+void CountAdded(const Surface& t, bool colorKey, BakedTexture& out) {
+  const size_t w = size_t(t.width), h = size_t(t.height), pitch = w + 1;
+  out.added.assign(pitch * (h + 1), 0);
+  for (size_t y = 0; y < h; ++y) {
+    const uint16_t* from = t.Row(int(y));
     uint32_t row = 0;
-    for (int x = 0; x < t.width; ++x) {
-      row += (out.texels[size_t(y) * t.width + x] & ~kKeyedTexel) != 0;
+    for (size_t x = 0; x < w; ++x) {
+      row += from[x] != 0 && !(colorKey && from[x] == t.colorKey);
       out.added[(y + 1) * pitch + x + 1] = out.added[y * pitch + x + 1] + row;
-    }
-  }
-  out.wrapped.clear();
-  out.wrappedPitch = 0;
-  const bool pow2 = (t.width & (t.width - 1)) == 0 && (t.height & (t.height - 1)) == 0;
-  if (pow2) {
-    const size_t w = size_t(t.width), h = size_t(t.height), wp = w + kWrapPad;
-    out.wrappedPitch = wp;
-    out.wrapped.resize(wp * (h + 2));
-    for (size_t y = 0; y < h + 2; ++y) {
-      const uint32_t* from = out.texels.data() + (y & (h - 1)) * w;
-      uint32_t* to = out.wrapped.data() + y * wp;
-      for (size_t x = 0; x < wp; ++x) to[x] = from[x & (w - 1)];
     }
   }
 }

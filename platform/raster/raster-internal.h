@@ -18,25 +18,30 @@ struct ScreenVertex {
 
 // A texture made ready for one colour: each texel times the colour plus the specular, in the
 // target's format spread over 32 bits ((p | p << 16) & pair mask); bit 31 marks a texel of the
-// colour key (its channels are 0).
+// colour key (its channels are 0). Rows lie pitch texels apart; a power-of-two texture is laid
+// out wrapped past its right and bottom edges, kWrapPad columns and two rows more, so that any
+// window of kWrapPad columns and three rows starting inside the texture lies in one piece.
 struct BakedTexture {
-  std::vector<uint32_t> texels;  // width x height
+  std::vector<uint32_t> texels;  // pitch x (height, or height + 2 wrapped)
   int width = 0, height = 0;
-  // Of the texels that add something to the screen (any channel above 0), how many lie above
-  // and left of each corner: (width + 1) x (height + 1) sums, row by row.
+  size_t pitch = 0;
+  bool wrapped = false;
+  // Of the texture's own texels that can add something to the screen (neither keyed nor 0), how
+  // many lie above and left of each corner: (width + 1) x (height + 1) sums, row by row. Built
+  // from the pixels, not the bake, so that a new colour leaves them as they are: a texel that
+  // is 0 bakes to 0 whenever the colour adds no specular (addedHolds), and the sums then never
+  // call a stretch empty that the bake draws something in.
   std::vector<uint32_t> added;
-  // A power-of-two texture wrapped past its right and bottom edges: kWrapPad columns and two
-  // rows more, so that any window of kWrapPad columns and three rows starting inside the
-  // texture lies in one piece. Empty for other sizes.
-  std::vector<uint32_t> wrapped;
-  size_t wrappedPitch = 0;
+  bool addedHolds = false;  // the bake of a 0 texel is 0: the sums may leave stretches out
 };
 constexpr int kWrapPad = 8;
 constexpr uint32_t kKeyedTexel = 1u << 31;
 
 struct FillParams;
-// Bakes params.texture for params' colour, specular and key.
+// Bakes params.texture's texels for params' colour, specular and key; the sums are left alone.
 void BakeTexture(const FillParams& params, BakedTexture& out);
+// The sums of out.added for texture, its key counted when colorKey.
+void CountAdded(const Surface& texture, bool colorKey, BakedTexture& out);
 
 struct FillParams {
   Surface* target;
@@ -81,12 +86,12 @@ inline TexBlock BlockOf(const double* u, const double* v, int j, int n, uint32_t
 // The texel loop of power-of-two textures, a register of pixels at a time (texels.cpp): count
 // blocks one after the other from out, kTexStep pixels each but the last, of last pixels.
 struct TexTexture {
-  const uint32_t* texels;  // baked
+  const uint32_t* texels;  // baked, wrapped (BakedTexture), rows wrappedPitch apart
   uint32_t wmask, hmask;   // width - 1, height - 1
   int logWidth;
-  const uint32_t* added;    // the baked sums of texels that add something; null: not added
-  const uint32_t* wrapped;  // BakedTexture::wrapped; null: none
-  size_t wrappedPitch;
+  const uint32_t* added;    // the sums of texels that may add something; null: not added
+  const uint32_t* wrapped;  // the texels again
+  size_t wrappedPitch;      // width + kWrapPad
 };
 
 // Whether n pixels from the 16.16 coordinates U, V on, stepping dU, dV, all filter texels that
@@ -117,6 +122,9 @@ struct TexTexture {
   };
   return (y + rows <= h ? across(y, y + rows) : across(y, h) + across(0, y + rows - h)) == 0;
 }
+
+// Whether the plain loops serve, as PerPixelForTest asks.
+bool PerPixel();
 
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);

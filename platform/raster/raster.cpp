@@ -123,13 +123,19 @@ bool ProjectionMatrix(Matrix& out, float fov, float aspect, float nearPlane, flo
 
 // The texels are baked again when a triangle asks for another colour, or at a strip's first
 // triangle when the texture's pixels are not those of the last bake (which the cache keeps).
+// The sums of the texels that can add something are the pixels' own: only new pixels or another
+// key count them again, so a fading colour costs one pass over the texels a frame.
 struct Device::TextureCache {
   detail::BakedTexture baked;
   const Surface* texture = nullptr;
   uint32_t color = 0, specular = 0;
   bool specularEnable = false, colorKey = false, sourceZero = false;
   uint16_t key = 0;
-  bool fresh = false;
+  bool perPixel = false;                     // baked by the plain loop, the reference
+  bool fresh = false;                        // the pixels were compared in this strip
+  bool ready = false;                        // baked holds the pixels for the fields above
+  bool counted = false, countedKey = false;  // the sums hold the pixels, keyed or not
+  uint16_t countedValue = 0;                 // the key they were counted with
   std::vector<uint16_t> pixels;  // the texture's pixels at the last bake
 
   bool SamePixels(const Surface& t) const {
@@ -291,21 +297,34 @@ void Device::DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVerte
   fp.linear = st.magFilter == TextureFilter::Linear;
   if (texture) {
     TextureCache& c = *m_cache;
-    const bool same = c.texture == texture && c.color == fp.color && c.specular == fp.specular &&
+    if (!c.fresh || c.texture != texture) {
+      if (c.texture != texture || !c.SamePixels(*texture)) {
+        c.KeepPixels(*texture);
+        c.texture = texture;
+        c.ready = c.counted = false;
+      }
+      c.fresh = true;
+    }
+    const bool same = c.ready && c.color == fp.color && c.specular == fp.specular &&
                       c.specularEnable == fp.specularEnable && c.colorKey == fp.colorKey &&
-                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey;
-    if (same && !c.fresh && c.SamePixels(*texture)) c.fresh = true;
-    if (!same || !c.fresh) {
+                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey && c.perPixel == detail::PerPixel();
+    if (!same) {
+      c.perPixel = detail::PerPixel();
       detail::BakeTexture(fp, c.baked);
-      c.KeepPixels(*texture);
       c.key = texture->colorKey;
-      c.texture = texture;
       c.color = fp.color;
       c.specular = fp.specular;
       c.specularEnable = fp.specularEnable;
       c.colorKey = fp.colorKey;
       c.sourceZero = fp.sourceZero;
-      c.fresh = true;
+      c.ready = true;
+    }
+    if (fp.blend == detail::FillParams::Blend::Add &&
+        (!c.counted || c.countedKey != fp.colorKey || (fp.colorKey && c.countedValue != texture->colorKey))) {
+      detail::CountAdded(*texture, fp.colorKey, c.baked);
+      c.counted = true;
+      c.countedKey = fp.colorKey;
+      c.countedValue = texture->colorKey;
     }
     fp.baked = &c.baked;
   }

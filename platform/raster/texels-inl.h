@@ -97,8 +97,8 @@ typedef U32 Keep;  // all ones where the pixel is written
   if (xhi + 1 - xlo > kL - 1 || yhi - ylo > 1 || ((xlo ^ (xhi + 1)) & ~wm) || ((ylo ^ (yhi + 1)) & ~hm) || wm < kL - 1)
     return false;
   const uint32_t x0 = uint32_t(std::min<int64_t>(xlo & wm, wm + 1 - kL)), y0 = uint32_t(ylo & hm);
-  const uint32_t* row0 = t.texels + (size_t{y0} << t.logWidth) + x0;
-  const size_t pitch = size_t{1} << t.logWidth;
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t* row0 = t.texels + y0 * pitch + x0;
   U32 r0, r1, r2;
   std::memcpy(&r0, row0, sizeof r0);
   std::memcpy(&r1, row0 + pitch, sizeof r1);
@@ -141,36 +141,33 @@ struct MagnifiedConstants {
             _mm256_set1_epi32(1),
             _mm256_set1_epi32(int32_t(kKeyedTexel))};
   }
+  // Hides the values from the compiler, which would otherwise build every constant again from
+  // its immediate in each block: they are then made once and kept (or spilled) as they are.
+  void Hold() {
+    asm("" : "+x"(iota), "+x"(pair), "+x"(carries), "+x"(green), "+x"(low));
+    asm("" : "+x"(five), "+x"(fifteen), "+x"(ones), "+x"(key));
+  }
 };
 
-// A block magnified enough that its n pixels filter texels in a window of kWrapPad columns and
-// three rows (the clouds across the screen), in eight-pixel registers of 256 bits at every wide
-// level: the window's rows are loaded once from the wrapped copy of the texture, each lane picks
-// its four texels from them, and a window whose texels add nothing leaves the block as it is.
-// False where the block's texels do not fit such a window; it is then drawn the general way.
+// The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
+// copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
+// the window's first column and row on.
 template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline bool Magnified(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
-                                             const MagnifiedConstants& q) {
-  // Steps under half a texel keep every coordinate of the block inside an int32_t.
-  if (uint32_t(k.dU + 0x8000) > 0xFFFFu || uint32_t(k.dV + 0x8000) > 0xFFFFu) return false;
-  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (n - 1)) >> 16;
-  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (n - 1)) >> 16;
-  const int32_t xlo = std::min(xa, xb), ylo = std::min(ya, yb);
-  const int32_t columns = std::max(xa, xb) - xlo, rows = std::max(ya, yb) - ylo;  // beyond the first
-  if (columns > kWrapPad - 2 || rows > 1) return false;
+[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                                 const MagnifiedConstants& q, size_t at, int32_t columns, int32_t rows,
+                                                 int32_t u0, int32_t v0) {
   const size_t pitch = t.wrappedPitch;
-  const uint32_t* w = t.wrapped + (uint32_t(ylo) & t.hmask) * pitch + (uint32_t(xlo) & t.wmask);
+  const uint32_t* w = t.wrapped + at;
   // The window's columns the block filters: 0 .. columns + 1.
   const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns + 2), q.iota);
   const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
   const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + pitch));
   const __m256i r2 = rows ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
   const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(r0, r1), r2), used);
-  if (kAdd && _mm256_testz_si256(any, q.pair)) return true;  // black or keyed: adds nothing
+  if (kAdd && _mm256_testz_si256(any, q.pair)) return;  // black or keyed: adds nothing
   const bool keyed = kKey && !_mm256_testz_si256(any, q.key);
   // The coordinates from the window's first column and row on: the texel offsets are their
   // upper halves, the fractions as they were.
-  const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
   const __m256i dU = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dU));
   const __m256i dV = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dV));
   // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
@@ -234,6 +231,25 @@ template <bool k565, bool kAdd, bool kKey>
       for (int i = 0; i < count; ++i) o[i] = part[i];
     }
   }
+}
+
+// A block magnified enough that its n pixels filter texels in a window of kWrapPad columns and
+// three rows (the clouds across the screen), in eight-pixel registers of 256 bits at every wide
+// level: the window's rows are loaded once from the wrapped copy of the texture, each lane picks
+// its four texels from them, and a window whose texels add nothing leaves the block as it is.
+// False where the block's texels do not fit such a window; it is then drawn the general way.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline bool Magnified(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                             const MagnifiedConstants& q) {
+  // Steps under half a texel keep every coordinate of the block inside an int32_t.
+  if (uint32_t(k.dU + 0x8000) > 0xFFFFu || uint32_t(k.dV + 0x8000) > 0xFFFFu) return false;
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (n - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (n - 1)) >> 16;
+  const int32_t xlo = std::min(xa, xb), ylo = std::min(ya, yb);
+  const int32_t columns = std::max(xa, xb) - xlo, rows = std::max(ya, yb) - ylo;  // beyond the first
+  if (columns > kWrapPad - 2 || rows > 1) return false;
+  const size_t at = (uint32_t(ylo) & t.hmask) * t.wrappedPitch + (uint32_t(xlo) & t.wmask);
+  MagnifiedDraw<k565, kAdd, kKey>(out, k, n, t, q, at, columns, rows, k.U - (xlo << 16), k.V - (ylo << 16));
   return true;
 }
 
@@ -253,10 +269,16 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
   return (s | fill) & kPair;
 }
 
+// The coordinates of blocks side by side: the same words as TexBlock's, a field at a time.
+struct BlockColumns {
+  alignas(32) int32_t U[64], V[64], dU[64], dV[64];
+};
+
 // The coordinates of count blocks (BlockOf), the last of last pixels; eight full blocks a
-// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one.
+// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one. The full
+// blocks' are also put in columns.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
-                                               const TexTexture& t, TexBlock* out) {
+                                               const TexTexture& t, TexBlock* out, BlockColumns& columns) {
   int j = 0;
 #if GAME_TEXEL_BYTES == 64
   const int full = last == kTexStep ? count : count - 1;
@@ -279,11 +301,11 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     const __m256i V = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(v0, true), vm));
     const __m256i dU = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(u1, u0), per), false));
     const __m256i dV = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(v1, v0), per), false));
-    alignas(32) int32_t cu[8], cv[8], cdu[8], cdv[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cu), U);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cv), V);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cdu), dU);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cdv), dV);
+    int32_t *cu = columns.U + j, *cv = columns.V + j, *cdu = columns.dU + j, *cdv = columns.dV + j;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cu), U);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cv), V);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdu), dU);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdv), dV);
     for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
   }
 #else
@@ -311,6 +333,10 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     __m128 V = _mm_castsi128_ps(_mm_and_si128(whole(v0, true), vm));
     __m128 dU = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(u1, u0), per), false));
     __m128 dV = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(v1, v0), per), false));
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.U + j), U);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.V + j), V);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.dU + j), dU);
+    _mm_storeu_ps(reinterpret_cast<float*>(columns.dV + j), dV);
     _MM_TRANSPOSE4_PS(U, V, dU, dV);
     _mm_storeu_ps(reinterpret_cast<float*>(out + j), U);
     _mm_storeu_ps(reinterpret_cast<float*>(out + j + 1), V);
@@ -318,7 +344,100 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
     _mm_storeu_ps(reinterpret_cast<float*>(out + j + 3), dV);
   }
 #endif
-  for (; j < count; ++j) out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+  for (; j < count; ++j) {
+    out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+    columns.U[j] = out[j].U, columns.V[j] = out[j].V, columns.dU[j] = out[j].dU, columns.dV[j] = out[j].dV;
+  }
+}
+
+// Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
+// as AddsNothing tells one by one (a bit a block): their texels' rectangle summed in t.added.
+// A block is left to the others where its steps are large, or its rectangle spans the texture
+// or wraps past its edge.
+[[gnu::always_inline]] inline uint64_t EmptyBlocks(const BlockColumns& c, int full, const TexTexture& t) {
+  uint64_t empty = 0;
+  const __m256i low = _mm256_set1_epi32(0xFFFF), two = _mm256_set1_epi32(2), far = _mm256_set1_epi32(1 << 24);
+  const __m256i steps = _mm256_set1_epi32(kTexStep - 1);
+  const __m256i pitch = _mm256_set1_epi32(int32_t(t.wmask + 2));
+  const int* s = reinterpret_cast<const int*>(t.added);
+  // The first texel and the count of the range a coordinate covers, and where it fits.
+  auto range = [&](const int32_t* a, const int32_t* d, uint32_t mask, __m256i& first, __m256i& span) {
+    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i from = _mm256_srli_epi32(A, 16);
+    const __m256i to =
+        _mm256_add_epi32(from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, low), _mm256_mullo_epi32(D, steps)), 16));
+    const __m256i lo = _mm256_min_epi32(from, to);
+    span = _mm256_add_epi32(_mm256_sub_epi32(_mm256_max_epi32(from, to), lo), two);
+    first = _mm256_and_si256(lo, _mm256_set1_epi32(int32_t(mask)));
+    // Steps of -2^24 to 2^24 (unsigned, D + 2^24 under 2^25), so that the product above holds;
+    // no wrap within the texture.
+    const __m256i small = _mm256_cmpgt_epi32(_mm256_set1_epi32(INT32_MIN + (2 << 24)),
+                                             _mm256_xor_si256(_mm256_add_epi32(D, far), _mm256_set1_epi32(INT32_MIN)));
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(mask + 2)), _mm256_add_epi32(first, span));
+    return _mm256_and_si256(small, inside);
+  };
+  for (int b = 0; b + 8 <= full; b += 8) {
+    __m256i x, cols, y, rows;
+    const __m256i fits = _mm256_and_si256(range(c.U + b, c.dU + b, t.wmask, x, cols), range(c.V + b, c.dV + b, t.hmask, y, rows));
+    // Indexes of the corners; 0 where the block does not fit.
+    const __m256i r0 = _mm256_and_si256(_mm256_mullo_epi32(y, pitch), fits);
+    const __m256i r1 = _mm256_and_si256(_mm256_mullo_epi32(_mm256_add_epi32(y, rows), pitch), fits);
+    const __m256i c0 = _mm256_and_si256(x, fits), c1 = _mm256_and_si256(_mm256_add_epi32(x, cols), fits);
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c1), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c1), 4)),
+        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c0), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c0), 4)));
+    const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi32(sum, _mm256_setzero_si256()), fits);
+    empty |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(none)))) << b;
+  }
+  return empty;
+}
+
+// The windows of Magnified for full blocks, side by side: the offset of the first texel, the
+// columns and rows beyond the first, the coordinates from the window on.
+struct BlockWindows {
+  alignas(32) int32_t at[64], columns[64], rows[64], u0[64], v0[64];
+};
+
+// Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels fit the window
+// of Magnified (a bit a block), found by its own steps in the same 32-bit words, and their
+// windows.
+[[gnu::always_inline]] inline uint64_t WindowBlocks(const BlockColumns& c, int full, const TexTexture& t,
+                                                    BlockWindows& out) {
+  uint64_t fit = 0;
+  const __m256i half = _mm256_set1_epi32(0x8000), whole = _mm256_set1_epi32(int32_t(0xFFFF0000u));
+  const __m256i steps = _mm256_set1_epi32(kTexStep - 1), zero = _mm256_setzero_si256();
+  const __m256i pitch = _mm256_set1_epi32(int32_t(t.wrappedPitch));
+  // The first texel of a coordinate's range and the count beyond it; where its step is under
+  // half a texel.
+  auto range = [&](const int32_t* a, const int32_t* d, __m256i& lo, __m256i& beyond) {
+    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i from = _mm256_srai_epi32(A, 16);
+    const __m256i to = _mm256_srai_epi32(_mm256_add_epi32(A, _mm256_mullo_epi32(D, steps)), 16);
+    lo = _mm256_min_epi32(from, to);
+    beyond = _mm256_sub_epi32(_mm256_max_epi32(from, to), lo);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_add_epi32(D, half), whole), zero);
+  };
+  for (int b = 0; b + 8 <= full; b += 8) {
+    __m256i xlo, columns, ylo, rows;
+    const __m256i steady = _mm256_and_si256(range(c.U + b, c.dU + b, xlo, columns), range(c.V + b, c.dV + b, ylo, rows));
+    const __m256i fits = _mm256_and_si256(
+        steady, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(kWrapPad - 1), columns),
+                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(2), rows)));
+    const __m256i at = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_and_si256(ylo, _mm256_set1_epi32(int32_t(t.hmask))), pitch),
+        _mm256_and_si256(xlo, _mm256_set1_epi32(int32_t(t.wmask))));
+    const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.U + b));
+    const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.V + b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.at + b), at);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.columns + b), columns);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.rows + b), rows);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.u0 + b), _mm256_sub_epi32(U, _mm256_slli_epi32(xlo, 16)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.v0 + b), _mm256_sub_epi32(V, _mm256_slli_epi32(ylo, 16)));
+    fit |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(fits)))) << b;
+  }
+  return fit;
 }
 
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
@@ -328,13 +447,35 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const U32 iota = Iota();
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
+  static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
   TexBlock blocks[64];
-  Coordinates(u, v, count, last, t, blocks);
-  const MagnifiedConstants q = MagnifiedConstants::Make<k565>();
+  BlockColumns columns;
+  Coordinates(u, v, count, last, t, blocks, columns);
+  // Added, the blocks whose texels add nothing are left out first, eight at a time.
+  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, last == kTexStep ? count : count - 1, t) : 0;
+  MagnifiedConstants q = MagnifiedConstants::Make<k565>();
+  q.Hold();
+  // The windows of full blocks found eight at a time, the other blocks' one by one; the
+  // offsets of a window held in 32 bits.
+  const int full = last == kTexStep ? count : count - 1;
+  const bool windows = kLinear && t.wrapped && (size_t{t.hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
+  BlockWindows window;
+  const uint64_t fit = windows ? WindowBlocks(columns, full, t, window) : 0;
+  const int found = windows ? full & ~7 : 0;
   for (int b = 0; b < count; ++b) {
     const TexBlock& k = blocks[b];
     const int pixels = b + 1 == count ? last : kTexStep;
-    if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
+    if (kAdd && (empty >> b & 1)) {
+      out += pixels;
+      continue;
+    }
+    if (b < found && (fit >> b & 1)) {
+      MagnifiedDraw<k565, kAdd, kKey>(out, k, kTexStep, t, q, size_t(uint32_t(window.at[b])), window.columns[b],
+                                      window.rows[b], window.u0[b], window.v0[b]);
+      out += pixels;
+      continue;
+    }
+    if (kLinear && t.wrapped && b >= found && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
       out += pixels;
       continue;
     }
@@ -353,13 +494,15 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       U32 c, nearest;
       U32 c00, c01, c10, c11, fx, fy;
       if constexpr (!kLinear) {
-        c = nearest = Gather(t.texels, (ty << shift) | tx);
+        c = nearest = Gather(t.texels, (ty << shift) + (ty << 3) + tx);
       } else {
         fx = (U >> 11) & 31, fy = (V >> 11) & 31;
         if (!Window(t, U[0], k.dU, V[0], k.dV, tx, ty, c00, c01, c10, c11)) {
-          const U32 tx1 = (tx + 1) & wmask, ty1 = ((ty + 1) & hmask) << shift, ty0 = ty << shift;
-          c00 = Gather(t.texels, ty0 | tx), c01 = Gather(t.texels, ty0 | tx1);
-          c10 = Gather(t.texels, ty1 | tx), c11 = Gather(t.texels, ty1 | tx1);
+          // Rows of the wrapped layout: the width and kWrapPad texels apart; the next row and
+          // column are the wrap's own.
+          const U32 tx1 = tx + 1, ty1 = ((ty + 1) << shift) + ((ty + 1) << 3), ty0 = (ty << shift) + (ty << 3);
+          c00 = Gather(t.texels, ty0 + tx), c01 = Gather(t.texels, ty0 + tx1);
+          c10 = Gather(t.texels, ty1 + tx), c11 = Gather(t.texels, ty1 + tx1);
         }
         const U32 right = reinterpret_cast<U32>(fx >= 16), low = reinterpret_cast<U32>(fy >= 16);
         const U32 top = (c01 & right) | (c00 & ~right), bottom = (c11 & right) | (c10 & ~right);

@@ -1,6 +1,7 @@
 // The texel loop of power-of-two textures built for the wide instruction sets (texels-inl.h)
 // and, on x86-64, for its baseline SSE2 (below); elsewhere the per-pixel loop of fill.cpp serves.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -109,7 +110,7 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
         nearest = Select(below, Select(right, c11, c10), Select(right, c01, c00));
       } else {
         uint32_t at[4];
-        Lanes(_mm_or_si128(_mm_slli_epi32(ty, t.logWidth), tx), at);
+        Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
         c = nearest = _mm_setr_epi32(int32_t(t.texels[at[0]]), int32_t(t.texels[at[1]]), int32_t(t.texels[at[2]]),
                                      int32_t(t.texels[at[3]]));
       }
@@ -176,9 +177,14 @@ const TexBlocksFn kAvx512[16] = GAME_TEXEL_MODES(avx512);
 #undef GAME_TEXEL_MODES
 #endif
 
+std::atomic<bool> g_perPixel{false};
+
 }  // namespace
 
+bool PerPixel() { return g_perPixel.load(std::memory_order_relaxed); }
+
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
+  if (PerPixel()) return nullptr;
 #if GAME_HAS_LEVELS
   const int mode = (is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0);
   switch (cpu::Best()) {
@@ -193,3 +199,7 @@ TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
 }
 
 }  // namespace plat::raster::detail
+
+namespace plat::raster {
+void PerPixelForTest(bool on) { detail::g_perPixel.store(on, std::memory_order_relaxed); }
+}  // namespace plat::raster

@@ -60,16 +60,15 @@ inline const OptionRecord kStartOptions;
 // What a new process holds before its start and the start does not set itself, put back after
 // an earlier test in this process: the Random sequence, the options, the cursor with its timers,
 // the music without a name or a stream (a map load resumes the stream the option MP3 chooses,
-// and the title's music is then the one of the other option), the clouds at full grey (a fade
-// in of its own).
+// and the title's music is then the one of the other option), the clouds at full grey where
+// they started.
 inline void AsANewProcess() {
   std::srand(1);
   gc_Mouse = TMouse();
   gc_Music.GetWavStream().Close();
   gc_Music.GetMp3Stream().Close();
   gc_Music.Close();
-  Cloudy_SetMode(1);
-  while (TOption::ShowFog == 1) Cloudy_Update(0, 0);
+  Cloudy_ResetForTest();
   kStartOptions.Restore();
   GuiPanels::ForgetWorld();
 }

@@ -292,24 +292,43 @@ bool LookAtThePlane(Scene& s) {
   return true;
 }
 // The clouds' plane, tilted away from the eye, with the texture turns times across it.
-bool DrawThePlane(Scene& s, float turns, uint32_t colour) {
+bool DrawThePlane(Scene& s, float turns, uint32_t colour, uint32_t specular = 0) {
   const float pos[4][3] = {{-25, 20, -25}, {45, 20, -20}, {-25, 40, 45}, {45, 40, 45}};
   LitVertex q[4];
   for (int i = 0; i < 4; ++i) {
     q[i].x = pos[i][0], q[i].y = pos[i][1], q[i].z = pos[i][2];
     q[i].color = colour;
+    q[i].specular = specular;
     q[i].tu = (i & 1 ? turns : 0) - 0.37f;
     q[i].tv = (i & 2 ? turns : 0) + 5.21f;
   }
   return s.device.DrawTriangleStrip(q, 4);
 }
 
+// The per-pixel loop (no level: the reference) and then every instruction set's, in turn.
+struct Loop {
+  bool perPixel;
+  plat::cpu::Level level;
+  void Use() const {
+    plat::raster::PerPixelForTest(perPixel);
+    plat::cpu::LimitForTest(level);
+  }
+  static void Reset() {
+    plat::raster::PerPixelForTest(false);
+    plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+  }
+  std::string Name() const { return perPixel ? "per-pixel" : "level " + std::to_string(int(level)); }
+};
+const Loop kLoops[] = {{true, plat::cpu::Level::Avx512},
+                       {false, plat::cpu::Level::Base},
+                       {false, plat::cpu::Level::Avx2},
+                       {false, plat::cpu::Level::Avx512}};
+
 // Power-of-two textures go through a texel loop a register of pixels at a time where the
 // processor has one: it draws what the per-pixel loop draws, in every mode, magnified (texels
 // picked from rows loaded whole), minified and across the wrap (texels gathered one by one).
 TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
   std::mt19937 rng(7);
-  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
     for (int mode = 0; mode < 8; ++mode) {
       const bool linear = mode & 1, add = mode & 2, key = mode & 4;
@@ -320,8 +339,8 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
       tex->colorKey = 0;
       std::vector<uint16_t> first, base(160 * 120);
       for (auto& p : base) p = uint16_t(rng());
-      for (plat::cpu::Level level : levels) {
-        plat::cpu::LimitForTest(level);
+      for (const Loop& loop : kLoops) {
+        loop.Use();
         Scene s(160, 120, f);
         for (int y = 0; y < 120; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
         ASSERT_TRUE(LookAtThePlane(s));
@@ -332,16 +351,18 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
         st.alphaBlendEnable = add;
         st.srcBlend = st.dstBlend = BlendFactor::One;
         st.colorKeyEnable = key;
-        // A tilted plane once with the texture spread wide, once packed many times over.
+        // A tilted plane once with the texture spread wide, once packed many times over, then
+        // a third time with a specular that lifts even black texels.
         for (float turns : {0.7f, 23.0f}) ASSERT_TRUE(DrawThePlane(s, turns, 0xFFC0B0A0));
+        st.specularEnable = true;
+        ASSERT_TRUE(DrawThePlane(s, 3.3f, 0xFF4080C0, 0x00081C30));
         std::vector<uint16_t> got;
         for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
         if (first.empty()) first = got;
-        EXPECT_TRUE(got == first) << "level " << int(level) << " mode " << mode
-                                  << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        EXPECT_TRUE(got == first) << loop.Name() << " mode " << mode << (f == PixelFormat::Rgb565 ? " 565" : " 555");
         EXPECT_NE(got, base) << "nothing drawn";
       }
-      plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+      Loop::Reset();
     }
 }
 
@@ -351,7 +372,6 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
 // instruction set, for clouds spread wide and packed many times over.
 TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
   std::mt19937 rng(11);
-  const plat::cpu::Level levels[] = {plat::cpu::Level::Base, plat::cpu::Level::Avx2, plat::cpu::Level::Avx512};
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
     const bool is565 = f == PixelFormat::Rgb565;
     // Blobs of cloud in a sky of black, keyed black and texels that the colour turns black.
@@ -367,10 +387,9 @@ TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
     std::vector<uint16_t> base(160 * 120);
     for (auto& p : base) p = uint16_t(rng() & (is565 ? 0xFFFF : 0x7FFF));
     for (float turns : {0.7f, 9.0f})
-      for (plat::cpu::Level level : levels) {
-        SCOPED_TRACE(std::string(is565 ? "565" : "555") + " level " + std::to_string(int(level)) + " turns " +
-                     std::to_string(turns));
-        plat::cpu::LimitForTest(level);
+      for (const Loop& loop : kLoops) {
+        SCOPED_TRACE(std::string(is565 ? "565" : "555") + " " + loop.Name() + " turns " + std::to_string(turns));
+        loop.Use();
         // added: over the background; alone: written onto black.
         std::vector<uint16_t> drawn[2];
         for (bool added : {true, false}) {
@@ -406,7 +425,97 @@ TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
         EXPECT_GT(changed, 1000) << "no clouds drawn";
       }
   }
-  plat::cpu::LimitForTest(plat::cpu::Level::Avx512);
+  Loop::Reset();
+}
+
+// The wrapped layout's last rows: a texture magnified and turned so that the blocks' rows cross
+// its bottom edge, whose windows of three rows start at the last row and so read the texture's
+// first two again below it, and its right edge likewise; every loop draws what the per-pixel
+// loop draws, the colour fading from frame to frame.
+TEST(RasterTexture, WindowsAtTheTexturesEdgesReadItsWrappedRows) {
+  std::mt19937 rng(5);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (bool key : {false, true}) {
+      auto tex = plat::CreateSurface(16, 16, f);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) tex->Row(y)[x] = rng() % 5 ? uint16_t(rng() & 0x7BEF) : 0;
+      tex->hasColorKey = true;
+      tex->colorKey = 0;
+      std::vector<uint16_t> base(160 * 24);
+      for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
+      std::vector<uint16_t> first;
+      for (const Loop& loop : kLoops) {
+        loop.Use();
+        Scene s(160, 24, f);
+        for (int y = 0; y < 24; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
+        s.device.SetTexture(tex.get());
+        RenderStates& st = s.device.States();
+        st.magFilter = TextureFilter::Linear;
+        st.alphaBlendEnable = true;
+        st.srcBlend = st.dstBlend = BlendFactor::One;
+        st.colorKeyEnable = key;
+        std::vector<uint16_t> got;
+        // v runs 4 texels along the screen's x across the bottom edge (a row more every 40
+        // pixels), u half a texture down the y across the right edge.
+        for (uint32_t grey : {0x88u, 0x87u, 0x40u}) {
+          const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
+          LitVertex q[4] = {s.At(0, 0, colour, 13.7f / 16, 13.6f / 16), s.At(160, 0, colour, 13.7f / 16, 17.6f / 16),
+                            s.At(0, 24, colour, 21.7f / 16, 13.6f / 16), s.At(160, 24, colour, 21.7f / 16, 17.6f / 16)};
+          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+          for (int y = 0; y < 24; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
+        }
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "")
+                                  << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+      }
+      Loop::Reset();
+    }
+}
+
+// Spans of every length from 1 to 300 pixels (a triangle's rows), so that runs of eight full
+// blocks, the blocks after them and a short last block fall at every place: the magnified
+// clouds, blobs and sky, crossing the texture's right edge, add at every level what the
+// per-pixel loop adds.
+TEST(RasterTexture, SpansOfEveryLengthDrawWhatThePerPixelLoopDraws) {
+  std::mt19937 rng(3);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (bool key : {false, true}) {
+      auto tex = plat::CreateSurface(32, 32, f);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          tex->Row(y)[x] = (x / 5 + y / 7) % 3 == 0 ? uint16_t((rng() & 0x7BEF) | 0x0421) : 0;
+      tex->hasColorKey = true;
+      tex->colorKey = 0;
+      std::vector<uint16_t> base(300 * 300);
+      for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
+      std::vector<uint16_t> first;
+      for (const Loop& loop : kLoops) {
+        loop.Use();
+        Scene s(300, 300, f);
+        for (int y = 0; y < 300; ++y) std::copy_n(&base[size_t(y) * 300], 300, s.target->Row(y));
+        s.device.SetTexture(tex.get());
+        RenderStates& st = s.device.States();
+        st.cull = CullMode::None;
+        st.magFilter = TextureFilter::Linear;
+        st.alphaBlendEnable = true;
+        st.srcBlend = st.dstBlend = BlendFactor::One;
+        st.colorKeyEnable = key;
+        // u from 0.9 to 3.2 turns along a row (about a quarter of a texel a pixel), v a few
+        // texels down the screen.
+        for (uint32_t grey : {0x88u, 0x40u}) {
+          const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
+          LitVertex tri[3] = {s.At(0, 0, colour, 0.9f, 0.3f), s.At(300, 0, colour, 3.2f, 0.35f),
+                              s.At(0, 300, colour, 0.9f, 0.6f)};
+          ASSERT_TRUE(s.device.DrawTriangleStrip(tri, 3));
+        }
+        std::vector<uint16_t> got;
+        for (int y = 0; y < 300; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 300);
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "") << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        EXPECT_NE(got, base) << "nothing drawn";
+      }
+      Loop::Reset();
+    }
 }
 
 // A texture changed between strips is baked again; an unchanged one is not needed to be.

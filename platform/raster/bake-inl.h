@@ -1,0 +1,61 @@
+// The bake of a row of texels for one instruction set, written once: fill.cpp includes this file
+// once per level, inside that level's namespace and target region, with GAME_BAKE_BYTES the
+// width of its vector registers (16 or 32). No include guard, on purpose.
+//
+// Each channel of a register of pixels is scaled by the colour and raised by the specular as
+// FillTable has it, in 16-bit lanes (the products stay below 2^16), then the pixels are spread
+// over 32 bits and the key's texels marked.
+
+constexpr int kBakeLanes = GAME_BAKE_BYTES / 2;  // pixels per register
+typedef uint16_t Words __attribute__((vector_size(GAME_BAKE_BYTES)));
+typedef int16_t SignedWords __attribute__((vector_size(GAME_BAKE_BYTES)));
+typedef uint32_t Texels __attribute__((vector_size(GAME_BAKE_BYTES)));
+
+[[gnu::always_inline]] inline Words Scale(Words n, int bits, Words scale, Words specular) {
+  const Words i = n << (8 - bits);
+  const Words texel = i + (i >> bits);
+  const Words v = ((texel * scale) >> 8) + specular;        // below 2^9: signed compares serve
+  const Words over = Words(SignedWords(v) > int16_t(255));  // all ones where above
+  return ((v & ~over) | (over & 255)) >> (8 - bits);
+}
+
+// Each word of the lower or upper half of w twice, side by side: (p | p << 16) in 32 bits.
+[[gnu::always_inline]] inline Texels Twice(Words w, bool upper) {
+#if GAME_BAKE_BYTES == 32
+  const Words t = upper ? __builtin_shufflevector(w, w, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15)
+                        : __builtin_shufflevector(w, w, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+#else
+  const Words t = upper ? __builtin_shufflevector(w, w, 4, 4, 5, 5, 6, 6, 7, 7)
+                        : __builtin_shufflevector(w, w, 0, 0, 1, 1, 2, 2, 3, 3);
+#endif
+  Texels out;
+  std::memcpy(&out, &t, sizeof out);
+  return out;
+}
+
+// The first pixels of row, whole registers of them, baked into out; how many. The colour is
+// held in registers for the row (out may alias nothing of it, but the compiler cannot know).
+inline size_t BakeRow(const uint16_t* row, uint32_t* out, size_t width, const BakeColour& c) {
+  const Words sr = Words{} + c.scale[0], sg = Words{} + c.scale[1], sb = Words{} + c.scale[2];
+  const Words pr = Words{} + c.specular[0], pg = Words{} + c.specular[1], pb = Words{} + c.specular[2];
+  const Words gmask = Words{} + c.gmask, keyValue = Words{} + c.keyValue;
+  const Texels pair = Texels{} + c.pair;
+  const int rshift = c.rshift, gbits = c.gbits;
+  const bool key = c.key;
+  size_t x = 0;
+  for (; x + kBakeLanes <= width; x += kBakeLanes) {
+    Words p;
+    std::memcpy(&p, row + x, sizeof p);
+    const Words r = Scale((p >> rshift) & 31, 5, sr, pr);
+    const Words g = Scale((p >> 5) & gmask, gbits, sg, pg);
+    const Words b = Scale(p & 31, 5, sb, pb);
+    const Words m = (r << rshift) | (g << 5) | b;
+    const Words keyed = key ? Words(p == keyValue) : Words{};
+    for (int half = 0; half < 2; ++half) {
+      const Texels k = Twice(keyed, half);
+      const Texels t = (Twice(m, half) & pair & ~k) | (k & kKeyedTexel);
+      std::memcpy(out + x + half * (kBakeLanes / 2), &t, sizeof t);
+    }
+  }
+  return x;
+}
