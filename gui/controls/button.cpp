@@ -138,7 +138,7 @@ int TvTrackBtn::InitSection(const TIniFile& ini, const char* section) {
 
 void TvTrackBtn::Draw() {
   const int frame = m_bDown ? m_nDownFrame : m_bTracking ? m_nTrackFrame : m_nUpFrame;
-  DrawLibImage(m_cImageLib, m_nImage, m_rcScreen.left, m_rcScreen.top, frame + FrameBase());
+  DrawLibImage(m_cImageLib, m_nImage, m_rcScreen.left, m_rcScreen.top, HeldSum(frame, FrameBase()));
   if (m_szCaption[0]) DrawCaption();
 }
 

@@ -2,6 +2,7 @@
 // they draw and where the caption goes, and their layout keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -198,6 +199,9 @@ TEST_F(ButtonTest, FramesFollowDownTrackingAndState) {
   Send(toggle, 21, kOut, kOut);
   Send(toggle, 27, kOut, kOut);
   EXPECT_EQ(frameOf(toggle), 3);
+  // The second state's frames stay at the top of the field, never wrap past it.
+  toggle.m_nUpFrame = INT32_MAX;
+  EXPECT_EQ(frameOf(toggle), INT32_MAX);
 
   struct Case {
     uint32_t checked;
