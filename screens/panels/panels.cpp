@@ -17,6 +17,7 @@
 #include "characters/player/player.h"
 #include "engine/sound/wavlib.h"
 #include "game/play/game.h"
+#include "game/play/worldframe.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
 #include "screens/goods/equip.h"
@@ -43,8 +44,8 @@ plat::Rect g_Origin;
 // The screen as whole rows of pixels, kept apart from the back buffer.
 using TScreen = std::vector<uint16_t>;
 
-// The world under the panels, the copy frozen when they came up (from the last frame of the world
-// as its state drew it before the pointer, which the display keeps: KeepWorld).
+// The world under the panels, frozen when they came up: the world of the state they came from,
+// drawn at rest (WorldFrame::DrawAtRest).
 TScreen g_World;
 // The panels drawn once over the world in the last frame that changed them, and their picture
 // once their see-through parts have settled over it.
@@ -86,11 +87,6 @@ bool SameScreen(const TScreen& as) {
     if (!std::equal(as.data() + ptrdiff_t(y) * w, as.data() + ptrdiff_t(y + 1) * w, pixels + y * stride))
       return false;
   return true;
-}
-
-// States that draw the world, whose last frame the panels come up over.
-bool ShowsWorld(int32_t state) {
-  return state == GS_PLAY || state == GS_DUEL || state == GS_SELECTION || state == GS_SCRIPT;
 }
 
 using Order = std::initializer_list<PanelId>;
@@ -228,11 +224,14 @@ void DrawOpenPanels() {
 // whenever the panels draw differently (a panel closed, a knob moved, a tip shown), so that no
 // frame keeps anything of the frames before it.
 void ComposePanels() {
+  // These two cover the whole screen: cleared and drawn once, nothing of the world under them.
+  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) {
+    DirectDraw::FillRect(g_Origin, 0);
+    DrawOpenPanels();
+    return;
+  }
   if (g_World.size() != ScreenSize()) TakeScreen(g_World);
   PutScreen(g_World);
-  // These two cover the whole screen: the world under them is black.
-  const bool cleared = IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad);
-  if (cleared) DirectDraw::FillRect(g_Origin, 0);
   DrawOpenPanels();
   if (SameScreen(g_Once)) {
     PutScreen(g_Settled);
@@ -240,7 +239,7 @@ void ComposePanels() {
   }
   TakeScreen(g_Once);
   // Panels that leave the world as it was are settled at once.
-  if (cleared || !SameScreen(g_World))
+  if (!SameScreen(g_World))
     for (int n = 0; n < kSettleDraws; ++n) {
       TakeScreen(g_Settled);
       DrawOpenPanels();
@@ -268,26 +267,19 @@ void DrawFrame() {
   DirectDraw::Present();
 }
 
-void KeepWorld() { DirectDraw::KeepBackBuffer(); }
-
 void FreezeWorld(int32_t leaving) {
   g_Once.clear();
   g_Settled.clear();
   if (leaving == GS_TITLE) {
     // The title leaves for the panels once it has faded out to black.
     g_World.assign(ScreenSize(), 0);
-  } else if (ShowsWorld(leaving) && DirectDraw::TakeKept(g_World)) {
-    // Each kept frame serves once: the world's next frame keeps another.
-    // The world's frame was dimmed after the pointer while it faded.
-    if (TOption::Dimmed) DimPixels(g_World.data(), static_cast<int>(g_World.size()), TOption::FadeLum);
-  } else {
+  } else if (!ShowsWorld(leaving) || !WorldFrame::DrawAtRest(leaving, g_World)) {
     // Taken from the back buffer at the next frame.
     g_World.clear();
   }
 }
 
 void ForgetWorld() {
-  DirectDraw::DropKept();
   for (TScreen* s : {&g_World, &g_Once, &g_Settled}) s->clear();
 }
 

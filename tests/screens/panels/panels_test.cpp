@@ -455,7 +455,7 @@ TEST_F(PanelsTest, APanelsSeeThroughPartShowsItsSettledLookOverTheFrozenWorld) {
   const uint16_t grey = MakeColor16(120, 120, 120);
   DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
   DirectDraw::Clear(grey);
-  GuiPanels::FreezeWorld(GS_SCRIPT);  // nothing kept: the world is the back buffer
+  GuiPanels::FreezeWorld(GS_MOVIE);  // a state without a world: the world is the back buffer
   // The look of repeated drawing over the world: blended until it no longer changes.
   auto settled = [&](uint16_t colour) {
     uint16_t d = grey;
