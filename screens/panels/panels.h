@@ -94,6 +94,9 @@ void DrawFrame();
 void FreezeWorld(int32_t leaving);
 void ForgetWorld();
 
+// How many times the open panels have been drawn since the program began (for the tests).
+int PanelDraws();
+
 // The open combinations (the caller enters game state 5 and calls MoveAll first).
 void OpenGoodsScreen();
 void OpenStateScreen();

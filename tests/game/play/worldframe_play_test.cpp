@@ -5,6 +5,7 @@
 // panel a script opens right after loading a map stands over the new map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -259,3 +260,49 @@ TEST_F(WorldFramePlayTest, AShopOpenedRightAfterAMapLoadStandsOverTheNewMap) {
 }
 
 }  // namespace
+
+// A see-through panel shows its settled look from its first frame without drawing the panels
+// over and over: a frame whose pointer lights something new draws the open panels at most twice,
+// a frame where nothing changed draws them once, and the pointer back at rest gives the first
+// frame again.
+TEST_F(WorldFramePlayTest, APointerOverThePanelsDrawsThemAtMostTwiceAFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(WorldFramePlayTest&)> open;
+  };
+  const Case cases[] = {
+      {"goods", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenGoodsScreen); }},
+      {"state", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenStateScreen); }},
+      {"game menu",
+       [](WorldFramePlayTest& t) {
+         t.Key(kEsc);
+         t.Click(396, 16);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(*this);
+    ASSERT_EQ(GameState, GS_PANEL);
+    plat::FeedPointer(kRestX, kRestY);
+    Play(2);
+    const std::vector<uint8_t> first = Presented();
+    int draws = GuiPanels::PanelDraws();
+    Play(1);
+    EXPECT_EQ(GuiPanels::PanelDraws() - draws, 1) << "a frame where nothing changed";
+    int most = 0;
+    for (int k = 0; k < 24; ++k) {
+      plat::FeedPointer(k * 67 % 800, k * 53 % 600);
+      draws = GuiPanels::PanelDraws();
+      Play(1);
+      const int drawn = GuiPanels::PanelDraws() - draws;
+      EXPECT_LE(drawn, 2) << k;
+      most = std::max(most, drawn);
+    }
+    EXPECT_EQ(most, 2) << "the pointer lit nothing on the way";
+    plat::FeedPointer(kRestX, kRestY);
+    Play(3);
+    EXPECT_EQ(Differing(Presented(), first), 0);
+    TakeDown();
+    Play(2);
+  }
+}
