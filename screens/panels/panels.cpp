@@ -210,7 +210,7 @@ void DrawOpenPanels() {
 // Counts the draws of the open panels, for the tests.
 int g_PanelDraws = 0;
 
-// The open panels drawn over base (a whole screen), their blends logged: the picture to to.
+// The open panels drawn over base (a whole screen) with their blends logged, the picture into to.
 std::vector<BlendStep> DrawLogged(const TScreen& base, TScreen& to) {
   PutScreen(base);
   const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
