@@ -20,6 +20,13 @@ struct Target {
 };
 Target g_target;
 
+struct BlendLog {
+  FontBlend* records = nullptr;
+  uint32_t capacity = 0;
+  uint32_t* count = nullptr;
+};
+BlendLog g_blendLog;
+
 constexpr char kMagic[] = "Fontfx Ver 1.0";
 
 void InitFont(TFontData& f, int cell, int lineWidth, int lineStep) {
@@ -97,8 +104,14 @@ void BlendPixel(uint8_t* at, uint32_t spreadColour, uint32_t a) {
   uint16_t d;
   std::memcpy(&d, at, 2);
   uint32_t v = ((a * spreadColour + (32u - a) * Spread(d)) >> 5) & g_target.spreadMask;
+  const uint16_t seen = d;
   d = static_cast<uint16_t>(v | v >> 16);
   std::memcpy(at, &d, 2);
+  if (BlendLog& log = g_blendLog; log.records) {
+    if (*log.count < log.capacity)
+      log.records[*log.count] = FontBlend{at, a, g_target.spreadMask, static_cast<uint16_t>(spreadColour | spreadColour >> 16), seen, d};
+    ++*log.count;
+  }
 }
 
 // How a glyph is blended: at each run's coverage, or at one alpha for every drawn pixel.
@@ -230,6 +243,10 @@ void Font_SetRGBMask(uint32_t formatWord, uint32_t spreadMask) {
 }
 void Font_SetClipRect(const FontRect* rect) {
   if (rect) g_target.clip = *rect;
+}
+
+void Font_LogBlends(FontBlend* records, uint32_t capacity, uint32_t* count) {
+  g_blendLog = records && count ? BlendLog{records, capacity, count} : BlendLog{};
 }
 }
 

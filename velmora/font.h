@@ -32,6 +32,17 @@ VELMORA_API void Font_SetScreenPitch(int bytes);
 VELMORA_API void Font_SetRGBMask(uint32_t formatWord, uint32_t spreadMask);
 // Copies the clip rectangle; null changes nothing. Until one is set (all 0) nothing is drawn.
 VELMORA_API void Font_SetClipRect(const FontRect* rect);
+
+// One blended glyph pixel: where, the text colour, its level (0 to 32) and spread mask, what it
+// saw and wrote.
+struct FontBlend {
+  void* at;
+  uint32_t level, mask;
+  uint16_t colour, seen, out;
+};
+// While records is set, every blended pixel is noted too: the first capacity of them from
+// records[*count] on, *count counting every one (also those past capacity). Null stops.
+VELMORA_API void Font_LogBlends(FontBlend* records, uint32_t capacity, uint32_t* count);
 }
 
 // The file's 64 header bytes.

@@ -7,6 +7,7 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
+#include "engine/display/atrest.h"
 #include "engine/display/blit.h"
 #include "engine/display/draw16.h"
 #include "engine/effects/effectimage.h"
@@ -80,12 +81,13 @@ void TNpc::Draw() {
 
   const int by = y + m_sLift;
   const bool boosted = (m_wSpecialKind & kSpecialBoost) != 0;
-  const bool hovered = gc_Player.m_sNpcIdx == m_sIndex;
+  // At rest (the world under the panels) no person is outlined as under the pointer.
+  const bool hovered = gc_Player.m_sNpcIdx == m_sIndex && !DrawingAtRest();
   if (hovered) {
     SetOutlineColor(g_wLastPeopleBoardColor[m_byRelation == 1 ? 1 : 0]);
     if (m_sFlash > 0) {
       m_Res.DrawFlash(x, by, dir, level, depth, kFlashColour, g_wPeopleBoardColor[1]);
-      --m_sFlash;
+      if (!DrawingAtRest()) --m_sFlash;
     } else if (m_byState & kEffectAttackDown) {
       m_Res.DrawOutlinedTinted(x, by, dir, level, depth, kDark);
     } else if (m_byState & kEffectSlow) {
@@ -101,7 +103,7 @@ void TNpc::Draw() {
     const uint16_t board = g_wPeopleBoardColor[m_byRelation == 1 ? 1 : 0];
     if (m_sFlash > 0 && m_byKind != 3) {
       m_Res.DrawFlash(x, by, dir, level, depth, kFlashColour, board);
-      --m_sFlash;
+      if (!DrawingAtRest()) --m_sFlash;
     } else if (m_byState & kEffectAttackDown) {
       m_Res.DrawTinted(x, by, dir, level, depth, kDark, board);
     } else if (m_byState & kEffectSlow) {
@@ -146,7 +148,7 @@ void TNpc::DrawFading() {
   const uint16_t board = g_wPeopleBoardColor[m_byRelation == 1 ? 1 : 0];
   if (m_sFlash > 0) {
     m_Res.DrawFlash(x, y, dir, kFullLight, depth, kFlashColour, board);
-    --m_sFlash;
+    if (!DrawingAtRest()) --m_sFlash;
   } else if (m_byState & kEffectAttackDown) {
     m_Res.DrawAlphaTinted(x, y, dir, kFullLight, depth, kDark, board);
   } else if (m_byState & kEffectPoison) {

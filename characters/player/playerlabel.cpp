@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "characters/player/player.h"
+#include "engine/display/atrest.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
@@ -64,7 +65,8 @@ void DrawLabel(int slot, bool highlighted) {
 }  // namespace
 
 void TPlayer::DrawHoverLabel() {
-  if (!Npc() || gc_ScriptRunner.IsBusy()) return;
+  // At rest (the world under the panels) no label is shown.
+  if (!Npc() || gc_ScriptRunner.IsBusy() || DrawingAtRest()) return;
   if (!m_bAltHeld) {
     if (m_sGoodsIdx >= 1 && m_sGoodsIdx < Map::kGoodsSlots) DrawLabel(m_sGoodsIdx, false);
     return;

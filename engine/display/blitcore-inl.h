@@ -639,7 +639,7 @@ struct DepthCopyPainter : CopyPainter {
 template <bool Tested>
 struct AlphaPainter : CopyPainter {
   AlphaPainter(const Context& c, const Depth* d, Palette16 p)
-      : CopyPainter(c.target, p), depth(d ? *d : Depth{}, c.screenWidth), alpha(c.alpha, c.pairMask) {}
+      : CopyPainter(c.target, p), depth(d ? *d : Depth{}, c.screenWidth), alpha(c.alpha, c.pairMask), log(c.log) {}
   void Row(int64_t sy) {
     RowPainter::Row(sy);
     if constexpr (Tested) depth.Row(sy);
@@ -650,6 +650,15 @@ struct AlphaPainter : CopyPainter {
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!InRange(idx, n, pal.count)) return false;
     uint16_t* d = At(sx);
+    if (log) {
+      for (int i = 0; i < n; ++i) {
+        if (Tested && !depth.Passes(sx + i)) continue;
+        const uint16_t colour = pal.colours[idx[i]], seen = d[i];
+        d[i] = AlphaBlend(colour, seen, alpha.level, alpha.mask);
+        log->Add(d + i, BlendKind::Alpha, colour, alpha.level, alpha.mask, seen, d[i]);
+      }
+      return true;
+    }
     if (!alpha.lanes) {
       for (int i = 0; i < n; ++i)
         if (!Tested || depth.Passes(sx + i)) d[i] = AlphaBlend(pal.colours[idx[i]], d[i], alpha.level, alpha.mask);
@@ -667,6 +676,7 @@ struct AlphaPainter : CopyPainter {
   }
   DepthRow depth;
   Level alpha;
+  TBlendLog* log;
 };
 
 // Opaque pixels through the palette where the depth test passes; alpha-run edge pixels in the
@@ -724,7 +734,7 @@ struct ShadowPainter : RowPainter {
 
 struct ShadowDepthPainter : RowPainter {
   ShadowDepthPainter(const Context& c, const Depth& d)
-      : RowPainter(c.target), depth(d, c.screenWidth), shade(c.shadow, c.pairMask) {}
+      : RowPainter(c.target), depth(d, c.screenWidth), shade(c.shadow, c.pairMask), log(c.log) {}
   void Row(int64_t sy) {
     RowPainter::Row(sy);
     depth.Row(sy);
@@ -733,6 +743,15 @@ struct ShadowDepthPainter : RowPainter {
   void Columns(int64_t x0, int64_t x1) { depth.Columns(x0, x1); }
   bool Shade(int64_t sx, int n) {
     uint16_t* d = At(sx);
+    if (log) {
+      for (int i = 0; i < n; ++i) {
+        if (!depth.Passes(sx + i)) continue;
+        const uint16_t seen = d[i];
+        d[i] = ShadeBlend(seen, shade.level, shade.mask);
+        log->Add(d + i, BlendKind::Shade, 0, shade.level, shade.mask, seen, d[i]);
+      }
+      return true;
+    }
     if (!shade.lanes) {
       for (int i = 0; i < n; ++i)
         if (depth.Passes(sx + i)) d[i] = ShadeBlend(d[i], shade.level, shade.mask);
@@ -745,14 +764,28 @@ struct ShadowDepthPainter : RowPainter {
   }
   DepthRow depth;
   Level shade;
+  TBlendLog* log;
 };
 
 // The alpha-run members of one format: opaque through the palette, edge pixels blended with
 // the format's masks.
 template <uint32_t G, uint32_t RB>
 struct AlphaRunsPainter : CopyPainter {
-  AlphaRunsPainter(const Target& t, Palette16 p) : CopyPainter(t, p) { edges.wait = kBatchEdges && RowsApart(t); }
+  AlphaRunsPainter(const Target& t, Palette16 p, TBlendLog* log) : CopyPainter(t, p), log(log) {
+    edges.wait = kBatchEdges && RowsApart(t);
+  }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
+    if (log) {
+      if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
+      Finish();
+      uint16_t* d = At(sx);
+      for (int i = 0; i < n; ++i) {
+        const uint16_t colour = pal.colours[pairs[2 * i + 1]], seen = d[i];
+        d[i] = EdgeBlend<G, RB>(colour, seen, pairs[2 * i]);
+        log->Add(d + i, G == kGreen565 ? BlendKind::Edge565 : BlendKind::Edge555, colour, pairs[2 * i], 0, seen, d[i]);
+      }
+      return true;
+    }
     if constexpr (!kBatchEdges) {
       if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
       uint16_t* d = At(sx);
@@ -765,19 +798,34 @@ struct AlphaRunsPainter : CopyPainter {
   }
   void Finish() { edges.Flush<G, RB>(lookup); }
   EdgeBatch edges;
+  TBlendLog* log;
 };
 
 // The same where the depth test passes; hidden edge pixels in the hidden colour when it is not 0.
 template <uint32_t G, uint32_t RB>
 struct AlphaRunsDepthPainter : DepthCopyPainter {
   AlphaRunsDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t hidden)
-      : DepthCopyPainter(c, d, p), hidden(hidden) {
+      : DepthCopyPainter(c, d, p), hidden(hidden), log(c.log) {
     edges.wait = kBatchEdges && RowsApart(c.target);
   }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
     if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
     uint16_t* d = At(sx);
     const int32_t z = depth.depth.depth;
+    if (log) {
+      Finish();
+      for (int i = 0; i < n; ++i) {
+        if (z >= static_cast<int32_t>(depth.Value(sx + i))) {
+          const uint16_t colour = pal.colours[pairs[2 * i + 1]], seen = d[i];
+          d[i] = EdgeBlend<G, RB>(colour, seen, pairs[2 * i]);
+          log->Add(d + i, G == kGreen565 ? BlendKind::Edge565 : BlendKind::Edge555, colour, pairs[2 * i], 0, seen,
+                   d[i]);
+        } else if (hidden) {
+          d[i] = hidden;
+        }
+      }
+      return true;
+    }
     for (int i = 0; i < n; ++i) {
       if (z >= static_cast<int32_t>(depth.Value(sx + i)) && !kBatchEdges)
         d[i] = EdgeBlend<G, RB>(pal.colours[pairs[2 * i + 1]], d[i], pairs[2 * i]);
@@ -792,6 +840,7 @@ struct AlphaRunsDepthPainter : DepthCopyPainter {
   void Finish() { edges.Flush<G, RB>(lookup); }
   EdgeBatch edges;
   uint16_t hidden;
+  TBlendLog* log;
 };
 
 // ---- the members ----
@@ -831,7 +880,7 @@ void ShadowDepth(const Context& c, int x, int y, SpriteFrame frame, const Depth&
 
 template <uint32_t G, uint32_t RB>
 void AlphaRuns(const Context& c, int x, int y, SpriteFrame frame, Palette16 palette) {
-  AlphaRunsPainter<G, RB> p(c.target, palette);
+  AlphaRunsPainter<G, RB> p(c.target, palette, c.log);
   Draw<Runs::Alpha>(c, x, y, frame, false, p);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/display/blendlog.h"
 #include "platform/cpu.h"
 
 #if GAME_HAS_LEVELS

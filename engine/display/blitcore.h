@@ -12,6 +12,8 @@
 #include "engine/display/blit.h"
 #include "platform/bytes.h"
 
+class TBlendLog;
+
 namespace blitcore {
 
 using plat::Le32;
@@ -31,6 +33,7 @@ struct Context {
   uint32_t alpha = 16;             // global alpha level
   uint32_t shadow = 16;            // shadow level
   int32_t screenWidth = 800;       // the depth buffer's row length
+  TBlendLog* log = nullptr;        // the blends go the scalar way and are logged when set
 };
 
 struct Depth {

@@ -60,50 +60,6 @@ void SetFontClip(const plat::Rect& rect) {
 
 void SetFontSurface(uint16_t* pixels) { Font_SetSurface(pixels); }
 
-// The kept frame (KeepBackBuffer): while pending it lies in the back buffer itself, but for the
-// rectangles saved before they were drawn over; once copied it is its own rows. The saved
-// rectangles' pixels lie one after another in underPixels, which keeps its room from frame to
-// frame.
-struct KeptFrame {
-  struct Under {
-    plat::Rect rect;
-    size_t at;  // the first pixel in underPixels
-  };
-  bool pending = false;
-  int width = 0, height = 0;
-  std::vector<uint16_t> rows;
-  std::vector<Under> unders;
-  std::vector<uint16_t> underPixels;
-  void ForgetUnders() {
-    unders.clear();
-    underPixels.clear();
-  }
-};
-KeptFrame g_kept;
-
-// The kept frame copied out of the back buffer, what was drawn over it since put back (the
-// first saved last, as it holds what was there at the keep).
-void SettlePending() {
-  if (!g_kept.pending) return;
-  g_kept.pending = false;
-  const plat::Surface* bb = g_dd.backBuffer.get();
-  if (!bb || bb->width != g_kept.width || bb->height != g_kept.height) {
-    g_kept.ForgetUnders();
-    g_kept.rows.clear();
-    return;
-  }
-  const int w = bb->width, h = bb->height;
-  g_kept.rows.resize(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y) std::memcpy(g_kept.rows.data() + ptrdiff_t(y) * w, bb->Row(y), size_t(w) * 2);
-  for (auto u = g_kept.unders.rbegin(); u != g_kept.unders.rend(); ++u) {
-    const int uw = u->rect.right - u->rect.left;
-    for (int y = u->rect.top; y < u->rect.bottom; ++y)
-      std::memcpy(g_kept.rows.data() + ptrdiff_t(y) * w + u->rect.left,
-                  g_kept.underPixels.data() + u->at + size_t(y - u->rect.top) * size_t(uw), size_t(uw) * 2);
-  }
-  g_kept.ForgetUnders();
-}
-
 struct DefaultPitch {
   DefaultPitch() { DirectDraw::InitDefaultPitch(); }
 } g_defaultPitch;
@@ -321,7 +277,6 @@ int Create() {
 }
 
 void Release() {
-  SettlePending();
   D3D_Release();
   if (g_dd.created) plat::RestoreWindowMode();
   for (auto& layer : g_dd.layers) layer.reset();
@@ -338,7 +293,6 @@ void Release() {
 }
 
 int RestoreSurfaces() {
-  SettlePending();
   if (g_dd.primary && plat::ScreenLost()) plat::RestoreScreen();
   if (g_dd.renderTarget && g_dd.renderTarget->lost) plat::RestoreSurface(*g_dd.renderTarget);
   if (g_dd.backBuffer && g_dd.backBuffer->lost) plat::RestoreSurface(*g_dd.backBuffer);
@@ -372,11 +326,6 @@ uint16_t GetRGB16Mask() { return ScreenPixelLayout().rgb16Mask; }
 // ---- Drawing ----
 
 int Lock(const plat::Rect* rect) {
-  SettlePending();
-  return LockRedrawingKept(rect);
-}
-
-int LockRedrawingKept(const plat::Rect* rect) {
   if (rect) {
     g_rcClip = *rect;
     ClampRectToScreen(g_rcClip);
@@ -387,10 +336,6 @@ int LockRedrawingKept(const plat::Rect* rect) {
   if (!pixels) return 0;
   g_pPixels = pixels;
   SetFontSurface(pixels);
-  if (g_kept.pending) {
-    g_kept.pending = false;
-    g_kept.ForgetUnders();
-  }
   return 1;
 }
 
@@ -407,7 +352,6 @@ void GetClipRect(plat::Rect* out) {
 }
 
 void Clear(uint16_t colour) {
-  SettlePending();
   if (g_dd.backBuffer) plat::FillRect(*g_dd.backBuffer, &g_rcClip, colour);
 }
 
@@ -425,56 +369,10 @@ void FillRect(const plat::Rect& rect, uint16_t colour) {
 
 void CopyRect(const plat::Rect& dst, const plat::Rect& src) {
   if (!g_dd.backBuffer) return;
-  SettlePending();
   plat::Rect d = dst, s = src;
   ClampRectToScreen(d);
   ClampRectToScreen(s);
   plat::StretchRect(*g_dd.backBuffer, d, *g_dd.backBuffer, s, false);
-}
-
-// ---- The kept frame ----
-
-void KeepBackBuffer() {
-  g_kept.rows.clear();
-  g_kept.ForgetUnders();
-  g_kept.pending = g_dd.backBuffer != nullptr;
-  if (g_kept.pending) {
-    g_kept.width = g_dd.backBuffer->width;
-    g_kept.height = g_dd.backBuffer->height;
-  }
-}
-
-bool KeptInBackBuffer() { return g_kept.pending; }
-
-void SaveUnder(const plat::Rect& rect) {
-  if (!g_kept.pending) return;
-  const plat::Surface& bb = *g_dd.backBuffer;
-  const plat::Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, bb.width),
-                     std::min(rect.bottom, bb.height)};
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  const int w = r.right - r.left;
-  const size_t at = g_kept.underPixels.size();
-  g_kept.unders.push_back({r, at});
-  g_kept.underPixels.resize(at + size_t(w) * size_t(r.bottom - r.top));
-  for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(g_kept.underPixels.data() + at + size_t(y - r.top) * size_t(w), bb.Row(y) + r.left, size_t(w) * 2);
-}
-
-void SettleKept() { SettlePending(); }
-
-bool TakeKept(std::vector<uint16_t>& out) {
-  SettlePending();
-  const bool whole = !g_kept.rows.empty() && g_kept.width == g_set.width && g_kept.height == g_set.height;
-  if (!whole) return false;
-  out.swap(g_kept.rows);
-  g_kept.rows.clear();
-  return true;
-}
-
-void DropKept() {
-  g_kept.pending = false;
-  g_kept.ForgetUnders();
-  g_kept.rows.clear();
 }
 
 void BltToTarget(int useColorKey) {

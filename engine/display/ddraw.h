@@ -115,10 +115,6 @@ uint16_t GetRGB16Mask();
 // 0 without a back buffer or when it is lost (nothing changes then).
 int Lock(const plat::Rect* rect);
 void Unlock();
-// Lock for a frame that draws the back buffer anew and keeps it again (KeepBackBuffer) before
-// anything can take the frame kept last: a kept frame still lying in the back buffer is dropped
-// instead of copied out.
-int LockRedrawingKept(const plat::Rect* rect);
 void SetClipRect(const plat::Rect& rect);
 void GetClipRect(plat::Rect* out);
 
@@ -128,19 +124,6 @@ void Clear(uint16_t colour);
 void FillRect(const plat::Rect& rect, uint16_t colour);
 // Both rectangles clamped to the screen, then the source is copied (scaled) onto the destination.
 void CopyRect(const plat::Rect& dst, const plat::Rect& src);
-// The back buffer kept as it stands for one later taker, copied only once something needs its
-// pixels. KeepBackBuffer makes the locked back buffer the kept frame and leaves it there: a
-// draw over it in the same lock first saves the rectangle it covers (SaveUnder) or has the
-// frame copied out (SettleKept); any later write of the back buffer (Lock, Clear, CopyRect, a
-// restore, Release) copies it out first, but LockRedrawingKept. TakeKept hands the kept frame
-// over (rows of the screen's width; false without one, or when the screen's size has changed
-// since); DropKept forgets it. KeptInBackBuffer: whether it still lies in the back buffer.
-void KeepBackBuffer();
-bool KeptInBackBuffer();
-void SaveUnder(const plat::Rect& rect);
-void SettleKept();
-bool TakeKept(std::vector<uint16_t>& out);
-void DropKept();
 // The back buffer to (0, 0) of the render target; with useColorKey the pixels of the back
 // buffer's key colour leave the render target as it was.
 void BltToTarget(int useColorKey);

@@ -1,5 +1,7 @@
 #include "engine/display/dirtygrid.h"
 
+#include "engine/display/blendlog.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -65,17 +67,19 @@ int TDirtyGrid::Mark(plat::Rect& r) {
 
 namespace {
 
-// Two pixels of one 32-bit word (the first in the low half), each channel times k / 32: every
-// half of the word holds the channels that have room above them.
-inline uint32_t DimWord(uint32_t w, uint32_t k, uint32_t lowMask, uint32_t highMask) {
-  return ((((w & lowMask) * k) >> 5) & lowMask) | ((((w & highMask) >> 5) * k) & highMask);
-}
-
 void DimRun(uint16_t* p, int count, int k) {
   const bool is555 = ScreenPixelLayout().greenBits == 5;
   const uint32_t lowMask = is555 ? 0x03E0FC1Fu : 0x07E0F81Fu;
   const uint32_t highMask = is555 ? 0xFC1F03E0u : 0xF81F07E0u;
   const uint32_t kk = static_cast<uint32_t>(k);
+  if (TBlendLog* log = ActiveBlendLog()) {
+    for (int i = 0; i < count; ++i) {
+      const uint16_t seen = p[i];
+      p[i] = static_cast<uint16_t>(DimWord(seen, kk, lowMask, highMask));
+      log->Add(p + i, BlendKind::Dim, 0, kk, lowMask, seen, p[i]);
+    }
+    return;
+  }
   int i = 0;
   for (; i + 1 < count; i += 2) {
     uint32_t w;

@@ -129,16 +129,6 @@ void TMouse::PostEvents(int32_t dx, int32_t dy, int8_t button0, int8_t button1) 
 
 void TMouse::Draw() {
   if (!m_bVisible) return;
-  // Over a kept frame still in the back buffer, what the pointer covers is saved first; the
-  // pictures of another art have no known extent, so the frame is copied out instead.
-  if (DirectDraw::KeptInBackBuffer()) {
-    if (g_art != &kLibraryArt) {
-      DirectDraw::SettleKept();
-    } else {
-      if (m_nDragPic) DirectDraw::SaveUnder(gc_Rle16Lib.Extent(m_nDragPic, m_nX - m_sHotX, m_nY - m_sHotY - 2));
-      if (m_wShape < 4) DirectDraw::SaveUnder(gc_ImgLib.Extent(m_nShapes[m_wShape], m_nX, m_nY, m_wFrame));
-    }
-  }
   if (m_nDragPic) g_art->drawCarried(m_nDragPic, m_nX - m_sHotX, m_nY - m_sHotY - 2);
   if (m_wShape < 4) g_art->draw(m_nShapes[m_wShape], m_nX, m_nY, m_wFrame);
   Animate();

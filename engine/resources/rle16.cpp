@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/display/blendlog.h"
 #include "engine/display/blitcore.h"
 #include "engine/data/datafile.h"
 #include "engine/display/ddraw.h"
@@ -63,8 +64,29 @@ inline uint16_t Blend(uint16_t s, uint16_t d, uint32_t a) {
 
 // count pixels of a translucent run to dst, in a loop of its own that the compiler runs
 // several pixels at a time; colours still 5-6-5 are converted first.
+// The step a blend of Blend<Fast, k555> logs.
+template <bool Fast, bool k555>
+void LogBlend(TBlendLog* log, const uint16_t* at, uint16_t s, uint32_t a, uint16_t seen, uint16_t out) {
+  constexpr uint32_t kG = k555 ? blitcore::kGreen555 : blitcore::kGreen565;
+  constexpr uint32_t kRB = k555 ? blitcore::kRedBlue555 : blitcore::kRedBlue565;
+  if constexpr (Fast)
+    log->Add(at, k555 ? BlendKind::Edge555 : BlendKind::Edge565, s, a, 0, seen, out);
+  else
+    log->Add(at, BlendKind::Alpha, s, a, (kG << 16) | kRB, seen, out);
+}
+
 template <bool Fast, bool k555, bool Convert>
 void BlendRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a) {
+  if (TBlendLog* log = ActiveBlendLog()) {
+    for (int32_t i = 0; i < count; ++i) {
+      uint16_t s = Le16(src + 2 * i);
+      if constexpr (Convert) s = To555(s);
+      const uint16_t seen = dst[i];
+      dst[i] = Blend<Fast, k555>(s, seen, a);
+      LogBlend<Fast, k555>(log, dst + i, s, a, seen, dst[i]);
+    }
+    return;
+  }
   // Eight at a time through registers of their own: the frame's bytes and the screen never
   // overlap, which the compiler cannot tell from the pointers.
   constexpr int32_t kLanes = 8;
@@ -108,7 +130,13 @@ void DrawTestedRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a,
     if (Fast ? !(t.depth >= value) : !(t.depth > value)) continue;
     uint16_t s = Le16(src + 2 * i);
     if (k555 && t.convert) s = To555(s);
-    dst[i] = a == 31 ? s : Blend<Fast, k555>(s, dst[i], a);
+    if (a == 31) {
+      dst[i] = s;
+      continue;
+    }
+    const uint16_t seen = dst[i];
+    dst[i] = Blend<Fast, k555>(s, seen, a);
+    if (TBlendLog* log = ActiveBlendLog()) LogBlend<Fast, k555>(log, dst + i, s, a, seen, dst[i]);
   }
 }
 

@@ -20,9 +20,14 @@ void RunEntryAction(int32_t n) {
   if (n == GS_PLAY) gc_MsgQueue.Flush();
 }
 
-bool ShowsMap(int32_t state) { return state == GS_PLAY || state == GS_DUEL || state == GS_SELECTION; }
+// The background redraws of the map: the world's states but the script's, which asks none.
+bool ShowsMap(int32_t state) { return ShowsWorld(state) && state != GS_SCRIPT; }
 
 }  // namespace
+
+bool ShowsWorld(int32_t state) {
+  return state == GS_PLAY || state == GS_DUEL || state == GS_SELECTION || state == GS_SCRIPT;
+}
 
 int32_t GetGameState() { return GameState; }
 

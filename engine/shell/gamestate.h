@@ -32,6 +32,9 @@ int32_t GetGameState();
 // entering 2 removes the working save directory before it.
 void SetGameState(int32_t n);
 void ReturnToPreviousState();
+// The states whose frame shows the world (the map, its people and the HUD): play (1), duel (8),
+// selection (9) and script (10). The panels come up over the world of one of them.
+bool ShowsWorld(int32_t state);
 // Runs the current state's frame function, then ends the frame for the platform layer.
 void RunStateFrame();
 

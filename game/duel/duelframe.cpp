@@ -18,6 +18,7 @@
 #include "engine/text/bmpfonts.h"
 #include "game/duel/duel.h"
 #include "game/play/game.h"
+#include "game/play/worldframe.h"
 #include "game/script/scriptrunner.h"
 #include "screens/hud/duelword.h"
 #include "screens/hud/hud.h"
@@ -81,19 +82,7 @@ void TsDuel::Draw() {
     if (TOption::AutoSkipFrm) m_sSkipTarget = static_cast<int16_t>(3 - static_cast<int>(rate) / 10);
   }
   m_sSkipCount = 0;
-  MapRes.BltLayerObjects();
-  if (DirectDraw::Lock(&m_rcScreen)) {
-    Map.Draw();
-    if (gc_Game.GetDeveloperSwitch()) DrawFps();
-    GuiHud::DrawAll();
-    // The duel's own drawing over the kept world: it is copied out first.
-    DirectDraw::SettleKept();
-    gc_GuiDuelWord.Draw();
-    gc_Mouse.Draw();
-    if (TOption::Dimmed && DirectDraw::g_pPixels)
-      DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
-    DirectDraw::Unlock();
-  }
+  WorldFrame::Draw(GS_DUEL);
   DirectDraw::BltToTarget(MapRes.LayerCount() > 0);
   if (GetSmoothDisplay() == 5) DirectDraw::WaitVBlank();
   DirectDraw::SetClipRect(m_rcView);

@@ -24,6 +24,7 @@
 #include "engine/sound/music.h"
 #include "engine/text/bmpfonts.h"
 #include "engine/text/gdifont.h"
+#include "game/play/worldframe.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
 #include "screens/hud/dialog.h"
@@ -312,26 +313,7 @@ void TGame::Draw() {
 }
 
 void TGame::DrawScene() {
-  if (m_bWideScreen) {
-    DirectDraw::SetClipRect(m_rcFull);
-    DirectDraw::Clear(static_cast<uint16_t>(m_dwLetterboxColour));
-  }
-  MapRes.BltLayerObjects();
-  // The world drawn here is kept again (GuiHud::DrawAll) before anything can take the last one.
-  if (DirectDraw::LockRedrawingKept(&m_rcView)) {
-    Map.Draw();
-    if (!m_bWideScreen) LittleMap.Draw();
-    DrawEnemyBar();
-    GuiHud::DrawAll();
-    // The kept world is copied out before it is dimmed; the message line and the dialog copy it
-    // out themselves.
-    if (TOption::Dimmed) DirectDraw::SettleKept();
-    if (TOption::Dimmed && DirectDraw::g_pPixels)
-      DimPixels(DirectDraw::g_pPixels, DirectDraw::g_lPitch / 2 * DirectDraw::GetScreenHeight(), TOption::FadeLum);
-    gc_GuiMessage.Draw();
-    if (!gc_GuiDialog.IsFinished()) gc_GuiDialog.Draw();
-    DirectDraw::Unlock();
-  }
+  WorldFrame::Draw(GS_PLAY);
   DirectDraw::BltToTarget(MapRes.LayerCount() > 0);
 }
 

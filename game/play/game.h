@@ -44,9 +44,8 @@ class TGame {
   int SkipFrameWith(int secondDone, uint32_t rate);
   // Frame timing, skipping, the depth build, and the full frame when draw is due.
   void Draw();
-  // The drawn part of a due frame up to the render target: the letterbox, the layers, the map,
-  // the little map, the enemy bar, the HUD, the dimming, the message box and the dialog into the
-  // back buffer, then the back buffer to the render target.
+  // The drawn part of a due frame up to the render target: the play screen's world
+  // (WorldFrame::Draw) into the back buffer, then the back buffer to the render target.
   void DrawScene();
   // Update, then Draw while the state is still 1.
   void PlayFrame();

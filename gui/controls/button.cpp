@@ -4,6 +4,7 @@
 
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
+#include "engine/display/atrest.h"
 #include "gui/controls/art.h"
 
 namespace {
@@ -137,7 +138,9 @@ int TvTrackBtn::InitSection(const TIniFile& ini, const char* section) {
 }
 
 void TvTrackBtn::Draw() {
-  const int frame = m_bDown ? m_nDownFrame : m_bTracking ? m_nTrackFrame : m_nUpFrame;
+  // At rest the pointer lights nothing: pressed and hovered buttons draw as up.
+  const bool lit = !DrawingAtRest();
+  const int frame = lit && m_bDown ? m_nDownFrame : lit && m_bTracking ? m_nTrackFrame : m_nUpFrame;
   DrawLibImage(m_cImageLib, m_nImage, m_rcScreen.left, m_rcScreen.top, HeldSum(frame, FrameBase()));
   if (m_szCaption[0]) DrawCaption();
 }
@@ -206,10 +209,11 @@ int TvCheckBtn::Init(const char* path) {
 
 void TvCheckBtn::Draw() {
   int frame;
+  const bool lit = !DrawingAtRest();
   if (!m_bChecked)
-    frame = m_bDown ? m_nDownFrame : m_bTracking ? m_nCkTrackFrame : m_nUpFrame;
+    frame = lit && m_bDown ? m_nDownFrame : lit && m_bTracking ? m_nCkTrackFrame : m_nUpFrame;
   else if (m_cStyle == 0)
-    frame = m_bDown ? m_nCkDownFrame : m_nCkUpFrame;
+    frame = lit && m_bDown ? m_nCkDownFrame : m_nCkUpFrame;
   else if (m_cStyle == 1)
     frame = m_nCkDownFrame;
   else

@@ -181,7 +181,6 @@ void GuiDialog::Dispatch(TMessage* msg) {
 }
 
 void GuiDialog::Draw() {
-  DirectDraw::SettleKept();  // drawn over the world kept under the panels
   const plat::Rect full = gc_Game.m_rcFull, view = gc_Game.m_rcView;
   DirectDraw::SetClipRect(full);
   if (!gc_Game.m_bWideScreen) DrawBox();

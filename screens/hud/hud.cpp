@@ -1,6 +1,7 @@
 #include "screens/hud/hud.h"
 
 #include "characters/player/player.h"
+#include "engine/display/atrest.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/input/mouse.h"
 #include "engine/shell/gamestate.h"
@@ -76,12 +77,12 @@ void DrawAll() {
   gc_GuiMessageEx.Draw();
   gc_GuiBottom.Draw();
   gc_GuiWarnIcon.Draw();
-  if (gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.Draw();
-  gc_GuiSelection.Draw();
+  // At rest the tip, the selection box and the pointer are left out: they only pass over the world.
+  const bool passing = !DrawingAtRest();
+  if (passing && gc_GuiItemInfo.IsOpen()) gc_GuiItemInfo.Draw();
+  if (passing) gc_GuiSelection.Draw();
   gc_Timer.Draw();
-  // The world as the panels come up over it: without the pointer and what is drawn after it.
-  GuiPanels::KeepWorld();
-  gc_Mouse.Draw();
+  if (passing) gc_Mouse.Draw();
 }
 
 void Dispatch(TMessage* msg) {

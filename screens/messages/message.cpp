@@ -69,7 +69,6 @@ void GuiMessage::OnCommand(TMessage* msg) {
 
 void GuiMessage::Draw() {
   if (!m_bOpen) return;
-  DirectDraw::SettleKept();  // drawn over the world kept under the panels
   int shift = 0;
   if (gc_Game.m_bWideScreen) {
     const plat::Rect view = PlayView();

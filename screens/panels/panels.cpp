@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/display/blendlog.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/snap.h"
@@ -17,6 +18,7 @@
 #include "characters/player/player.h"
 #include "engine/sound/wavlib.h"
 #include "game/play/game.h"
+#include "game/play/worldframe.h"
 #include "game/script/scriptrunner.h"
 #include "platform/system.h"
 #include "screens/goods/equip.h"
@@ -43,17 +45,17 @@ plat::Rect g_Origin;
 // The screen as whole rows of pixels, kept apart from the back buffer.
 using TScreen = std::vector<uint16_t>;
 
-// The world under the panels, the copy frozen when they came up (from the last frame of the world
-// as its state drew it before the pointer, which the display keeps: KeepWorld).
+// The world under the panels, frozen when they came up: the world of the state they came from,
+// drawn at rest (WorldFrame::DrawAtRest).
 TScreen g_World;
 // The panels drawn once over the world in the last frame that changed them, and their picture
 // once their see-through parts have settled over it.
 TScreen g_Once, g_Settled;
 
-// The panels are drawn over their own last frame again and again until it no longer changes;
-// a see-through part blended once more then looks as it did. A cap keeps a picture that never
-// settles from holding up the frame.
-constexpr int kSettleDraws = 64;
+// The look of the panels is the one they settle on when drawn over their own picture again and
+// again, the first draw over the world: at most this many draws, as a picture that never settles
+// must stop somewhere.
+constexpr int kSettleDraws = 65;
 
 size_t ScreenSize() { return size_t(DirectDraw::GetScreenWidth()) * size_t(DirectDraw::GetScreenHeight()); }
 
@@ -74,23 +76,6 @@ void PutScreen(const TScreen& from) {
   const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
   if (!pixels || from.size() != ScreenSize() || stride < w) return;
   for (int y = 0; y < h; ++y) std::copy_n(from.data() + ptrdiff_t(y) * w, w, pixels + y * stride);
-}
-
-// Whether the locked back buffer holds the copy.
-bool SameScreen(const TScreen& as) {
-  const uint16_t* pixels = DirectDraw::g_pPixels;
-  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
-  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
-  if (!pixels || as.size() != ScreenSize() || stride < w) return false;
-  for (int y = 0; y < h; ++y)
-    if (!std::equal(as.data() + ptrdiff_t(y) * w, as.data() + ptrdiff_t(y + 1) * w, pixels + y * stride))
-      return false;
-  return true;
-}
-
-// States that draw the world, whose last frame the panels come up over.
-bool ShowsWorld(int32_t state) {
-  return state == GS_PLAY || state == GS_DUEL || state == GS_SELECTION || state == GS_SCRIPT;
 }
 
 using Order = std::initializer_list<PanelId>;
@@ -222,31 +207,93 @@ void DrawOpenPanels() {
     if (GuiPanel* p = Panel(id)) p->Draw();
 }
 
+// Counts the draws of the open panels, for the tests.
+int g_PanelDraws = 0;
+
+// The open panels drawn over base (a whole screen) with their blends logged, the picture into to.
+std::vector<BlendStep> DrawLogged(const TScreen& base, TScreen& to) {
+  PutScreen(base);
+  const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
+  TBlendLog log(DirectDraw::g_pPixels, bytes);
+  DrawOpenPanels();
+  ++g_PanelDraws;
+  TakeScreen(to);
+  // Steps lost leave nothing to settle by: the picture is taken as it was drawn once.
+  if (log.Lost()) return {};
+  return log.Steps();
+}
+
+// The settled picture from two draws: over the world and over its complement. A pixel whose
+// last write in both is the end of an unbroken chain of blends from the pixel under the panels
+// (each blend saw what the one before it wrote, the first the pixel under them) is what those
+// blends make of their own output again and again, up to the cap; every other pixel was last
+// written whole, or blended over what the panels wrote themselves, and so is what one draw gave.
+void Settle(const std::vector<BlendStep>& once, const TScreen& inverse, const std::vector<BlendStep>& other,
+            const TScreen& overInverse) {
+  g_Settled = g_Once;
+  if (once.size() != other.size() || overInverse.size() != g_World.size()) return;
+  const int w = DirectDraw::GetScreenWidth();
+  const uint32_t pitch = uint32_t(DirectDraw::g_lPitch);
+  std::vector<uint32_t> order(once.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return once[a].at < once[b].at; });
+  for (size_t j0 = 0, j1; j0 < order.size(); j0 = j1) {
+    const uint32_t at = once[order[j0]].at;
+    for (j1 = j0; j1 < order.size() && once[order[j1]].at == at; ++j1) {}
+    const size_t px = size_t(at / pitch) * size_t(w) + (at % pitch) / 2;
+    if (px >= g_World.size()) continue;
+    bool chained = true;
+    uint16_t a = g_World[px], b = inverse[px];
+    for (size_t j = j0; j < j1 && chained; ++j) {
+      const BlendStep& s = once[order[j]];
+      const BlendStep& t = other[order[j]];
+      chained = t.at == s.at && s.seen == a && t.seen == b;
+      a = s.out;
+      b = t.out;
+    }
+    if (!chained || g_Once[px] != a || overInverse[px] != b) continue;
+    uint16_t p = g_World[px];
+    for (int n = 0; n < kSettleDraws; ++n) {
+      uint16_t q = p;
+      for (size_t j = j0; j < j1; ++j) q = ApplyBlend(once[order[j]], q);
+      if (q == p) break;
+      p = q;
+    }
+    g_Settled[px] = p;
+  }
+}
+
 // The open panels over the frozen world, into the locked back buffer. A panel's see-through parts
 // blend over what lies under them; drawn again over their own picture they settle on a look of
 // their own. The frame is that settled picture over the world, found again from the world alone
 // whenever the panels draw differently (a panel closed, a knob moved, a tip shown), so that no
-// frame keeps anything of the frames before it.
+// frame keeps anything of the frames before it, and no frame draws the panels more than twice.
 void ComposePanels() {
+  // These two cover the whole screen: cleared and drawn once, nothing of the world under them.
+  if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) {
+    DirectDraw::FillRect(g_Origin, 0);
+    DrawOpenPanels();
+    ++g_PanelDraws;
+    return;
+  }
   if (g_World.size() != ScreenSize()) TakeScreen(g_World);
-  PutScreen(g_World);
-  // These two cover the whole screen: the world under them is black.
-  const bool cleared = IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad);
-  if (cleared) DirectDraw::FillRect(g_Origin, 0);
-  DrawOpenPanels();
-  if (SameScreen(g_Once)) {
+  TScreen drawn;
+  const std::vector<BlendStep> once = DrawLogged(g_World, drawn);
+  if (drawn == g_Once) {
     PutScreen(g_Settled);
     return;
   }
-  TakeScreen(g_Once);
-  // Panels that leave the world as it was are settled at once.
-  if (cleared || !SameScreen(g_World))
-    for (int n = 0; n < kSettleDraws; ++n) {
-      TakeScreen(g_Settled);
-      DrawOpenPanels();
-      if (SameScreen(g_Settled)) break;
-    }
-  TakeScreen(g_Settled);
+  g_Once = std::move(drawn);
+  // Panels that blend nothing over the world are settled at once.
+  if (once.empty()) {
+    g_Settled = g_Once;
+    return;
+  }
+  TScreen inverse(g_World.size()), other;
+  for (size_t i = 0; i < inverse.size(); ++i) inverse[i] = uint16_t(~g_World[i]);
+  const std::vector<BlendStep> steps = DrawLogged(inverse, other);
+  Settle(once, inverse, steps, other);
+  PutScreen(g_Settled);
 }
 
 }  // namespace
@@ -268,28 +315,23 @@ void DrawFrame() {
   DirectDraw::Present();
 }
 
-void KeepWorld() { DirectDraw::KeepBackBuffer(); }
-
 void FreezeWorld(int32_t leaving) {
   g_Once.clear();
   g_Settled.clear();
   if (leaving == GS_TITLE) {
     // The title leaves for the panels once it has faded out to black.
     g_World.assign(ScreenSize(), 0);
-  } else if (ShowsWorld(leaving) && DirectDraw::TakeKept(g_World)) {
-    // Each kept frame serves once: the world's next frame keeps another.
-    // The world's frame was dimmed after the pointer while it faded.
-    if (TOption::Dimmed) DimPixels(g_World.data(), static_cast<int>(g_World.size()), TOption::FadeLum);
-  } else {
+  } else if (!ShowsWorld(leaving) || !WorldFrame::DrawAtRest(leaving, g_World)) {
     // Taken from the back buffer at the next frame.
     g_World.clear();
   }
 }
 
 void ForgetWorld() {
-  DirectDraw::DropKept();
   for (TScreen* s : {&g_World, &g_Once, &g_Settled}) s->clear();
 }
+
+int PanelDraws() { return g_PanelDraws; }
 
 void FadeOff() {
   TOption::Dimmed = 0;

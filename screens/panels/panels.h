@@ -79,21 +79,23 @@ void Update();
 void DrawFrame();
 // The panels draw over the world as it was when they came up, never over their own frames: each
 // frame starts from that world, so that nothing the pointer, a carried item, a knob, a tip, a box
-// or a closed panel left in a frame before stays on the screen. Their see-through parts show the
-// look they settle on when drawn over themselves again and again (worked out again whenever the
-// panels draw differently, and kept while they draw the same).
+// or a closed panel left in a frame before stays on the screen. The save and load screen and the
+// soldier shop cover the whole screen: they are cleared and drawn once a frame. The see-through
+// parts of the others show the look they settle on when drawn over themselves again and again
+// (worked out again whenever the panels draw differently, and kept while they draw the same).
 //
-// KeepWorld: the locked back buffer kept as the world, by the world's frames before they draw the
-// pointer (and the message line and the dialog after it); the display keeps it
-// (DirectDraw::KeepBackBuffer), in the back buffer itself until something else needs its pixels.
-// FreezeWorld: the world the panels come up over, as the state being left drew it: the kept frame
-// of a state that shows the world (dimmed as it was while fading), black after the title (which
-// fades out before), else the back buffer as the next frame finds it. Entering the panel or
-// yes/no state from any other state freezes it. ForgetWorld drops it all (the title does, so that
-// no frame of a game it left comes back under its panels or the next game's).
-void KeepWorld();
+// FreezeWorld: the world the panels come up over: for a state that shows the world (ShowsWorld)
+// its world drawn at rest as they come up (WorldFrame::DrawAtRest: the map, the people and the
+// HUD's bars as they stand, dimmed while fading, without tips, boxes, lines or the pointer), so
+// a map loaded just before shows; black after the title (which fades out before); else the back
+// buffer as the next frame finds it. Entering the panel or yes/no state from any other state
+// freezes it. ForgetWorld drops it (the title does, so that no frame of a game it left comes
+// back under its panels).
 void FreezeWorld(int32_t leaving);
 void ForgetWorld();
+
+// How many times the open panels have been drawn since the program began (for the tests).
+int PanelDraws();
 
 // The open combinations (the caller enters game state 5 and calls MoveAll first).
 void OpenGoodsScreen();

@@ -230,69 +230,6 @@ TEST_F(DisplayTest, KeyedBltLeavesTheTargetUnderKeyPixels) {
   EXPECT_EQ(At(target, 0, 0), 31);
 }
 
-// A kept back buffer comes back as it was when kept, whatever was drawn over it since: over a
-// rectangle saved first in the same lock, or anything at all once another write has had it
-// copied out. The redrawing lock and DropKept forget it; it serves once.
-TEST_F(DisplayTest, TheKeptBackBufferComesBackAsItWasKept) {
-  const plat::Rect pointer{100, 100, 140, 130};
-  struct Case {
-    const char* what;
-    void (*after)();
-    bool kept;
-  };
-  const Case cases[] = {
-      {"taken from the back buffer", [] {}, true},
-      {"copied out by the next lock",
-       [] {
-         ASSERT_EQ(DirectDraw::Lock(nullptr), 1);
-         DirectDraw::FillRect(plat::Rect{0, 0, 800, 600}, 0x7777);
-       },
-       true},
-      {"copied out by a clear", [] { DirectDraw::Clear(0x7777); }, true},
-      {"copied out by a copy",
-       [] {
-         DirectDraw::CopyRect(plat::Rect{0, 0, 400, 300}, plat::Rect{400, 300, 800, 600});
-       },
-       true},
-      {"copied out before a re-creation", [] { ASSERT_EQ(DirectDraw::Create(), 1); }, true},
-      {"copied out by SettleKept",
-       [] {
-         DirectDraw::SettleKept();
-         DirectDraw::FillRect(plat::Rect{0, 0, 800, 600}, 0x7777);
-       },
-       true},
-      {"dropped by the redrawing lock", [] { ASSERT_EQ(DirectDraw::LockRedrawingKept(nullptr), 1); }, false},
-      {"dropped", [] { DirectDraw::DropKept(); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(DirectDraw::Create(), 1);
-    ASSERT_EQ(DirectDraw::Lock(nullptr), 1);
-    std::vector<uint16_t> world(800 * 600);
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) world[y * 800 + x] = static_cast<uint16_t>(x * 7 + y * 13);
-    plat::Surface* bb = DirectDraw::GetBackBuffer();
-    for (int y = 0; y < 600; ++y) std::copy_n(&world[y * 800], 800, bb->Row(y));
-    DirectDraw::KeepBackBuffer();
-    EXPECT_TRUE(DirectDraw::KeptInBackBuffer());
-    // The pointer drawn twice over the kept frame, the second over the first.
-    DirectDraw::SaveUnder(pointer);
-    DirectDraw::FillRect(pointer, 0xFFFF);
-    DirectDraw::SaveUnder(plat::Rect{120, 110, 900, 700});  // held to the screen
-    DirectDraw::FillRect(plat::Rect{120, 110, 800, 600}, 0xEEEE);
-    c.after();
-    std::vector<uint16_t> taken;
-    ASSERT_EQ(DirectDraw::TakeKept(taken), c.kept);
-    if (c.kept) {
-      EXPECT_TRUE(taken == world);
-    }
-    EXPECT_FALSE(DirectDraw::TakeKept(taken)) << "a kept frame serves once";
-    DirectDraw::Release();
-  }
-}
-
-// Lost map layers are redrawn by the state's layer redraw: in play, and in the panels only when
-// they were entered from a map state.
 TEST_F(DisplayTest, RestoreRedrawsOnlyLostLayersInMapStates) {
   testing_support::ScopedEnv null("GAME_NULL", "video");  // a display that can lose its memory
   ASSERT_EQ(DirectDraw::Create(), 1);

@@ -11,6 +11,8 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
+#include "engine/display/blendlog.h"
+#include "engine/display/blitcore.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/display/snap.h"
@@ -419,27 +421,20 @@ TEST_F(PanelsTest, TheFrameDimsWhileFadingAndClearsUnderTheFullScreenPanels) {
 }
 
 // A see-through panel: its rectangle blended toward its colour by a / 32 of the way, per 5-6-5
-// channel, as a picture's translucent runs are; its colour chosen from outside.
+// channel, through the engine's blend of a pixel; its colour chosen from outside.
 class SeeThroughPanel : public GuiPanel {
  public:
   plat::Rect rect{100, 100, 300, 200};
   uint16_t colour = 0;
   int alpha = 8;
-  static uint16_t Blend(uint16_t s, uint16_t d, int a) {
-    auto channel = [&](int shift, int mask) {
-      const int sc = s >> shift & mask, dc = d >> shift & mask;
-      return (dc + (sc - dc) * a / 32) << shift;
-    };
-    return static_cast<uint16_t>(channel(11, 31) | channel(5, 63) | channel(0, 31));
-  }
+  static constexpr uint32_t kPairs565 = 0x07E0F81F;
+  static uint16_t Blend(uint16_t s, uint16_t d, int a) { return blitcore::AlphaBlend(s, d, uint32_t(a), kPairs565); }
   void Draw() override {
     if (!m_bOpen) return;
     const int stride = DirectDraw::g_lPitch / 2;
     for (int y = rect.top; y < rect.bottom; ++y)
-      for (int x = rect.left; x < rect.right; ++x) {
-        uint16_t& d = DirectDraw::g_pPixels[y * stride + x];
-        d = Blend(colour, d, alpha);
-      }
+      for (int x = rect.left; x < rect.right; ++x)
+        BlendPixel(&DirectDraw::g_pPixels[y * stride + x], colour, uint32_t(alpha), kPairs565);
   }
 };
 
@@ -455,7 +450,7 @@ TEST_F(PanelsTest, APanelsSeeThroughPartShowsItsSettledLookOverTheFrozenWorld) {
   const uint16_t grey = MakeColor16(120, 120, 120);
   DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
   DirectDraw::Clear(grey);
-  GuiPanels::FreezeWorld(GS_SCRIPT);  // nothing kept: the world is the back buffer
+  GuiPanels::FreezeWorld(GS_MOVIE);  // a state without a world: the world is the back buffer
   // The look of repeated drawing over the world: blended until it no longer changes.
   auto settled = [&](uint16_t colour) {
     uint16_t d = grey;

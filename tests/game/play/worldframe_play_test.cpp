@@ -1,0 +1,308 @@
+// The frames of the panels over the sample town, played in process on the presented frames: the
+// screens that cover the whole screen (save, load, the barracks) are cleared and drawn once a
+// frame; the world under the panels holds nothing that only passed over it before they came up
+// (an item tip, a button's hover frame, the selection box, the message line, the dialog); and a
+// panel a script opens right after loading a map stands over the new map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/display/ddraw.h"
+#include "engine/input/mouse.h"
+#include "engine/shell/gamestate.h"
+#include "engine/shell/option.h"
+#include "game/play/game.h"
+#include "platform/video.h"
+#include "screens/boxes/selection.h"
+#include "screens/goods/iteminfo.h"
+#include "screens/hud/bottom.h"
+#include "screens/hud/dialog.h"
+#include "screens/hud/hud.h"
+#include "screens/messages/message.h"
+#include "screens/panels/panel.h"
+#include "screens/panels/panels.h"
+#include "screens/shops/soldiershop.h"
+#include "screens/system/saveload.h"
+#include "screens/system/systemscreens.h"
+#include "tests/game/play/town_play.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 1;
+// Off the panels' and the HUD's buttons and boxes, where the pointer rests while a frame is read.
+constexpr int kRestX = 250, kRestY = 450;
+
+// The presented frame's RGB bytes with the cursor's 24 x 24 box at the resting place left out
+// (its frames take turns with time).
+std::vector<uint8_t> Presented() {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!plat::ReadPresentedFrame(rgb, w, h)) return {};
+  for (int y = kRestY; y < kRestY + 24 && y < h; ++y)
+    for (int x = kRestX; x < kRestX + 24 && x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb[(size_t(y) * w + x) * 3 + c] = 0;
+  return rgb;
+}
+
+// Pixels that differ between two frames (-1 for frames of different sizes).
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.size(); i += 3) n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+  return n;
+}
+
+// The panels' frame as the panel state draws it by its rule for the screens that cover the whole
+// screen: the panel origin cleared, every open panel drawn once in the panels' order, the
+// pointer; presented.
+std::vector<uint8_t> ClearedAndDrawnOnce() {
+  using namespace GuiPanels;
+  DirectDraw::SetClipRect(Origin());
+  DirectDraw::Clear(0);
+  if (!DirectDraw::Lock(nullptr)) return {};
+  for (int id : {kSystem, kSys, kState, kEquip, kHorseEquip, kGoods, kOption, kSaveLoad, kBuySell, kHorseBuySell,
+                 kSoldierBuySell, kSmelt, kItemInfo, kMessage, kYesNo})
+    if (GuiPanel* p = Panel(id)) p->Draw();
+  gc_Mouse.Draw();
+  DirectDraw::Unlock();
+  DirectDraw::Present();
+  return Presented();
+}
+
+class WorldFramePlayTest : public TownPlayTest {
+ protected:
+  void SetUp() override {
+    TownPlayTest::SetUp();
+    // Every panel frame drawn: none skipped for the rate.
+    m_autoSkip = TOption::AutoSkipFrm;
+    TOption::AutoSkipFrm = 0;
+    gc_Game.m_sSkipTarget = 0;
+  }
+  void TearDown() override {
+    TOption::AutoSkipFrm = m_autoSkip;
+    TownPlayTest::TearDown();
+  }
+  // The play screen's drawn frame, presented, without a step of the world.
+  static void DrawPlayFrame() {
+    gc_Game.DrawScene();
+    DirectDraw::Flip();
+  }
+  // The panels of `open` brought up over the world as the play screen's hot keys bring them up,
+  // and one panel frame drawn, without a step of the world.
+  static void BringUp(void (*open)()) {
+    SetGameState(GS_PANEL);
+    open();
+    GuiPanels::DrawFrame();
+  }
+  // Every panel closed and the play state back, as the panels' close buttons leave them.
+  static void TakeDown() {
+    GuiPanels::CloseAll();
+    SetGameState(GS_PLAY);
+  }
+
+  int m_autoSkip = 0;
+};
+
+// The save and load screens and the barracks cover the whole screen: each frame is the panels
+// cleared and drawn once, the first one and the later ones, also after the pointer went over
+// their lists and buttons.
+TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(WorldFramePlayTest&)> open;
+    std::function<bool()> shown;
+  };
+  const Case cases[] = {
+      {"save",
+       [](WorldFramePlayTest& t) {
+         t.Key(kEsc);
+         t.Click(396, 16);  // the tab bar's system tab: the game menu
+         t.Click(Middle(gc_GuiSys.m_Save.m_rcScreen));
+       },
+       [] { return gc_GuiSaveLoad.IsOpen(); }},
+      {"load",
+       [](WorldFramePlayTest& t) {
+         t.Key(kEsc);
+         t.Click(396, 16);
+         t.Click(Middle(gc_GuiSys.m_Load.m_rcScreen));
+       },
+       [] { return gc_GuiSaveLoad.IsOpen(); }},
+      {"barracks", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"BuySoldier(\"barracks.ini\");"})); },
+       [] { return gc_SoldierBuySell.IsOpen(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(*this);
+    ASSERT_TRUE(c.shown());
+    ASSERT_EQ(GameState, GS_PANEL);
+    plat::FeedPointer(kRestX, kRestY);
+    Play(1);
+    const std::vector<uint8_t> first = Presented();
+    EXPECT_EQ(Differing(first, ClearedAndDrawnOnce()), 0) << "the first frame";
+    // The pointer across the screen and back to its rest.
+    for (int k = 0; k < 12; ++k) {
+      plat::FeedPointer(k * 67 % 800, k * 53 % 600);
+      Play(1);
+    }
+    plat::FeedPointer(kRestX, kRestY);
+    Play(3);
+    const std::vector<uint8_t> later = Presented();
+    EXPECT_EQ(Differing(later, ClearedAndDrawnOnce()), 0) << "a later frame";
+    EXPECT_EQ(Differing(later, first), 0);
+    TakeDown();
+    Play(2);
+  }
+}
+
+// What only passes over the world (a tip, a hover frame, the selection box, the message line,
+// the dialog) drawn in the play screen's last frame before the goods or the state screen comes
+// up, and gone once the panels stand: their frame is the frame over the same world where it was
+// never shown.
+TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanels) {
+  struct Case {
+    const char* name;
+    std::function<void()> show;  // shown, then the play screen's frame drawn with it
+    std::function<void()> hide;  // taken down while the panels stand
+  };
+  const auto drawn = [] { DrawPlayFrame(); };
+  const Case cases[] = {
+      {"an item tip",
+       [&] {
+         gc_GuiItemInfo.ShowText("\xB4\xFA\xB8\xD5\xAA\xBA\xB4\xA3\xA5\xDC", 300, 420);  // 測試的提示
+         drawn();
+       },
+       [] { gc_GuiItemInfo.Close(); }},
+      {"a hover frame",
+       [&] {
+         const auto at = Middle(gc_GuiBottom.m_InfoBtn.m_rcScreen);
+         TMessage move{0, 27, static_cast<uint32_t>(at.first), static_cast<uint32_t>(at.second), 0};
+         GuiHud::Dispatch(&move);
+         ASSERT_EQ(gc_GuiBottom.m_InfoBtn.m_bTracking, 1u);
+         drawn();
+       },
+       [] {
+         TMessage away{0, 27, kRestX, kRestY, 0};
+         GuiHud::Dispatch(&away);
+       }},
+      {"the selection box",
+       [] {
+         gc_GuiSelection.Clear();
+         gc_GuiSelection.SetOption(0, "\xB6\x52\xAA\x46\xA6\xE8");  // 買東西
+         gc_GuiSelection.SetOption(1, "\xC2\xF7\xB6\x7D");          // 離開
+         gc_GuiSelection.Run(0);
+         ASSERT_EQ(GameState, GS_SELECTION);
+         DrawPlayFrame();
+       },
+       [] {
+         gc_GuiSelection.Close();
+         gc_GuiSelection.FreeOptions();
+       }},
+      {"the message line",
+       [&] {
+         gc_GuiMessage.ShowLine("\xA4\xA3\xA4\xB9\xB3\x5C\xB6\x5D\xB0\xCA");  // 不允許跑動
+         drawn();
+       },
+       [] { gc_GuiMessage.Close(); }},
+      {"the dialog",
+       [&] {
+         gc_GuiDialog.Say("\xA7\x41\xA6\x6E");  // 你好
+         drawn();
+       },
+       [] { gc_GuiDialog.Abort(); }},
+  };
+  plat::FeedPointer(kRestX, kRestY);
+  Play(4);
+  for (void (*open)() : {GuiPanels::OpenGoodsScreen, GuiPanels::OpenStateScreen}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // Never shown: the panels over the world as it stands.
+      DrawPlayFrame();
+      const std::vector<uint8_t> world = Presented();
+      BringUp(open);
+      GuiPanels::DrawFrame();
+      const std::vector<uint8_t> never = Presented();
+      TakeDown();
+      // Shown in the last frame before the panels, over the same world.
+      c.show();
+      EXPECT_GT(Differing(Presented(), world), 100) << "it is drawn over the world";
+      BringUp(open);
+      c.hide();
+      GuiPanels::DrawFrame();
+      EXPECT_EQ(Differing(Presented(), never), 0);
+      TakeDown();
+    }
+  }
+}
+
+// A script that loads a map and opens a shop in the same step: the shop stands over the new map,
+// as it does when opened over that map later, not over the last frame of the old one.
+TEST_F(WorldFramePlayTest, AShopOpenedRightAfterAMapLoadStandsOverTheNewMap) {
+  plat::FeedPointer(kRestX, kRestY);
+  const auto shop = [this](std::initializer_list<const char*> lines) {
+    EXPECT_TRUE(RunScript(lines));
+    EXPECT_EQ(GameState, GS_PANEL);
+    Play(2);
+    std::vector<uint8_t> frame = Presented();
+    TakeDown();
+    Play(4);
+    return frame;
+  };
+  const std::vector<uint8_t> overTown = shop({"SellGoods(\"grocer.ini\");"});
+  const std::vector<uint8_t> atLoad = shop({"LoadMap(\"field.map\");", "SellGoods(\"grocer.ini\");"});
+  const std::vector<uint8_t> overField = shop({"SellGoods(\"grocer.ini\");"});
+  const int townToField = Differing(overTown, overField);
+  ASSERT_GT(townToField, 10000) << "the world shows through the shop";
+  EXPECT_LT(Differing(atLoad, overField), townToField / 10);
+}
+
+}  // namespace
+
+// A see-through panel shows its settled look from its first frame without drawing the panels
+// over and over: a frame whose pointer lights something new draws the open panels at most twice,
+// a frame where nothing changed draws them once, and the pointer back at rest gives the first
+// frame again.
+TEST_F(WorldFramePlayTest, APointerOverThePanelsDrawsThemAtMostTwiceAFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(WorldFramePlayTest&)> open;
+  };
+  const Case cases[] = {
+      {"goods", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenGoodsScreen); }},
+      {"state", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenStateScreen); }},
+      {"game menu",
+       [](WorldFramePlayTest& t) {
+         t.Key(kEsc);
+         t.Click(396, 16);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open(*this);
+    ASSERT_EQ(GameState, GS_PANEL);
+    plat::FeedPointer(kRestX, kRestY);
+    Play(2);
+    const std::vector<uint8_t> first = Presented();
+    int draws = GuiPanels::PanelDraws();
+    Play(1);
+    EXPECT_EQ(GuiPanels::PanelDraws() - draws, 1) << "a frame where nothing changed";
+    int most = 0;
+    for (int k = 0; k < 24; ++k) {
+      plat::FeedPointer(k * 67 % 800, k * 53 % 600);
+      draws = GuiPanels::PanelDraws();
+      Play(1);
+      const int drawn = GuiPanels::PanelDraws() - draws;
+      EXPECT_LE(drawn, 2) << k;
+      most = std::max(most, drawn);
+    }
+    EXPECT_EQ(most, 2) << "the pointer lit nothing on the way";
+    plat::FeedPointer(kRestX, kRestY);
+    Play(3);
+    EXPECT_EQ(Differing(Presented(), first), 0);
+    TakeDown();
+    Play(2);
+  }
+}
