@@ -253,3 +253,220 @@ TEST_F(NpcSetTest, TheGamesEndReleasesEveryCharacterAndTheTemplate) {
 }
 
 }  // namespace
+
+// The texts below are written with bare line ends; the file's lines end in CR LF.
+std::string Crlf(const char* text) {
+  std::string out;
+  for (; *text; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
+  return out;
+}
+
+// A character file of every Kind the file keeps, each record as its save writes it, loaded into
+// the set and saved again: the same bytes. The keys a Kind writes but does not read hold their
+// what a new record holds here (the colour of the hurt text but for the fighters and Kind 4).
+TEST_F(NpcSetTest, ACharacterFileComesBackByteForByte) {
+  // clang-format off
+  const char* const kFile = R"([Head]
+Map=
+Count=6
+
+[NPC000]
+Name=walker
+Kind=0
+NpcIni=res.ini
+Dir=5
+MapX=11
+MapY=12
+Action=2
+WalkSpeed=4
+PathFinder=1
+DialogRadius=3
+ScriptFile=talk.txt
+LightColor=2
+HurtTxtCorR=0
+HurtTxtCorG=0
+HurtTxtCorB=0
+AIStyle=6
+FaceIcon=7
+FixedPos=01000000140000000200000015000000030000001600000000000000000000000000000000000000000000000000000000000000000000000000000000000000
+
+[NPC001]
+Name=fighter
+Kind=1
+NpcIni=res.ini
+Dir=3
+MapX=2
+MapY=3
+Action=0
+WalkSpeed=2
+PathFinder=0
+DialogRadius=1
+ScriptFile=
+LightColor=0
+HurtTxtCorR=201
+HurtTxtCorG=202
+HurtTxtCorB=203
+AIStyle=5
+FaceIcon=1
+State=6
+AttackSpeed=4
+Relation=1
+Fight=1
+Life=400
+LifeMax=401
+Thew=500
+ThewMax=501
+Mana=300
+ManaMax=301
+Attack=750
+Defend=601
+Evade=21
+Exp=700
+LevelUpExp=701
+Level=22
+AttackLevel=21
+Lum=24
+VisionRadius=9
+AttackRadius=3
+BodyIni=body.ini
+FlyIni=arrow.ini
+DeathScript=die.txt
+DuelFile=duel.txt
+DefendIce=31
+DefendFire=32
+DefendPoison=33
+DefendLighting=34
+DefendNormalAdd=35
+DefendNormalSub=36
+AttackType=37
+DefendSpecialSub=38
+AttackSetFile=
+Goods=-41
+SpecialKind=5
+LastFrame0=50
+PastFrame0=60
+SpInterval0=80
+SpDamage0=70
+LastFrame1=51
+PastFrame1=61
+SpInterval1=81
+SpDamage1=71
+LastFrame2=52
+PastFrame2=62
+SpDamage2=72
+LastFrame3=53
+PastFrame3=63
+SpDamage3=73
+
+[NPC002]
+Name=deer
+Kind=2
+NpcIni=deer.ini
+Dir=0
+MapX=4
+MapY=5
+Action=0
+WalkSpeed=1
+PathFinder=0
+DialogRadius=1
+ScriptFile=
+LightColor=0
+HurtTxtCorR=0
+HurtTxtCorG=0
+HurtTxtCorB=0
+AIStyle=5
+FaceIcon=0
+Mana=3
+DeathScript=
+VisionRadius=10
+
+[NPC003]
+Name=boar
+Kind=4
+NpcIni=boar.ini
+Dir=7
+MapX=6
+MapY=7
+Action=0
+WalkSpeed=2
+PathFinder=1
+DialogRadius=1
+ScriptFile=
+LightColor=0
+HurtTxtCorR=10
+HurtTxtCorG=20
+HurtTxtCorB=30
+AIStyle=5
+FaceIcon=0
+Mana=4
+DeathScript=boar.txt
+VisionRadius=8
+BodyIni=boar_body.ini
+
+[NPC004]
+Name=frog
+Kind=6
+NpcIni=frog.ini
+Dir=1
+MapX=8
+MapY=9
+Action=2
+WalkSpeed=6
+PathFinder=0
+DialogRadius=1
+ScriptFile=
+LightColor=0
+HurtTxtCorR=0
+HurtTxtCorG=0
+HurtTxtCorB=0
+AIStyle=5
+FaceIcon=0
+Mana=1
+DeathScript=
+VisionRadius=10
+FixedPos=08000000090000000A0000000B000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000
+
+[NPC005]
+Name=nest
+Kind=7
+NpcIni=nest.ini
+Dir=2
+MapX=10
+MapY=30
+DeathScript=nest.txt
+BodyIni=nest_body.ini
+VisionRadius=9
+Life=400
+LifeMax=401
+Defend=601
+Goods=-41
+Lum=24
+Exp=700
+AttackLevel=21
+Relation=1
+HurtTxtCorR=201
+HurtTxtCorG=202
+HurtTxtCorB=203
+DefendIce=31
+DefendFire=32
+DefendPoison=33
+DefendLighting=34
+Creature1=wolf.ini
+Creature2=bat.ini
+Creature3=
+CreatureCount=2
+CreatureInterval=93
+CreateAlways=0
+CreatureCreated=5
+
+)";
+  // clang-format on
+  Write("Save/Game/t.npc", Crlf(kFile));
+  SetDataDir("\\Save\\Game");
+  gc_NpcSet.Load("t.npc");
+  ASSERT_EQ(Live(), 6);
+  EXPECT_TRUE(g_Npc[2].m_wSpecialKind & kSpecialBoost);  // loaded boosted, saved unboosted
+  EXPECT_EQ(g_Npc[2].m_nAttack, 900);
+  ASSERT_EQ(gc_NpcSet.Save("out.npc", 0), 1);
+  EXPECT_EQ(ReadBack("Save/Game/out.npc"), Crlf(kFile));
+}
