@@ -96,12 +96,6 @@ std::string Saved(TNpc& n) {
 }
 
 // The texts below are written with bare line ends; the file's lines end in CR LF.
-std::string Crlf(const char* text) {
-  std::string out;
-  for (; *text; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
-  return out;
-}
-
 struct Case {
   const char* what;
   uint8_t kind, action, state;

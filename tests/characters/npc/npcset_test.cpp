@@ -254,13 +254,6 @@ TEST_F(NpcSetTest, TheGamesEndReleasesEveryCharacterAndTheTemplate) {
 
 }  // namespace
 
-// The texts below are written with bare line ends; the file's lines end in CR LF.
-std::string Crlf(const char* text) {
-  std::string out;
-  for (; *text; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
-  return out;
-}
-
 // A character file of every Kind the file keeps, each record as its save writes it, loaded into
 // the set and saved again: the same bytes. The keys a Kind writes but does not read hold their
 // what a new record holds here (the colour of the hurt text but for the fighters and Kind 4).
