@@ -64,6 +64,26 @@ constexpr Key Taken(Key row, void (*take)(TPlayer&, int32_t)) {
   row.take = take;
   return row;
 }
+constexpr Key Text(const char* key, Field field, const char* def = "") {
+  Key k = Held(key, 0, field);
+  k.defText = def;
+  return k;
+}
+// A text that leaves the field as it was when the file's is empty.
+constexpr Key TextIfSet(const char* key, Field field) {
+  Key k = Text(key, field);
+  k.read = TIniRead::kTextIfSet;
+  return k;
+}
+// ExpPrevUp when missing: the record's experience less the one before.
+int32_t ExpPrevUpOf(const TPlayer& p) {
+  const TNpc* n = p.Npc();
+  return n ? n->m_nExp - p.m_nExpPrevUp : 0;
+}
+constexpr Key Defaulted(Key row, int32_t (*defOf)(const TPlayer&)) {
+  row.defOf = defOf;
+  return row;
+}
 
 #define FIELD(member) [](TPlayer& p) -> TIniField { return p.member; }
 #define SKILL(i) Index("Skill" #i, 0, 0, 5, FIELD(m_bySkill[i]))
@@ -107,25 +127,10 @@ const Key kKeys[] = {
     Held("ArrowNum",          0,  FIELD(m_nArrowNum), 0, INT16_MAX),
     Held("MaxArrowNum",       50, FIELD(m_sMaxArrowNum)),
     // Missing, it is the record's experience less the one before.
-    [] {
-      Key k = Held("ExpPrevUp", 0, FIELD(m_nExpPrevUp), -kNum, kNum);
-      k.defOf = [](const TPlayer& p) {
-        const TNpc* n = p.Npc();
-        return n ? n->m_nExp - p.m_nExpPrevUp : 0;
-      };
-      return k;
-    }(),
+    Defaulted(Held("ExpPrevUp", 0, FIELD(m_nExpPrevUp), -kNum, kNum), ExpPrevUpOf),
     Magic("Magic",                FIELD(m_nMagicSelect), [](TPlayer& p, int32_t v) { p.SelectMagic(v, 1); }),
-    [] {
-      Key k = Held("LevelIni", 0, FIELD(m_szLevelIni));
-      k.defText = "level-hard.ini";
-      return k;
-    }(),
-    [] {
-      Key k = Held("DefImgFile", 0, FIELD(m_szDefImgFile));
-      k.read = TIniRead::kTextIfSet;
-      return k;
-    }(),
+    Text("LevelIni",              FIELD(m_szLevelIni), "level-hard.ini"),
+    TextIfSet("DefImgFile",       FIELD(m_szDefImgFile)),
     Held("Skill",             0,  FIELD(m_sSkills)),
     Held("UseingGoods",       0,  FIELD(m_sUseingGoods)),
     SKILL(0), SKILL(1), SKILL(2), SKILL(3), SKILL(4), SKILL(5), SKILL(6), SKILL(7), SKILL(8), SKILL(9), SKILL(10),
