@@ -23,8 +23,6 @@
 #include "engine/shell/timers.h"
 
 class TIniFile;
-struct TNpcKey;
-enum class TNpcKinds : uint8_t;
 struct TGoodsItem;
 
 // SpecialKind bits.
@@ -199,8 +197,6 @@ class TNpc : public TNpcData {
   void Load(const TIniFile& ini, const char* section);
   // Writes one record; a boosted character's numbers are written unboosted.
   void Save(TIniFile& ini, const char* section);
-  void LoadSpawner(const TIniFile& ini, const char* section);
-  void SaveSpawner(TIniFile& ini, const char* section) const;
   // Reads the three attack slots from an attack set ("Default", then "Level<Level>"), takes
   // slot 0 into the record and orders the slots by reach; keepSlot1 copies slot 0's attack into
   // slot 1. An empty name or a missing file changes nothing.
@@ -343,12 +339,8 @@ class TNpc : public TNpcData {
 
  private:
   friend struct TNpcMoves;  // the movement code's own steps
+  friend struct TNpcRows;   // the steps of reading the record's keys (npckeys.cpp)
 
-  // The rows of one part of NpcKeys (kAll: Name and Kind; kRecord; kSpawner) that the record
-  // reads, in their read order, and that it writes, in the table's order.
-  void ReadKeys(const TIniFile& ini, const char* section, TNpcKinds part);
-  void ReadKey(const TIniFile& ini, const char* section, const TNpcKey& key);
-  static void WriteKeys(TIniFile& ini, const char* section, TNpcData& d, TNpcKinds part);
   bool Reflect(uint16_t fly, const TNpc* attacker, int dir);
   void CheckAttackSlots();
   void OrderAttacks();

@@ -40,13 +40,6 @@ void Str(const TIniFile& ini, const char* section, const char* key, const char* 
   ini.GetString(section, key, d.c_str(), out, 32);
 }
 
-// A step of 0 to 255 pixels; an odd speed above 2 moves up to the even one above it (255, which
-// has none, goes down to 254).
-uint8_t WalkSpeedOf(int32_t v) {
-  v = std::clamp(v, 0, 255);
-  if (v > 2 && (v & 1)) v = v == 255 ? 254 : v + 1;
-  return static_cast<uint8_t>(v);
-}
 // Attack speeds in units of 500 ms, as many as 16 bits of milliseconds hold.
 constexpr int32_t kMaxSpeedUnits = 65535 / 500;
 uint16_t SpeedUnits(int32_t units) { return static_cast<uint16_t>(std::clamp(units, 0, kMaxSpeedUnits) * 500); }
@@ -69,158 +62,30 @@ bool IsOdd(int kind) { return kind & 1; }
 
 // ---- Reading and writing: the rows of NpcKeys ----------------------------------------------------
 
-namespace {
-
-// The rows in the order a record reads them.
-const std::vector<const TNpcKey*>& ReadOrder() {
-  static const std::vector<const TNpcKey*> order = [] {
-    std::vector<const TNpcKey*> rows;
-    for (const TNpcKey& k : NpcKeys()) rows.push_back(&k);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const TNpcKey* a, const TNpcKey* b) { return a->readStep < b->readStep; });
-    return rows;
-  }();
-  return order;
-}
-
-// The rows that attack slot 0 holds too: into the slot (back false), or the slot's numbers back
-// into the record (back true, the rows that a save takes back). Each number is held to the field
-// it goes into; an attack speed goes back in whole units of 500 ms, as it is written.
-void CopySlot0(TNpcData& d, TAttackSlot& s0, bool back) {
-  for (const TNpcKey& k : NpcKeys()) {
-    if (!k.slot0 || (back && !k.slot0Back)) continue;
-    const TNpcField record = k.field(d), slot = k.slot0(s0);
-    const TNpcField& from = back ? slot : record;
-    const TNpcField& to = back ? record : slot;
-    if (from.type == TNpcField::kText) {
-      std::memcpy(to.Text(), from.Text(), 32);
-      continue;
-    }
-    int32_t v = from.Get();
-    if (back && k.value == TNpcValue::kAttackSpeed) v = v / 500 * 500;
-    to.Set(std::clamp(v, to.Min(), to.Max()));
-  }
-}
-
-// Name and Kind come first (kAll), then either the spawner's rows or the record's.
-TNpcKinds PartOf(TNpcKinds kinds) {
-  return kinds == TNpcKinds::kAll || kinds == TNpcKinds::kSpawner || kinds == TNpcKinds::kNone ? kinds
-                                                                                               : TNpcKinds::kRecord;
-}
-
-}  // namespace
-
 void TNpc::Load(const TIniFile& ini, const char* sec) {
-  ReadKeys(ini, sec, TNpcKinds::kAll);
-  if (m_byKind == 7) {
-    LoadSpawner(ini, sec);
-    return;
-  }
-  ReadKeys(ini, sec, TNpcKinds::kRecord);
-  if (m_byAction == 1) MakeWanderPoints(m_MapX, m_MapY);
-  if (m_byState & kEffectPoison) TintColumnLifeBar(m_sIndex, 0, 255, 0);
+  // Name and Kind come first; each row after them is for the Kinds it names.
+  ReadIniKeys(ini, sec, NpcKeys(), *this);
+  const bool spawner = m_byKind == 7;
+  if (!spawner && m_byAction == 1) MakeWanderPoints(m_MapX, m_MapY);
+  if (!spawner && (m_byState & kEffectPoison)) TintColumnLifeBar(m_sIndex, 0, 255, 0);
   m_Res.SetKind(m_byKind);
   m_byTurnMode = 0;
-  m_dwLastAttackTick = plat::TickMs();
-}
-
-void TNpc::LoadSpawner(const TIniFile& ini, const char* sec) {
-  ReadKeys(ini, sec, TNpcKinds::kSpawner);
-  m_Res.SetKind(m_byKind);
-  m_byTurnMode = 0;
-}
-
-void TNpc::ReadKeys(const TIniFile& ini, const char* sec, TNpcKinds part) {
-  // Each row asks of the record as read so far (Kind, State, Action).
-  for (const TNpcKey* k : ReadOrder())
-    if (PartOf(k->read) == part && k->ReadBy(*this)) ReadKey(ini, sec, *k);
-}
-
-void TNpc::ReadKey(const TIniFile& ini, const char* sec, const TNpcKey& k) {
-  const TNpcField f = k.field(*this);
-  switch (k.value) {
-    case TNpcValue::kInt:
-      f.Set(IniIntIn(ini, sec, k.key, k.def, std::max(k.lo, f.Min()), std::min(k.hi, f.Max())));
-      break;
-    case TNpcValue::kText: Str(ini, sec, k.key, k.defText, f.Text()); break;
-    case TNpcValue::kDir:
-      f.Set(IniIntIn(ini, sec, k.key, k.def, f.Min(), f.Max()));
-      if (f.Get() > 7) f.Set(0);  // directions index the step tables
-      break;
-    case TNpcValue::kWalkSpeed: f.Set(WalkSpeedOf(Int(ini, sec, k.key, k.def))); break;
-    case TNpcValue::kAttackSpeed: f.Set(SpeedUnits(Int(ini, sec, k.key, k.def))); break;
-    case TNpcValue::kPoints: {
-      uint8_t bytes[64] = {};
-      ini.GetHexBytes(sec, k.key, bytes, 64);
-      for (int i = 0; i < 8; ++i) {
-        TMapPoint& p = f.Points()[i];
-        std::memcpy(&p.x, bytes + i * 8, 4);
-        std::memcpy(&p.y, bytes + i * 8 + 4, 4);
-        if (p.x) Map.ClampToMap(p.x, p.y);
-      }
-      break;
-    }
-    case TNpcValue::kAttackSet: {
-      CopySlot0(*this, m_Attack[0], false);
-      const bool player = m_byKind == 3;
-      Str(ini, sec, k.key, player ? gc_Player.m_szDefAttackFile : "", f.Text());
-      LoadAttackSet(f.Text(), 0);
-      if (player) gc_Player.SetDefImgIfEmpty(m_szNpcIni);
-      CheckAttackSlots();
-      break;
-    }
-  }
-  switch (k.then) {
-    case TNpcThen::kNothing: break;
-    case TNpcThen::kHoldToMap: Map.ClampToMap(m_MapX, m_MapY); break;
-    case TNpcThen::kBoost:
-      if (m_wSpecialKind & kSpecialBoost) {
-        // The stored numbers are the unboosted ones: the boost is applied to them.
-        m_byBoostFrames = 0;
-        m_wSpecialKind &= static_cast<uint16_t>(~kSpecialBoost);
-        SetBoost(1);
-      }
-      break;
-  }
+  if (!spawner) m_dwLastAttackTick = plat::TickMs();
 }
 
 void TNpc::Save(TIniFile& ini, const char* sec) {
-  if (IsOdd(m_byKind) && m_byKind != 7) CopySlot0(*this, m_Attack[0], true);
-  // A boosted character is written with its unboosted numbers and its boost bit, so that it
-  // loads boosted with the same numbers; the record itself stays as it is.
-  TNpcData d = *this;
-  if (d.m_wSpecialKind & kSpecialBoost) BoostNumbers(d, 0);
-  WriteKeys(ini, sec, d, TNpcKinds::kAll);
-  WriteKeys(ini, sec, d, d.m_byKind == 7 ? TNpcKinds::kSpawner : TNpcKinds::kRecord);
-}
-
-void TNpc::SaveSpawner(TIniFile& ini, const char* sec) const {
-  TNpcData d = *this;
-  WriteKeys(ini, sec, d, TNpcKinds::kSpawner);
-}
-
-void TNpc::WriteKeys(TIniFile& ini, const char* sec, TNpcData& d, TNpcKinds part) {
-  for (const TNpcKey& k : NpcKeys()) {
-    if (PartOf(k.write) != part || !k.WrittenBy(d)) continue;
-    const TNpcField f = k.field(d);
-    switch (k.value) {
-      case TNpcValue::kInt:
-      case TNpcValue::kDir:
-      case TNpcValue::kWalkSpeed: ini.SetInt(sec, k.key, f.Get()); break;
-      case TNpcValue::kAttackSpeed: ini.SetInt(sec, k.key, f.Get() / 500); break;
-      case TNpcValue::kText:
-      case TNpcValue::kAttackSet: ini.SetString(sec, k.key, f.Text()); break;
-      case TNpcValue::kPoints: {
-        uint8_t bytes[64];
-        for (int i = 0; i < 8; ++i) {
-          std::memcpy(bytes + i * 8, &f.Points()[i].x, 4);
-          std::memcpy(bytes + i * 8 + 4, &f.Points()[i].y, 4);
-        }
-        ini.SetHexBytes(sec, k.key, bytes, 64);
-        break;
-      }
-    }
+  // Attack slot 0 holds what the fighters write of their attack.
+  if (IsOdd(m_byKind) && m_byKind != 7) CopyIniTwins(NpcKeys(), *this, true);
+  if (!(m_wSpecialKind & kSpecialBoost)) {
+    WriteIniKeys(ini, sec, NpcKeys(), *this);
+    return;
   }
+  // A boosted character is written with its unboosted numbers and its boost bit, so that it
+  // loads boosted with the same numbers; the record itself is put back as it was.
+  const TNpcData boosted = *this;
+  BoostNumbers(*this, 0);
+  WriteIniKeys(ini, sec, NpcKeys(), *this);
+  static_cast<TNpcData&>(*this) = boosted;
 }
 
 // ---- Attack sets and levels ---------------------------------------------------------------------

@@ -5,193 +5,207 @@
 
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
-#include "engine/data/iniint.h"
+#include "engine/data/inifile.h"
+#include "world/map/map.h"
 
-int32_t TNpcField::Get() const {
-  switch (type) {
-    case kU8: return *static_cast<uint8_t*>(p);
-    case kI16: return *static_cast<int16_t*>(p);
-    case kU16: return *static_cast<uint16_t*>(p);
-    case kI32: return *static_cast<int32_t*>(p);
-    case kU32: return static_cast<int32_t>(*static_cast<uint32_t*>(p));
-    default: return 0;
+// The steps of reading that need the record's own calls.
+struct TNpcRows {
+  // AttackSetFile: slot 0 takes the attack just read (the record's keys that it holds too), then
+  // the set is read over it and the empty slots filled from slot 0.
+  static void TakeAttackSet(TNpc& n) {
+    CopyIniTwins(NpcKeys(), n, false);
+    n.LoadAttackSet(n.m_szAttackSetFile, 0);
+    if (n.m_byKind == 3) gc_Player.SetDefImgIfEmpty(n.m_szNpcIni);
+    n.CheckAttackSlots();
   }
-}
-
-void TNpcField::Set(int32_t v) const {
-  switch (type) {
-    case kU8: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v); break;
-    case kI16: *static_cast<int16_t*>(p) = static_cast<int16_t>(v); break;
-    case kU16: *static_cast<uint16_t*>(p) = static_cast<uint16_t>(v); break;
-    case kI32: *static_cast<int32_t*>(p) = v; break;
-    case kU32: *static_cast<uint32_t*>(p) = static_cast<uint32_t>(v); break;
-    default: break;
-  }
-}
-
-int32_t TNpcField::Min() const {
-  switch (type) {
-    case kI16: return kIniFieldMin<int16_t>;
-    case kI32: return kIniFieldMin<int32_t>;
-    default: return 0;
-  }
-}
-
-int32_t TNpcField::Max() const {
-  switch (type) {
-    case kU8: return kIniFieldMax<uint8_t>;
-    case kI16: return kIniFieldMax<int16_t>;
-    case kU16: return kIniFieldMax<uint16_t>;
-    case kI32: return kIniFieldMax<int32_t>;
-    case kU32: return kIniFieldMax<uint32_t>;
-    default: return 0;
-  }
-}
+};
 
 namespace {
 
-bool Applies(TNpcKinds kinds, int kind) {
-  const bool odd = (kind & 1) && kind != 7;
-  switch (kinds) {
-    case TNpcKinds::kNone: return false;
-    case TNpcKinds::kAll: return true;
-    case TNpcKinds::kRecord: return kind != 7;
-    case TNpcKinds::kOdd: return odd;
-    case TNpcKinds::kGroup: return kind == 2 || kind == 4 || kind == 6;
-    case TNpcKinds::kPlayer: return kind == 3;
-    case TNpcKinds::kOddNotPlayer: return odd && kind != 3;
-    case TNpcKinds::kKind4: return kind == 4;
-    case TNpcKinds::kSpawner: return kind == 7;
-  }
-  return false;
-}
+using Key = TIniKey<TNpc>;
+using Field = TIniField (*)(TNpc&);
+using Test = bool (*)(const TNpc&);
 
-bool Holds(TNpcWhen when, const TNpcData& d) {
-  switch (when) {
-    case TNpcWhen::kAlways: return true;
-    case TNpcWhen::kEffects: return d.m_byState != 0;
-    case TNpcWhen::kPatrol: return d.m_byAction == 2;
-  }
-  return false;
-}
+// Which records a row is for, by Kind (a spawner is Kind 7).
+constexpr Test kAll = nullptr;  // every record, the spawner too
+bool Never(const TNpc&) { return false; }
+bool Record(const TNpc& n) { return n.m_byKind != 7; }  // every Kind but the spawner
+bool Odd(const TNpc& n) { return (n.m_byKind & 1) && n.m_byKind != 7; }
+bool Group(const TNpc& n) { return n.m_byKind == 2 || n.m_byKind == 4 || n.m_byKind == 6; }  // Mana: the group
+bool Player(const TNpc& n) { return n.m_byKind == 3; }
+bool OddNotPlayer(const TNpc& n) { return Odd(n) && n.m_byKind != 3; }
+bool Kind4(const TNpc& n) { return n.m_byKind == 4; }  // the creature that can be hurt
+bool Spawner(const TNpc& n) { return n.m_byKind == 7; }
+bool UnderEffects(const TNpc& n) { return Odd(n) && n.m_byState != 0; }
+bool OnPatrol(const TNpc& n) { return Record(n) && n.m_byAction == 2; }  // Action 2
 
-using K = TNpcKinds;
-using V = TNpcValue;
-constexpr int32_t kLo = INT32_MIN, kHi = INT32_MAX;  // the field's own range
 constexpr int32_t kNum = TNpc::kNumberMax;
 
 // A number held to its field's type.
-constexpr TNpcKey Int(const char* key, K read, K write, uint8_t step, int32_t def, TNpcField (*field)(TNpcData&),
-                      uint8_t uneven = kNpcEven) {
-  return {key, read, write, TNpcWhen::kAlways, step, V::kInt, kLo, kHi, def, "", field, uneven, TNpcThen::kNothing};
+constexpr Key Int(const char* key, Test read, Test write, uint8_t step, int32_t def, Field field,
+                  uint8_t uneven = kIniEven) {
+  Key k{key, field, def};
+  k.step = step;
+  k.reads = read;
+  k.writes = write;
+  k.uneven = uneven;
+  return k;
 }
 // Life, thew, mana, attack, defence and experience: two of them, or one and a step of its size,
 // still sum within 32 bits.
-constexpr TNpcKey Num(const char* key, K read, K write, uint8_t step, int32_t def, TNpcField (*field)(TNpcData&),
-                      uint8_t uneven = kNpcEven) {
-  return {key, read, write, TNpcWhen::kAlways, step, V::kInt, -kNum, kNum, def, "", field, uneven, TNpcThen::kNothing};
+constexpr Key Num(const char* key, Test read, Test write, uint8_t step, int32_t def, Field field,
+                  uint8_t uneven = kIniEven) {
+  Key k = Int(key, read, write, step, def, field, uneven);
+  k.lo = -kNum;
+  k.hi = kNum;
+  return k;
 }
-constexpr TNpcKey Text(const char* key, K read, K write, uint8_t step, TNpcField (*field)(TNpcData&),
-                       const char* def = "") {
-  return {key, read, write, TNpcWhen::kAlways, step, V::kText, 0, 0, 0, def, field, kNpcEven, TNpcThen::kNothing};
+// At most 31 characters.
+constexpr Key Text(const char* key, Test read, Test write, uint8_t step, Field field, const char* def = "") {
+  Key k = Int(key, read, write, step, 0, field);
+  k.defText = def;
+  return k;
 }
-constexpr TNpcKey Effect(const char* key, uint8_t step, TNpcField (*field)(TNpcData&)) {
-  return {key, K::kOdd, K::kOdd,  TNpcWhen::kEffects, step, V::kInt, kLo, kHi, 0,
-          "",  field,   kNpcEven, TNpcThen::kNothing};
+constexpr Key Effect(const char* key, uint8_t step, Field field) {
+  return Int(key, UnderEffects, UnderEffects, step, 0, field);
 }
-constexpr TNpcKey Value(const char* key, K kinds, uint8_t step, V value, int32_t def, TNpcField (*field)(TNpcData&),
-                        uint8_t uneven = kNpcEven) {
-  return {key, kinds, kinds, TNpcWhen::kAlways, step, value, kLo, kHi, def, "", field, uneven, TNpcThen::kNothing};
+// A direction 0..7; any other reads as 0 (directions index the step tables).
+constexpr Key Dir(Test kinds, uint8_t step, Field field) {
+  Key k = Int("Dir", kinds, kinds, step, 0, field);
+  k.read = TIniRead::kOrDefault;
+  k.lo = 0;
+  k.hi = 7;
+  return k;
 }
-constexpr TNpcKey Then(TNpcKey row, TNpcThen then) {
+constexpr Key Then(Key row, void (*then)(TNpc&)) {
   row.then = then;
   return row;
 }
 // A key whose number attack slot 0 holds as well; back: a save takes it back from the slot.
-constexpr TNpcKey Slot0(TNpcKey row, TNpcField (*slot0)(TAttackSlot&), bool back) {
-  row.slot0 = slot0;
-  row.slot0Back = back;
+constexpr Key Slot0(Key row, Field slot0, bool back) {
+  row.twin = slot0;
+  row.twinBack = back;
   return row;
 }
 
-#define FIELD(member) [](TNpcData& d) -> TNpcField { return d.member; }
-#define SLOT0(member) [](TAttackSlot& s) -> TNpcField { return s.member; }
-#define PLAYER(member) [](TNpcData&) -> TNpcField { return gc_Player.member; }
+// A step of 0 to 255 pixels; an odd speed above 2 moves up to the even one above it (255, which
+// has none, goes down to 254). Written as it is: a speed read raised stays raised.
+void TakeWalkSpeed(TNpc& n, int32_t v) {
+  if (v > 2 && (v & 1)) v = v == 255 ? 254 : v + 1;
+  n.m_byWalkSpeed = static_cast<uint8_t>(v);
+}
+constexpr Key WalkSpeed() {
+  Key k = Int("WalkSpeed", Record, Record, 9, 1, [](TNpc& n) -> TIniField { return n.m_byWalkSpeed; });
+  k.take = TakeWalkSpeed;
+  return k;
+}
+// Milliseconds in the field, units of 500 ms in the file (as many as 16 bits hold): the remainder
+// is not written.
+constexpr Key AttackSpeed() {
+  Key k = Int("AttackSpeed", Odd, Odd, 24, 0, [](TNpc& n) -> TIniField { return n.m_wAttackSpeed; });
+  k.scale = 500;
+  return k;
+}
+void HoldToMap(TNpc& n) { Map.ClampToMap(n.m_MapX, n.m_MapY); }
+// SpecialKind with the boost bit: the stored numbers are the unboosted ones, the boost is applied
+// to them.
+void Boost(TNpc& n) {
+  if (!(n.m_wSpecialKind & kSpecialBoost)) return;
+  n.m_byBoostFrames = 0;
+  n.m_wSpecialKind &= static_cast<uint16_t>(~kSpecialBoost);
+  n.SetBoost(1);
+}
+// FixedPos: eight x, y pairs of 32-bit numbers as 64 hex bytes, each point held to the map.
+constexpr Key FixedPos() {
+  Key k = Int("FixedPos", OnPatrol, OnPatrol, 76, 0, [](TNpc& n) { return TIniField::Bytes(n.m_FixedPos); });
+  k.then = [](TNpc& n) {
+    for (TMapPoint& p : n.m_FixedPos)
+      if (p.x) Map.ClampToMap(p.x, p.y);
+  };
+  return k;
+}
+// Read last of the odd Kinds' keys; the player's default attack set is its default.
+constexpr Key AttackSetFile() {
+  Key k = Text("AttackSetFile", Odd, Odd, 71, [](TNpc& n) -> TIniField { return n.m_szAttackSetFile; });
+  k.defTextOf = [](const TNpc& n) -> const char* { return n.m_byKind == 3 ? gc_Player.m_szDefAttackFile : ""; };
+  k.then = TNpcRows::TakeAttackSet;
+  return k;
+}
+
+#define FIELD(member) [](TNpc& n) -> TIniField { return n.member; }
+#define SLOT0(member) [](TNpc& n) -> TIniField { return n.m_Attack[0].member; }
+#define PLAYER(member) [](TNpc&) -> TIniField { return gc_Player.member; }
 
 // The odd Kinds' keys are the fighters' (and the player's and partners'); the even Kinds keep
 // their defaults for them. The spawner's keys are its own: the same names for other uses, in
 // slot 0..2 and Level and ManaMax, and read in another order than written.
 // clang-format off
-const TNpcKey kKeys[] = {
-    Text("Name",             K::kAll,     K::kAll,     1, FIELD(m_szName), kNamelessName),
-    Int("Kind",              K::kAll,     K::kAll,     2, 0, FIELD(m_byKind)),
+const Key kKeys[] = {
+    Text("Name",              kAll,         kAll,          1, FIELD(m_szName), kNamelessName),
+    Int("Kind",               kAll,         kAll,          2, 0, FIELD(m_byKind)),
     // ---- Every Kind but the spawner.
-    Text("NpcIni",           K::kRecord,  K::kRecord,  3, FIELD(m_szNpcIni)),
-    Value("Dir",             K::kRecord,  4, V::kDir, 0, FIELD(m_byDir)),
-    Int("MapX",              K::kRecord,  K::kRecord,  5, 0, FIELD(m_MapX)),
-    Then(Int("MapY",         K::kRecord,  K::kRecord,  6, 0, FIELD(m_MapY)), TNpcThen::kHoldToMap),
-    Int("Action",            K::kRecord,  K::kRecord,  7, 0, FIELD(m_byAction)),
-    // Written as it is: a speed read raised stays raised.
-    Value("WalkSpeed",       K::kRecord,  9, V::kWalkSpeed, 1, FIELD(m_byWalkSpeed)),
-    Int("PathFinder",        K::kRecord,  K::kRecord, 10, 0, FIELD(m_byPathFinder)),
-    Int("DialogRadius",      K::kRecord,  K::kRecord, 11, 1, FIELD(m_byDialogRadius)),
-    Text("ScriptFile",       K::kRecord,  K::kRecord, 12, FIELD(m_szScriptFile)),
-    Int("LightColor",        K::kRecord,  K::kRecord, 13, 0, FIELD(m_byLightColor)),
+    Text("NpcIni",            Record,       Record,        3, FIELD(m_szNpcIni)),
+    Dir(Record, 4, FIELD(m_byDir)),
+    Int("MapX",               Record,       Record,        5, 0, FIELD(m_MapX)),
+    Then(Int("MapY",          Record,       Record,        6, 0, FIELD(m_MapY)), HoldToMap),
+    Int("Action",             Record,       Record,        7, 0, FIELD(m_byAction)),
+    WalkSpeed(),
+    Int("PathFinder",         Record,       Record,       10, 0, FIELD(m_byPathFinder)),
+    Int("DialogRadius",       Record,       Record,       11, 1, FIELD(m_byDialogRadius)),
+    Text("ScriptFile",        Record,       Record,       12, FIELD(m_szScriptFile)),
+    Int("LightColor",         Record,       Record,       13, 0, FIELD(m_byLightColor)),
     // The player's riding state: the player's own keys write it, into the same section.
-    Int("PlayerState",       K::kPlayer,  K::kNone,   14, 0, PLAYER(m_sPlayerState), kNpcNotWritten),
+    Int("PlayerState",        Player,       Never,        14, 0, PLAYER(m_sPlayerState), kIniNotWritten),
     // Written by every Kind; read with the odd Kinds' keys, and by Kind 4 (below).
-    Int("HurtTxtCorR",       K::kOdd,     K::kRecord, 52, 255, FIELD(m_byHurtTxtCor[0]), kNpcNotRead),
-    Int("HurtTxtCorG",       K::kOdd,     K::kRecord, 53, 0, FIELD(m_byHurtTxtCor[1]), kNpcNotRead),
-    Int("HurtTxtCorB",       K::kOdd,     K::kRecord, 54, 0, FIELD(m_byHurtTxtCor[2]), kNpcNotRead),
-    Int("AIStyle",           K::kRecord,  K::kRecord,  8, 5, FIELD(m_wAIStyle)),
-    Int("FaceIcon",          K::kRecord,  K::kRecord, 18, 0, FIELD(m_byFaceIcon)),
+    Int("HurtTxtCorR",        Odd,          Record,       52, 255, FIELD(m_byHurtTxtCor[0]), kIniNotRead),
+    Int("HurtTxtCorG",        Odd,          Record,       53, 0, FIELD(m_byHurtTxtCor[1]), kIniNotRead),
+    Int("HurtTxtCorB",        Odd,          Record,       54, 0, FIELD(m_byHurtTxtCor[2]), kIniNotRead),
+    Int("AIStyle",            Record,       Record,        8, 5, FIELD(m_wAIStyle)),
+    Int("FaceIcon",           Record,       Record,       18, 0, FIELD(m_byFaceIcon)),
     // ---- Kinds 2, 4, 6.
-    Num("Mana",              K::kGroup,   K::kGroup,  15, 100, FIELD(m_nMana)),
-    Text("DeathScript",      K::kGroup,   K::kGroup,  17, FIELD(m_szDeathScript)),
-    Int("VisionRadius",      K::kGroup,   K::kGroup,  16, 10, FIELD(m_byVisionRadius)),
+    Num("Mana",               Group,        Group,        15, 100, FIELD(m_nMana)),
+    Text("DeathScript",       Group,        Group,        17, FIELD(m_szDeathScript)),
+    Int("VisionRadius",       Group,        Group,        16, 10, FIELD(m_byVisionRadius)),
     // ---- The odd Kinds. Save first takes AttackRadius, Attack, AttackSpeed and FlyIni back
     // from attack slot 0, and a boosted record's numbers are written unboosted.
-    Int("State",             K::kOdd,     K::kOdd,    22, 0, FIELD(m_byState)),
-    // Milliseconds divided by 500: the remainder is not written.
-    Slot0(Value("AttackSpeed", K::kOdd,   24, V::kAttackSpeed, 0, FIELD(m_wAttackSpeed), kNpcChanged),
-          SLOT0(wInterval), true),
-    Int("Relation",          K::kOdd,     K::kOdd,    23, 0, FIELD(m_byRelation)),
-    Int("Fight",             K::kOdd,     K::kOdd,    49, 0, FIELD(m_dwFight)),
+    Int("State",              Odd,          Odd,          22, 0, FIELD(m_byState)),
+    Slot0(AttackSpeed(), SLOT0(wInterval), true),
+    Int("Relation",           Odd,          Odd,          23, 0, FIELD(m_byRelation)),
+    Int("Fight",              Odd,          Odd,          49, 0, FIELD(m_dwFight)),
     // Read by every Kind, written by the odd ones only.
-    Num("Life",              K::kRecord,  K::kOdd,    19, 100, FIELD(m_nLife), kNpcNotWritten),
-    Num("LifeMax",           K::kRecord,  K::kOdd,    20, 100, FIELD(m_nLifeMax), kNpcNotWritten),
-    Num("Thew",              K::kOdd,     K::kOdd,    25, 100, FIELD(m_nThew)),
-    Num("ThewMax",           K::kOdd,     K::kOdd,    26, 100, FIELD(m_nThewMax)),
-    Num("Mana",              K::kOdd,     K::kOdd,    27, 100, FIELD(m_nMana)),
-    Num("ManaMax",           K::kOdd,     K::kOdd,    28, 100, FIELD(m_nManaMax)),
-    Slot0(Num("Attack",      K::kOdd,     K::kOdd,    29, 10, FIELD(m_nAttack)), SLOT0(nAttack), true),
-    Num("Defend",            K::kRecord,  K::kOdd,    21, 10, FIELD(m_nDefend), kNpcNotWritten),
-    Int("Evade",             K::kOdd,     K::kOdd,    30, 10, FIELD(m_sEvade)),
-    Num("Exp",               K::kOdd,     K::kOdd,    39, 10, FIELD(m_nExp)),
-    Num("LevelUpExp",        K::kOdd,     K::kOdd,    40, 100, FIELD(m_nLevelUpExp)),
-    Int("Level",             K::kOdd,     K::kOdd,    41, 10, FIELD(m_sLevel)),
+    Num("Life",               Record,       Odd,          19, 100, FIELD(m_nLife), kIniNotWritten),
+    Num("LifeMax",            Record,       Odd,          20, 100, FIELD(m_nLifeMax), kIniNotWritten),
+    Num("Thew",               Odd,          Odd,          25, 100, FIELD(m_nThew)),
+    Num("ThewMax",            Odd,          Odd,          26, 100, FIELD(m_nThewMax)),
+    Num("Mana",               Odd,          Odd,          27, 100, FIELD(m_nMana)),
+    Num("ManaMax",            Odd,          Odd,          28, 100, FIELD(m_nManaMax)),
+    Slot0(Num("Attack",       Odd,          Odd,          29, 10, FIELD(m_nAttack)), SLOT0(nAttack), true),
+    Num("Defend",             Record,       Odd,          21, 10, FIELD(m_nDefend), kIniNotWritten),
+    Int("Evade",              Odd,          Odd,          30, 10, FIELD(m_sEvade)),
+    Num("Exp",                Odd,          Odd,          39, 10, FIELD(m_nExp)),
+    Num("LevelUpExp",         Odd,          Odd,          40, 100, FIELD(m_nLevelUpExp)),
+    Int("Level",              Odd,          Odd,          41, 10, FIELD(m_sLevel)),
     // The slot's level is the flight's: the record keeps its own.
-    Slot0(Int("AttackLevel", K::kOdd,     K::kOdd,    42, 1, FIELD(m_sAttackLevel)), SLOT0(wLevel), false),
-    Int("Lum",               K::kOdd,     K::kOdd,    43, 0, FIELD(m_byLum)),
-    Int("VisionRadius",      K::kOdd,     K::kOdd,    44, 10, FIELD(m_byVisionRadius)),
-    Slot0(Int("AttackRadius", K::kOdd,    K::kOdd,    45, 1, FIELD(m_byAttackRadius)), SLOT0(byRadius), true),
-    Text("BodyIni",          K::kOdd,     K::kOdd,    46, FIELD(m_szBodyIni)),
-    Slot0(Text("FlyIni",     K::kOdd,     K::kOdd,    47, FIELD(m_szFlyIni)), SLOT0(szFlyIni), true),
-    Text("DeathScript",      K::kOdd,     K::kOdd,    51, FIELD(m_szDeathScript)),
-    Text("DuelFile",         K::kOdd,     K::kOdd,    48, FIELD(m_szDuelFile)),
-    Int("DefendIce",         K::kOdd,     K::kOdd,    31, 0, FIELD(m_byDefendIce)),
-    Int("DefendFire",        K::kOdd,     K::kOdd,    32, 0, FIELD(m_byDefendFire)),
-    Int("DefendPoison",      K::kOdd,     K::kOdd,    33, 0, FIELD(m_byDefendPoison)),
-    Int("DefendLighting",    K::kOdd,     K::kOdd,    34, 0, FIELD(m_byDefendLighting)),
-    Int("DefendNormalAdd",   K::kOdd,     K::kOdd,    35, 0, FIELD(m_byDefendNormalAdd)),
-    Int("DefendNormalSub",   K::kOdd,     K::kOdd,    36, 0, FIELD(m_byDefendNormalSub)),
-    Int("AttackType",        K::kOdd,     K::kOdd,    38, 0, FIELD(m_byAttackType)),
-    Int("DefendSpecialSub",  K::kOdd,     K::kOdd,    37, 0, FIELD(m_wDefendSpecialSub)),
-    // Read last of the odd Kinds' keys; the player's default attack set is its default.
-    Value("AttackSetFile",   K::kOdd,     71, V::kAttackSet, 0, FIELD(m_szAttackSetFile)),
-    Text("DefAttackFile",    K::kPlayer,  K::kPlayer, 50, PLAYER(m_szDefAttackFile)),
-    Int("Goods",             K::kOddNotPlayer, K::kOddNotPlayer, 55, 0, FIELD(m_sGoods)),
-    Then(Int("SpecialKind",  K::kOddNotPlayer, K::kOddNotPlayer, 56, 0, FIELD(m_wSpecialKind)), TNpcThen::kBoost),
+    Slot0(Int("AttackLevel",  Odd,          Odd,          42, 1, FIELD(m_sAttackLevel)), SLOT0(wLevel), false),
+    Int("Lum",                Odd,          Odd,          43, 0, FIELD(m_byLum)),
+    Int("VisionRadius",       Odd,          Odd,          44, 10, FIELD(m_byVisionRadius)),
+    Slot0(Int("AttackRadius", Odd,          Odd,          45, 1, FIELD(m_byAttackRadius)), SLOT0(byRadius), true),
+    Text("BodyIni",           Odd,          Odd,          46, FIELD(m_szBodyIni)),
+    Slot0(Text("FlyIni",      Odd,          Odd,          47, FIELD(m_szFlyIni)), SLOT0(szFlyIni), true),
+    Text("DeathScript",       Odd,          Odd,          51, FIELD(m_szDeathScript)),
+    Text("DuelFile",          Odd,          Odd,          48, FIELD(m_szDuelFile)),
+    Int("DefendIce",          Odd,          Odd,          31, 0, FIELD(m_byDefendIce)),
+    Int("DefendFire",         Odd,          Odd,          32, 0, FIELD(m_byDefendFire)),
+    Int("DefendPoison",       Odd,          Odd,          33, 0, FIELD(m_byDefendPoison)),
+    Int("DefendLighting",     Odd,          Odd,          34, 0, FIELD(m_byDefendLighting)),
+    Int("DefendNormalAdd",    Odd,          Odd,          35, 0, FIELD(m_byDefendNormalAdd)),
+    Int("DefendNormalSub",    Odd,          Odd,          36, 0, FIELD(m_byDefendNormalSub)),
+    Int("AttackType",         Odd,          Odd,          38, 0, FIELD(m_byAttackType)),
+    Int("DefendSpecialSub",   Odd,          Odd,          37, 0, FIELD(m_wDefendSpecialSub)),
+    AttackSetFile(),
+    Text("DefAttackFile",     Player,       Player,       50, PLAYER(m_szDefAttackFile)),
+    Int("Goods",              OddNotPlayer, OddNotPlayer, 55, 0, FIELD(m_sGoods)),
+    Then(Int("SpecialKind",   OddNotPlayer, OddNotPlayer, 56, 0, FIELD(m_wSpecialKind)), Boost),
     Effect("LastFrame0",  57, FIELD(m_nEffectLength[0])),
     Effect("PastFrame0",  58, FIELD(m_nEffectElapsed[0])),
     Effect("SpInterval0", 59, FIELD(m_sEffectInterval[0])),
@@ -207,43 +221,43 @@ const TNpcKey kKeys[] = {
     Effect("PastFrame3",  69, FIELD(m_nEffectElapsed[3])),
     Effect("SpDamage3",   70, FIELD(m_nEffectAmount[3])),
     // ---- Kind 4: its text colour once more, where every Kind wrote it.
-    Text("BodyIni",          K::kKind4,   K::kKind4,  72, FIELD(m_szBodyIni)),
-    Int("HurtTxtCorR",       K::kKind4,   K::kKind4,  73, 255, FIELD(m_byHurtTxtCor[0]), kNpcRepeat),
-    Int("HurtTxtCorG",       K::kKind4,   K::kKind4,  74, 0, FIELD(m_byHurtTxtCor[1]), kNpcRepeat),
-    Int("HurtTxtCorB",       K::kKind4,   K::kKind4,  75, 0, FIELD(m_byHurtTxtCor[2]), kNpcRepeat),
+    Text("BodyIni",           Kind4,        Kind4,        72, FIELD(m_szBodyIni)),
+    Int("HurtTxtCorR",        Kind4,        Kind4,        73, 255, FIELD(m_byHurtTxtCor[0]), kIniRepeat),
+    Int("HurtTxtCorG",        Kind4,        Kind4,        74, 0, FIELD(m_byHurtTxtCor[1]), kIniRepeat),
+    Int("HurtTxtCorB",        Kind4,        Kind4,        75, 0, FIELD(m_byHurtTxtCor[2]), kIniRepeat),
     // ---- Action 2: the patrol points.
-    {"FixedPos", K::kRecord, K::kRecord, TNpcWhen::kPatrol, 76, V::kPoints, kLo, kHi, 0, "", FIELD(m_FixedPos), kNpcEven, TNpcThen::kNothing},
+    FixedPos(),
     // ---- The spawner, Kind 7; its read steps are its own order.
-    Text("NpcIni",           K::kSpawner, K::kSpawner,  3, FIELD(m_szNpcIni)),
-    Value("Dir",             K::kSpawner,  4, V::kDir, 0, FIELD(m_byDir)),
-    Int("MapX",              K::kSpawner, K::kSpawner,  5, 0, FIELD(m_MapX)),
-    Then(Int("MapY",         K::kSpawner, K::kSpawner,  6, 0, FIELD(m_MapY)), TNpcThen::kHoldToMap),
-    Text("DeathScript",      K::kSpawner, K::kSpawner,  7, FIELD(m_szDeathScript)),
-    Text("BodyIni",          K::kSpawner, K::kSpawner,  8, FIELD(m_szBodyIni)),
-    Int("VisionRadius",      K::kSpawner, K::kSpawner,  9, 10, FIELD(m_byVisionRadius)),
-    Num("Life",              K::kSpawner, K::kSpawner, 10, 100, FIELD(m_nLife)),
-    Num("LifeMax",           K::kSpawner, K::kSpawner, 11, 100, FIELD(m_nLifeMax)),
-    Num("Defend",            K::kSpawner, K::kSpawner, 12, 10, FIELD(m_nDefend)),
-    Int("Goods",             K::kSpawner, K::kSpawner, 14, 0, FIELD(m_sGoods)),
-    Int("Lum",               K::kSpawner, K::kSpawner, 15, 0, FIELD(m_byLum)),
-    Num("Exp",               K::kSpawner, K::kSpawner, 13, 10, FIELD(m_nExp)),
-    Int("AttackLevel",       K::kSpawner, K::kSpawner, 16, 1, FIELD(m_sAttackLevel)),
-    Int("Relation",          K::kSpawner, K::kSpawner, 20, 0, FIELD(m_byRelation)),
-    Int("HurtTxtCorR",       K::kSpawner, K::kSpawner, 17, 255, FIELD(m_byHurtTxtCor[0])),
-    Int("HurtTxtCorG",       K::kSpawner, K::kSpawner, 18, 0, FIELD(m_byHurtTxtCor[1])),
-    Int("HurtTxtCorB",       K::kSpawner, K::kSpawner, 19, 0, FIELD(m_byHurtTxtCor[2])),
-    Int("DefendIce",         K::kSpawner, K::kSpawner, 26, 100, FIELD(m_byDefendIce)),
-    Int("DefendFire",        K::kSpawner, K::kSpawner, 27, 100, FIELD(m_byDefendFire)),
-    Int("DefendPoison",      K::kSpawner, K::kSpawner, 28, 100, FIELD(m_byDefendPoison)),
-    Int("DefendLighting",    K::kSpawner, K::kSpawner, 29, 100, FIELD(m_byDefendLighting)),
+    Text("NpcIni",            Spawner,      Spawner,       3, FIELD(m_szNpcIni)),
+    Dir(Spawner, 4, FIELD(m_byDir)),
+    Int("MapX",               Spawner,      Spawner,       5, 0, FIELD(m_MapX)),
+    Then(Int("MapY",          Spawner,      Spawner,       6, 0, FIELD(m_MapY)), HoldToMap),
+    Text("DeathScript",       Spawner,      Spawner,       7, FIELD(m_szDeathScript)),
+    Text("BodyIni",           Spawner,      Spawner,       8, FIELD(m_szBodyIni)),
+    Int("VisionRadius",       Spawner,      Spawner,       9, 10, FIELD(m_byVisionRadius)),
+    Num("Life",               Spawner,      Spawner,      10, 100, FIELD(m_nLife)),
+    Num("LifeMax",            Spawner,      Spawner,      11, 100, FIELD(m_nLifeMax)),
+    Num("Defend",             Spawner,      Spawner,      12, 10, FIELD(m_nDefend)),
+    Int("Goods",              Spawner,      Spawner,      14, 0, FIELD(m_sGoods)),
+    Int("Lum",                Spawner,      Spawner,      15, 0, FIELD(m_byLum)),
+    Num("Exp",                Spawner,      Spawner,      13, 10, FIELD(m_nExp)),
+    Int("AttackLevel",        Spawner,      Spawner,      16, 1, FIELD(m_sAttackLevel)),
+    Int("Relation",           Spawner,      Spawner,      20, 0, FIELD(m_byRelation)),
+    Int("HurtTxtCorR",        Spawner,      Spawner,      17, 255, FIELD(m_byHurtTxtCor[0])),
+    Int("HurtTxtCorG",        Spawner,      Spawner,      18, 0, FIELD(m_byHurtTxtCor[1])),
+    Int("HurtTxtCorB",        Spawner,      Spawner,      19, 0, FIELD(m_byHurtTxtCor[2])),
+    Int("DefendIce",          Spawner,      Spawner,      26, 100, FIELD(m_byDefendIce)),
+    Int("DefendFire",         Spawner,      Spawner,      27, 100, FIELD(m_byDefendFire)),
+    Int("DefendPoison",       Spawner,      Spawner,      28, 100, FIELD(m_byDefendPoison)),
+    Int("DefendLighting",     Spawner,      Spawner,      29, 100, FIELD(m_byDefendLighting)),
     // The creatures' template files, how many it makes at once and the ticks between.
-    Text("Creature1",        K::kSpawner, K::kSpawner, 21, FIELD(m_Attack[0].szFlyIni)),
-    Text("Creature2",        K::kSpawner, K::kSpawner, 22, FIELD(m_Attack[1].szFlyIni)),
-    Text("Creature3",        K::kSpawner, K::kSpawner, 23, FIELD(m_Attack[2].szFlyIni)),
-    Int("CreatureCount",     K::kSpawner, K::kSpawner, 24, 0, FIELD(m_Attack[0].byRadius)),
-    Int("CreatureInterval",  K::kSpawner, K::kSpawner, 25, 0, FIELD(m_Attack[0].wLevel)),
-    Int("CreateAlways",      K::kSpawner, K::kSpawner, 30, 1, FIELD(m_sLevel)),
-    Int("CreatureCreated",   K::kSpawner, K::kSpawner, 31, 0, FIELD(m_nManaMax)),
+    Text("Creature1",         Spawner,      Spawner,      21, FIELD(m_Attack[0].szFlyIni)),
+    Text("Creature2",         Spawner,      Spawner,      22, FIELD(m_Attack[1].szFlyIni)),
+    Text("Creature3",         Spawner,      Spawner,      23, FIELD(m_Attack[2].szFlyIni)),
+    Int("CreatureCount",      Spawner,      Spawner,      24, 0, FIELD(m_Attack[0].byRadius)),
+    Int("CreatureInterval",   Spawner,      Spawner,      25, 0, FIELD(m_Attack[0].wLevel)),
+    Int("CreateAlways",       Spawner,      Spawner,      30, 1, FIELD(m_sLevel)),
+    Int("CreatureCreated",    Spawner,      Spawner,      31, 0, FIELD(m_nManaMax)),
 };
 // clang-format on
 
@@ -253,7 +267,4 @@ const TNpcKey kKeys[] = {
 
 }  // namespace
 
-bool TNpcKey::ReadBy(const TNpcData& d) const { return Applies(read, d.m_byKind) && Holds(when, d); }
-bool TNpcKey::WrittenBy(const TNpcData& d) const { return Applies(write, d.m_byKind) && Holds(when, d); }
-
-std::span<const TNpcKey> NpcKeys() { return kKeys; }
+std::span<const TIniKey<TNpc>> NpcKeys() { return kKeys; }

@@ -32,40 +32,64 @@ namespace {
 constexpr const char* kSection = "Init";
 constexpr const char* kSaveDir = "\\save\\game";
 
-int32_t Int(const TIniFile& ini, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(kSection, key, def, &v);
-  return v;
-}
-
-// A stored index that would index something: a value outside first..last becomes fallback.
-int32_t Checked(int32_t v, int32_t first, int32_t last, int32_t fallback) {
-  return v >= first && v <= last ? v : fallback;
-}
-// MagicSelect and Magic: 1..14 a slot, -1 none, 0 and anything else the plain attack (kept 0).
-int32_t CheckedMagic(int32_t v) { return v == -1 || (v >= 1 && v < TMagicList::kSlots) ? v : 0; }
-
-using R = TPlayerRead;
 constexpr int32_t kLo = INT32_MIN, kHi = INT32_MAX;  // the field's own range
 constexpr int32_t kNum = TNpc::kNumberMax;
 
-constexpr TPlayerKey Held(const char* key, int32_t def, TIniField (*field)(TPlayer&), int32_t lo = kLo,
-                          int32_t hi = kHi) {
-  return {key, R::kHeld, def, lo, hi, field};
+using Key = TIniKey<TPlayer>;
+using Field = TIniField (*)(TPlayer&);
+
+// A number held to lo..hi (within its field's type).
+constexpr Key Held(const char* key, int32_t def, Field field, int32_t lo = kLo, int32_t hi = kHi) {
+  return {key, field, def, "", lo, hi};
 }
 // A stored index: outside first..last it reads as def.
-constexpr TPlayerKey Index(const char* key, int32_t def, int32_t first, int32_t last, TIniField (*field)(TPlayer&)) {
-  return {key, R::kOrDefault, def, first, last, field};
+constexpr Key Index(const char* key, int32_t def, int32_t first, int32_t last, Field field) {
+  Key k = Held(key, def, field, first, last);
+  k.read = TIniRead::kOrDefault;
+  return k;
 }
-constexpr TPlayerKey Written(const char* key, TIniField (*field)(TPlayer&)) {
-  return {key, R::kNotRead, 0, kLo, kHi, field};
+// Written only: another table reads it, or nothing does.
+constexpr Key Written(const char* key, Field field) {
+  Key k = Held(key, 0, field);
+  k.read = TIniRead::kNotRead;
+  return k;
+}
+// A magic slot 1..14 or -1 none; anything else is the plain attack, 0.
+constexpr Key Magic(const char* key, Field field, void (*take)(TPlayer&, int32_t) = nullptr) {
+  Key k = Index(key, 0, -1, TMagicList::kSlots - 1, field);
+  k.take = take;
+  return k;
+}
+constexpr Key Taken(Key row, void (*take)(TPlayer&, int32_t)) {
+  row.take = take;
+  return row;
+}
+constexpr Key Text(const char* key, Field field, const char* def = "") {
+  Key k = Held(key, 0, field);
+  k.defText = def;
+  return k;
+}
+// A text that leaves the field as it was when the file's is empty.
+constexpr Key TextIfSet(const char* key, Field field) {
+  Key k = Text(key, field);
+  k.read = TIniRead::kTextIfSet;
+  return k;
+}
+// ExpPrevUp when missing: the record's experience less the one before.
+int32_t ExpPrevUpOf(const TPlayer& p) {
+  const TNpc* n = p.Npc();
+  return n ? n->m_nExp - p.m_nExpPrevUp : 0;
+}
+constexpr Key Defaulted(Key row, int32_t (*defOf)(const TPlayer&)) {
+  row.defOf = defOf;
+  return row;
 }
 
 #define FIELD(member) [](TPlayer& p) -> TIniField { return p.member; }
 #define SKILL(i) Index("Skill" #i, 0, 0, 5, FIELD(m_bySkill[i]))
 
 // clang-format off
-const TPlayerKey kKeys[] = {
+const Key kKeys[] = {
     // The indexes of what the player points at: kept for the file, a load starts them afresh.
     Written("NpcIdx",             FIELD(m_sNpcIdx)),
     Written("ObjIdx",             FIELD(m_sObjIdx)),
@@ -79,7 +103,7 @@ const TPlayerKey kKeys[] = {
     Index("SpearMagicLink",   0, 0, TMagicList::kSlots - 1, FIELD(m_byMagicLink[1])),
     Index("BowMagicLink",     0, 0, TMagicList::kSlots - 1, FIELD(m_byMagicLink[2])),
     Held("CanUpDownHorse",    1,  FIELD(m_bCanUpDownHorse)),
-    {"MagicSelect", R::kMagic, 0, kLo, kHi, FIELD(m_nMagicSelect)},
+    Magic("MagicSelect",          FIELD(m_nMagicSelect)),
     Held("CanFight",          1,  FIELD(m_bCanFight)),
     // Life still to give back sums with the record's life.
     Held("AddBlood",          0,  FIELD(m_nAddBlood), -kNum, kNum),
@@ -90,24 +114,23 @@ const TPlayerKey kKeys[] = {
     Held("PlayerStateBak",    0,  FIELD(m_sPlayerStateBak)),
     Held("PartChanged",       0,  FIELD(m_sPartChanged)),
     Held("AlwaysAttack",      0,  FIELD(m_bAlwaysAttack)),
-    {"RunMode", R::kHeld, 0, kLo, kHi, FIELD(m_nRunMode),
-     [](TPlayer& p, int32_t v) { p.SetRunMode(static_cast<uint32_t>(v)); }},
+    Taken(Held("RunMode",     0,  FIELD(m_nRunMode)),
+          [](TPlayer& p, int32_t v) { p.SetRunMode(static_cast<uint32_t>(v)); }),
     // The bottom bar shows no weapon, then the one loaded.
-    {"EquipAttack", R::kOrDefault, 0, 0, 3, FIELD(m_sWeapon),
-     [](TPlayer& p, int32_t v) {
-       p.m_sWeapon = static_cast<int16_t>(v);
-       gc_GuiBottom.SetWeapon(0);
-       gc_GuiBottom.SetWeapon(p.m_sWeapon);
-     }},
+    Taken(Index("EquipAttack", 0, 0, 3, FIELD(m_sWeapon)),
+          [](TPlayer& p, int32_t v) {
+            p.m_sWeapon = static_cast<int16_t>(v);
+            gc_GuiBottom.SetWeapon(0);
+            gc_GuiBottom.SetWeapon(p.m_sWeapon);
+          }),
     // Never more arrows than a quiver (a 16-bit count) holds.
     Held("ArrowNum",          0,  FIELD(m_nArrowNum), 0, INT16_MAX),
     Held("MaxArrowNum",       50, FIELD(m_sMaxArrowNum)),
     // Missing, it is the record's experience less the one before.
-    {"ExpPrevUp", R::kHeld, 0, -kNum, kNum, FIELD(m_nExpPrevUp), nullptr, "",
-     [](const TPlayer& p, const TNpc& n) { return n.m_nExp - p.m_nExpPrevUp; }},
-    {"Magic", R::kMagic, 0, kLo, kHi, FIELD(m_nMagicSelect), [](TPlayer& p, int32_t v) { p.SelectMagic(v, 1); }},
-    {"LevelIni", R::kText, 0, kLo, kHi, FIELD(m_szLevelIni), nullptr, "level-hard.ini"},
-    {"DefImgFile", R::kTextIfSet, 0, kLo, kHi, FIELD(m_szDefImgFile)},
+    Defaulted(Held("ExpPrevUp", 0, FIELD(m_nExpPrevUp), -kNum, kNum), ExpPrevUpOf),
+    Magic("Magic",                FIELD(m_nMagicSelect), [](TPlayer& p, int32_t v) { p.SelectMagic(v, 1); }),
+    Text("LevelIni",              FIELD(m_szLevelIni), "level-hard.ini"),
+    TextIfSet("DefImgFile",       FIELD(m_szDefImgFile)),
     Held("Skill",             0,  FIELD(m_sSkills)),
     Held("UseingGoods",       0,  FIELD(m_sUseingGoods)),
     SKILL(0), SKILL(1), SKILL(2), SKILL(3), SKILL(4), SKILL(5), SKILL(6), SKILL(7), SKILL(8), SKILL(9), SKILL(10),
@@ -118,32 +141,6 @@ const TPlayerKey kKeys[] = {
 
 #undef SKILL
 #undef FIELD
-
-// One row from the section into the player.
-void ReadPlayerKey(const TIniFile& ini, const TPlayerKey& k, TPlayer& p, const TNpc& n) {
-  const TIniField f = k.field(p);
-  const int32_t def = k.defOf ? k.defOf(p, n) : k.def;
-  if (k.read == R::kNotRead) return;
-  if (k.read == R::kText || k.read == R::kTextIfSet) {
-    char text[64] = {};
-    ini.GetString(kSection, k.key, k.defText, text, std::min<int>(f.size, sizeof text));
-    if (k.read == R::kText || text[0]) std::snprintf(f.Text(), f.size, "%s", text);
-    return;
-  }
-  int32_t v = 0;
-  if (k.read == R::kOrDefault) {
-    v = Checked(Int(ini, k.key, def), k.lo, k.hi, def);
-  } else if (k.read == R::kMagic) {
-    v = CheckedMagic(Int(ini, k.key, def));
-  } else {
-    v = IniIntIn(ini, kSection, k.key, def, std::max(k.lo, f.Min()), std::min(k.hi, f.Max()));
-  }
-  v = std::clamp(v, f.Min(), f.Max());
-  if (k.take)
-    k.take(p, v);
-  else
-    f.Set(v);
-}
 
 // The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
 // cells. Read whole, or not at all.
@@ -180,7 +177,7 @@ bool GoodsStreamWhole(TFile& f) {
 
 }  // namespace
 
-std::span<const TPlayerKey> PlayerKeys() { return kKeys; }
+std::span<const TIniKey<TPlayer>> PlayerKeys() { return kKeys; }
 
 int TPlayer::CheckGoodsFile(const char* path) {
   TFile f;
@@ -211,7 +208,7 @@ void TPlayer::Load(const char* file) {
   n.LoadBody();
 
   // The player's rows in their order; the money is given again through AddMoney below.
-  for (const TPlayerKey& k : kKeys) ReadPlayerKey(ini, k, *this, n);
+  ReadIniKeys(ini, kSection, PlayerKeys(), *this);
   m_nSkillsBak = m_sSkills;
   const int32_t money = m_nMoney;
   m_nMoney = 0;
@@ -249,7 +246,7 @@ int TPlayer::Save(const char* file) {
     return 0;
   }
   if (TNpc* n = Npc()) n->Save(ini, kSection);
-  for (const TPlayerKey& k : kKeys) WriteIniRow(ini, kSection, k.key, k.field(*this), nullptr);
+  WriteIniKeys(ini, kSection, PlayerKeys(), *this);
   const char* portrait = gc_GuiState.PortraitFile();
   if (portrait && *portrait) ini.SetString("Face", "Image", portrait);
   int ok = ini.SavePacked();

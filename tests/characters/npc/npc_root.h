@@ -96,6 +96,12 @@ class NpcRootTest : public SpriteRootTest {
     EXPECT_EQ(m_saved.LoadPacked("\\Save\\Game\\out.npc"), 1);
     return m_saved;
   }
+  // A text written with bare line ends, as a file whose lines end in CR LF holds it.
+  static std::string Crlf(const char* text) {
+    std::string out;
+    for (; *text; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
+    return out;
+  }
   static std::string Value(const TIniFile& ini, const char* section, const char* key) {
     char v[256] = {};
     return ini.Lookup(section, key, v, sizeof(v)) ? v : "(missing)";

@@ -96,12 +96,6 @@ std::string Saved(TNpc& n) {
 }
 
 // The texts below are written with bare line ends; the file's lines end in CR LF.
-std::string Crlf(const char* text) {
-  std::string out;
-  for (; *text; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
-  return out;
-}
-
 struct Case {
   const char* what;
   uint8_t kind, action, state;
@@ -444,30 +438,30 @@ TEST_F(NpcKeysTest, EveryKeyARecordReadsIsWrittenAndComesBack) {
         n.Save(ini, "NPC000");
         back.Init(1);
         back.Load(ini, "NPC000");
-        for (const TNpcKey& k : NpcKeys()) {
+        for (const TIniKey<TNpc>& k : NpcKeys()) {
           if (!k.ReadBy(n)) continue;
           char value[256];
           if (!ini.Lookup("NPC000", k.key, value, sizeof(value))) {
-            EXPECT_TRUE(k.uneven & kNpcNotWritten) << k.key << " is read but not written";
+            EXPECT_TRUE(k.uneven & kIniNotWritten) << k.key << " is read but not written";
             continue;
           }
-          const TNpcField was = k.field(n), is = k.field(back);
-          if (was.type == TNpcField::kText)
+          const TIniField was = k.field(n), is = k.field(back);
+          if (was.type == TIniField::kText)
             EXPECT_STREQ(is.Text(), was.Text()) << k.key;
-          else if (was.type == TNpcField::kPoints)
-            EXPECT_EQ(std::memcmp(is.Points(), was.Points(), 8 * sizeof(TMapPoint)), 0) << k.key;
+          else if (was.type == TIniField::kBytes)
+            EXPECT_EQ(std::memcmp(is.Data(), was.Data(), was.size), 0) << k.key;
           else
             EXPECT_EQ(is.Get(), was.Get()) << k.key;
         }
         // The rows say where the record is uneven: a key this record writes but does not read,
         // and a key written a second time.
         std::set<std::string> read, written;
-        for (const TNpcKey& k : NpcKeys())
+        for (const TIniKey<TNpc>& k : NpcKeys())
           if (k.ReadBy(n)) read.insert(k.key);
-        for (const TNpcKey& k : NpcKeys()) {
+        for (const TIniKey<TNpc>& k : NpcKeys()) {
           if (!k.WrittenBy(n)) continue;
-          EXPECT_TRUE(read.count(k.key) || (k.uneven & kNpcNotRead)) << k.key << " is written but not read";
-          EXPECT_TRUE(written.insert(k.key).second || (k.uneven & kNpcRepeat)) << k.key << " is written twice";
+          EXPECT_TRUE(read.count(k.key) || (k.uneven & kIniNotRead)) << k.key << " is written but not read";
+          EXPECT_TRUE(written.insert(k.key).second || (k.uneven & kIniRepeat)) << k.key << " is written twice";
         }
         n.Init(0);
         back.Init(0);

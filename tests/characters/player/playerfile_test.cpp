@@ -157,6 +157,22 @@ TEST_F(PlayerFileTest, NumbersPastTheirFieldsAreHeldAndSavedHeld) {
   }
 }
 
+// A file without ExpPrevUp takes the record's experience less the one the player held before.
+TEST_F(PlayerFileTest, AMissingExpPrevUpIsTheRecordsExperienceLessTheOneBefore) {
+  struct Row {
+    const char* prevUp;  // null: no ExpPrevUp key
+    int exp;
+    int32_t want;
+  } rows[] = {{"40", 70, 40}, {nullptr, 70, 30}, {nullptr, 100, 70}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << (r.prevUp ? r.prevUp : "none") << " " << r.exp);
+    writers::NpcKeys keys;
+    if (r.prevUp) keys.Key("ExpPrevUp", r.prevUp);
+    LoadPlayer(keys, Hero().Key("Exp", r.exp));
+    EXPECT_EQ(gc_Player.m_nExpPrevUp, r.want);
+  }
+}
+
 // The load ends with the bottom bar's magic refresh: the current weapon's remembered magic link
 // becomes the loaded selection (0 when none is selected), and a selection is made again from it.
 TEST_F(PlayerFileTest, TheWeaponsRememberedMagicFollowsTheLoadedSelection) {
