@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -179,11 +180,11 @@ TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
   }
 }
 
-// What only passes over the world (a tip, a hover frame, the outline of a person or of goods on
-// the ground, the goods' label, the selection box, the message line, the dialog) drawn in the play
-// screen's last frame before the goods or the state screen comes up, and gone once the panels
-// stand: their frame is the frame over the same world where it was never shown. The hover on a
-// person or on goods stays set under the panels.
+// What only passes over the world (a tip, a hover frame, the outline of a person, of goods on the
+// ground or of a thing, the goods' label, the selection box, the message line, the dialog) drawn
+// in the play screen's last frame before the goods or the state screen comes up, and gone once
+// the panels stand: their frame is the frame over the same world where it was never shown. The
+// hover on a person, goods or a thing stays set under the panels.
 TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanels) {
   struct Case {
     const char* name;
@@ -222,6 +223,12 @@ TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanel
          drawn();
        },
        [] {}},
+      {"a thing's outline",
+       [&] {
+         ASSERT_TRUE(HoverWhere([] { return gc_Player.m_sObjIdx > 0; })) << "a thing under the pointer";
+         drawn();
+       },
+       [] {}},
       {"the selection box",
        [] {
          gc_GuiSelection.Clear();
@@ -248,9 +255,13 @@ TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanel
        },
        [] { gc_GuiDialog.Abort(); }},
   };
-  // By the pond, where the elder stands, with a sword the hero takes and throws down beside him;
-  // the message line of the throw taken down.
-  ASSERT_TRUE(RunScript({"SetPlayerPos(27, 32);", "AddGoods(1);", "ThrowGoods(1);"}));
+  // By the pond, where the elder stands, with the town's things (a chest among them) and a sword
+  // the hero takes and throws down beside him; the message line of the throw taken down.
+  std::error_code copied;
+  ASSERT_TRUE(std::filesystem::copy_file(m_root.path() + "/ini/GameInit/town.obj",
+                                         m_root.path() + "/Save/Game/town.obj",
+                                         std::filesystem::copy_options::overwrite_existing, copied));
+  ASSERT_TRUE(RunScript({"LoadObj(\"town.obj\");", "SetPlayerPos(27, 32);", "AddGoods(1);", "ThrowGoods(1);"}));
   gc_GuiMessage.Close();
   plat::FeedPointer(kRestX, kRestY);
   Play(4);
