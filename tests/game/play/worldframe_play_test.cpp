@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "characters/player/player.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/mouse.h"
+#include "engine/input/msgqueue.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
@@ -71,6 +74,25 @@ std::vector<uint8_t> ClearedAndDrawnOnce() {
   DirectDraw::Unlock();
   DirectDraw::Present();
   return Presented();
+}
+
+// The pointer moved to (x, y) over the play screen through the input queue and the play screen's
+// own pump (the hero's hover, the HUD), without a step of the world.
+void HoverAt(int x, int y) {
+  gc_MsgQueue.Post(0, 27, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+  gc_Game.PumpMessages();
+}
+
+// The pointer over the first point of the view, scanned row by row, where lit holds: whether
+// one was found.
+bool HoverWhere(const std::function<bool()>& lit) {
+  for (int y = 40; y < 500; y += 8)
+    for (int x = 8; x < 792; x += 8) {
+      HoverAt(x, y);
+      if (lit()) return true;
+    }
+  HoverAt(kRestX, kRestY);
+  return false;
 }
 
 class WorldFramePlayTest : public TownPlayTest {
@@ -158,10 +180,11 @@ TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
   }
 }
 
-// What only passes over the world (a tip, a hover frame, the selection box, the message line,
-// the dialog) drawn in the play screen's last frame before the goods or the state screen comes
-// up, and gone once the panels stand: their frame is the frame over the same world where it was
-// never shown.
+// What only passes over the world (a tip, a hover frame, the outline of a person, of goods on the
+// ground or of a thing, the goods' label, the selection box, the message line, the dialog) drawn
+// in the play screen's last frame before the goods or the state screen comes up, and gone once
+// the panels stand: their frame is the frame over the same world where it was never shown. The
+// hover on a person, goods or a thing stays set under the panels.
 TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanels) {
   struct Case {
     const char* name;
@@ -188,6 +211,24 @@ TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanel
          TMessage away{0, 27, kRestX, kRestY, 0};
          GuiHud::Dispatch(&away);
        }},
+      {"a person's outline",
+       [&] {
+         ASSERT_TRUE(HoverWhere([] { return gc_Player.m_sNpcIdx > 0; })) << "a person under the pointer";
+         drawn();
+       },
+       [] {}},
+      {"goods on the ground, outlined and labelled",
+       [&] {
+         ASSERT_TRUE(HoverWhere([] { return gc_Player.m_sGoodsIdx > 0; })) << "goods under the pointer";
+         drawn();
+       },
+       [] {}},
+      {"a thing's outline",
+       [&] {
+         ASSERT_TRUE(HoverWhere([] { return gc_Player.m_sObjIdx > 0; })) << "a thing under the pointer";
+         drawn();
+       },
+       [] {}},
       {"the selection box",
        [] {
          gc_GuiSelection.Clear();
@@ -214,6 +255,14 @@ TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanel
        },
        [] { gc_GuiDialog.Abort(); }},
   };
+  // By the pond, where the elder stands, with the town's things (a chest among them) and a sword
+  // the hero takes and throws down beside him; the message line of the throw taken down.
+  std::error_code copied;
+  ASSERT_TRUE(std::filesystem::copy_file(m_root.path() + "/ini/GameInit/town.obj",
+                                         m_root.path() + "/Save/Game/town.obj",
+                                         std::filesystem::copy_options::overwrite_existing, copied));
+  ASSERT_TRUE(RunScript({"LoadObj(\"town.obj\");", "SetPlayerPos(27, 32);", "AddGoods(1);", "ThrowGoods(1);"}));
+  gc_GuiMessage.Close();
   plat::FeedPointer(kRestX, kRestY);
   Play(4);
   for (void (*open)() : {GuiPanels::OpenGoodsScreen, GuiPanels::OpenStateScreen}) {
@@ -234,6 +283,7 @@ TEST_F(WorldFramePlayTest, WhatPassedOverTheWorldStaysOutOfTheWorldUnderThePanel
       GuiPanels::DrawFrame();
       EXPECT_EQ(Differing(Presented(), never), 0);
       TakeDown();
+      HoverAt(kRestX, kRestY);
     }
   }
 }
