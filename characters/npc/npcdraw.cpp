@@ -81,8 +81,7 @@ void TNpc::Draw() {
 
   const int by = y + m_sLift;
   const bool boosted = (m_wSpecialKind & kSpecialBoost) != 0;
-  // At rest (the world under the panels) no person is outlined as under the pointer.
-  const bool hovered = gc_Player.m_sNpcIdx == m_sIndex && !DrawingAtRest();
+  const bool hovered = gc_Player.m_sNpcIdx == m_sIndex;
   if (hovered) {
     SetOutlineColor(g_wLastPeopleBoardColor[m_byRelation == 1 ? 1 : 0]);
     if (m_sFlash > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "characters/player/player.h"
 #include "engine/display/atrest.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
@@ -75,8 +76,13 @@ bool DrawAtRest(int32_t state, std::vector<uint16_t>& out) {
   Map.GetVisibleTiles(&tiles);
   gc_ZBuffer.Build(tiles.firstX, tiles.firstY, tiles.lastX, tiles.lastY);
   {
+    // Nothing lies under the pointer at rest: no person, thing or goods is drawn outlined,
+    // whoever draws it.
+    const int16_t npc = gc_Player.m_sNpcIdx, obj = gc_Player.m_sObjIdx, goods = gc_Player.m_sGoodsIdx;
+    gc_Player.m_sNpcIdx = gc_Player.m_sObjIdx = gc_Player.m_sGoodsIdx = 0;
     TAtRest rest;
     Draw(state);
+    gc_Player.m_sNpcIdx = npc, gc_Player.m_sObjIdx = obj, gc_Player.m_sGoodsIdx = goods;
   }
   gc_ZBuffer.EndFrame();
   // The drawn frame read back whole, whatever clip the state drew it in.

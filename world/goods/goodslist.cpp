@@ -14,7 +14,6 @@
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
 #include "engine/data/rawrecord.h"
-#include "engine/display/atrest.h"
 #include "engine/display/blit.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
@@ -396,8 +395,7 @@ void TGoodsList::DrawItem(int slot, int x, int y, int shade, int depth) {
   if (slot < 0 || slot >= m_sCount || m_pItems[slot].IsEmpty()) return;
   TGoodsItem& item = m_pItems[slot];
   if (const int ground = gc_GoodsKindList.GetGroundImage(item.KindSlot)) {
-    // At rest (the world under the panels) no goods are outlined as under the pointer.
-    if (gc_Player.m_sGoodsIdx == slot && !DrawingAtRest()) {
+    if (gc_Player.m_sGoodsIdx == slot) {
       SetOutlineColor(g_wPeopleBoardColor[0]);
       gc_MpcLib.DrawOutlined(ground, x, y, item.Frame, shade, depth);
     } else {

@@ -7,7 +7,6 @@
 #include "engine/data/datafile.h"
 #include "engine/data/inifile.h"
 #include "engine/data/inirecord.h"
-#include "engine/display/atrest.h"
 #include "engine/display/blit.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
@@ -264,8 +263,7 @@ void TObj::Draw() {
   const int x = sx + m_sOffX, y = sy + m_sOffY;
   const int depth = m_sOffY + Map.GetCameraY() + sy;
   m_Res.DrawShadow(x, y, m_sDir, depth);
-  // At rest (the world under the panels) no thing is outlined as under the pointer.
-  if (gc_Player.m_sObjIdx == m_sSlot && !DrawingAtRest()) {
+  if (gc_Player.m_sObjIdx == m_sSlot) {
     // The first people-board colour, 0 while the board is hidden.
     SetOutlineColor(g_wPeopleBoardColor[0]);
     if (!m_byDie) {
