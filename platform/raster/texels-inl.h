@@ -274,11 +274,12 @@ struct BlockColumns {
   alignas(32) int32_t U[64], V[64], dU[64], dV[64];
 };
 
-// The coordinates of count blocks (BlockOf), the last of last pixels; eight full blocks a
-// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one. The full
-// blocks' are also put in columns.
+// The coordinates of count blocks (BlockOf), the last of last pixels, in columns; eight full
+// blocks a register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one.
+// The columns past count, up to the next multiple of eight, are 0 (no step, no texel beyond the
+// first), so that passes over eight blocks at a time read blocks that leave nothing out.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
-                                               const TexTexture& t, TexBlock* out, BlockColumns& columns) {
+                                               const TexTexture& t, BlockColumns& columns) {
   int j = 0;
 #if GAME_TEXEL_BYTES == 64
   const int full = last == kTexStep ? count : count - 1;
@@ -306,7 +307,6 @@ struct BlockColumns {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cv), V);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdu), dU);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdv), dV);
-    for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
   }
 #else
   // Four full blocks a register of doubles. floor or trunc(t x 65536) modulo 2^32 is the low
@@ -337,17 +337,13 @@ struct BlockColumns {
     _mm_storeu_ps(reinterpret_cast<float*>(columns.V + j), V);
     _mm_storeu_ps(reinterpret_cast<float*>(columns.dU + j), dU);
     _mm_storeu_ps(reinterpret_cast<float*>(columns.dV + j), dV);
-    _MM_TRANSPOSE4_PS(U, V, dU, dV);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j), U);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 1), V);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 2), dU);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 3), dV);
   }
 #endif
   for (; j < count; ++j) {
-    out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
-    columns.U[j] = out[j].U, columns.V[j] = out[j].V, columns.dU[j] = out[j].dU, columns.dV[j] = out[j].dV;
+    const TexBlock k = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
+    columns.U[j] = k.U, columns.V[j] = k.V, columns.dU[j] = k.dU, columns.dV[j] = k.dV;
   }
+  for (; j & 7; ++j) columns.U[j] = columns.V[j] = columns.dU[j] = columns.dV[j] = 0;
 }
 
 // Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
@@ -448,43 +444,40 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
   static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
-  TexBlock blocks[64];
   BlockColumns columns;
-  Coordinates(u, v, count, last, t, blocks, columns);
-  // Added, the blocks whose texels add nothing are left out first, eight at a time.
-  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, last == kTexStep ? count : count - 1, t) : 0;
+  Coordinates(u, v, count, last, t, columns);
+  // The full blocks, and those of them eight at a time (the columns past count are 0).
+  const int full = last == kTexStep ? count : count - 1, eights = (full + 7) & ~7;
+  const uint64_t fullBlocks = full == 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
+  // Added, the full blocks whose texels add nothing are left out first, eight at a time.
+  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, eights, t) & fullBlocks : 0;
   MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   q.Hold();
-  // The windows of full blocks found eight at a time, the other blocks' one by one; the
-  // offsets of a window held in 32 bits.
-  const int full = last == kTexStep ? count : count - 1;
+  // The windows of the full blocks found eight at a time, the last block's alone; the offsets
+  // of a window held in 32 bits. Blocks are drawn in any order: each has pixels of its own.
   const bool windows = kLinear && t.wrapped && (size_t{t.hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
-  BlockWindows window;
-  const uint64_t fit = windows ? WindowBlocks(columns, full, t, window) : 0;
-  const int found = windows ? full & ~7 : 0;
-  for (int b = 0; b < count; ++b) {
-    const TexBlock& k = blocks[b];
+  uint64_t rest = fullBlocks & ~empty;
+  if (windows) {
+    BlockWindows window;
+    const uint64_t fit = WindowBlocks(columns, eights, t, window) & rest;
+    rest &= ~fit;
+    for (uint64_t m = fit; m; m &= m - 1) {
+      const int b = std::countr_zero(m);
+      const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
+      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, k, kTexStep, t, q, size_t(uint32_t(window.at[b])),
+                                      window.columns[b], window.rows[b], window.u0[b], window.v0[b]);
+    }
+  }
+  if (full < count) rest |= uint64_t{1} << full;  // the last block, of last pixels
+  for (; rest; rest &= rest - 1) {
+    const int b = std::countr_zero(rest);
+    const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
     const int pixels = b + 1 == count ? last : kTexStep;
-    if (kAdd && (empty >> b & 1)) {
-      out += pixels;
-      continue;
-    }
-    if (b < found && (fit >> b & 1)) {
-      MagnifiedDraw<k565, kAdd, kKey>(out, k, kTexStep, t, q, size_t(uint32_t(window.at[b])), window.columns[b],
-                                      window.rows[b], window.u0[b], window.v0[b]);
-      out += pixels;
-      continue;
-    }
-    if (kLinear && t.wrapped && b >= found && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
-      out += pixels;
-      continue;
-    }
-    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) {
-      out += pixels;
-      continue;
-    }
+    uint16_t* const at = out + b * kTexStep;
+    if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(at, k, pixels, t, q)) continue;
+    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) continue;
     for (int h = 0; h < pixels; h += kL) {
-      uint16_t* o = out + h;
+      uint16_t* o = at + h;
       const int n = pixels - h < kL ? pixels - h : kL;
       const U32 U = (uint32_t(k.U) + uint32_t(h) * uint32_t(k.dU)) + iota * uint32_t(k.dU);
       const U32 V = (uint32_t(k.V) + uint32_t(h) * uint32_t(k.dV)) + iota * uint32_t(k.dV);
@@ -529,6 +522,5 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
       StorePixels(o, c | c >> 16, keep, n, present);
     }
-    out += pixels;
   }
 }
