@@ -175,11 +175,13 @@ template <bool k565, bool kAdd, bool kKey>
     const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
     return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
   };
-  for (int h = 0; h < n; h += 8) {
+  // The lanes' coordinates, a register further on each round (words modulo 2^32).
+  __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0), dU), V = _mm256_add_epi32(_mm256_set1_epi32(v0), dV);
+  const __m256i nextU = _mm256_set1_epi32(int32_t(uint32_t(k.dU) * 8u));
+  const __m256i nextV = _mm256_set1_epi32(int32_t(uint32_t(k.dV) * 8u));
+  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
     uint16_t* o = out + h;
     const int count = n - h < 8 ? n - h : 8;
-    const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0 + k.dU * h), dU);
-    const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0 + k.dV * h), dV);
     const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
@@ -200,9 +202,11 @@ template <bool k565, bool kAdd, bool kKey>
       keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
       if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
     }
-    // Keyed texels weigh in as black.
-    a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
-    a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
+    // Keyed texels weigh in as black; the others are their channels alone.
+    if (keyed) {
+      a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
+      a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
+    }
     __m256i c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
     __m256i present;
     if (count == 8) {
@@ -275,7 +279,8 @@ struct BlockColumns {
 };
 
 // The coordinates of count blocks (BlockOf), the last of last pixels, in columns; eight full
-// blocks a register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one.
+// blocks a register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one
+// (a register past the full blocks reads the ends the caller repeats, and is written over).
 // The columns past count, up to the next multiple of eight, are 0 (no step, no texel beyond the
 // first), so that passes over eight blocks at a time read blocks that leave nothing out.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
@@ -295,7 +300,7 @@ struct BlockColumns {
   };
   const __m512i um = _mm512_set1_epi64((int64_t{t.wmask} << 16) | 0xFFFF),
                 vm = _mm512_set1_epi64((int64_t{t.hmask} << 16) | 0xFFFF);
-  for (; j + 8 <= full; j += 8) {
+  for (; j < full; j += 8) {
     const __m512d u0 = _mm512_loadu_pd(u + j), u1 = _mm512_loadu_pd(u + j + 1);
     const __m512d v0 = _mm512_loadu_pd(v + j), v1 = _mm512_loadu_pd(v + j + 1);
     const __m256i U = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(u0, true), um));
@@ -326,7 +331,7 @@ struct BlockColumns {
   };
   const __m128i um = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF)),
                 vm = _mm_set1_epi32(int32_t((t.hmask << 16) | 0xFFFF));
-  for (; j + 4 <= full; j += 4) {
+  for (; j < full; j += 4) {
     const __m256d u0 = _mm256_loadu_pd(u + j), u1 = _mm256_loadu_pd(u + j + 1);
     const __m256d v0 = _mm256_loadu_pd(v + j), v1 = _mm256_loadu_pd(v + j + 1);
     __m128 U = _mm_castsi128_ps(_mm_and_si128(whole(u0, true), um));
@@ -339,11 +344,11 @@ struct BlockColumns {
     _mm_storeu_ps(reinterpret_cast<float*>(columns.dV + j), dV);
   }
 #endif
-  for (; j < count; ++j) {
-    const TexBlock k = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
-    columns.U[j] = k.U, columns.V[j] = k.V, columns.dU[j] = k.dU, columns.dV[j] = k.dV;
+  if (full < count) {
+    const TexBlock k = BlockOf(u, v, full, last, t.wmask, t.hmask);
+    columns.U[full] = k.U, columns.V[full] = k.V, columns.dU[full] = k.dU, columns.dV[full] = k.dV;
   }
-  for (; j & 7; ++j) columns.U[j] = columns.V[j] = columns.dU[j] = columns.dV[j] = 0;
+  for (j = count; j & 7; ++j) columns.U[j] = columns.V[j] = columns.dU[j] = columns.dV[j] = 0;
 }
 
 // Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
