@@ -144,9 +144,11 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   constexpr int kBlocks = kEndsPerRun;
   // The texel coordinates at the blocks' ends, a run of them at a time, by the widest loop the
   // processor has (the same coordinates at every level).
-  auto ends = base::BlockEnds;
 #if GAME_HAS_LEVELS
-  if (!PerPixel() && cpu::Best() >= cpu::Level::Avx2) ends = avx2::BlockEnds;
+  const bool wideEnds = !PerPixel() && cpu::Best() >= cpu::Level::Avx2;
+  auto ends = [wideEnds](auto... a) { wideEnds ? avx2::BlockEnds(a...) : base::BlockEnds(a...); };
+#else
+  auto ends = [](auto... a) { base::BlockEnds(a...); };
 #endif
   double u[kBlocks + 1 + kTexPastEnds], v[kBlocks + 1 + kTexPastEnds];
   for (int s = 0; s < count; ++s) {
