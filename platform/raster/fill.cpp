@@ -66,6 +66,21 @@ struct Plane {
   float At(float x, float y) const { return a + dx * x + dy * y; }
 };
 
+// Blocks a run of a span's ends covers.
+constexpr int kEndsPerRun = 64;
+
+namespace base {
+#include "platform/raster/ends-inl.h"
+}  // namespace base
+
+#if GAME_HAS_LEVELS
+GAME_LEVEL_REGION_AVX2
+namespace avx2 {
+#include "platform/raster/ends-inl.h"
+}  // namespace avx2
+GAME_LEVEL_REGION_END
+#endif
+
 struct Span {
   uint16_t* row;
   int x0, x1;  // [x0, x1)
@@ -126,29 +141,26 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
                            kAdd && tex.addedHolds && !tex.added.empty() ? tex.added.data() : nullptr,
                            tex.wrapped ? texels : nullptr,
                            pitch};
-  constexpr int kBlocks = 64;
-  // The texel coordinates at the blocks' ends: u and v over w, with one reciprocal of w; in
-  // plain loops over the ends, which the compiler runs several ends at a time.
-  float ew[kBlocks + 1], eu[kBlocks + 1], ev[kBlocks + 1];
-  double u[kBlocks + 1], v[kBlocks + 1];
+  constexpr int kBlocks = kEndsPerRun;
+  // The texel coordinates at the blocks' ends, a run of them at a time, by the widest loop the
+  // processor has (the same coordinates at every level).
+#if GAME_HAS_LEVELS
+  const bool wideEnds = !PerPixel() && cpu::Best() >= cpu::Level::Avx2;
+  auto ends = [wideEnds](auto... a) { wideEnds ? avx2::BlockEnds(a...) : base::BlockEnds(a...); };
+#else
+  auto ends = [](auto... a) { base::BlockEnds(a...); };
+#endif
+  double u[kBlocks + 1 + kTexPastEnds], v[kBlocks + 1 + kTexPastEnds];
   for (int s = 0; s < count; ++s) {
     const Span& sp = spans[s];
     const float fy = static_cast<float>(sp.y);
     for (int x0 = sp.x0; x0 < sp.x1;) {
       const int nb = std::min(kBlocks, (sp.x1 - x0 + kStep - 1) / kStep);
-      for (int j = 0; j <= nb; ++j) {
-        const float cx = float(std::min(x0 + kStep * j, sp.x1));
-        ew[j] = std::max(iw.At(cx, fy), 1e-12f);
-        eu[j] = uw.At(cx, fy);
-        ev[j] = vw.At(cx, fy);
-      }
-      for (int j = 0; j <= nb; ++j) {
-        const double r = 1.0 / double(ew[j]);
-        u[j] = double(eu[j]) * r * width - offset;
-        v[j] = double(ev[j]) * r * height - offset;
-      }
+      ends(iw, uw, vw, fy, x0, sp.x1, nb, width, height, offset, u, v);
       const int last = std::min(kStep, sp.x1 - (x0 + kStep * (nb - 1)));
       if (wide) {
+        std::fill_n(u + nb + 1, kTexPastEnds, u[nb]);
+        std::fill_n(v + nb + 1, kTexPastEnds, v[nb]);
         wide(sp.row + x0, u, v, nb, last, texture);
         x0 = std::min(x0 + kStep * nb, sp.x1);
         continue;

@@ -126,6 +126,8 @@ struct TexTexture {
 // Whether the plain loops serve, as PerPixelForTest asks.
 bool PerPixel();
 
+// u and v hold the count + 1 block ends, and past them the last end kTexPastEnds times again.
+constexpr int kTexPastEnds = 8;
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.

@@ -128,9 +128,12 @@ typedef U32 Keep;  // all ones where the pixel is written
 
 // The constants of Magnified, made once for a run of blocks.
 struct MagnifiedConstants {
-  __m256i iota, pair, carries, green, low, five, fifteen, ones, key;
+  __m256i iota, pair, carries, green, low, five, fifteen, ones, key, halves;
   template <bool k565>
   static MagnifiedConstants Make() {
+    // Bytes 0, 1, 4, 5, ... of each 128-bit half first.
+    const __m256i halves = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
+                                            12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
     return {_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
             _mm256_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
             _mm256_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)),
@@ -139,70 +142,55 @@ struct MagnifiedConstants {
             _mm256_set1_epi32(31),
             _mm256_set1_epi32(15),
             _mm256_set1_epi32(1),
-            _mm256_set1_epi32(int32_t(kKeyedTexel))};
+            _mm256_set1_epi32(int32_t(kKeyedTexel)),
+            halves};
   }
   // Hides the values from the compiler, which would otherwise build every constant again from
   // its immediate in each block: they are then made once and kept (or spilled) as they are.
   void Hold() {
     asm("" : "+x"(iota), "+x"(pair), "+x"(carries), "+x"(green), "+x"(low));
-    asm("" : "+x"(five), "+x"(fifteen), "+x"(ones), "+x"(key));
+    asm("" : "+x"(five), "+x"(fifteen), "+x"(ones), "+x"(key), "+x"(halves));
   }
 };
 
-// The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
-// copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
-// the window's first column and row on.
-template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
-                                                 const MagnifiedConstants& q, size_t at, int32_t columns, int32_t rows,
-                                                 int32_t u0, int32_t v0) {
-  const size_t pitch = t.wrappedPitch;
-  const uint32_t* w = t.wrapped + at;
-  // The window's columns the block filters: 0 .. columns + 1.
-  const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns + 2), q.iota);
-  const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-  const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + pitch));
-  const __m256i r2 = rows ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
-  const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(r0, r1), r2), used);
-  if (kAdd && _mm256_testz_si256(any, q.pair)) return;  // black or keyed: adds nothing
-  const bool keyed = kKey && !_mm256_testz_si256(any, q.key);
-  // The coordinates from the window's first column and row on: the texel offsets are their
-  // upper halves, the fractions as they were.
-  const __m256i dU = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dU));
-  const __m256i dV = _mm256_mullo_epi32(q.iota, _mm256_set1_epi32(k.dV));
+// The registers of MagnifiedDraw: the n pixels at out from the lanes' coordinates U, V on,
+// stepping nextU, nextV a register, filtering texels of the window's rows r0, r1 and (kRows,
+// some lane a row further down) r2; kKeyed where the window holds a keyed texel.
+template <bool k565, bool kAdd, bool kRows, bool kKeyed>
+[[gnu::always_inline]] inline void MagnifiedRegisters(uint16_t* out, int n, const MagnifiedConstants& q, __m256i r0,
+                                                      __m256i r1, __m256i r2, __m256i U, __m256i V, __m256i nextU,
+                                                      __m256i nextV) {
   // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
   auto lerp = [&q](__m256i a, __m256i b, __m256i f) {
     const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
     return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
   };
-  for (int h = 0; h < n; h += 8) {
+  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
     uint16_t* o = out + h;
     const int count = n - h < 8 ? n - h : 8;
-    const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0 + k.dU * h), dU);
-    const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0 + k.dV * h), dV);
     const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
     __m256i a0 = _mm256_permutevar8x32_epi32(r0, ox), b0 = _mm256_permutevar8x32_epi32(r0, ox1);
     __m256i a1 = _mm256_permutevar8x32_epi32(r1, ox), b1 = _mm256_permutevar8x32_epi32(r1, ox1);
-    if (rows) {
+    if constexpr (kRows) {
       const __m256i lower = _mm256_cmpgt_epi32(V, q.low);  // texels from a row further down
       a0 = _mm256_blendv_epi8(a0, a1, lower), b0 = _mm256_blendv_epi8(b0, b1, lower);
       a1 = _mm256_blendv_epi8(a1, _mm256_permutevar8x32_epi32(r2, ox), lower);
       b1 = _mm256_blendv_epi8(b1, _mm256_permutevar8x32_epi32(r2, ox1), lower);
     }
     __m256i keep = q.low;  // lanes written: any with a low half
-    if (keyed) {
+    if constexpr (kKeyed) {
       // The nearest texel decides: the next column from the middle on, the next row likewise.
       const __m256i right = _mm256_cmpgt_epi32(fx, q.fifteen), below = _mm256_cmpgt_epi32(fy, q.fifteen);
       const __m256i nearest =
           _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
       keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
       if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
+      // Keyed texels weigh in as black; without a keyed texel they are their channels alone.
+      a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
+      a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
     }
-    // Keyed texels weigh in as black.
-    a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
-    a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
     __m256i c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
     __m256i present;
     if (count == 8) {
@@ -220,9 +208,11 @@ template <bool k565, bool kAdd, bool kKey>
       if constexpr (k565) fill = _mm256_or_si256(fill, _mm256_and_si256(_mm256_srli_epi32(carry, 6), q.green));
       c = _mm256_and_si256(_mm256_or_si256(s, fill), q.pair);
     }
-    c = _mm256_and_si256(_mm256_or_si256(c, _mm256_srli_epi32(c, 16)), q.low);
-    if (keyed) c = _mm256_blendv_epi8(present, c, keep);
-    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(c), _mm256_extracti128_si256(c, 1));
+    c = _mm256_or_si256(c, _mm256_srli_epi32(c, 16));  // the pixel in the low half
+    if constexpr (kKeyed) c = _mm256_blendv_epi8(present, c, keep);
+    // The lanes' low halves side by side.
+    const __m128i words =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(c, q.halves), _MM_SHUFFLE(3, 1, 2, 0)));
     if (count == 8) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o), words);
     } else {
@@ -230,6 +220,48 @@ template <bool k565, bool kAdd, bool kKey>
       _mm_storeu_si128(reinterpret_cast<__m128i*>(part), words);
       for (int i = 0; i < count; ++i) o[i] = part[i];
     }
+  }
+}
+
+// The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
+// copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
+// the window's first column and row on.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                                 const MagnifiedConstants& q, size_t at, int32_t columns, int32_t rows,
+                                                 int32_t u0, int32_t v0) {
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t* w = t.wrapped + at;
+  // The window's columns the block filters: 0 .. columns + 1 (columns is 0 to kWrapPad - 2).
+  alignas(32) static constexpr int32_t kUsed[kWrapPad - 1][8] = {
+      {-1, -1, 0, 0, 0, 0, 0, 0},       {-1, -1, -1, 0, 0, 0, 0, 0},    {-1, -1, -1, -1, 0, 0, 0, 0},
+      {-1, -1, -1, -1, -1, 0, 0, 0},    {-1, -1, -1, -1, -1, -1, 0, 0}, {-1, -1, -1, -1, -1, -1, -1, 0},
+      {-1, -1, -1, -1, -1, -1, -1, -1},
+  };
+  const __m256i used = _mm256_load_si256(reinterpret_cast<const __m256i*>(kUsed[columns]));
+  const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+  const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + pitch));
+  const __m256i r2 = rows ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
+  const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(r0, r1), r2), used);
+  if (kAdd && _mm256_testz_si256(any, q.pair)) return;  // black or keyed: adds nothing
+  const bool keyed = kKey && !_mm256_testz_si256(any, q.key);
+  // The coordinates from the window's first column and row on: the texel offsets are their
+  // upper halves, the fractions as they were; a register further on each round (words modulo
+  // 2^32).
+  const __m256i dU = _mm256_set1_epi32(k.dU), dV = _mm256_set1_epi32(k.dV);
+  const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(q.iota, dU));
+  const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(q.iota, dV));
+  const __m256i nextU = _mm256_slli_epi32(dU, 3), nextV = _mm256_slli_epi32(dV, 3);
+  if (rows) {
+    if (keyed)
+      MagnifiedRegisters<k565, kAdd, true, true>(out, n, q, r0, r1, r2, U, V, nextU, nextV);
+    else
+      MagnifiedRegisters<k565, kAdd, true, false>(out, n, q, r0, r1, r2, U, V, nextU, nextV);
+  } else {
+    if (keyed)
+      MagnifiedRegisters<k565, kAdd, false, true>(out, n, q, r0, r1, r2, U, V, nextU, nextV);
+    else
+      MagnifiedRegisters<k565, kAdd, false, false>(out, n, q, r0, r1, r2, U, V, nextU, nextV);
   }
 }
 
@@ -274,11 +306,13 @@ struct BlockColumns {
   alignas(32) int32_t U[64], V[64], dU[64], dV[64];
 };
 
-// The coordinates of count blocks (BlockOf), the last of last pixels; eight full blocks a
-// register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one. The full
-// blocks' are also put in columns.
+// The coordinates of count blocks (BlockOf), the last of last pixels, in columns; eight full
+// blocks a register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one
+// (a register past the full blocks reads the ends the caller repeats, and is written over).
+// The columns past count, up to the next multiple of eight, are 0 (no step, no texel beyond the
+// first), so that passes over eight blocks at a time read blocks that leave nothing out.
 [[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
-                                               const TexTexture& t, TexBlock* out, BlockColumns& columns) {
+                                               const TexTexture& t, BlockColumns& columns) {
   int j = 0;
 #if GAME_TEXEL_BYTES == 64
   const int full = last == kTexStep ? count : count - 1;
@@ -294,7 +328,7 @@ struct BlockColumns {
   };
   const __m512i um = _mm512_set1_epi64((int64_t{t.wmask} << 16) | 0xFFFF),
                 vm = _mm512_set1_epi64((int64_t{t.hmask} << 16) | 0xFFFF);
-  for (; j + 8 <= full; j += 8) {
+  for (; j < full; j += 8) {
     const __m512d u0 = _mm512_loadu_pd(u + j), u1 = _mm512_loadu_pd(u + j + 1);
     const __m512d v0 = _mm512_loadu_pd(v + j), v1 = _mm512_loadu_pd(v + j + 1);
     const __m256i U = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(u0, true), um));
@@ -306,7 +340,6 @@ struct BlockColumns {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cv), V);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdu), dU);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdv), dV);
-    for (int k = 0; k < 8; ++k) out[j + k] = TexBlock{cu[k], cv[k], cdu[k], cdv[k]};
   }
 #else
   // Four full blocks a register of doubles. floor or trunc(t x 65536) modulo 2^32 is the low
@@ -326,28 +359,36 @@ struct BlockColumns {
   };
   const __m128i um = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF)),
                 vm = _mm_set1_epi32(int32_t((t.hmask << 16) | 0xFFFF));
-  for (; j + 4 <= full; j += 4) {
+  // Whole numbers under 2^31 in size are their own low words.
+  const __m256d small = _mm256_set1_pd(0x1p31);
+  for (; j < full; j += 4) {
     const __m256d u0 = _mm256_loadu_pd(u + j), u1 = _mm256_loadu_pd(u + j + 1);
     const __m256d v0 = _mm256_loadu_pd(v + j), v1 = _mm256_loadu_pd(v + j + 1);
-    __m128 U = _mm_castsi128_ps(_mm_and_si128(whole(u0, true), um));
-    __m128 V = _mm_castsi128_ps(_mm_and_si128(whole(v0, true), vm));
-    __m128 dU = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(u1, u0), per), false));
-    __m128 dV = _mm_castsi128_ps(whole(_mm256_mul_pd(_mm256_sub_pd(v1, v0), per), false));
-    _mm_storeu_ps(reinterpret_cast<float*>(columns.U + j), U);
-    _mm_storeu_ps(reinterpret_cast<float*>(columns.V + j), V);
-    _mm_storeu_ps(reinterpret_cast<float*>(columns.dU + j), dU);
-    _mm_storeu_ps(reinterpret_cast<float*>(columns.dV + j), dV);
-    _MM_TRANSPOSE4_PS(U, V, dU, dV);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j), U);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 1), V);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 2), dU);
-    _mm_storeu_ps(reinterpret_cast<float*>(out + j + 3), dV);
+    const __m256d su = _mm256_mul_pd(_mm256_sub_pd(u1, u0), per), sv = _mm256_mul_pd(_mm256_sub_pd(v1, v0), per);
+    const __m256d iu = _mm256_floor_pd(_mm256_mul_pd(u0, scale)), iv = _mm256_floor_pd(_mm256_mul_pd(v0, scale));
+    const __m256d idu = _mm256_round_pd(_mm256_mul_pd(su, scale), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d idv = _mm256_round_pd(_mm256_mul_pd(sv, scale), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d size = _mm256_max_pd(_mm256_max_pd(_mm256_and_pd(iu, magnitude), _mm256_and_pd(iv, magnitude)),
+                                       _mm256_max_pd(_mm256_and_pd(idu, magnitude), _mm256_and_pd(idv, magnitude)));
+    __m128i U, V, dU, dV;
+    if (_mm256_movemask_pd(_mm256_cmp_pd(size, small, _CMP_LT_OQ)) == 0xF) {
+      U = _mm_and_si128(_mm256_cvttpd_epi32(iu), um), V = _mm_and_si128(_mm256_cvttpd_epi32(iv), vm);
+      dU = _mm256_cvttpd_epi32(idu), dV = _mm256_cvttpd_epi32(idv);
+    } else {
+      U = _mm_and_si128(whole(u0, true), um), V = _mm_and_si128(whole(v0, true), vm);
+      dU = whole(su, false), dV = whole(sv, false);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.U + j), U);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.V + j), V);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.dU + j), dU);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.dV + j), dV);
   }
 #endif
-  for (; j < count; ++j) {
-    out[j] = BlockOf(u, v, j, j + 1 == count ? last : kTexStep, t.wmask, t.hmask);
-    columns.U[j] = out[j].U, columns.V[j] = out[j].V, columns.dU[j] = out[j].dU, columns.dV[j] = out[j].dV;
+  if (full < count) {
+    const TexBlock k = BlockOf(u, v, full, last, t.wmask, t.hmask);
+    columns.U[full] = k.U, columns.V[full] = k.V, columns.dU[full] = k.dU, columns.dV[full] = k.dV;
   }
+  for (j = count; j & 7; ++j) columns.U[j] = columns.V[j] = columns.dU[j] = columns.dV[j] = 0;
 }
 
 // Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
@@ -448,43 +489,40 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
   static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
-  TexBlock blocks[64];
   BlockColumns columns;
-  Coordinates(u, v, count, last, t, blocks, columns);
-  // Added, the blocks whose texels add nothing are left out first, eight at a time.
-  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, last == kTexStep ? count : count - 1, t) : 0;
+  Coordinates(u, v, count, last, t, columns);
+  // The full blocks, and those of them eight at a time (the columns past count are 0).
+  const int full = last == kTexStep ? count : count - 1, eights = (full + 7) & ~7;
+  const uint64_t fullBlocks = full == 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
+  // Added, the full blocks whose texels add nothing are left out first, eight at a time.
+  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, eights, t) & fullBlocks : 0;
   MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   q.Hold();
-  // The windows of full blocks found eight at a time, the other blocks' one by one; the
-  // offsets of a window held in 32 bits.
-  const int full = last == kTexStep ? count : count - 1;
+  // The windows of the full blocks found eight at a time, the last block's alone; the offsets
+  // of a window held in 32 bits. Blocks are drawn in any order: each has pixels of its own.
   const bool windows = kLinear && t.wrapped && (size_t{t.hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
-  BlockWindows window;
-  const uint64_t fit = windows ? WindowBlocks(columns, full, t, window) : 0;
-  const int found = windows ? full & ~7 : 0;
-  for (int b = 0; b < count; ++b) {
-    const TexBlock& k = blocks[b];
+  uint64_t rest = fullBlocks & ~empty;
+  if (windows) {
+    BlockWindows window;
+    const uint64_t fit = WindowBlocks(columns, eights, t, window) & rest;
+    rest &= ~fit;
+    for (uint64_t m = fit; m; m &= m - 1) {
+      const int b = std::countr_zero(m);
+      const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
+      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, k, kTexStep, t, q, size_t(uint32_t(window.at[b])),
+                                      window.columns[b], window.rows[b], window.u0[b], window.v0[b]);
+    }
+  }
+  if (full < count) rest |= uint64_t{1} << full;  // the last block, of last pixels
+  for (; rest; rest &= rest - 1) {
+    const int b = std::countr_zero(rest);
+    const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
     const int pixels = b + 1 == count ? last : kTexStep;
-    if (kAdd && (empty >> b & 1)) {
-      out += pixels;
-      continue;
-    }
-    if (b < found && (fit >> b & 1)) {
-      MagnifiedDraw<k565, kAdd, kKey>(out, k, kTexStep, t, q, size_t(uint32_t(window.at[b])), window.columns[b],
-                                      window.rows[b], window.u0[b], window.v0[b]);
-      out += pixels;
-      continue;
-    }
-    if (kLinear && t.wrapped && b >= found && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) {
-      out += pixels;
-      continue;
-    }
-    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) {
-      out += pixels;
-      continue;
-    }
+    uint16_t* const at = out + b * kTexStep;
+    if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(at, k, pixels, t, q)) continue;
+    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) continue;
     for (int h = 0; h < pixels; h += kL) {
-      uint16_t* o = out + h;
+      uint16_t* o = at + h;
       const int n = pixels - h < kL ? pixels - h : kL;
       const U32 U = (uint32_t(k.U) + uint32_t(h) * uint32_t(k.dU)) + iota * uint32_t(k.dU);
       const U32 V = (uint32_t(k.V) + uint32_t(h) * uint32_t(k.dV)) + iota * uint32_t(k.dV);
@@ -529,6 +567,5 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
       StorePixels(o, c | c >> 16, keep, n, present);
     }
-    out += pixels;
   }
 }

@@ -2,6 +2,7 @@
 // and, on x86-64, for its baseline SSE2 (below); elsewhere the per-pixel loop of fill.cpp serves.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 

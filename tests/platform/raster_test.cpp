@@ -472,50 +472,59 @@ TEST(RasterTexture, WindowsAtTheTexturesEdgesReadItsWrappedRows) {
     }
 }
 
-// Spans of every length from 1 to 300 pixels (a triangle's rows), so that runs of eight full
-// blocks, the blocks after them and a short last block fall at every place: the magnified
-// clouds, blobs and sky, crossing the texture's right edge, add at every level what the
-// per-pixel loop adds.
+// Spans of every length from 1 to 300 pixels (a triangle's rows), and rows longer than a run of
+// blocks, so that runs of eight full blocks, the blocks after them and a short last block fall
+// at every place: the magnified clouds, blobs and sky, crossing the texture's right edge, add at
+// every level what the per-pixel loop adds.
 TEST(RasterTexture, SpansOfEveryLengthDrawWhatThePerPixelLoopDraws) {
+  // A square whose rows run 1 to 300 pixels, u from 0.9 to 3.2 turns along a row (about a
+  // quarter of a texel a pixel), v a few texels down the screen; and a wide strip whose rows
+  // run 27 to 1100 pixels, past a run of 64 blocks of 16 (u 8.6 turns along a row).
+  struct Case {
+    int w, h;
+    float uEnd, vEnd;
+  };
+  const Case cases[] = {{300, 300, 3.2f, 0.6f}, {1100, 40, 9.5f, 0.4f}};
   std::mt19937 rng(3);
-  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
-    for (bool key : {false, true}) {
-      auto tex = plat::CreateSurface(32, 32, f);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-          tex->Row(y)[x] = (x / 5 + y / 7) % 3 == 0 ? uint16_t((rng() & 0x7BEF) | 0x0421) : 0;
-      tex->hasColorKey = true;
-      tex->colorKey = 0;
-      std::vector<uint16_t> base(300 * 300);
-      for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
-      std::vector<uint16_t> first;
-      for (const Loop& loop : kLoops) {
-        loop.Use();
-        Scene s(300, 300, f);
-        for (int y = 0; y < 300; ++y) std::copy_n(&base[size_t(y) * 300], 300, s.target->Row(y));
-        s.device.SetTexture(tex.get());
-        RenderStates& st = s.device.States();
-        st.cull = CullMode::None;
-        st.magFilter = TextureFilter::Linear;
-        st.alphaBlendEnable = true;
-        st.srcBlend = st.dstBlend = BlendFactor::One;
-        st.colorKeyEnable = key;
-        // u from 0.9 to 3.2 turns along a row (about a quarter of a texel a pixel), v a few
-        // texels down the screen.
-        for (uint32_t grey : {0x88u, 0x40u}) {
-          const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
-          LitVertex tri[3] = {s.At(0, 0, colour, 0.9f, 0.3f), s.At(300, 0, colour, 3.2f, 0.35f),
-                              s.At(0, 300, colour, 0.9f, 0.6f)};
-          ASSERT_TRUE(s.device.DrawTriangleStrip(tri, 3));
+  for (const Case& c : cases)
+    for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+      for (bool key : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.w) + " wide");
+        auto tex = plat::CreateSurface(32, 32, f);
+        for (int y = 0; y < 32; ++y)
+          for (int x = 0; x < 32; ++x)
+            tex->Row(y)[x] = (x / 5 + y / 7) % 3 == 0 ? uint16_t((rng() & 0x7BEF) | 0x0421) : 0;
+        tex->hasColorKey = true;
+        tex->colorKey = 0;
+        std::vector<uint16_t> base(size_t(c.w) * c.h);
+        for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
+        std::vector<uint16_t> first;
+        for (const Loop& loop : kLoops) {
+          loop.Use();
+          Scene s(c.w, c.h, f);
+          for (int y = 0; y < c.h; ++y) std::copy_n(&base[size_t(y) * c.w], c.w, s.target->Row(y));
+          s.device.SetTexture(tex.get());
+          RenderStates& st = s.device.States();
+          st.cull = CullMode::None;
+          st.magFilter = TextureFilter::Linear;
+          st.alphaBlendEnable = true;
+          st.srcBlend = st.dstBlend = BlendFactor::One;
+          st.colorKeyEnable = key;
+          for (uint32_t grey : {0x88u, 0x40u}) {
+            const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
+            LitVertex tri[3] = {s.At(0, 0, colour, 0.9f, 0.3f), s.At(float(c.w), 0, colour, c.uEnd, 0.35f),
+                                s.At(0, float(c.h), colour, 0.9f, c.vEnd)};
+            ASSERT_TRUE(s.device.DrawTriangleStrip(tri, 3));
+          }
+          std::vector<uint16_t> got;
+          for (int y = 0; y < c.h; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + c.w);
+          if (first.empty()) first = got;
+          EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "")
+                                    << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+          EXPECT_NE(got, base) << "nothing drawn";
         }
-        std::vector<uint16_t> got;
-        for (int y = 0; y < 300; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 300);
-        if (first.empty()) first = got;
-        EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "") << (f == PixelFormat::Rgb565 ? " 565" : " 555");
-        EXPECT_NE(got, base) << "nothing drawn";
+        Loop::Reset();
       }
-      Loop::Reset();
-    }
 }
 
 // A texture changed between strips is baked again; an unchanged one is not needed to be.
