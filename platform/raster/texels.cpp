@@ -55,6 +55,221 @@ inline void Lanes(__m128i v, uint32_t (&out)[4]) {
   out[0] = uint32_t(a), out[1] = uint32_t(a >> 32), out[2] = uint32_t(b), out[3] = uint32_t(b >> 32);
 }
 
+// The constants of the magnified blocks, made once a call.
+struct Constants {
+  __m128i pair, carries, green, ones;
+  template <bool k565>
+  static Constants Make() {
+    return {_mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
+            _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)), _mm_set1_epi32(1 << 21), _mm_set1_epi16(1)};
+  }
+};
+
+// (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
+[[gnu::always_inline]] inline __m128i Lerp(__m128i a, __m128i b, __m128i f16, __m128i pair) {
+  const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
+  return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
+}
+
+// Four pixels at o from their four neighbours (keyed ones with the key bit set), the weights
+// of the next column and row in both halves of each lane and the lanes whose nearest texel is
+// the next column and row: filtered, added and stored as the per-pixel loop has it. mayKey
+// false: no neighbour carries the key.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Draw4(uint16_t* o, __m128i c00, __m128i c01, __m128i c10, __m128i c11, __m128i f16x,
+                                         __m128i f16y, __m128i right, __m128i below, bool mayKey, const Constants& q) {
+  __m128i keyed = _mm_setzero_si128();
+  bool anyKeyed = false;
+  if (kKey && mayKey) {
+    // The nearest texel decides the key: the next column from the middle on, the next row
+    // likewise. A register of keyed pixels only is left as it is.
+    keyed = _mm_srai_epi32(Select(below, Select(right, c11, c10), Select(right, c01, c00)), 31);
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(keyed));
+    if (lanes == 0xF) return;
+    anyKeyed = lanes != 0;
+    // Keyed texels weigh in as black.
+    c00 = _mm_and_si128(c00, q.pair), c01 = _mm_and_si128(c01, q.pair);
+    c10 = _mm_and_si128(c10, q.pair), c11 = _mm_and_si128(c11, q.pair);
+  }
+  __m128i c = Lerp(Lerp(c00, c01, f16x, q.pair), Lerp(c10, c11, f16x, q.pair), f16y, q.pair);
+  const __m128i present = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(o));
+  if constexpr (kAdd) {
+    const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_unpacklo_epi16(present, present), q.pair), c);
+    const __m128i carry = _mm_and_si128(s, q.carries);
+    __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
+    if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), q.green));
+    c = _mm_and_si128(_mm_or_si128(s, fill), q.pair);
+  }
+  // The halves' channels lie apart, so their sum is the pixel: as a signed word it packs as it is.
+  const __m128i folded = _mm_madd_epi16(c, q.ones);
+  __m128i packed = _mm_packs_epi32(folded, folded);
+  if (anyKeyed) packed = Select(_mm_packs_epi32(keyed, keyed), present, packed);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+}
+
+// The shuffle of four texels a row that gives each lane its texel, from the lanes' steps to
+// the next column (bits 1 to 3, lane by lane): ascending, lane 0 takes the first texel; otherwise
+// lane 3 does. All three lanes stepping would need a fifth texel: that register is read lane by lane.
+constexpr int PickOrder(bool desc, int steps) {
+  const int s1 = steps >> 1 & 1, s2 = steps >> 2 & 1, s3 = steps >> 3 & 1;
+  const int o0 = desc ? s1 + s2 + s3 : 0, o1 = desc ? s2 + s3 : s1, o2 = desc ? s3 : s1 + s2,
+            o3 = desc ? 0 : s1 + s2 + s3;
+  return o0 | o1 << 2 | o2 << 4 | o3 << 6;
+}
+
+// The texels of a register, lane by lane from the wrapped copy: row ty, columns tx and tx + 1,
+// then the next row.
+[[gnu::always_inline]] inline void LaneTexels(const TexTexture& t, __m128i tx, __m128i ty, __m128i& c00, __m128i& c01,
+                                              __m128i& c10, __m128i& c11) {
+  uint32_t at[4];
+  Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
+  static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
+  const size_t pitch = t.wrappedPitch;
+  __m128i top[4], bottom[4];
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t* p = t.wrapped + at[i];
+    top[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    bottom[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch));
+  }
+  const __m128i t01 = _mm_unpacklo_epi32(top[0], top[1]), t23 = _mm_unpacklo_epi32(top[2], top[3]);
+  const __m128i b01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), b23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+  c00 = _mm_unpacklo_epi64(t01, t23), c01 = _mm_unpackhi_epi64(t01, t23);
+  c10 = _mm_unpacklo_epi64(b01, b23), c11 = _mm_unpackhi_epi64(b01, b23);
+}
+
+// AddsNothing for a full block of Magnified, from the four corners of its texels' rectangle
+// where it lies inside the texture, as AddsNothing's own sums: the texels of the first and the
+// last pixel and the next column and row. Small textures (the coordinates then stay far inside an
+// int32_t) only; otherwise, and across the edge, AddsNothing decides.
+[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k) {
+  if ((t.wmask | t.hmask) >= (1u << 14)) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (kTexStep - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (kTexStep - 1)) >> 16;
+  const uint32_t x = uint32_t(std::min(xa, xb)) & t.wmask, cols = uint32_t(std::max(xa, xb) - std::min(xa, xb)) + 2;
+  const uint32_t y = uint32_t(std::min(ya, yb)) & t.hmask, rows = uint32_t(std::max(ya, yb) - std::min(ya, yb)) + 2;
+  if (x + cols > t.wmask + 1 || y + rows > t.hmask + 1 || cols > t.wmask || rows > t.hmask)
+    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+  const size_t pitch = size_t{t.wmask} + 2;
+  const uint32_t* top = t.added + y * pitch + x;
+  const uint32_t* bottom = top + rows * pitch;
+  return bottom[cols] - top[cols] - bottom[0] + top[0] == 0;
+}
+
+// A full block magnified so that each step is at most half a texel: the four lanes of a register
+// then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
+// four texels holds, and each lane's pair is a fixed shuffle of it chosen by where the lanes step
+// to the next column. kDesc: the coordinate falls along the block. kFlat: the row and its weight
+// are the block's own (dV = 0). A register whose lanes lie in two rows takes its texels lane by lane.
+template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
+[[gnu::noinline]] void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t, const Constants& q) {
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
+  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
+  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  // The low halves of the coordinates in both halves of each lane: their top five bits are the
+  // weights, their top bit the nearest texel's side.
+  auto both = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  };
+  __m128i f16y = both(V), below = _mm_srai_epi32(f16y, 31);
+  f16y = _mm_srli_epi16(f16y, 11);
+  const uint32_t* flatRow = t.wrapped + ((uint32_t(k.V) >> 16) & t.hmask) * pitch;
+  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU)) {
+    uint16_t* o = out + h;
+    const __m128i UU = both(U);
+    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
+    const __m128i tx = _mm_srli_epi32(U, 16);
+    const uint32_t* row = flatRow;
+    if constexpr (!kFlat) {
+      if (h) V = _mm_add_epi32(V, stepV);
+      const __m128i VV = both(V), ty = _mm_srli_epi32(V, 16);
+      f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
+      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(ty, _mm_shuffle_epi32(ty, 0)))) != 0xF) {
+        __m128i c00, c01, c10, c11;
+        LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(ty, hm), c00, c01, c10, c11);
+        Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+        continue;
+      }
+      row = t.wrapped + (uint32_t(_mm_cvtsi128_si32(ty)) & t.hmask) * pitch;
+    }
+    // Lanes stepping to the next column: bits 1 to 3.
+    const int steps = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(tx, _mm_slli_si128(tx, 4)))) & 0xE;
+    const uint32_t first = uint32_t(_mm_cvtsi128_si32(kDesc ? _mm_shuffle_epi32(tx, 0xFF) : tx)) & t.wmask;
+    const uint32_t* p = row + first;
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pitch));
+    const __m128i both01 = _mm_or_si128(r0, r1);
+    // Texels that add nothing (black or keyed) leave the pixels as they are.
+    if (kAdd && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both01, q.pair), _mm_setzero_si128())) == 0xFFFF)
+      continue;
+    const bool mayKey = kKey && _mm_movemask_ps(_mm_castsi128_ps(both01)) != 0;
+    __m128i c00, c01, c10, c11;
+    switch (steps) {
+#define GAME_PICK(s)                                                         \
+  case s: {                                                                  \
+    constexpr int kOrder = PickOrder(kDesc, s), kNext = kOrder + 0x55;       \
+    c00 = _mm_shuffle_epi32(r0, kOrder), c01 = _mm_shuffle_epi32(r0, kNext); \
+    c10 = _mm_shuffle_epi32(r1, kOrder), c11 = _mm_shuffle_epi32(r1, kNext); \
+    break;                                                                   \
+  }
+      GAME_PICK(0)
+      GAME_PICK(2) GAME_PICK(4) GAME_PICK(6) GAME_PICK(8) GAME_PICK(10) GAME_PICK(12)
+#undef GAME_PICK
+          default : LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(_mm_srli_epi32(V, 16), hm), c00, c01, c10, c11);
+    }
+    Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
+  }
+}
+
+// The constants of FullBlockOf, made once a call and held (the compiler would otherwise build
+// each again in every block).
+struct EndConstants {
+  __m128d scale, perStep, magnitude, far, farStep, magic, one, perTurn, turn, half;
+  static EndConstants Make() {
+    EndConstants c{_mm_set1_pd(65536.0),
+                   _mm_set1_pd(65536.0 / kTexStep),
+                   _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)),
+                   _mm_set1_pd(0x1p51),
+                   _mm_set1_pd(0x1p31),
+                   _mm_set1_pd(0x1.8p52),
+                   _mm_set1_pd(1.0),
+                   _mm_set1_pd(0x1p-32),
+                   _mm_set1_pd(0x1p32),
+                   _mm_set1_pd(0x1p31)};
+    asm("" : "+x"(c.scale), "+x"(c.perStep), "+x"(c.magnitude), "+x"(c.far), "+x"(c.farStep));
+    asm("" : "+x"(c.magic), "+x"(c.one), "+x"(c.perTurn), "+x"(c.turn), "+x"(c.half));
+    return c;
+  }
+};
+
+// BlockOf for a full block, u and v side by side from its ends from and to: the same words by the
+// same steps, floor(t x 65536) and trunc(d x 65536 / 16) modulo 2^32 worked out exactly in
+// doubles. False (k untouched) past 2^51 or a step of 2^31, where BlockOf serves.
+[[gnu::always_inline]] inline bool FullBlockOf(__m128d from, __m128d to, const TexTexture& t, const EndConstants& c,
+                                               TexBlock& k) {
+  const __m128d f = _mm_mul_pd(from, c.scale);
+  const __m128d d = _mm_mul_pd(_mm_sub_pd(to, from), c.perStep);  // both exact
+  const __m128d far =
+      _mm_or_pd(_mm_cmpge_pd(_mm_and_pd(f, c.magnitude), c.far), _mm_cmpge_pd(_mm_and_pd(d, c.magnitude), c.farStep));
+  if (_mm_movemask_pd(_mm_or_pd(far, _mm_cmpunord_pd(f, d)))) return false;
+  // Below 2^51 adding and taking away 1.5 x 2^52 rounds to the nearest whole number.
+  auto floor = [&c](__m128d x) {
+    const __m128d r = _mm_sub_pd(_mm_add_pd(x, c.magic), c.magic);
+    return _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, x), c.one));
+  };
+  const __m128d whole = floor(f);
+  const __m128d low = _mm_sub_pd(whole, _mm_mul_pd(floor(_mm_mul_pd(whole, c.perTurn)), c.turn));
+  const __m128i words = _mm_xor_si128(_mm_cvttpd_epi32(_mm_sub_pd(low, c.half)), _mm_set1_epi32(INT32_MIN));
+  const __m128i steps = _mm_cvttpd_epi32(d);
+  k.U = int32_t(uint32_t(_mm_cvtsi128_si32(words)) & ((t.wmask << 16) | 0xFFFF));
+  k.V = int32_t(uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(words, 1))) & ((t.hmask << 16) | 0xFFFF));
+  k.dU = _mm_cvtsi128_si32(steps);
+  k.dV = _mm_cvtsi128_si32(_mm_shuffle_epi32(steps, 1));
+  return true;
+}
+
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
 void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
   const __m128i pair = _mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu));
@@ -62,14 +277,45 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const __m128i green = _mm_set1_epi32(1 << 21), fraction = _mm_set1_epi32(31);
   const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
   const size_t pitch = t.wrappedPitch;
+  const Constants q = Constants::Make<k565>();
   // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
   auto lerp = [&pair](__m128i a, __m128i b, __m128i f16) {
     const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
     return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
   };
+  // The blocks' coordinates first, in a loop of their own; the full blocks' two at a time.
+  TexBlock blocks[64];
+  {
+    const EndConstants ends = EndConstants::Make();
+    const int full = last == kTexStep ? count : count - 1;
+    __m128d next = _mm_setr_pd(u[0], v[0]);  // the block's first end, u and v
+    for (int b = 0; b < full; ++b) {
+      const __m128d from = next;
+      next = _mm_setr_pd(u[b + 1], v[b + 1]);
+      if (!FullBlockOf(from, next, t, ends, blocks[b])) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+    }
+    if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
+  }
   for (int b = 0; b < count; ++b) {
     const int n = b + 1 == count ? last : kTexStep;
-    const TexBlock k = BlockOf(u, v, b, n, t.wmask, t.hmask);
+    const TexBlock k = blocks[b];
+    if constexpr (kLinear) {
+      // Magnified full blocks, by the shuffles of a row of texels.
+      if (n == kTexStep && uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu) {
+        if (kAdd && t.added && AddsNothingNear(t, k)) {
+          out += n;
+          continue;
+        }
+        if (k.dU < 0)
+          k.dV == 0 ? Magnified<k565, kAdd, kKey, true, true>(out, k, t, q)
+                    : Magnified<k565, kAdd, kKey, true, false>(out, k, t, q);
+        else
+          k.dV == 0 ? Magnified<k565, kAdd, kKey, false, true>(out, k, t, q)
+                    : Magnified<k565, kAdd, kKey, false, false>(out, k, t, q);
+        out += n;
+        continue;
+      }
+    }
     if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n)) {
       out += n;
       continue;
