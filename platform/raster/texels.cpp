@@ -223,7 +223,7 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
   }
 }
 
-// The constants of FullBlockOf, made once a call and held (the compiler would otherwise build
+// The constants of FullBlocksOf, made once a call and held (the compiler would otherwise build
 // each again in every block).
 struct EndConstants {
   __m128d scale, perStep, magnitude, far, farStep, magic, one, perTurn, turn, half;
@@ -244,29 +244,39 @@ struct EndConstants {
   }
 };
 
-// BlockOf for a full block, u and v side by side from its ends from and to: the same words by the
+// BlockOf for the full blocks j and j + 1, two coordinates a register: the same words by the
 // same steps, floor(t x 65536) and trunc(d x 65536 / 16) modulo 2^32 worked out exactly in
-// doubles. False (k untouched) past 2^51 or a step of 2^31, where BlockOf serves.
-[[gnu::always_inline]] inline bool FullBlockOf(__m128d from, __m128d to, const TexTexture& t, const EndConstants& c,
-                                               TexBlock& k) {
-  const __m128d f = _mm_mul_pd(from, c.scale);
-  const __m128d d = _mm_mul_pd(_mm_sub_pd(to, from), c.perStep);  // both exact
-  const __m128d far =
-      _mm_or_pd(_mm_cmpge_pd(_mm_and_pd(f, c.magnitude), c.far), _mm_cmpge_pd(_mm_and_pd(d, c.magnitude), c.farStep));
-  if (_mm_movemask_pd(_mm_or_pd(far, _mm_cmpunord_pd(f, d)))) return false;
+// doubles. False (out untouched) past 2^51 or a step of 2^31, where BlockOf serves.
+[[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int j, const TexTexture& t,
+                                                const EndConstants& c, TexBlock* out) {
+  const __m128d u0 = _mm_loadu_pd(u + j), v0 = _mm_loadu_pd(v + j);
+  const __m128d fu = _mm_mul_pd(u0, c.scale), fv = _mm_mul_pd(v0, c.scale);
+  // Both exact: the step's 1 / 16 and 65536 are powers of two.
+  const __m128d du = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(u + j + 1), u0), c.perStep);
+  const __m128d dv = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(v + j + 1), v0), c.perStep);
+  auto near = [&c](__m128d x, __m128d limit) { return _mm_cmplt_pd(_mm_and_pd(x, c.magnitude), limit); };  // not NaN
+  const __m128d fits =
+      _mm_and_pd(_mm_and_pd(near(fu, c.far), near(fv, c.far)), _mm_and_pd(near(du, c.farStep), near(dv, c.farStep)));
+  if (_mm_movemask_pd(fits) != 3) return false;
   // Below 2^51 adding and taking away 1.5 x 2^52 rounds to the nearest whole number.
   auto floor = [&c](__m128d x) {
     const __m128d r = _mm_sub_pd(_mm_add_pd(x, c.magic), c.magic);
     return _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, x), c.one));
   };
-  const __m128d whole = floor(f);
-  const __m128d low = _mm_sub_pd(whole, _mm_mul_pd(floor(_mm_mul_pd(whole, c.perTurn)), c.turn));
-  const __m128i words = _mm_xor_si128(_mm_cvttpd_epi32(_mm_sub_pd(low, c.half)), _mm_set1_epi32(INT32_MIN));
-  const __m128i steps = _mm_cvttpd_epi32(d);
-  k.U = int32_t(uint32_t(_mm_cvtsi128_si32(words)) & ((t.wmask << 16) | 0xFFFF));
-  k.V = int32_t(uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(words, 1))) & ((t.hmask << 16) | 0xFFFF));
-  k.dU = _mm_cvtsi128_si32(steps);
-  k.dV = _mm_cvtsi128_si32(_mm_shuffle_epi32(steps, 1));
+  // The low 32 bits of floor(x) as a word.
+  auto word = [&](__m128d x) {
+    const __m128d whole = floor(x);
+    const __m128d low = _mm_sub_pd(whole, _mm_mul_pd(floor(_mm_mul_pd(whole, c.perTurn)), c.turn));
+    return _mm_xor_si128(_mm_cvttpd_epi32(_mm_sub_pd(low, c.half)), _mm_set1_epi32(INT32_MIN));
+  };
+  const __m128i starts =
+      _mm_and_si128(_mm_unpacklo_epi32(word(fu), word(fv)),
+                    _mm_setr_epi32(int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF),
+                                   int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF)));
+  const __m128i steps = _mm_unpacklo_epi32(_mm_cvttpd_epi32(du), _mm_cvttpd_epi32(dv));
+  static_assert(sizeof(TexBlock) == 16, "U, V, dU, dV");
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(starts, steps));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(starts, steps));
   return true;
 }
 
@@ -283,17 +293,18 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
     return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
   };
-  // The blocks' coordinates first, in a loop of their own; the full blocks' two at a time.
+  // The blocks' coordinates first, in a loop of their own; the full blocks' two by two.
   TexBlock blocks[64];
   {
     const EndConstants ends = EndConstants::Make();
     const int full = last == kTexStep ? count : count - 1;
-    __m128d next = _mm_setr_pd(u[0], v[0]);  // the block's first end, u and v
-    for (int b = 0; b < full; ++b) {
-      const __m128d from = next;
-      next = _mm_setr_pd(u[b + 1], v[b + 1]);
-      if (!FullBlockOf(from, next, t, ends, blocks[b])) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
-    }
+    int b = 0;
+    for (; b + 2 <= full; b += 2)
+      if (!FullBlocksOf(u, v, b, t, ends, blocks + b)) {
+        blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+        blocks[b + 1] = BlockOf(u, v, b + 1, kTexStep, t.wmask, t.hmask);
+      }
+    for (; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
     if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
   }
   for (int b = 0; b < count; ++b) {
