@@ -155,6 +155,53 @@ constexpr int PickOrder(bool desc, int steps) {
   return bottom[cols] - top[cols] - bottom[0] + top[0] == 0;
 }
 
+// Of four full blocks from blocks, those whose texels add nothing (bits 0 to 3), as AddsNothingNear
+// finds them where their steps are at most half a texel and their texels' rectangles lie inside
+// the texture (those checked, bits 0 to 3); the others are left to the blocks one by one.
+[[gnu::always_inline]] inline int EmptyOfFour(const TexBlock* blocks, const TexTexture& t, int& checked) {
+  __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(blocks)),
+         b = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 1));
+  __m128 c = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 2)),
+         d = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 3));
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  const __m128i U = _mm_castps_si128(a), V = _mm_castps_si128(b), dU = _mm_castps_si128(c), dV = _mm_castps_si128(d);
+  const __m128i low = _mm_set1_epi32(-0x8001), high = _mm_set1_epi32(0x8001);
+  // Steps of at most half a texel either way.
+  const __m128i small = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(dU, low), _mm_cmpgt_epi32(high, dU)),
+                                      _mm_and_si128(_mm_cmpgt_epi32(dV, low), _mm_cmpgt_epi32(high, dV)));
+  // The first texel of a coordinate's range, inside the texture, and the texels it spans.
+  auto range = [](__m128i A, __m128i D, uint32_t mask, __m128i& first, __m128i& span) {
+    const __m128i from = _mm_srai_epi32(A, 16);
+    const __m128i diff =
+        _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(A, _mm_sub_epi32(_mm_slli_epi32(D, 4), D)), 16), from);
+    const __m128i sign = _mm_srai_epi32(diff, 31);
+    first = _mm_and_si128(_mm_add_epi32(from, _mm_and_si128(diff, sign)), _mm_set1_epi32(int32_t(mask)));
+    span = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(diff, sign), sign), _mm_set1_epi32(2));
+    return _mm_cmpgt_epi32(_mm_set1_epi32(int32_t(mask) + 2), _mm_add_epi32(first, span));
+  };
+  __m128i x, cols, y, rows;
+  const __m128i fits =
+      _mm_and_si128(small, _mm_and_si128(range(U, dU, t.wmask, x, cols), range(V, dV, t.hmask, y, rows)));
+  const int fit = checked = _mm_movemask_ps(_mm_castsi128_ps(fits));
+  if (!fit) return 0;
+  // The sums' rows are the width and one apart.
+  const int shift = t.logWidth;
+  const __m128i top = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, shift), y), x);
+  const __m128i down = _mm_add_epi32(_mm_slli_epi32(rows, shift), rows);
+  alignas(16) uint32_t at[4], right[4], below[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), top);
+  _mm_store_si128(reinterpret_cast<__m128i*>(right), cols);
+  _mm_store_si128(reinterpret_cast<__m128i*>(below), down);
+  int empty = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!(fit >> i & 1)) continue;
+    const uint32_t* s = t.added + at[i];
+    const uint32_t* e = s + below[i];
+    empty |= int(e[right[i]] - s[right[i]] - e[0] + s[0] == 0) << i;
+  }
+  return empty;
+}
+
 // A full block magnified so that each step is at most half a texel: the four lanes of a register
 // then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
 // four texels holds, and each lane's pair is a fixed shuffle of it chosen by where the lanes step
@@ -307,13 +354,27 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     for (; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
     if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
   }
+  // Added, the full blocks whose texels add nothing, four at a time where the texture is small
+  // enough for the coordinates to stay far inside an int32_t and the blocks inside it.
+  uint64_t empty = 0, checked = 0;
+  const int full = last == kTexStep ? count : count - 1;
+  if (kLinear && kAdd && t.added && t.wmask >= 15 && t.hmask >= 15 && (t.wmask | t.hmask) < (1u << 14))
+    for (int b = 0; b + 4 <= full; b += 4) {
+      int four = 0;
+      empty |= uint64_t(EmptyOfFour(blocks + b, t, four)) << b;
+      checked |= uint64_t(four) << b;
+    }
   for (int b = 0; b < count; ++b) {
     const int n = b + 1 == count ? last : kTexStep;
+    if (kAdd && (empty >> b & 1)) {
+      out += n;
+      continue;
+    }
     const TexBlock k = blocks[b];
     if constexpr (kLinear) {
       // Magnified full blocks, by the shuffles of a row of texels.
       if (n == kTexStep && uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu) {
-        if (kAdd && t.added && AddsNothingNear(t, k)) {
+        if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) {
           out += n;
           continue;
         }
