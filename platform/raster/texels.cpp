@@ -208,7 +208,8 @@ constexpr int PickOrder(bool desc, int steps) {
 // to the next column. kDesc: the coordinate falls along the block. kFlat: the row and its weight
 // are the block's own (dV = 0). A register whose lanes lie in two rows takes its texels lane by lane.
 template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
-[[gnu::noinline]] void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t, const Constants& q) {
+[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t,
+                                             const Constants& q) {
   const size_t pitch = t.wrappedPitch;
   const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
   __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
@@ -222,10 +223,13 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
   };
   __m128i f16y = both(V), below = _mm_srai_epi32(f16y, 31);
   f16y = _mm_srli_epi16(f16y, 11);
+  // The low halves step on by 16-bit sums.
+  __m128i UU = both(U);
+  const __m128i stepUU = both(stepU);
   const uint32_t* flatRow = t.wrapped + ((uint32_t(k.V) >> 16) & t.hmask) * pitch;
-  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU)) {
+#pragma GCC unroll 1
+  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU), UU = _mm_add_epi16(UU, stepUU)) {
     uint16_t* o = out + h;
-    const __m128i UU = both(U);
     const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
     const __m128i tx = _mm_srli_epi32(U, 16);
     const uint32_t* row = flatRow;
@@ -268,6 +272,27 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
     }
     Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
   }
+}
+
+// Whether a full block's steps are at most half a texel: Magnified draws it.
+inline bool IsMagnified(const TexBlock& k) {
+  return uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu;
+}
+
+// The full blocks from b on, up to full, while they are magnified alike (falling or rising,
+// level or not): those whose texels add nothing (empty, or found so here where checked does not
+// tell) are left out, the others drawn by Magnified. The first block not drawn here.
+template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
+[[gnu::noinline]] int MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, int full, uint64_t empty,
+                                   uint64_t checked, const TexTexture& t, const Constants& q) {
+  for (; b < full; ++b, out += kTexStep) {
+    const TexBlock& k = blocks[b];
+    if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
+    if (kAdd && (empty >> b & 1)) continue;
+    if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
+    Magnified<k565, kAdd, kKey, kDesc, kFlat>(out, k, t, q);
+  }
+  return b;
 }
 
 // The constants of FullBlocksOf, made once a call and held (the compiler would otherwise build
@@ -372,19 +397,16 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     }
     const TexBlock k = blocks[b];
     if constexpr (kLinear) {
-      // Magnified full blocks, by the shuffles of a row of texels.
-      if (n == kTexStep && uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu) {
-        if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) {
-          out += n;
-          continue;
-        }
-        if (k.dU < 0)
-          k.dV == 0 ? Magnified<k565, kAdd, kKey, true, true>(out, k, t, q)
-                    : Magnified<k565, kAdd, kKey, true, false>(out, k, t, q);
-        else
-          k.dV == 0 ? Magnified<k565, kAdd, kKey, false, true>(out, k, t, q)
-                    : Magnified<k565, kAdd, kKey, false, false>(out, k, t, q);
-        out += n;
+      // Magnified full blocks, by the shuffles of a row of texels, as many alike as follow.
+      if (b < full && IsMagnified(k)) {
+        const int to =
+            k.dU < 0    ? k.dV == 0
+                              ? MagnifiedRun<k565, kAdd, kKey, true, true>(out, blocks, b, full, empty, checked, t, q)
+                              : MagnifiedRun<k565, kAdd, kKey, true, false>(out, blocks, b, full, empty, checked, t, q)
+               : k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, false, true>(out, blocks, b, full, empty, checked, t, q)
+                        : MagnifiedRun<k565, kAdd, kKey, false, false>(out, blocks, b, full, empty, checked, t, q);
+        out += kTexStep * (to - b);
+        b = to - 1;
         continue;
       }
     }
