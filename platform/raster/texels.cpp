@@ -57,11 +57,12 @@ inline void Lanes(__m128i v, uint32_t (&out)[4]) {
 
 // The constants of the magnified blocks, made once a call.
 struct Constants {
-  __m128i pair, carries, green, ones;
+  __m128i pair, carries, green, ones, ones32;
   template <bool k565>
   static Constants Make() {
     return {_mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
-            _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)), _mm_set1_epi32(1 << 21), _mm_set1_epi16(1)};
+            _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)), _mm_set1_epi32(1 << 21), _mm_set1_epi16(1),
+            _mm_set1_epi32(1)};
   }
 };
 
@@ -105,16 +106,6 @@ template <bool k565, bool kAdd, bool kKey>
   __m128i packed = _mm_packs_epi32(folded, folded);
   if (anyKeyed) packed = Select(_mm_packs_epi32(keyed, keyed), present, packed);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
-}
-
-// The shuffle of four texels a row that gives each lane its texel, from the lanes' steps to
-// the next column (bits 1 to 3, lane by lane): ascending, lane 0 takes the first texel; otherwise
-// lane 3 does. All three lanes stepping would need a fifth texel: that register is read lane by lane.
-constexpr int PickOrder(bool desc, int steps) {
-  const int s1 = steps >> 1 & 1, s2 = steps >> 2 & 1, s3 = steps >> 3 & 1;
-  const int o0 = desc ? s1 + s2 + s3 : 0, o1 = desc ? s2 + s3 : s1, o2 = desc ? s3 : s1 + s2,
-            o3 = desc ? 0 : s1 + s2 + s3;
-  return o0 | o1 << 2 | o2 << 4 | o3 << 6;
 }
 
 // The texels of a register, lane by lane from the wrapped copy: row ty, columns tx and tx + 1,
@@ -204,9 +195,10 @@ constexpr int PickOrder(bool desc, int steps) {
 
 // A full block magnified so that each step is at most half a texel: the four lanes of a register
 // then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
-// four texels holds, and each lane's pair is a fixed shuffle of it chosen by where the lanes step
-// to the next column. kDesc: the coordinate falls along the block. kFlat: the row and its weight
-// are the block's own (dV = 0). A register whose lanes lie in two rows takes its texels lane by lane.
+// four texels holds, and each lane takes its pair from them by masks, without branches (the
+// lanes' columns follow no pattern a branch would learn). kDesc: the coordinate falls along the
+// block. kFlat: the row and its weight are the block's own (dV = 0). A register whose lanes lie in
+// two rows takes its texels lane by lane.
 template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
 [[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t,
                                              const Constants& q) {
@@ -245,10 +237,12 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
       }
       row = t.wrapped + (uint32_t(_mm_cvtsi128_si32(ty)) & t.hmask) * pitch;
     }
-    // Lanes stepping to the next column: bits 1 to 3.
-    const int steps = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(tx, _mm_slli_si128(tx, 4)))) & 0xE;
-    const uint32_t first = uint32_t(_mm_cvtsi128_si32(kDesc ? _mm_shuffle_epi32(tx, 0xFF) : tx)) & t.wmask;
-    const uint32_t* p = row + first;
+    // Each lane's column from the first of the four (lane 0 rising, lane 3 falling): 0 to 2,
+    // counted modulo the word's wrap.
+    const __m128i base = _mm_shuffle_epi32(tx, kDesc ? 0xFF : 0x00);
+    const __m128i offset = _mm_and_si128(_mm_sub_epi32(tx, base), _mm_set1_epi32(0xFFFF));
+    const __m128i past0 = _mm_cmpgt_epi32(offset, _mm_setzero_si128()), past1 = _mm_cmpgt_epi32(offset, q.ones32);
+    const uint32_t* p = row + (uint32_t(_mm_cvtsi128_si32(base)) & t.wmask);
     const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pitch));
     const __m128i both01 = _mm_or_si128(r0, r1);
@@ -256,20 +250,18 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
     if (kAdd && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both01, q.pair), _mm_setzero_si128())) == 0xFFFF)
       continue;
     const bool mayKey = kKey && _mm_movemask_ps(_mm_castsi128_ps(both01)) != 0;
+    // A lane's texel and the next, picked without branches from the row's four: the first, then
+    // changed to the second past column 0 and to the third past column 1.
+    auto pick = [&](__m128i r, __m128i& at, __m128i& next) {
+      const __m128i t0 = _mm_shuffle_epi32(r, 0x00), t1 = _mm_shuffle_epi32(r, 0x55);
+      const __m128i t2 = _mm_shuffle_epi32(r, 0xAA), t3 = _mm_shuffle_epi32(r, 0xFF);
+      const __m128i x01 = _mm_xor_si128(t0, t1), x12 = _mm_xor_si128(t1, t2), x23 = _mm_xor_si128(t2, t3);
+      at = _mm_xor_si128(_mm_xor_si128(t0, _mm_and_si128(x01, past0)), _mm_and_si128(x12, past1));
+      next = _mm_xor_si128(_mm_xor_si128(t1, _mm_and_si128(x12, past0)), _mm_and_si128(x23, past1));
+    };
     __m128i c00, c01, c10, c11;
-    switch (steps) {
-#define GAME_PICK(s)                                                         \
-  case s: {                                                                  \
-    constexpr int kOrder = PickOrder(kDesc, s), kNext = kOrder + 0x55;       \
-    c00 = _mm_shuffle_epi32(r0, kOrder), c01 = _mm_shuffle_epi32(r0, kNext); \
-    c10 = _mm_shuffle_epi32(r1, kOrder), c11 = _mm_shuffle_epi32(r1, kNext); \
-    break;                                                                   \
-  }
-      GAME_PICK(0)
-      GAME_PICK(2) GAME_PICK(4) GAME_PICK(6) GAME_PICK(8) GAME_PICK(10) GAME_PICK(12)
-#undef GAME_PICK
-          default : LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(_mm_srli_epi32(V, 16), hm), c00, c01, c10, c11);
-    }
+    pick(r0, c00, c01);
+    pick(r1, c10, c11);
     Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
   }
 }
