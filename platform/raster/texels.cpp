@@ -32,9 +32,10 @@ namespace avx512 {
 }  // namespace avx512
 GAME_LEVEL_REGION_END
 
-// SSE2, four pixels a register: each lane's texels are read one by one (SSE2 has no gather and
-// no variable shuffle), two neighbours of a row with one load from the wrapped copy, and
-// filtered, added and saturated in the spread form of the per-pixel loop, lane by lane.
+// SSE2, four pixels a register, filtered, added and saturated in the spread form of the per-pixel
+// loop, lane by lane. SSE2 has no gather and no variable shuffle: a magnified block's lanes take
+// their texels from rows of four loaded once a register (Magnified); elsewhere each lane's are
+// read one by one, two neighbours of a row with one load from the wrapped copy.
 namespace sse2 {
 
 // The low 32 bits of each lane of x times f, where f16 holds f (below 2^16) in both halves of
