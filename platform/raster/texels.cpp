@@ -33,9 +33,10 @@ namespace avx512 {
 }  // namespace avx512
 GAME_LEVEL_REGION_END
 
-// SSE2, four pixels a register: each lane's texels are read one by one (SSE2 has no gather and
-// no variable shuffle), two neighbours of a row with one load from the wrapped copy, and
-// filtered, added and saturated in the spread form of the per-pixel loop, lane by lane.
+// SSE2, four pixels a register, filtered, added and saturated in the spread form of the per-pixel
+// loop, lane by lane. SSE2 has no gather and no variable shuffle: a magnified block's lanes take
+// their texels from rows of four loaded once a register (Magnified); elsewhere each lane's are
+// read one by one, two neighbours of a row with one load from the wrapped copy.
 namespace sse2 {
 
 // The low 32 bits of each lane of x times f, where f16 holds f (below 2^16) in both halves of
@@ -56,6 +57,295 @@ inline void Lanes(__m128i v, uint32_t (&out)[4]) {
   out[0] = uint32_t(a), out[1] = uint32_t(a >> 32), out[2] = uint32_t(b), out[3] = uint32_t(b >> 32);
 }
 
+// The constants of the magnified blocks, made once a call.
+struct Constants {
+  __m128i pair, carries, green, ones, ones32;
+  template <bool k565>
+  static Constants Make() {
+    return {_mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
+            _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)), _mm_set1_epi32(1 << 21), _mm_set1_epi16(1),
+            _mm_set1_epi32(1)};
+  }
+};
+
+// (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
+[[gnu::always_inline]] inline __m128i Lerp(__m128i a, __m128i b, __m128i f16, __m128i pair) {
+  const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
+  return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
+}
+
+// Four pixels at o from their four neighbours (keyed ones with the key bit set), the weights
+// of the next column and row in both halves of each lane and the lanes whose nearest texel is
+// the next column and row: filtered, added and stored as the per-pixel loop has it. mayKey
+// false: no neighbour carries the key.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Draw4(uint16_t* o, __m128i c00, __m128i c01, __m128i c10, __m128i c11, __m128i f16x,
+                                         __m128i f16y, __m128i right, __m128i below, bool mayKey, const Constants& q) {
+  __m128i keyed = _mm_setzero_si128();
+  bool anyKeyed = false;
+  if (kKey && mayKey) {
+    // The nearest texel decides the key: the next column from the middle on, the next row
+    // likewise. A register of keyed pixels only is left as it is.
+    keyed = _mm_srai_epi32(Select(below, Select(right, c11, c10), Select(right, c01, c00)), 31);
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(keyed));
+    if (lanes == 0xF) return;
+    anyKeyed = lanes != 0;
+    // Keyed texels weigh in as black.
+    c00 = _mm_and_si128(c00, q.pair), c01 = _mm_and_si128(c01, q.pair);
+    c10 = _mm_and_si128(c10, q.pair), c11 = _mm_and_si128(c11, q.pair);
+  }
+  __m128i c = Lerp(Lerp(c00, c01, f16x, q.pair), Lerp(c10, c11, f16x, q.pair), f16y, q.pair);
+  const __m128i present = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(o));
+  if constexpr (kAdd) {
+    const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_unpacklo_epi16(present, present), q.pair), c);
+    const __m128i carry = _mm_and_si128(s, q.carries);
+    __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
+    if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), q.green));
+    c = _mm_and_si128(_mm_or_si128(s, fill), q.pair);
+  }
+  // The halves' channels lie apart, so their sum is the pixel: as a signed word it packs as it is.
+  const __m128i folded = _mm_madd_epi16(c, q.ones);
+  __m128i packed = _mm_packs_epi32(folded, folded);
+  if (anyKeyed) packed = Select(_mm_packs_epi32(keyed, keyed), present, packed);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+}
+
+// The texels of a register, lane by lane from the wrapped copy: row ty, columns tx and tx + 1,
+// then the next row.
+[[gnu::always_inline]] inline void LaneTexels(const TexTexture& t, __m128i tx, __m128i ty, __m128i& c00, __m128i& c01,
+                                              __m128i& c10, __m128i& c11) {
+  uint32_t at[4];
+  Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
+  static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
+  const size_t pitch = t.wrappedPitch;
+  __m128i top[4], bottom[4];
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t* p = t.wrapped + at[i];
+    top[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    bottom[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch));
+  }
+  const __m128i t01 = _mm_unpacklo_epi32(top[0], top[1]), t23 = _mm_unpacklo_epi32(top[2], top[3]);
+  const __m128i b01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), b23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+  c00 = _mm_unpacklo_epi64(t01, t23), c01 = _mm_unpackhi_epi64(t01, t23);
+  c10 = _mm_unpacklo_epi64(b01, b23), c11 = _mm_unpackhi_epi64(b01, b23);
+}
+
+// AddsNothing for a full block of Magnified, from the four corners of its texels' rectangle
+// where it lies inside the texture, as AddsNothing's own sums: the texels of the first and the
+// last pixel and the next column and row. Small textures (the coordinates then stay far inside an
+// int32_t) only; otherwise, and across the edge, AddsNothing decides.
+[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k) {
+  if ((t.wmask | t.hmask) >= (1u << 14)) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (kTexStep - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (kTexStep - 1)) >> 16;
+  const uint32_t x = uint32_t(std::min(xa, xb)) & t.wmask, cols = uint32_t(std::max(xa, xb) - std::min(xa, xb)) + 2;
+  const uint32_t y = uint32_t(std::min(ya, yb)) & t.hmask, rows = uint32_t(std::max(ya, yb) - std::min(ya, yb)) + 2;
+  if (x + cols > t.wmask + 1 || y + rows > t.hmask + 1 || cols > t.wmask || rows > t.hmask)
+    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+  const size_t pitch = size_t{t.wmask} + 2;
+  const uint32_t* top = t.added + y * pitch + x;
+  const uint32_t* bottom = top + rows * pitch;
+  return bottom[cols] - top[cols] - bottom[0] + top[0] == 0;
+}
+
+// Of four full blocks from blocks, those whose texels add nothing (bits 0 to 3), as AddsNothingNear
+// finds them where their steps are at most half a texel and their texels' rectangles lie inside
+// the texture (those checked, bits 0 to 3); the others are left to the blocks one by one.
+[[gnu::always_inline]] inline int EmptyOfFour(const TexBlock* blocks, const TexTexture& t, int& checked) {
+  __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(blocks)),
+         b = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 1));
+  __m128 c = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 2)),
+         d = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 3));
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  const __m128i U = _mm_castps_si128(a), V = _mm_castps_si128(b), dU = _mm_castps_si128(c), dV = _mm_castps_si128(d);
+  const __m128i low = _mm_set1_epi32(-0x8001), high = _mm_set1_epi32(0x8001);
+  // Steps of at most half a texel either way.
+  const __m128i small = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(dU, low), _mm_cmpgt_epi32(high, dU)),
+                                      _mm_and_si128(_mm_cmpgt_epi32(dV, low), _mm_cmpgt_epi32(high, dV)));
+  // The first texel of a coordinate's range, inside the texture, and the texels it spans.
+  auto range = [](__m128i A, __m128i D, uint32_t mask, __m128i& first, __m128i& span) {
+    const __m128i from = _mm_srai_epi32(A, 16);
+    const __m128i diff =
+        _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(A, _mm_sub_epi32(_mm_slli_epi32(D, 4), D)), 16), from);
+    const __m128i sign = _mm_srai_epi32(diff, 31);
+    first = _mm_and_si128(_mm_add_epi32(from, _mm_and_si128(diff, sign)), _mm_set1_epi32(int32_t(mask)));
+    span = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(diff, sign), sign), _mm_set1_epi32(2));
+    return _mm_cmpgt_epi32(_mm_set1_epi32(int32_t(mask) + 2), _mm_add_epi32(first, span));
+  };
+  __m128i x, cols, y, rows;
+  const __m128i fits =
+      _mm_and_si128(small, _mm_and_si128(range(U, dU, t.wmask, x, cols), range(V, dV, t.hmask, y, rows)));
+  const int fit = checked = _mm_movemask_ps(_mm_castsi128_ps(fits));
+  if (!fit) return 0;
+  // The sums' rows are the width and one apart.
+  const int shift = t.logWidth;
+  const __m128i top = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, shift), y), x);
+  const __m128i down = _mm_add_epi32(_mm_slli_epi32(rows, shift), rows);
+  alignas(16) uint32_t at[4], right[4], below[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), top);
+  _mm_store_si128(reinterpret_cast<__m128i*>(right), cols);
+  _mm_store_si128(reinterpret_cast<__m128i*>(below), down);
+  int empty = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!(fit >> i & 1)) continue;
+    const uint32_t* s = t.added + at[i];
+    const uint32_t* e = s + below[i];
+    empty |= int(e[right[i]] - s[right[i]] - e[0] + s[0] == 0) << i;
+  }
+  return empty;
+}
+
+// A full block magnified so that each step is at most half a texel: the four lanes of a register
+// then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
+// four texels holds, and each lane takes its pair from them by masks, without branches (the
+// lanes' columns follow no pattern a branch would learn). kDesc: the coordinate falls along the
+// block. kFlat: the row and its weight are the block's own (dV = 0). A register whose lanes lie in
+// two rows takes its texels lane by lane.
+template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
+[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t,
+                                             const Constants& q) {
+  const size_t pitch = t.wrappedPitch;
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
+  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
+  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  // The low halves of the coordinates in both halves of each lane: their top five bits are the
+  // weights, their top bit the nearest texel's side.
+  auto both = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  };
+  __m128i f16y = both(V), below = _mm_srai_epi32(f16y, 31);
+  f16y = _mm_srli_epi16(f16y, 11);
+  // The low halves step on by 16-bit sums.
+  __m128i UU = both(U);
+  const __m128i stepUU = both(stepU);
+  const uint32_t* flatRow = t.wrapped + ((uint32_t(k.V) >> 16) & t.hmask) * pitch;
+#pragma GCC unroll 1
+  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU), UU = _mm_add_epi16(UU, stepUU)) {
+    uint16_t* o = out + h;
+    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
+    const __m128i tx = _mm_srli_epi32(U, 16);
+    const uint32_t* row = flatRow;
+    if constexpr (!kFlat) {
+      if (h) V = _mm_add_epi32(V, stepV);
+      const __m128i VV = both(V), ty = _mm_srli_epi32(V, 16);
+      f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
+      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(ty, _mm_shuffle_epi32(ty, 0)))) != 0xF) {
+        __m128i c00, c01, c10, c11;
+        LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(ty, hm), c00, c01, c10, c11);
+        Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+        continue;
+      }
+      row = t.wrapped + (uint32_t(_mm_cvtsi128_si32(ty)) & t.hmask) * pitch;
+    }
+    // Each lane's column from the first of the four (lane 0 rising, lane 3 falling): 0 to 2,
+    // counted modulo the word's wrap.
+    const __m128i base = _mm_shuffle_epi32(tx, kDesc ? 0xFF : 0x00);
+    const __m128i offset = _mm_and_si128(_mm_sub_epi32(tx, base), _mm_set1_epi32(0xFFFF));
+    const __m128i past0 = _mm_cmpgt_epi32(offset, _mm_setzero_si128()), past1 = _mm_cmpgt_epi32(offset, q.ones32);
+    const uint32_t* p = row + (uint32_t(_mm_cvtsi128_si32(base)) & t.wmask);
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pitch));
+    const __m128i both01 = _mm_or_si128(r0, r1);
+    // Texels that add nothing (black or keyed) leave the pixels as they are.
+    if (kAdd && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both01, q.pair), _mm_setzero_si128())) == 0xFFFF)
+      continue;
+    const bool mayKey = kKey && _mm_movemask_ps(_mm_castsi128_ps(both01)) != 0;
+    // A lane's texel and the next, picked without branches from the row's four: the first, then
+    // changed to the second past column 0 and to the third past column 1.
+    auto pick = [&](__m128i r, __m128i& at, __m128i& next) {
+      const __m128i t0 = _mm_shuffle_epi32(r, 0x00), t1 = _mm_shuffle_epi32(r, 0x55);
+      const __m128i t2 = _mm_shuffle_epi32(r, 0xAA), t3 = _mm_shuffle_epi32(r, 0xFF);
+      const __m128i x01 = _mm_xor_si128(t0, t1), x12 = _mm_xor_si128(t1, t2), x23 = _mm_xor_si128(t2, t3);
+      at = _mm_xor_si128(_mm_xor_si128(t0, _mm_and_si128(x01, past0)), _mm_and_si128(x12, past1));
+      next = _mm_xor_si128(_mm_xor_si128(t1, _mm_and_si128(x12, past0)), _mm_and_si128(x23, past1));
+    };
+    __m128i c00, c01, c10, c11;
+    pick(r0, c00, c01);
+    pick(r1, c10, c11);
+    Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
+  }
+}
+
+// Whether a full block's steps are at most half a texel: Magnified draws it.
+inline bool IsMagnified(const TexBlock& k) {
+  return uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu;
+}
+
+// The full blocks from b on, up to full, while they are magnified alike (falling or rising,
+// level or not): those whose texels add nothing (empty, or found so here where checked does not
+// tell) are left out, the others drawn by Magnified. The first block not drawn here.
+template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
+[[gnu::noinline]] int MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, int full, uint64_t empty,
+                                   uint64_t checked, const TexTexture& t, const Constants& q) {
+  for (; b < full; ++b, out += kTexStep) {
+    const TexBlock& k = blocks[b];
+    if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
+    if (kAdd && (empty >> b & 1)) continue;
+    if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
+    Magnified<k565, kAdd, kKey, kDesc, kFlat>(out, k, t, q);
+  }
+  return b;
+}
+
+// The constants of FullBlocksOf, made once a call and held (the compiler would otherwise build
+// each again in every block).
+struct EndConstants {
+  __m128d scale, perStep, magnitude, far, farStep, magic, one, perTurn, turn, half;
+  static EndConstants Make() {
+    EndConstants c{_mm_set1_pd(65536.0),
+                   _mm_set1_pd(65536.0 / kTexStep),
+                   _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)),
+                   _mm_set1_pd(0x1p51),
+                   _mm_set1_pd(0x1p31),
+                   _mm_set1_pd(0x1.8p52),
+                   _mm_set1_pd(1.0),
+                   _mm_set1_pd(0x1p-32),
+                   _mm_set1_pd(0x1p32),
+                   _mm_set1_pd(0x1p31)};
+    asm("" : "+x"(c.scale), "+x"(c.perStep), "+x"(c.magnitude), "+x"(c.far), "+x"(c.farStep));
+    asm("" : "+x"(c.magic), "+x"(c.one), "+x"(c.perTurn), "+x"(c.turn), "+x"(c.half));
+    return c;
+  }
+};
+
+// BlockOf for the full blocks j and j + 1, two coordinates a register: the same words by the
+// same steps, floor(t x 65536) and trunc(d x 65536 / 16) modulo 2^32 worked out exactly in
+// doubles. False (out untouched) past 2^51 or a step of 2^31, where BlockOf serves.
+[[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int j, const TexTexture& t,
+                                                const EndConstants& c, TexBlock* out) {
+  const __m128d u0 = _mm_loadu_pd(u + j), v0 = _mm_loadu_pd(v + j);
+  const __m128d fu = _mm_mul_pd(u0, c.scale), fv = _mm_mul_pd(v0, c.scale);
+  // Both exact: the step's 1 / 16 and 65536 are powers of two.
+  const __m128d du = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(u + j + 1), u0), c.perStep);
+  const __m128d dv = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(v + j + 1), v0), c.perStep);
+  auto near = [&c](__m128d x, __m128d limit) { return _mm_cmplt_pd(_mm_and_pd(x, c.magnitude), limit); };  // not NaN
+  const __m128d fits =
+      _mm_and_pd(_mm_and_pd(near(fu, c.far), near(fv, c.far)), _mm_and_pd(near(du, c.farStep), near(dv, c.farStep)));
+  if (_mm_movemask_pd(fits) != 3) return false;
+  // Below 2^51 adding and taking away 1.5 x 2^52 rounds to the nearest whole number.
+  auto floor = [&c](__m128d x) {
+    const __m128d r = _mm_sub_pd(_mm_add_pd(x, c.magic), c.magic);
+    return _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, x), c.one));
+  };
+  // The low 32 bits of floor(x) as a word.
+  auto word = [&](__m128d x) {
+    const __m128d whole = floor(x);
+    const __m128d low = _mm_sub_pd(whole, _mm_mul_pd(floor(_mm_mul_pd(whole, c.perTurn)), c.turn));
+    return _mm_xor_si128(_mm_cvttpd_epi32(_mm_sub_pd(low, c.half)), _mm_set1_epi32(INT32_MIN));
+  };
+  const __m128i starts =
+      _mm_and_si128(_mm_unpacklo_epi32(word(fu), word(fv)),
+                    _mm_setr_epi32(int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF),
+                                   int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF)));
+  const __m128i steps = _mm_unpacklo_epi32(_mm_cvttpd_epi32(du), _mm_cvttpd_epi32(dv));
+  static_assert(sizeof(TexBlock) == 16, "U, V, dU, dV");
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(starts, steps));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(starts, steps));
+  return true;
+}
+
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
 void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
   const __m128i pair = _mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu));
@@ -63,14 +353,57 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const __m128i green = _mm_set1_epi32(1 << 21), fraction = _mm_set1_epi32(31);
   const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
   const size_t pitch = t.wrappedPitch;
+  const Constants q = Constants::Make<k565>();
   // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
   auto lerp = [&pair](__m128i a, __m128i b, __m128i f16) {
     const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
     return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
   };
+  // The blocks' coordinates first, in a loop of their own; the full blocks' two by two.
+  TexBlock blocks[64];
+  {
+    const EndConstants ends = EndConstants::Make();
+    const int full = last == kTexStep ? count : count - 1;
+    int b = 0;
+    for (; b + 2 <= full; b += 2)
+      if (!FullBlocksOf(u, v, b, t, ends, blocks + b)) {
+        blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+        blocks[b + 1] = BlockOf(u, v, b + 1, kTexStep, t.wmask, t.hmask);
+      }
+    for (; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+    if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
+  }
+  // Added, the full blocks whose texels add nothing, four at a time where the texture is small
+  // enough for the coordinates to stay far inside an int32_t and the blocks inside it.
+  uint64_t empty = 0, checked = 0;
+  const int full = last == kTexStep ? count : count - 1;
+  if (kLinear && kAdd && t.added && t.wmask >= 15 && t.hmask >= 15 && (t.wmask | t.hmask) < (1u << 14))
+    for (int b = 0; b + 4 <= full; b += 4) {
+      int four = 0;
+      empty |= uint64_t(EmptyOfFour(blocks + b, t, four)) << b;
+      checked |= uint64_t(four) << b;
+    }
   for (int b = 0; b < count; ++b) {
     const int n = b + 1 == count ? last : kTexStep;
-    const TexBlock k = BlockOf(u, v, b, n, t.wmask, t.hmask);
+    if (kAdd && (empty >> b & 1)) {
+      out += n;
+      continue;
+    }
+    const TexBlock k = blocks[b];
+    if constexpr (kLinear) {
+      // Magnified full blocks, by the shuffles of a row of texels, as many alike as follow.
+      if (b < full && IsMagnified(k)) {
+        const int to =
+            k.dU < 0    ? k.dV == 0
+                              ? MagnifiedRun<k565, kAdd, kKey, true, true>(out, blocks, b, full, empty, checked, t, q)
+                              : MagnifiedRun<k565, kAdd, kKey, true, false>(out, blocks, b, full, empty, checked, t, q)
+               : k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, false, true>(out, blocks, b, full, empty, checked, t, q)
+                        : MagnifiedRun<k565, kAdd, kKey, false, false>(out, blocks, b, full, empty, checked, t, q);
+        out += kTexStep * (to - b);
+        b = to - 1;
+        continue;
+      }
+    }
     if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n)) {
       out += n;
       continue;

@@ -527,6 +527,66 @@ TEST(RasterTexture, SpansOfEveryLengthDrawWhatThePerPixelLoopDraws) {
       }
 }
 
+// Magnified rows, added and filtered, drawn a register of lanes at a time from rows of texels:
+// the texture's coordinates rising and falling along the rows, constant or sloping down them,
+// across the texture's edges and with steps about and past half a texel a pixel, in both
+// formats, keyed and not. Each level draws what the per-pixel loop draws.
+TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
+  struct Case {
+    const char* name;
+    float u[4], v[4];  // top-left, top-right, bottom-left, bottom-right
+  };
+  const Case kCases[] = {
+      {"rising, level rows", {0.1f, 1.9f, 0.1f, 1.9f}, {0.2f, 0.2f, 0.9f, 0.9f}},
+      {"falling, level rows", {2.7f, 0.4f, 2.7f, 0.4f}, {0.9f, 0.9f, 0.1f, 0.1f}},
+      {"rising, sloping down", {0.3f, 1.6f, 0.2f, 1.5f}, {0.1f, 0.45f, 0.7f, 1.05f}},
+      {"falling, sloping up", {1.6f, 0.3f, 1.7f, 0.4f}, {0.8f, 0.3f, 1.4f, 0.9f}},
+      {"rising nearly half a texel a pixel", {0.05f, 2.99f, 0.05f, 2.99f}, {0.3f, 0.3f, 0.8f, 0.8f}},
+      {"falling nearly half a texel a pixel", {2.96f, 0.02f, 2.96f, 0.02f}, {0.5f, 0.5f, 0.0f, 0.0f}},
+      {"past half a texel a pixel", {0.0f, 3.4f, 0.0f, 3.4f}, {0.1f, 0.1f, 0.6f, 0.6f}},
+      {"across the edges", {-0.6f, 0.7f, -0.6f, 0.7f}, {-0.3f, -0.3f, 0.4f, 0.4f}},
+      {"slanting steeply", {0.2f, 0.9f, 0.6f, 1.3f}, {0.0f, 1.1f, 0.3f, 1.4f}},
+  };
+  std::mt19937 rng(5);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (bool key : {false, true}) {
+      // Blobs of colour between black and keyed black.
+      auto tex = plat::CreateSurface(32, 16, f);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) tex->Row(y)[x] = (x / 3 + y / 2) % 4 == 0 ? 0 : (x + y) % 5 ? uint16_t(rng()) : 0;
+      tex->hasColorKey = true;
+      tex->colorKey = 0;
+      std::vector<uint16_t> base(192 * 48);
+      for (auto& p : base) p = uint16_t(rng());
+      for (const Case& c : kCases) {
+        std::vector<uint16_t> first;
+        for (const Loop& loop : kLoops) {
+          loop.Use();
+          Scene s(192, 48, f);
+          for (int y = 0; y < 48; ++y) std::copy_n(&base[size_t(y) * 192], 192, s.target->Row(y));
+          s.device.SetTexture(tex.get());
+          RenderStates& st = s.device.States();
+          st.cull = CullMode::None;
+          st.magFilter = TextureFilter::Linear;
+          st.alphaBlendEnable = true;
+          st.srcBlend = st.dstBlend = BlendFactor::One;
+          st.colorKeyEnable = key;
+          const float corner[4][2] = {{0, 0}, {192, 0}, {0, 48}, {192, 48}};
+          LitVertex q[4];
+          for (int i = 0; i < 4; ++i) q[i] = s.At(corner[i][0], corner[i][1], 0xFFC8B4A0, c.u[i], c.v[i]);
+          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+          std::vector<uint16_t> got;
+          for (int y = 0; y < 48; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 192);
+          if (first.empty()) first = got;
+          EXPECT_TRUE(got == first) << c.name << ", " << loop.Name() << (key ? " keyed" : "")
+                                    << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+          EXPECT_NE(got, base) << c.name << ": nothing drawn";
+        }
+        Loop::Reset();
+      }
+    }
+}
+
 // A texture changed between strips is baked again; an unchanged one is not needed to be.
 TEST(RasterTexture, AChangedTextureIsSeenByTheNextStrip) {
   auto tex = plat::CreateSurface(4, 4, PixelFormat::Rgb565);
