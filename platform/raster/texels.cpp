@@ -352,7 +352,6 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   const __m128i carries = _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u));
   const __m128i green = _mm_set1_epi32(1 << 21), fraction = _mm_set1_epi32(31);
   const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
-  const size_t pitch = t.wrappedPitch;
   const Constants q = Constants::Make<k565>();
   // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
   auto lerp = [&pair](__m128i a, __m128i b, __m128i f16) {
@@ -421,19 +420,7 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
       __m128i c00, c01, c10, c11, f16x, f16y;
       if constexpr (kLinear) {
         // Row ty of the wrapped copy, columns tx and tx + 1; the next row likewise.
-        uint32_t at[4];
-        Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
-        static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
-        __m128i top[4], bottom[4];
-        for (int i = 0; i < 4; ++i) {
-          const uint32_t* p = t.wrapped + at[i];
-          top[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-          bottom[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch));
-        }
-        const __m128i t01 = _mm_unpacklo_epi32(top[0], top[1]), t23 = _mm_unpacklo_epi32(top[2], top[3]);
-        const __m128i b01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), b23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
-        c00 = _mm_unpacklo_epi64(t01, t23), c01 = _mm_unpackhi_epi64(t01, t23);
-        c10 = _mm_unpacklo_epi64(b01, b23), c11 = _mm_unpackhi_epi64(b01, b23);
+        LaneTexels(t, tx, ty, c00, c01, c10, c11);
         const __m128i fx = _mm_and_si128(_mm_srli_epi32(U, 11), fraction);
         const __m128i fy = _mm_and_si128(_mm_srli_epi32(V, 11), fraction);
         f16x = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), f16y = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
