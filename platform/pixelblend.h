@@ -102,6 +102,8 @@ constexpr uint16_t Light(uint16_t p, uint32_t level, uint32_t formatWord) {
 class BlendRecorder {
  public:
   virtual void Note(void* at, const Blend& blend, uint16_t seen, uint16_t out) = 0;
+  // Blends were drawn some other way while it listened: what they drew cannot be replayed.
+  virtual void Missed() = 0;
 
  protected:
   ~BlendRecorder() = default;
@@ -120,7 +122,20 @@ inline BlendRecorder* Listen(BlendRecorder* r) {
   return was;
 }
 
-// Blends b into the pixel at at (aligned or not) and tells the listening recorder.
+// For a drawer that blends in code of its own (the 3D effects' renderer) as it starts: tells
+// the listening recorder, if one listens, that it misses those blends.
+inline void Unheard() {
+  if (BlendRecorder* r = detail::g_recorder) r->Missed();
+}
+
+// Blends b into the pixel at at and tells the listening recorder.
+[[gnu::always_inline]] inline void Put(uint16_t* at, const Blend& b) {
+  const uint16_t seen = *at, out = Replay(b, seen);
+  *at = out;
+  if (BlendRecorder* r = detail::g_recorder) [[unlikely]]
+    r->Note(at, b, seen, out);
+}
+// The same for a pixel that may lie at any byte.
 [[gnu::always_inline]] inline void Put(void* at, const Blend& b) {
   uint16_t seen;
   std::memcpy(&seen, at, 2);
@@ -148,6 +163,26 @@ class Unrecorded {
 // Two pixels of one 32-bit word dimmed by k / 32 under the low mask.
 [[gnu::always_inline]] constexpr uint32_t DimPair(Unrecorded, uint32_t w, uint32_t k, uint32_t lowMask) {
   return detail::DimWord(w, k, lowMask);
+}
+
+namespace detail {
+template <class Pass, class Of>
+[[gnu::noinline, gnu::cold]] void PutEach(uint16_t* at, int n, Pass pass, Of of) {
+  for (int i = 0; i < n; ++i)
+    if (pass(i)) Put(at + i, of(i));
+}
+}  // namespace detail
+
+// Blends of(i) into at[i] for each i below n where pass(i): through Put while a recorder
+// listens, else in a loop of its own that the compiler may widen.
+template <class Pass, class Of>
+[[gnu::always_inline]] inline void PutSpan(uint16_t* at, int n, Pass pass, Of of) {
+  if (detail::g_recorder) [[unlikely]] {
+    detail::PutEach(at, n, pass, of);
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    if (pass(i)) at[i] = Replay(of(i), at[i]);
 }
 
 }  // namespace plat::pixel

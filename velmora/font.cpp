@@ -28,6 +28,7 @@ class FontRecorder final : public plat::pixel::BlendRecorder {
     if (*count < capacity) records[*count] = FontBlend{at, b.level, b.mask, b.colour, seen, out};
     ++*count;
   }
+  void Missed() override {}  // the fonts blend through Put alone
   FontBlend* records = nullptr;
   uint32_t capacity = 0;
   uint32_t* count = nullptr;

@@ -37,7 +37,9 @@ class TBlendLog final : public plat::pixel::BlendRecorder {
   void Note(void* at, const plat::pixel::Blend& blend, uint16_t seen, uint16_t out) override;
   // Every step so far, the fonts' with them in the order they came.
   const std::vector<BlendStep>& Steps();
-  // Whether some of the fonts' steps were lost (more of them at once than the log holds).
+  void Missed() override { m_bLost = true; }
+  // Whether some steps were lost: more of the fonts' at once than the log holds, or blends drawn
+  // without Put (the 3D effects' renderer).
   bool Lost() const { return m_bLost; }
 
  private:

@@ -623,9 +623,9 @@ struct AlphaPainter : CopyPainter {
     uint16_t* d = At(sx);
     const auto wide = plat::pixel::Wide();
     if (!wide || !alpha.lanes) {
-      for (int i = 0; i < n; ++i)
-        if (!Tested || depth.Passes(sx + i))
-          plat::pixel::Put(d + i, plat::pixel::Alpha(pal.colours[idx[i]], alpha.level, alpha.mask));
+      plat::pixel::PutSpan(
+          d, n, [&](int i) { return !Tested || depth.Passes(sx + i); },
+          [&](int i) { return plat::pixel::Alpha(pal.colours[idx[i]], alpha.level, alpha.mask); });
       return true;
     }
     const Lookup& l = lookup;
@@ -709,8 +709,9 @@ struct ShadowDepthPainter : RowPainter {
     uint16_t* d = At(sx);
     const auto wide = plat::pixel::Wide();
     if (!wide || !shade.lanes) {
-      for (int i = 0; i < n; ++i)
-        if (depth.Passes(sx + i)) plat::pixel::Put(d + i, plat::pixel::Shade(shade.level, shade.mask));
+      plat::pixel::PutSpan(
+          d, n, [&](int i) { return depth.Passes(sx + i); },
+          [&](int) { return plat::pixel::Shade(shade.level, shade.mask); });
       return true;
     }
     const uint16_t k = uint16_t(shade.level);
@@ -729,11 +730,18 @@ template <uint32_t G, uint32_t RB>
 struct AlphaRunsPainter : CopyPainter {
   AlphaRunsPainter(const Target& t, Palette16 p) : CopyPainter(t, p) { edges.wait = kBatchEdges && RowsApart(t); }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
-    if (!kBatchEdges || !plat::pixel::Wide()) {
+    auto each = [&](int i) { return EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]); };
+    if constexpr (!kBatchEdges) {
+      if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
+      plat::pixel::PutSpan(
+          At(sx), n, [](int) { return true; }, each);
+      return true;
+    }
+    if (!plat::pixel::Wide()) {
       if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
       Finish();
-      uint16_t* d = At(sx);
-      for (int i = 0; i < n; ++i) plat::pixel::Put(d + i, EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]));
+      plat::pixel::PutSpan(
+          At(sx), n, [](int) { return true; }, each);
       return true;
     }
     if (!edges.Add<G, RB>(At(sx), pairs, n, lookup, pal.count)) return false;
@@ -755,15 +763,30 @@ struct AlphaRunsDepthPainter : DepthCopyPainter {
     if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
     uint16_t* d = At(sx);
     const int32_t z = depth.depth.depth;
-    const bool batch = kBatchEdges && plat::pixel::Wide();
+    auto passes = [&](int i) { return z >= static_cast<int32_t>(depth.Value(sx + i)); };
+    if constexpr (!kBatchEdges) {
+      plat::pixel::PutSpan(d, n, passes, [&](int i) { return EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]); });
+      if (hidden)
+        for (int i = 0; i < n; ++i)
+          if (!passes(i)) d[i] = hidden;
+      return true;
+    }
+    const auto wide = plat::pixel::Wide();
+    const bool batch = kBatchEdges && wide;
     if (!batch) Finish();
     for (int i = 0; i < n; ++i) {
-      if (z >= static_cast<int32_t>(depth.Value(sx + i)) && !batch)
-        plat::pixel::Put(d + i, EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]));
-      else if (z >= static_cast<int32_t>(depth.Value(sx + i)))
+      const bool passes = z >= static_cast<int32_t>(depth.Value(sx + i));
+      if (passes && batch) {
         edges.AddOne<G, RB>(d + i, pairs + 2 * i, lookup);
-      else if (hidden)
+      } else if (passes) {
+        const plat::pixel::Blend b = EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]);
+        if (wide)
+          d[i] = plat::pixel::Over(*wide, b, d[i]);
+        else
+          plat::pixel::Put(d + i, b);
+      } else if (hidden) {
         d[i] = hidden;
+      }
     }
     if (!edges.wait) Finish();
     return true;

@@ -14,8 +14,10 @@
 
 #include "engine/display/blit.h"
 #include "engine/display/dirtygrid.h"
+#include "engine/effects/d3d.h"
 #include "engine/effects/light.h"
 #include "platform/cpu.h"
+#include "tests/engine/effects_root.h"
 #include "tests/engine/sprite_root.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/font_writer.h"
@@ -242,6 +244,30 @@ TEST_F(BlendSettleTest, EveryBlendDrawnOnceUnderTheLogReplaysToDrawingItAgainAnd
   }
   SetAlphaLevel(16);
   SetShadowLevel(16);
+}
+
+// The 3D effects' renderer blends in code of its own: a log that listens while it draws a scene
+// says it lost steps, so the panels show what one draw gave rather than a wrong replay.
+class BlendSettleEffectsTest : public EffectsRootTest {};
+
+TEST_F(BlendSettleEffectsTest, AnEffectsSceneUnderTheLogLeavesItLost) {
+  WriteCloud(2, 2, {0x808080, 0x808080, 0x808080, 0x808080});
+  ASSERT_TRUE(OpenDisplay());
+  Cloudy_SetMode(1);
+  for (int i = 0; i < 200; ++i) Cloudy_Update(0, 0);
+  plat::Surface& target = *DirectDraw::GetRenderTarget();
+  for (bool scene : {false, true}) {
+    SCOPED_TRACE(scene ? "a scene" : "no scene");
+    plat::FillRect(target, nullptr, 0x1234);
+    TBlendLog log(target.pixels, uint32_t(target.pitch) * uint32_t(target.height));
+    if (scene) {
+      ASSERT_EQ(D3D_BeginScene(nullptr), 1);
+      Cloudy_Render();
+      ASSERT_EQ(D3D_EndScene(), 1);
+      ASSERT_NE(target.Row(300)[400], 0x1234);
+    }
+    EXPECT_EQ(log.Lost(), scene);
+  }
 }
 
 }  // namespace
