@@ -7,6 +7,7 @@
 
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/pixelblend.h"
 
 namespace {
 
@@ -20,12 +21,19 @@ struct Target {
 };
 Target g_target;
 
-struct BlendLog {
+// The engine's blend log, which hears of the glyph blends through the records it lends.
+class FontRecorder final : public plat::pixel::BlendRecorder {
+ public:
+  void Note(void* at, const plat::pixel::Blend& b, uint16_t seen, uint16_t out) override {
+    if (*count < capacity) records[*count] = FontBlend{at, b.level, b.mask, b.colour, seen, out};
+    ++*count;
+  }
+  void Missed() override {}  // the fonts blend through Put alone
   FontBlend* records = nullptr;
   uint32_t capacity = 0;
   uint32_t* count = nullptr;
 };
-BlendLog g_blendLog;
+FontRecorder g_recorder;
 
 constexpr char kMagic[] = "Fontfx Ver 1.0";
 
@@ -98,20 +106,8 @@ uint16_t PackColor16(int r, int g, int b) {
   return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
 }
 
-uint32_t Spread(uint32_t p) { return (p * 0x10001u) & g_target.spreadMask; }
-
-void BlendPixel(uint8_t* at, uint32_t spreadColour, uint32_t a) {
-  uint16_t d;
-  std::memcpy(&d, at, 2);
-  uint32_t v = ((a * spreadColour + (32u - a) * Spread(d)) >> 5) & g_target.spreadMask;
-  const uint16_t seen = d;
-  d = static_cast<uint16_t>(v | v >> 16);
-  std::memcpy(at, &d, 2);
-  if (BlendLog& log = g_blendLog; log.records) {
-    if (*log.count < log.capacity)
-      log.records[*log.count] = FontBlend{at, a, g_target.spreadMask, static_cast<uint16_t>(spreadColour | spreadColour >> 16), seen, d};
-    ++*log.count;
-  }
+void BlendPixel(uint8_t* at, uint16_t colour, uint32_t a) {
+  plat::pixel::Put(at, plat::pixel::Alpha(colour, a, g_target.spreadMask));
 }
 
 // How a glyph is blended: at each run's coverage, or at one alpha for every drawn pixel.
@@ -134,7 +130,6 @@ void BlitGlyph(const uint8_t* p, const uint8_t* end, int64_t x, int64_t y, int w
   if (x >= c.right || x + w <= c.left || y >= c.bottom || y + h <= c.top) return;
   const bool cutLeft = x < c.left, cutRight = x + w > c.right;
   if (blend.fixed ? (cutLeft || cutRight) : (cutLeft && cutRight)) return;
-  const uint32_t spreadColour = Spread(colour);
   const int64_t rows = std::min<int64_t>(h, c.bottom - y);
   for (int64_t r = 0; r < rows; ++r) {
     const bool drawRow = y + r >= c.top;
@@ -149,7 +144,7 @@ void BlitGlyph(const uint8_t* p, const uint8_t* end, int64_t x, int64_t y, int w
         const int64_t from = std::max<int64_t>(x + col, c.left);
         const int64_t to = std::min<int64_t>(x + col + n, c.right);
         const uint32_t a = blend.fixed ? blend.alpha : level * 4;
-        for (int64_t px = from; px < to; ++px) BlendPixel(line + px * 2, spreadColour, a);
+        for (int64_t px = from; px < to; ++px) BlendPixel(line + px * 2, colour, a);
       }
       col += n;
     }
@@ -246,7 +241,15 @@ void Font_SetClipRect(const FontRect* rect) {
 }
 
 void Font_LogBlends(FontBlend* records, uint32_t capacity, uint32_t* count) {
-  g_blendLog = records && count ? BlendLog{records, capacity, count} : BlendLog{};
+  if (records && count) {
+    g_recorder.records = records;
+    g_recorder.capacity = capacity;
+    g_recorder.count = count;
+    plat::pixel::Listen(&g_recorder);
+  } else {
+    plat::pixel::Listen(nullptr);
+    g_recorder = FontRecorder{};
+  }
 }
 }
 

@@ -40,8 +40,9 @@ struct FontBlend {
   uint32_t level, mask;
   uint16_t colour, seen, out;
 };
-// While records is set, every blended pixel is noted too: the first capacity of them from
-// records[*count] on, *count counting every one (also those past capacity). Null stops.
+// While records is set, every blended pixel is noted too (the library's blends all go through
+// one primitive, which notes them): the first capacity of them from records[*count] on, *count
+// counting every one (also those past capacity). Null stops.
 VELMORA_API void Font_LogBlends(FontBlend* records, uint32_t capacity, uint32_t* count);
 }
 

@@ -1,7 +1,6 @@
 // The public blitters: the display's drawing state handed to the run decoder of blitcore.
 #include "engine/display/blit.h"
 
-#include "engine/display/blendlog.h"
 #include "engine/display/blitcore.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
@@ -21,7 +20,6 @@ blitcore::Context Display() {
   c.alpha = g_dwAlphaLevel;
   c.shadow = static_cast<uint32_t>(g_nShadowLevel);
   c.screenWidth = DirectDraw::GetScreenWidth();
-  c.log = ActiveBlendLog();
   return c;
 }
 

@@ -15,6 +15,8 @@ constexpr int kN = kBytes / 2;  // pixels per register
 typedef uint16_t V __attribute__((vector_size(kBytes)));
 typedef uint8_t VB __attribute__((vector_size(kBytes)));
 
+#include "platform/pixellanes-inl.h"
+
 #if GAME_BLIT_BYTES == 64
 typedef uint32_t Mask;  // one bit per pixel
 inline Mask Lanes(int count) { return count >= 32 ? ~0u : (1u << count) - 1; }
@@ -280,38 +282,6 @@ struct Level {
   bool lanes, is565;
 };
 
-// Each channel c of d as floor(c * k / 32), 5-5-5's top bit cleared (ShadeBlend).
-[[gnu::always_inline]] inline V ScaleLanes(V d, uint16_t k, bool is565) {
-  const V b = ((d & 31) * k) >> 5;
-  const V g = is565 ? ((((d >> 5) & 63) * k) >> 5) << 5 : ((((d >> 5) & 31) * k) >> 5) << 5;
-  const V r = is565 ? (((d >> 11) * k) >> 5) << 11 : ((((d >> 10) & 31) * k) >> 5) << 10;
-  return r | g | b;
-}
-
-// Each channel as floor((s * a + d * (32 - a)) / 32), 5-5-5's top bit cleared (AlphaBlend).
-[[gnu::always_inline]] inline V MixLanes(V s, V d, uint16_t a, bool is565) {
-  const uint16_t e = uint16_t(32 - a);
-  const V b = ((s & 31) * a + (d & 31) * e) >> 5;
-  const uint16_t gm = is565 ? 63 : 31, rs = is565 ? 11 : 10;
-  const V g = (((s >> 5) & gm) * a + ((d >> 5) & gm) * e) >> 5;
-  const V r = (((s >> rs) & 31) * a + ((d >> rs) & 31) * e) >> 5;
-  return (r << rs) | (g << 5) | b;
-}
-
-// Each channel as d + floor(a * (s - d) / 32), a 0 to 32; 5-5-5's red keeps the top bit, as
-// the edge blend's mask does (EdgeBlend).
-[[gnu::always_inline]] inline V EdgeLanes(V s, V d, V a, bool is565) {
-  typedef int16_t VS __attribute__((vector_size(kBytes)));
-  const VS sa = reinterpret_cast<VS>(a);
-  auto blend = [sa](V sc, V dc) {
-    const VS ds = reinterpret_cast<VS>(dc);
-    return reinterpret_cast<V>(ds + ((sa * (reinterpret_cast<VS>(sc) - ds)) >> 5));
-  };
-  const V b = blend(s & 31, d & 31);
-  if (is565) return (blend(s >> 11, d >> 11) << 11) | (blend((s >> 5) & 63, (d >> 5) & 63) << 5) | b;
-  return (blend(s >> 10, d >> 10) << 10) | (blend((s >> 5) & 31, (d >> 5) & 31) << 5) | b;
-}
-
 // Edge pixels gathered across rows and blended a register at a time: a frame's edge runs are
 // short (a pixel or two at each end of a row), too short for a register of their own, and a
 // frame never covers a pixel twice, so their blends may wait until a register is full or the
@@ -322,7 +292,7 @@ struct EdgeBatch {
   int count = 0;
   bool wait = true;  // false where rows of the target overlap: each span is blended at once
 
-  // Blends the gathered pixels with EdgeBlend<G, RB>: in lanes where every alpha is at most 32,
+  // Blends the gathered pixels with the format's edge blend: in lanes where every alpha is at most 32,
   // one by one otherwise.
   template <uint32_t G, uint32_t RB>
   [[gnu::always_inline]] void Flush(const Lookup& lookup) {
@@ -333,10 +303,11 @@ struct EdgeBatch {
     V w, old;
     std::memcpy(&w, pairs, sizeof w);
     std::memcpy(&old, present, sizeof old);
-    if (AnyLane(reinterpret_cast<V>((w & 0xFF) > 32))) {
-      for (int k = 0; k < count; ++k) *at[k] = EdgeBlend<G, RB>(lookup.colours[w[k] >> 8], old[k], w[k] & 0xFF);
+    const auto wide = plat::pixel::Wide();
+    if (!wide || AnyLane(reinterpret_cast<V>((w & 0xFF) > 32))) {
+      for (int k = 0; k < count; ++k) plat::pixel::Put(at[k], EdgeOf<G>(lookup.colours[w[k] >> 8], w[k] & 0xFF));
     } else {
-      const V out = EdgeLanes(lookup.Of(w >> 8), old, w & 0xFF, G == kGreen565);
+      const V out = EdgeLanes(*wide, lookup.Of(w >> 8), old, w & 0xFF, G == kGreen565);
       uint16_t blended[kN];
       std::memcpy(blended, &out, sizeof out);
       for (int k = 0; k < count; ++k) *at[k] = blended[k];
@@ -639,7 +610,7 @@ struct DepthCopyPainter : CopyPainter {
 template <bool Tested>
 struct AlphaPainter : CopyPainter {
   AlphaPainter(const Context& c, const Depth* d, Palette16 p)
-      : CopyPainter(c.target, p), depth(d ? *d : Depth{}, c.screenWidth), alpha(c.alpha, c.pairMask), log(c.log) {}
+      : CopyPainter(c.target, p), depth(d ? *d : Depth{}, c.screenWidth), alpha(c.alpha, c.pairMask) {}
   void Row(int64_t sy) {
     RowPainter::Row(sy);
     if constexpr (Tested) depth.Row(sy);
@@ -650,24 +621,18 @@ struct AlphaPainter : CopyPainter {
   bool Index(int64_t sx, const uint8_t* idx, int n) {
     if (!InRange(idx, n, pal.count)) return false;
     uint16_t* d = At(sx);
-    if (log) {
-      for (int i = 0; i < n; ++i) {
-        if (Tested && !depth.Passes(sx + i)) continue;
-        const uint16_t colour = pal.colours[idx[i]], seen = d[i];
-        d[i] = AlphaBlend(colour, seen, alpha.level, alpha.mask);
-        log->Add(d + i, BlendKind::Alpha, colour, alpha.level, alpha.mask, seen, d[i]);
-      }
-      return true;
-    }
-    if (!alpha.lanes) {
-      for (int i = 0; i < n; ++i)
-        if (!Tested || depth.Passes(sx + i)) d[i] = AlphaBlend(pal.colours[idx[i]], d[i], alpha.level, alpha.mask);
+    const auto wide = plat::pixel::Wide();
+    if (!wide || !alpha.lanes) {
+      plat::pixel::PutSpan(
+          d, n, [&](int i) { return !Tested || depth.Passes(sx + i); },
+          [&](int i) { return plat::pixel::Alpha(pal.colours[idx[i]], alpha.level, alpha.mask); });
       return true;
     }
     const Lookup& l = lookup;
     const uint16_t a = uint16_t(alpha.level);
     const bool f565 = alpha.is565;
-    auto mix = [&](int i, int count, V old) { return MixLanes(l.Colours(idx + i, count), old, a, f565); };
+    const plat::pixel::Unrecorded u = *wide;
+    auto mix = [&](int i, int count, V old) { return MixLanes(u, l.Colours(idx + i, count), old, a, f565); };
     if constexpr (Tested)
       TestedSpan<true>(d, n, depth, sx, mix);
     else
@@ -676,7 +641,6 @@ struct AlphaPainter : CopyPainter {
   }
   DepthRow depth;
   Level alpha;
-  TBlendLog* log;
 };
 
 // Opaque pixels through the palette where the depth test passes; alpha-run edge pixels in the
@@ -734,7 +698,7 @@ struct ShadowPainter : RowPainter {
 
 struct ShadowDepthPainter : RowPainter {
   ShadowDepthPainter(const Context& c, const Depth& d)
-      : RowPainter(c.target), depth(d, c.screenWidth), shade(c.shadow, c.pairMask), log(c.log) {}
+      : RowPainter(c.target), depth(d, c.screenWidth), shade(c.shadow, c.pairMask) {}
   void Row(int64_t sy) {
     RowPainter::Row(sy);
     depth.Row(sy);
@@ -743,53 +707,41 @@ struct ShadowDepthPainter : RowPainter {
   void Columns(int64_t x0, int64_t x1) { depth.Columns(x0, x1); }
   bool Shade(int64_t sx, int n) {
     uint16_t* d = At(sx);
-    if (log) {
-      for (int i = 0; i < n; ++i) {
-        if (!depth.Passes(sx + i)) continue;
-        const uint16_t seen = d[i];
-        d[i] = ShadeBlend(seen, shade.level, shade.mask);
-        log->Add(d + i, BlendKind::Shade, 0, shade.level, shade.mask, seen, d[i]);
-      }
-      return true;
-    }
-    if (!shade.lanes) {
-      for (int i = 0; i < n; ++i)
-        if (depth.Passes(sx + i)) d[i] = ShadeBlend(d[i], shade.level, shade.mask);
+    const auto wide = plat::pixel::Wide();
+    if (!wide || !shade.lanes) {
+      plat::pixel::PutSpan(
+          d, n, [&](int i) { return depth.Passes(sx + i); },
+          [&](int) { return plat::pixel::Shade(shade.level, shade.mask); });
       return true;
     }
     const uint16_t k = uint16_t(shade.level);
     const bool f565 = shade.is565;
-    TestedSpan<true>(d, n, depth, sx, [k, f565](int, int, V old) { return ScaleLanes(old, k, f565); });
+    const plat::pixel::Unrecorded u = *wide;
+    TestedSpan<true>(d, n, depth, sx, [u, k, f565](int, int, V old) { return ScaleLanes(u, old, k, f565); });
     return true;
   }
   DepthRow depth;
   Level shade;
-  TBlendLog* log;
 };
 
 // The alpha-run members of one format: opaque through the palette, edge pixels blended with
 // the format's masks.
 template <uint32_t G, uint32_t RB>
 struct AlphaRunsPainter : CopyPainter {
-  AlphaRunsPainter(const Target& t, Palette16 p, TBlendLog* log) : CopyPainter(t, p), log(log) {
-    edges.wait = kBatchEdges && RowsApart(t);
-  }
+  AlphaRunsPainter(const Target& t, Palette16 p) : CopyPainter(t, p) { edges.wait = kBatchEdges && RowsApart(t); }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
-    if (log) {
-      if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
-      Finish();
-      uint16_t* d = At(sx);
-      for (int i = 0; i < n; ++i) {
-        const uint16_t colour = pal.colours[pairs[2 * i + 1]], seen = d[i];
-        d[i] = EdgeBlend<G, RB>(colour, seen, pairs[2 * i]);
-        log->Add(d + i, G == kGreen565 ? BlendKind::Edge565 : BlendKind::Edge555, colour, pairs[2 * i], 0, seen, d[i]);
-      }
-      return true;
-    }
+    auto each = [&](int i) { return EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]); };
     if constexpr (!kBatchEdges) {
       if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
-      uint16_t* d = At(sx);
-      for (int i = 0; i < n; ++i) d[i] = EdgeBlend<G, RB>(pal.colours[pairs[2 * i + 1]], d[i], pairs[2 * i]);
+      plat::pixel::PutSpan(
+          At(sx), n, [](int) { return true; }, each);
+      return true;
+    }
+    if (!plat::pixel::Wide()) {
+      if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
+      Finish();
+      plat::pixel::PutSpan(
+          At(sx), n, [](int) { return true; }, each);
       return true;
     }
     if (!edges.Add<G, RB>(At(sx), pairs, n, lookup, pal.count)) return false;
@@ -798,41 +750,43 @@ struct AlphaRunsPainter : CopyPainter {
   }
   void Finish() { edges.Flush<G, RB>(lookup); }
   EdgeBatch edges;
-  TBlendLog* log;
 };
 
 // The same where the depth test passes; hidden edge pixels in the hidden colour when it is not 0.
 template <uint32_t G, uint32_t RB>
 struct AlphaRunsDepthPainter : DepthCopyPainter {
   AlphaRunsDepthPainter(const Context& c, const Depth& d, Palette16 p, uint16_t hidden)
-      : DepthCopyPainter(c, d, p), hidden(hidden), log(c.log) {
+      : DepthCopyPainter(c, d, p), hidden(hidden) {
     edges.wait = kBatchEdges && RowsApart(c.target);
   }
   bool Edge(int64_t sx, const uint8_t* pairs, int n) {
     if (!EdgeIndicesInRange(pairs, n, pal.count)) return false;
     uint16_t* d = At(sx);
     const int32_t z = depth.depth.depth;
-    if (log) {
-      Finish();
-      for (int i = 0; i < n; ++i) {
-        if (z >= static_cast<int32_t>(depth.Value(sx + i))) {
-          const uint16_t colour = pal.colours[pairs[2 * i + 1]], seen = d[i];
-          d[i] = EdgeBlend<G, RB>(colour, seen, pairs[2 * i]);
-          log->Add(d + i, G == kGreen565 ? BlendKind::Edge565 : BlendKind::Edge555, colour, pairs[2 * i], 0, seen,
-                   d[i]);
-        } else if (hidden) {
-          d[i] = hidden;
-        }
-      }
+    auto passes = [&](int i) { return z >= static_cast<int32_t>(depth.Value(sx + i)); };
+    if constexpr (!kBatchEdges) {
+      plat::pixel::PutSpan(d, n, passes, [&](int i) { return EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]); });
+      if (hidden)
+        for (int i = 0; i < n; ++i)
+          if (!passes(i)) d[i] = hidden;
       return true;
     }
+    const auto wide = plat::pixel::Wide();
+    const bool batch = kBatchEdges && wide;
+    if (!batch) Finish();
     for (int i = 0; i < n; ++i) {
-      if (z >= static_cast<int32_t>(depth.Value(sx + i)) && !kBatchEdges)
-        d[i] = EdgeBlend<G, RB>(pal.colours[pairs[2 * i + 1]], d[i], pairs[2 * i]);
-      else if (z >= static_cast<int32_t>(depth.Value(sx + i)))
+      const bool passes = z >= static_cast<int32_t>(depth.Value(sx + i));
+      if (passes && batch) {
         edges.AddOne<G, RB>(d + i, pairs + 2 * i, lookup);
-      else if (hidden)
+      } else if (passes) {
+        const plat::pixel::Blend b = EdgeOf<G>(pal.colours[pairs[2 * i + 1]], pairs[2 * i]);
+        if (wide)
+          d[i] = plat::pixel::Over(*wide, b, d[i]);
+        else
+          plat::pixel::Put(d + i, b);
+      } else if (hidden) {
         d[i] = hidden;
+      }
     }
     if (!edges.wait) Finish();
     return true;
@@ -840,7 +794,6 @@ struct AlphaRunsDepthPainter : DepthCopyPainter {
   void Finish() { edges.Flush<G, RB>(lookup); }
   EdgeBatch edges;
   uint16_t hidden;
-  TBlendLog* log;
 };
 
 // ---- the members ----
@@ -880,7 +833,7 @@ void ShadowDepth(const Context& c, int x, int y, SpriteFrame frame, const Depth&
 
 template <uint32_t G, uint32_t RB>
 void AlphaRuns(const Context& c, int x, int y, SpriteFrame frame, Palette16 palette) {
-  AlphaRunsPainter<G, RB> p(c.target, palette, c.log);
+  AlphaRunsPainter<G, RB> p(c.target, palette);
   Draw<Runs::Alpha>(c, x, y, frame, false, p);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/display/blendlog.h"
 #include "platform/cpu.h"
 
 #if GAME_HAS_LEVELS

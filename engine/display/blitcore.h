@@ -11,8 +11,7 @@
 
 #include "engine/display/blit.h"
 #include "platform/bytes.h"
-
-class TBlendLog;
+#include "platform/pixelblend.h"
 
 namespace blitcore {
 
@@ -33,7 +32,6 @@ struct Context {
   uint32_t alpha = 16;             // global alpha level
   uint32_t shadow = 16;            // shadow level
   int32_t screenWidth = 800;       // the depth buffer's row length
-  TBlendLog* log = nullptr;        // the blends go the scalar way and are logged when set
 };
 
 struct Depth {
@@ -69,24 +67,21 @@ inline bool ParseFrame(SpriteFrame f, Frame& out) {
 
 enum class Runs { Byte, Shadow, Alpha };
 
-// Blends on pixels spread over 32 bits under a pair mask M: green in the upper half, red and
-// blue in the lower, each with room above it.
-inline uint32_t Spread(uint32_t p, uint32_t m) { return ((p << 16) | p) & m; }
-inline uint16_t Fold(uint32_t t) { return static_cast<uint16_t>((t >> 16) | t); }
-
-// Edge pixel: D + (S - D) * a / 32 with the masks of one format.
+// The values of the blends the painters write (through plat::pixel::Put or, while nothing
+// records, the wide forms), for replays and references; a drawer never writes them itself.
 template <uint32_t G, uint32_t RB>
 inline uint16_t EdgeBlend(uint16_t s, uint16_t d, uint32_t a) {
-  constexpr uint32_t m = (G << 16) | RB;
-  const uint32_t ss = ((s & G) << 16) | (s & RB), dd = ((d & G) << 16) | (d & RB);
-  return Fold((dd + (((ss - dd) * a) >> 5)) & m);
+  static_assert(G == plat::pixel::kGreen565 || G == plat::pixel::kGreen555);
+  return plat::pixel::Replay(G == plat::pixel::kGreen565 ? plat::pixel::Edge565(s, a) : plat::pixel::Edge555(s, a), d);
 }
 // Global alpha: (S * a + D * (32 - a)) / 32.
 inline uint16_t AlphaBlend(uint16_t s, uint16_t d, uint32_t a, uint32_t m) {
-  return Fold(((Spread(s, m) * a + Spread(d, m) * (32 - a)) >> 5) & m);
+  return plat::pixel::Replay(plat::pixel::Alpha(s, a, m), d);
 }
 // Shadow: D * k / 32.
-inline uint16_t ShadeBlend(uint16_t d, uint32_t k, uint32_t m) { return Fold(((Spread(d, m) * k) >> 5) & m); }
+inline uint16_t ShadeBlend(uint16_t d, uint32_t k, uint32_t m) {
+  return plat::pixel::Replay(plat::pixel::Shade(k, m), d);
+}
 
 // Whether any byte of w is at least c (1 to 255), all eight at once: below 129 a byte qualifies
 // by its top bit or by its low seven bits reaching c; above, by both.
@@ -127,8 +122,16 @@ inline Palette16 Checked(Palette16 p) {
 }
 
 // The masks of the two formats' alpha-run members.
-constexpr uint32_t kGreen565 = 0x07E0, kRedBlue565 = 0xF81F;
-constexpr uint32_t kGreen555 = 0x03E0, kRedBlue555 = 0xFC1F;
+using plat::pixel::kGreen555;
+using plat::pixel::kGreen565;
+using plat::pixel::kRedBlue555;
+using plat::pixel::kRedBlue565;
+
+// The edge blend of a format's masks.
+template <uint32_t G>
+constexpr plat::pixel::Blend EdgeOf(uint16_t colour, uint32_t alpha) {
+  return G == kGreen565 ? plat::pixel::Edge565(colour, alpha) : plat::pixel::Edge555(colour, alpha);
+}
 
 // The members, on an explicit context (the public blitters pass the display's).
 void Sprite(const Context& c, int x, int y, SpriteFrame frame, Palette16 palette);

@@ -1,13 +1,12 @@
 #include "engine/display/dirtygrid.h"
 
-#include "engine/display/blendlog.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "engine/display/ddraw.h"
 #include "engine/shell/gamestate.h"
 #include "engine/display/pixelformat.h"
+#include "platform/pixelblend.h"
 
 TDirtyGrid gc_DirtyGrid;
 
@@ -68,26 +67,21 @@ int TDirtyGrid::Mark(plat::Rect& r) {
 namespace {
 
 void DimRun(uint16_t* p, int count, int k) {
-  const bool is555 = ScreenPixelLayout().greenBits == 5;
-  const uint32_t lowMask = is555 ? 0x03E0FC1Fu : 0x07E0F81Fu;
-  const uint32_t highMask = is555 ? 0xFC1F03E0u : 0xF81F07E0u;
+  const uint32_t lowMask = ScreenPixelLayout().greenBits == 5 ? 0x03E0FC1Fu : 0x07E0F81Fu;
   const uint32_t kk = static_cast<uint32_t>(k);
-  if (TBlendLog* log = ActiveBlendLog()) {
-    for (int i = 0; i < count; ++i) {
-      const uint16_t seen = p[i];
-      p[i] = static_cast<uint16_t>(DimWord(seen, kk, lowMask, highMask));
-      log->Add(p + i, BlendKind::Dim, 0, kk, lowMask, seen, p[i]);
-    }
+  const auto wide = plat::pixel::Wide();
+  if (!wide) {
+    for (int i = 0; i < count; ++i) plat::pixel::Put(p + i, plat::pixel::Dim(kk, lowMask));
     return;
   }
   int i = 0;
   for (; i + 1 < count; i += 2) {
     uint32_t w;
     std::memcpy(&w, p + i, 4);
-    w = DimWord(w, kk, lowMask, highMask);
+    w = plat::pixel::DimPair(*wide, w, kk, lowMask);
     std::memcpy(p + i, &w, 4);
   }
-  if (i < count) p[i] = static_cast<uint16_t>(DimWord(p[i], kk, lowMask, highMask));
+  if (i < count) p[i] = static_cast<uint16_t>(plat::pixel::DimPair(*wide, p[i], kk, lowMask));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/data/gamepath.h"
 #include "engine/shell/option.h"
 #include "engine/data/paths.h"
+#include "platform/pixelblend.h"
 
 namespace {
 
@@ -180,6 +181,8 @@ int D3D_BeginScene(const plat::Rect* rect) {
     DebugLog("BeginScene Error!");
     return 0;
   }
+  // The renderer blends in code of its own: a blend log listening now cannot replay its scene.
+  plat::pixel::Unheard();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/shell/debuglog.h"
 #include "engine/display/depthview.h"
+#include "platform/pixelblend.h"
 
 TLightImage gc_LightImage;
 
@@ -59,7 +60,6 @@ void TLightImage::Draw(bool red, bool green, bool blue) {
   // The halo stands at its middle row.
   const int z = (m_nTop + bottom + 1) / 2;
   const bool is565 = DirectDraw::GetRGB16Mask() == 0xFFFF;
-  const int rShift = is565 ? 11 : 10, gMask = is565 ? 63 : 31, gLimit = is565 ? 48 : 24;
   const int width = DirectDraw::GetScreenWidth();
   for (int y = y0; y <= y1; ++y) {
     uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(DirectDraw::g_pPixels) +
@@ -69,12 +69,7 @@ void TLightImage::Draw(bool red, bool green, bool blue) {
     for (int x = x0; x <= x1; ++x, light += 3) {
       if (z <= int(depth.values[depthRow + depth.columns[x]])) continue;
       if ((light[0] | light[1] | light[2]) == 0) continue;
-      const uint16_t p = row[x];
-      int r = p >> rShift & 31, g = p >> 5 & gMask, b = p & 31;
-      if (red) r = std::min(r + light[0], 24);
-      if (green) g = std::min(g + light[1], gLimit);
-      if (blue) b = std::min(b + light[2], 24);
-      row[x] = static_cast<uint16_t>(r << rShift | g << 5 | b);
+      plat::pixel::Put(row + x, plat::pixel::Lighten(light[0], light[1], light[2], red, green, blue, is565));
     }
   }
 }

@@ -5,13 +5,12 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/display/blendlog.h"
-#include "engine/display/blitcore.h"
 #include "engine/data/datafile.h"
 #include "engine/display/ddraw.h"
 #include "engine/data/paths.h"
 #include "engine/display/pixelformat.h"
 #include "platform/bytes.h"
+#include "platform/pixelblend.h"
 
 TRle16Lib gc_Rle16Lib;
 
@@ -51,42 +50,29 @@ inline void CopyColours(const uint8_t* src, uint16_t* dst, int32_t count) {
   }
 }
 
-// One pixel of a translucent run (alpha 1 to 30) over d: the fast blend or the clipped one.
+// The blend of one pixel of a translucent run (alpha 1 to 30): the fast one or the clipped one.
 template <bool Fast, bool k555>
-inline uint16_t Blend(uint16_t s, uint16_t d, uint32_t a) {
-  constexpr uint32_t kG = k555 ? blitcore::kGreen555 : blitcore::kGreen565;
-  constexpr uint32_t kRB = k555 ? blitcore::kRedBlue555 : blitcore::kRedBlue565;
-  if constexpr (Fast)
-    return blitcore::EdgeBlend<kG, kRB>(s, d, a);
-  else
-    return blitcore::AlphaBlend(s, d, a, (kG << 16) | kRB);
+constexpr plat::pixel::Blend BlendOf(uint16_t s, uint32_t a) {
+  if constexpr (Fast) return k555 ? plat::pixel::Edge555(s, a) : plat::pixel::Edge565(s, a);
+  constexpr uint32_t kG = k555 ? plat::pixel::kGreen555 : plat::pixel::kGreen565;
+  constexpr uint32_t kRB = k555 ? plat::pixel::kRedBlue555 : plat::pixel::kRedBlue565;
+  return plat::pixel::Alpha(s, a, (kG << 16) | kRB);
 }
 
 // count pixels of a translucent run to dst, in a loop of its own that the compiler runs
 // several pixels at a time; colours still 5-6-5 are converted first.
-// The step a blend of Blend<Fast, k555> logs.
-template <bool Fast, bool k555>
-void LogBlend(TBlendLog* log, const uint16_t* at, uint16_t s, uint32_t a, uint16_t seen, uint16_t out) {
-  constexpr uint32_t kG = k555 ? blitcore::kGreen555 : blitcore::kGreen565;
-  constexpr uint32_t kRB = k555 ? blitcore::kRedBlue555 : blitcore::kRedBlue565;
-  if constexpr (Fast)
-    log->Add(at, k555 ? BlendKind::Edge555 : BlendKind::Edge565, s, a, 0, seen, out);
-  else
-    log->Add(at, BlendKind::Alpha, s, a, (kG << 16) | kRB, seen, out);
-}
-
 template <bool Fast, bool k555, bool Convert>
 void BlendRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a) {
-  if (TBlendLog* log = ActiveBlendLog()) {
+  const auto wide = plat::pixel::Wide();
+  if (!wide) {
     for (int32_t i = 0; i < count; ++i) {
       uint16_t s = Le16(src + 2 * i);
       if constexpr (Convert) s = To555(s);
-      const uint16_t seen = dst[i];
-      dst[i] = Blend<Fast, k555>(s, seen, a);
-      LogBlend<Fast, k555>(log, dst + i, s, a, seen, dst[i]);
+      plat::pixel::Put(dst + i, BlendOf<Fast, k555>(s, a));
     }
     return;
   }
+  const plat::pixel::Unrecorded u = *wide;
   // Eight at a time through registers of their own: the frame's bytes and the screen never
   // overlap, which the compiler cannot tell from the pointers.
   constexpr int32_t kLanes = 8;
@@ -97,14 +83,14 @@ void BlendRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a) {
     std::memcpy(d, dst + i, sizeof d);
     for (int32_t k = 0; k < kLanes; ++k) {
       if constexpr (Convert) s[k] = To555(s[k]);
-      d[k] = Blend<Fast, k555>(s[k], d[k], a);
+      d[k] = plat::pixel::Over(u, BlendOf<Fast, k555>(s[k], a), d[k]);
     }
     std::memcpy(dst + i, d, sizeof d);
   }
   for (; i < count; ++i) {
     uint16_t s = Le16(src + 2 * i);
     if constexpr (Convert) s = To555(s);
-    dst[i] = Blend<Fast, k555>(s, dst[i], a);
+    dst[i] = plat::pixel::Over(u, BlendOf<Fast, k555>(s, a), dst[i]);
   }
 }
 
@@ -134,9 +120,7 @@ void DrawTestedRun(const uint8_t* src, uint16_t* dst, int32_t count, uint32_t a,
       dst[i] = s;
       continue;
     }
-    const uint16_t seen = dst[i];
-    dst[i] = Blend<Fast, k555>(s, seen, a);
-    if (TBlendLog* log = ActiveBlendLog()) LogBlend<Fast, k555>(log, dst + i, s, a, seen, dst[i]);
+    plat::pixel::Put(dst + i, BlendOf<Fast, k555>(s, a));
   }
 }
 
