@@ -223,13 +223,18 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
   }
 }
 
+// The word at x in every lane, by one load.
+[[gnu::always_inline]] inline __m256i Splat(const int32_t& x) { return _mm256_broadcastd_epi32(_mm_loadu_si32(&x)); }
+
 // The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
 // copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
 // the window's first column and row on.
+// The steps and coordinates come by reference, so that each reaches its register straight from
+// where it is kept.
 template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
-                                                 const MagnifiedConstants& q, size_t at, int32_t columns, int32_t rows,
-                                                 int32_t u0, int32_t v0) {
+[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const int32_t& du, const int32_t& dv, int n,
+                                                 const TexTexture& t, const MagnifiedConstants& q, size_t at,
+                                                 int32_t columns, int32_t rows, const int32_t& u0, const int32_t& v0) {
   const size_t pitch = t.wrappedPitch;
   const uint32_t* w = t.wrapped + at;
   // The window's columns the block filters: 0 .. columns + 1 (columns is 0 to kWrapPad - 2).
@@ -248,9 +253,9 @@ template <bool k565, bool kAdd, bool kKey>
   // The coordinates from the window's first column and row on: the texel offsets are their
   // upper halves, the fractions as they were; a register further on each round (words modulo
   // 2^32).
-  const __m256i dU = _mm256_set1_epi32(k.dU), dV = _mm256_set1_epi32(k.dV);
-  const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(q.iota, dU));
-  const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(q.iota, dV));
+  const __m256i dU = Splat(du), dV = Splat(dv);
+  const __m256i U = _mm256_add_epi32(Splat(u0), _mm256_mullo_epi32(q.iota, dU));
+  const __m256i V = _mm256_add_epi32(Splat(v0), _mm256_mullo_epi32(q.iota, dV));
   const __m256i nextU = _mm256_slli_epi32(dU, 3), nextV = _mm256_slli_epi32(dV, 3);
   if (rows) {
     if (keyed)
@@ -281,7 +286,8 @@ template <bool k565, bool kAdd, bool kKey>
   const int32_t columns = std::max(xa, xb) - xlo, rows = std::max(ya, yb) - ylo;  // beyond the first
   if (columns > kWrapPad - 2 || rows > 1) return false;
   const size_t at = (uint32_t(ylo) & t.hmask) * t.wrappedPitch + (uint32_t(xlo) & t.wmask);
-  MagnifiedDraw<k565, kAdd, kKey>(out, k, n, t, q, at, columns, rows, k.U - (xlo << 16), k.V - (ylo << 16));
+  const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
+  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t, q, at, columns, rows, u0, v0);
   return true;
 }
 
@@ -508,9 +514,9 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     rest &= ~fit;
     for (uint64_t m = fit; m; m &= m - 1) {
       const int b = std::countr_zero(m);
-      const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
-      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, k, kTexStep, t, q, size_t(uint32_t(window.at[b])),
-                                      window.columns[b], window.rows[b], window.u0[b], window.v0[b]);
+      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, columns.dU[b], columns.dV[b], kTexStep, t, q,
+                                      size_t(uint32_t(window.at[b])), window.columns[b], window.rows[b], window.u0[b],
+                                      window.v0[b]);
     }
   }
   if (full < count) rest |= uint64_t{1} << full;  // the last block, of last pixels
