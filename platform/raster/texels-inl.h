@@ -165,9 +165,17 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
     const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
     return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
   };
-  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
-    uint16_t* o = out + h;
-    const int count = n - h < 8 ? n - h : 8;
+  // The count (1 to 8) pixels at o, each widened to 32 bits.
+  auto present = [&](const uint16_t* o, int count) __attribute__((always_inline)) {
+    if (count == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
+    uint16_t part[8] = {};
+    for (int i = 0; i < count; ++i) part[i] = o[i];
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
+  };
+  // The register of count pixels at o from the coordinates U, V: false where no lane is written
+  // (each nearest texel keyed); else in c the lanes' new pixels, spread (their halves apart), and
+  // the pixels present where kept out.
+  auto one = [&](__m256i U, __m256i V, const uint16_t* o, int count, __m256i& c) __attribute__((always_inline)) {
     const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
@@ -186,30 +194,42 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
       const __m256i nearest =
           _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
       keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
-      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
+      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) return false;
       // Keyed texels weigh in as black; without a keyed texel they are their channels alone.
       a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
       a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
     }
-    __m256i c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
-    __m256i present;
-    if (count == 8) {
-      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
-    } else {
-      uint16_t part[8] = {};
-      for (int i = 0; i < count; ++i) part[i] = o[i];
-      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
-    }
+    c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
+    const __m256i p = kAdd || kKeyed ? present(o, count) : __m256i{};
     if constexpr (kAdd) {
-      const __m256i s =
-          _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(present, _mm256_slli_epi32(present, 16)), q.pair), c);
+      const __m256i s = _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(p, _mm256_slli_epi32(p, 16)), q.pair), c);
       const __m256i carry = _mm256_and_si256(s, q.carries);
       __m256i fill = _mm256_sub_epi32(carry, _mm256_srli_epi32(carry, 5));
       if constexpr (k565) fill = _mm256_or_si256(fill, _mm256_and_si256(_mm256_srli_epi32(carry, 6), q.green));
       c = _mm256_and_si256(_mm256_or_si256(s, fill), q.pair);
     }
+    if constexpr (kKeyed) c = _mm256_blendv_epi8(p, c, keep);  // a present pixel's upper half is 0
+    return true;
+  };
+  if (n == 16) {
+    // A whole block: the two registers' halves added in pairs (their bits lie apart, so the sum
+    // is the pixel) give its sixteen pixels in one store.
+    __m256i c0, c1;
+    const bool w0 = one(U, V, out, 8, c0);
+    const bool w1 = one(_mm256_add_epi32(U, nextU), _mm256_add_epi32(V, nextV), out + 8, 8, c1);
+    if (!w0 && !w1) return;
+    if (!w0) c0 = present(out, 8);
+    if (!w1) c1 = present(out + 8, 8);
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_hadd_epi16(c0, c1), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
+    return;
+  }
+  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
+    uint16_t* o = out + h;
+    const int count = n - h < 8 ? n - h : 8;
+    __m256i c;
+    if (!one(U, V, o, count, c)) continue;
     c = _mm256_or_si256(c, _mm256_srli_epi32(c, 16));  // the pixel in the low half
-    if constexpr (kKeyed) c = _mm256_blendv_epi8(present, c, keep);
     // The lanes' low halves side by side.
     const __m128i words =
         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(c, q.halves), _MM_SHUFFLE(3, 1, 2, 0)));
