@@ -165,9 +165,17 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
     const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
     return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
   };
-  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
-    uint16_t* o = out + h;
-    const int count = n - h < 8 ? n - h : 8;
+  // The count (1 to 8) pixels at o, each widened to 32 bits.
+  auto present = [&](const uint16_t* o, int count) __attribute__((always_inline)) {
+    if (count == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
+    uint16_t part[8] = {};
+    for (int i = 0; i < count; ++i) part[i] = o[i];
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
+  };
+  // The register of count pixels at o from the coordinates U, V: false where no lane is written
+  // (each nearest texel keyed); else in c the lanes' new pixels, spread (their halves apart), and
+  // the pixels present where kept out.
+  auto one = [&](__m256i U, __m256i V, const uint16_t* o, int count, __m256i& c) __attribute__((always_inline)) {
     const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
@@ -186,30 +194,42 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
       const __m256i nearest =
           _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
       keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
-      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) continue;
+      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) return false;
       // Keyed texels weigh in as black; without a keyed texel they are their channels alone.
       a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
       a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
     }
-    __m256i c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
-    __m256i present;
-    if (count == 8) {
-      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
-    } else {
-      uint16_t part[8] = {};
-      for (int i = 0; i < count; ++i) part[i] = o[i];
-      present = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
-    }
+    c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
+    const __m256i p = kAdd || kKeyed ? present(o, count) : __m256i{};
     if constexpr (kAdd) {
-      const __m256i s =
-          _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(present, _mm256_slli_epi32(present, 16)), q.pair), c);
+      const __m256i s = _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(p, _mm256_slli_epi32(p, 16)), q.pair), c);
       const __m256i carry = _mm256_and_si256(s, q.carries);
       __m256i fill = _mm256_sub_epi32(carry, _mm256_srli_epi32(carry, 5));
       if constexpr (k565) fill = _mm256_or_si256(fill, _mm256_and_si256(_mm256_srli_epi32(carry, 6), q.green));
       c = _mm256_and_si256(_mm256_or_si256(s, fill), q.pair);
     }
+    if constexpr (kKeyed) c = _mm256_blendv_epi8(p, c, keep);  // a present pixel's upper half is 0
+    return true;
+  };
+  if (n == 16) {
+    // A whole block: the two registers' halves added in pairs (their bits lie apart, so the sum
+    // is the pixel) give its sixteen pixels in one store.
+    __m256i c0, c1;
+    const bool w0 = one(U, V, out, 8, c0);
+    const bool w1 = one(_mm256_add_epi32(U, nextU), _mm256_add_epi32(V, nextV), out + 8, 8, c1);
+    if (!w0 && !w1) return;
+    if (!w0) c0 = present(out, 8);
+    if (!w1) c1 = present(out + 8, 8);
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_hadd_epi16(c0, c1), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
+    return;
+  }
+  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
+    uint16_t* o = out + h;
+    const int count = n - h < 8 ? n - h : 8;
+    __m256i c;
+    if (!one(U, V, o, count, c)) continue;
     c = _mm256_or_si256(c, _mm256_srli_epi32(c, 16));  // the pixel in the low half
-    if constexpr (kKeyed) c = _mm256_blendv_epi8(present, c, keep);
     // The lanes' low halves side by side.
     const __m128i words =
         _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(c, q.halves), _MM_SHUFFLE(3, 1, 2, 0)));
@@ -223,13 +243,18 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
   }
 }
 
+// The word at x in every lane, by one load.
+[[gnu::always_inline]] inline __m256i Splat(const int32_t& x) { return _mm256_broadcastd_epi32(_mm_loadu_si32(&x)); }
+
 // The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
 // copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
 // the window's first column and row on.
+// The steps and coordinates come by reference, so that each reaches its register straight from
+// where it is kept.
 template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
-                                                 const MagnifiedConstants& q, size_t at, int32_t columns, int32_t rows,
-                                                 int32_t u0, int32_t v0) {
+[[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const int32_t& du, const int32_t& dv, int n,
+                                                 const TexTexture& t, const MagnifiedConstants& q, size_t at,
+                                                 int32_t columns, int32_t rows, const int32_t& u0, const int32_t& v0) {
   const size_t pitch = t.wrappedPitch;
   const uint32_t* w = t.wrapped + at;
   // The window's columns the block filters: 0 .. columns + 1 (columns is 0 to kWrapPad - 2).
@@ -248,9 +273,9 @@ template <bool k565, bool kAdd, bool kKey>
   // The coordinates from the window's first column and row on: the texel offsets are their
   // upper halves, the fractions as they were; a register further on each round (words modulo
   // 2^32).
-  const __m256i dU = _mm256_set1_epi32(k.dU), dV = _mm256_set1_epi32(k.dV);
-  const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u0), _mm256_mullo_epi32(q.iota, dU));
-  const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(q.iota, dV));
+  const __m256i dU = Splat(du), dV = Splat(dv);
+  const __m256i U = _mm256_add_epi32(Splat(u0), _mm256_mullo_epi32(q.iota, dU));
+  const __m256i V = _mm256_add_epi32(Splat(v0), _mm256_mullo_epi32(q.iota, dV));
   const __m256i nextU = _mm256_slli_epi32(dU, 3), nextV = _mm256_slli_epi32(dV, 3);
   if (rows) {
     if (keyed)
@@ -281,7 +306,8 @@ template <bool k565, bool kAdd, bool kKey>
   const int32_t columns = std::max(xa, xb) - xlo, rows = std::max(ya, yb) - ylo;  // beyond the first
   if (columns > kWrapPad - 2 || rows > 1) return false;
   const size_t at = (uint32_t(ylo) & t.hmask) * t.wrappedPitch + (uint32_t(xlo) & t.wmask);
-  MagnifiedDraw<k565, kAdd, kKey>(out, k, n, t, q, at, columns, rows, k.U - (xlo << 16), k.V - (ylo << 16));
+  const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
+  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t, q, at, columns, rows, u0, v0);
   return true;
 }
 
@@ -508,9 +534,9 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     rest &= ~fit;
     for (uint64_t m = fit; m; m &= m - 1) {
       const int b = std::countr_zero(m);
-      const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
-      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, k, kTexStep, t, q, size_t(uint32_t(window.at[b])),
-                                      window.columns[b], window.rows[b], window.u0[b], window.v0[b]);
+      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, columns.dU[b], columns.dV[b], kTexStep, t, q,
+                                      size_t(uint32_t(window.at[b])), window.columns[b], window.rows[b], window.u0[b],
+                                      window.v0[b]);
     }
   }
   if (full < count) rest |= uint64_t{1} << full;  // the last block, of last pixels
