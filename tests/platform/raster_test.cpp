@@ -48,6 +48,27 @@ struct Scene {
       for (int x = 0; x < target->width; ++x) n += Px(x, y) == c;
     return n;
   }
+  // The target's pixels row by row, and back.
+  std::vector<uint16_t> Pixels() const {
+    std::vector<uint16_t> out;
+    for (int y = 0; y < target->height; ++y) out.insert(out.end(), target->Row(y), target->Row(y) + target->width);
+    return out;
+  }
+  void Put(const std::vector<uint16_t>& pixels) {
+    for (int y = 0; y < target->height; ++y)
+      std::copy_n(&pixels[size_t(y) * size_t(target->width)], target->width, target->Row(y));
+  }
+  // Draws through texture from now on, filtered linearly or not, added onto the target or
+  // not, its key counted or not; the states, for more.
+  RenderStates& UseTexture(const plat::Surface* texture, bool linear, bool add, bool key) {
+    device.SetTexture(texture);
+    RenderStates& st = device.States();
+    st.magFilter = linear ? TextureFilter::Linear : TextureFilter::Point;
+    st.alphaBlendEnable = add;
+    st.srcBlend = st.dstBlend = BlendFactor::One;
+    st.colorKeyEnable = key;
+    return st;
+  }
 
   plat::SurfacePtr target;
   Device device;
@@ -342,22 +363,16 @@ TEST(RasterTexture, EveryInstructionSetDrawsTheSamePixels) {
       for (const Loop& loop : kLoops) {
         loop.Use();
         Scene s(160, 120, f);
-        for (int y = 0; y < 120; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
+        s.Put(base);
         ASSERT_TRUE(LookAtThePlane(s));
-        s.device.SetTexture(tex.get());
-        RenderStates& st = s.device.States();
+        RenderStates& st = s.UseTexture(tex.get(), linear, add, key);
         st.cull = CullMode::None;
-        st.magFilter = linear ? TextureFilter::Linear : TextureFilter::Point;
-        st.alphaBlendEnable = add;
-        st.srcBlend = st.dstBlend = BlendFactor::One;
-        st.colorKeyEnable = key;
         // A tilted plane once with the texture spread wide, once packed many times over, then
         // a third time with a specular that lifts even black texels.
         for (float turns : {0.7f, 23.0f}) ASSERT_TRUE(DrawThePlane(s, turns, 0xFFC0B0A0));
         st.specularEnable = true;
         ASSERT_TRUE(DrawThePlane(s, 3.3f, 0xFF4080C0, 0x00081C30));
-        std::vector<uint16_t> got;
-        for (int y = 0; y < 120; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
+        const std::vector<uint16_t> got = s.Pixels();
         if (first.empty()) first = got;
         EXPECT_TRUE(got == first) << loop.Name() << " mode " << mode << (f == PixelFormat::Rgb565 ? " 565" : " 555");
         EXPECT_NE(got, base) << "nothing drawn";
@@ -397,16 +412,9 @@ TEST(RasterTexture, AddedCloudsAddWhatTheyDrawOntoBlack) {
           for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x) s.target->Row(y)[x] = added ? base[size_t(y) * 160 + x] : 0;
           ASSERT_TRUE(LookAtThePlane(s));
-          s.device.SetTexture(tex.get());
-          RenderStates& st = s.device.States();
-          st.cull = CullMode::None;
-          st.magFilter = TextureFilter::Linear;
-          st.alphaBlendEnable = added;
-          st.srcBlend = st.dstBlend = BlendFactor::One;
-          st.colorKeyEnable = true;
+          s.UseTexture(tex.get(), true, added, true).cull = CullMode::None;
           ASSERT_TRUE(DrawThePlane(s, turns, 0x88888888));
-          for (int y = 0; y < 120; ++y)
-            drawn[added].insert(drawn[added].end(), s.target->Row(y), s.target->Row(y) + 160);
+          drawn[added] = s.Pixels();
         }
         const int rshift = is565 ? 11 : 10, gmax = is565 ? 63 : 31;
         int changed = 0;
@@ -447,13 +455,8 @@ TEST(RasterTexture, WindowsAtTheTexturesEdgesReadItsWrappedRows) {
       for (const Loop& loop : kLoops) {
         loop.Use();
         Scene s(160, 24, f);
-        for (int y = 0; y < 24; ++y) std::copy_n(&base[size_t(y) * 160], 160, s.target->Row(y));
-        s.device.SetTexture(tex.get());
-        RenderStates& st = s.device.States();
-        st.magFilter = TextureFilter::Linear;
-        st.alphaBlendEnable = true;
-        st.srcBlend = st.dstBlend = BlendFactor::One;
-        st.colorKeyEnable = key;
+        s.Put(base);
+        s.UseTexture(tex.get(), true, true, key);
         std::vector<uint16_t> got;
         // v runs 4 texels along the screen's x across the bottom edge (a row more every 40
         // pixels), u half a texture down the y across the right edge.
@@ -462,7 +465,8 @@ TEST(RasterTexture, WindowsAtTheTexturesEdgesReadItsWrappedRows) {
           LitVertex q[4] = {s.At(0, 0, colour, 13.7f / 16, 13.6f / 16), s.At(160, 0, colour, 13.7f / 16, 17.6f / 16),
                             s.At(0, 24, colour, 21.7f / 16, 13.6f / 16), s.At(160, 24, colour, 21.7f / 16, 17.6f / 16)};
           ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
-          for (int y = 0; y < 24; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 160);
+          const std::vector<uint16_t> frame = s.Pixels();
+          got.insert(got.end(), frame.begin(), frame.end());
         }
         if (first.empty()) first = got;
         EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "")
@@ -502,22 +506,15 @@ TEST(RasterTexture, SpansOfEveryLengthDrawWhatThePerPixelLoopDraws) {
         for (const Loop& loop : kLoops) {
           loop.Use();
           Scene s(c.w, c.h, f);
-          for (int y = 0; y < c.h; ++y) std::copy_n(&base[size_t(y) * c.w], c.w, s.target->Row(y));
-          s.device.SetTexture(tex.get());
-          RenderStates& st = s.device.States();
-          st.cull = CullMode::None;
-          st.magFilter = TextureFilter::Linear;
-          st.alphaBlendEnable = true;
-          st.srcBlend = st.dstBlend = BlendFactor::One;
-          st.colorKeyEnable = key;
+          s.Put(base);
+          s.UseTexture(tex.get(), true, true, key).cull = CullMode::None;
           for (uint32_t grey : {0x88u, 0x40u}) {
             const uint32_t colour = 0x88u << 24 | grey << 16 | grey << 8 | grey;
             LitVertex tri[3] = {s.At(0, 0, colour, 0.9f, 0.3f), s.At(float(c.w), 0, colour, c.uEnd, 0.35f),
                                 s.At(0, float(c.h), colour, 0.9f, c.vEnd)};
             ASSERT_TRUE(s.device.DrawTriangleStrip(tri, 3));
           }
-          std::vector<uint16_t> got;
-          for (int y = 0; y < c.h; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + c.w);
+          const std::vector<uint16_t> got = s.Pixels();
           if (first.empty()) first = got;
           EXPECT_TRUE(got == first) << loop.Name() << (key ? " keyed" : "")
                                     << (f == PixelFormat::Rgb565 ? " 565" : " 555");
@@ -563,20 +560,13 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
         for (const Loop& loop : kLoops) {
           loop.Use();
           Scene s(192, 48, f);
-          for (int y = 0; y < 48; ++y) std::copy_n(&base[size_t(y) * 192], 192, s.target->Row(y));
-          s.device.SetTexture(tex.get());
-          RenderStates& st = s.device.States();
-          st.cull = CullMode::None;
-          st.magFilter = TextureFilter::Linear;
-          st.alphaBlendEnable = true;
-          st.srcBlend = st.dstBlend = BlendFactor::One;
-          st.colorKeyEnable = key;
+          s.Put(base);
+          s.UseTexture(tex.get(), true, true, key).cull = CullMode::None;
           const float corner[4][2] = {{0, 0}, {192, 0}, {0, 48}, {192, 48}};
           LitVertex q[4];
           for (int i = 0; i < 4; ++i) q[i] = s.At(corner[i][0], corner[i][1], 0xFFC8B4A0, c.u[i], c.v[i]);
           ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
-          std::vector<uint16_t> got;
-          for (int y = 0; y < 48; ++y) got.insert(got.end(), s.target->Row(y), s.target->Row(y) + 192);
+          const std::vector<uint16_t> got = s.Pixels();
           if (first.empty()) first = got;
           EXPECT_TRUE(got == first) << c.name << ", " << loop.Name() << (key ? " keyed" : "")
                                     << (f == PixelFormat::Rgb565 ? " 565" : " 555");
