@@ -109,6 +109,21 @@ inline bool Start(const std::string& root, const char* nulls = "audio") {
   return true;
 }
 
+// Start, with the new game's field people and town objects in the save directory too (as a new
+// game copies them there, for the maps' scripts), and no script running or queued.
+inline bool StartForMapScripts(const std::string& root, const char* nulls = "audio") {
+  if (!Start(root, nulls)) return false;
+  std::error_code error;
+  for (const char* f : {"field.npc", "town.obj"})
+    if (!std::filesystem::copy_file(root + "/ini/GameInit/" + f, root + "/Save/Game/" + f,
+                                    std::filesystem::copy_options::overwrite_existing, error))
+      return false;
+  gc_ScriptRunner.End();
+  gc_ScriptRunner.ClearQueue();
+  gc_ScriptRunner.ResetTrap();
+  return true;
+}
+
 inline void Stop() {
   // A script the run left open or queued (a new game's, say) would hold up the next one's.
   gc_ScriptRunner.End();

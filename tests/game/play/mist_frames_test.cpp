@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,6 @@
 #include "tests/support/test_support.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -59,17 +56,10 @@ std::vector<uint8_t> RedrawnPerPixel() {
 class MistFramesTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    fs::copy(sample->path(), m_root.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     if (GetParam()) setenv("GAME_PIXEL_FORMAT", "555", 1);
     ClearDebugLog();
-    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
-    for (const char* f : {"field.npc", "town.obj"})
-      fs::copy_file(m_root.path() + "/ini/GameInit/" + f, m_root.path() + "/Save/Game/" + f);
-    gc_ScriptRunner.End();
-    gc_ScriptRunner.ClearQueue();
-    gc_ScriptRunner.ResetTrap();
+    ASSERT_TRUE(sample_play::StartForMapScripts(m_root.path())) << DebugLogText();
   }
   void TearDown() override {
     gc_ScriptRunner.End();

@@ -41,14 +41,7 @@ class SampleMapScriptTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(testing_support::MakeSampleData(m_root.path()));
     ClearDebugLog();
-    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
-    // The new game's field people and town objects, as a new game copies them to the working
-    // directory.
-    for (const char* f : {"field.npc", "town.obj"})
-      fs::copy_file(m_root.path() + "/ini/GameInit/" + f, m_root.path() + "/Save/Game/" + f);
-    gc_ScriptRunner.End();
-    gc_ScriptRunner.ClearQueue();
-    gc_ScriptRunner.ResetTrap();
+    ASSERT_TRUE(sample_play::StartForMapScripts(m_root.path())) << DebugLogText();
   }
   void TearDown() override {
     gc_ScriptRunner.End();
