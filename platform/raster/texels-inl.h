@@ -128,118 +128,163 @@ typedef U32 Keep;  // all ones where the pixel is written
 
 // The constants of Magnified, made once for a run of blocks.
 struct MagnifiedConstants {
-  __m256i iota, pair, carries, green, low, five, fifteen, ones, key, halves;
+  __m256i iota, pair, key;
+  // Of MagnifiedRegisters: each lane's next column; the channels of a spread word times 32; the
+  // five bits of a fraction; half a texel; the bit of the nearest row's key shift; the
+  // channels of a word (blue, green, red).
+  __m256i next, pair32, five, half, sixteen, blue, green, red;
   template <bool k565>
   static MagnifiedConstants Make() {
-    // Bytes 0, 1, 4, 5, ... of each 128-bit half first.
-    const __m256i halves = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
-                                            12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+    constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
     return {_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-            _mm256_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu)),
-            _mm256_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u)),
-            _mm256_set1_epi32(1 << 21),
-            _mm256_set1_epi32(0xFFFF),
-            _mm256_set1_epi32(31),
-            _mm256_set1_epi32(15),
-            _mm256_set1_epi32(1),
+            _mm256_set1_epi32(int32_t(kPair)),
             _mm256_set1_epi32(int32_t(kKeyedTexel)),
-            halves};
+            _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7),
+            _mm256_set1_epi32(int32_t(kPair << 5)),
+            _mm256_set1_epi32(31),
+            _mm256_set1_epi32(0x8000),
+            _mm256_set1_epi32(16),
+            _mm256_set1_epi16(0x1F),
+            _mm256_set1_epi16(k565 ? 0x07E0 : 0x03E0),
+            _mm256_set1_epi16(int16_t(k565 ? 0xF800 : 0x7C00))};
   }
   // Hides the values from the compiler, which would otherwise build every constant again from
   // its immediate in each block: they are then made once and kept (or spilled) as they are.
   void Hold() {
-    asm("" : "+x"(iota), "+x"(pair), "+x"(carries), "+x"(green), "+x"(low));
-    asm("" : "+x"(five), "+x"(fifteen), "+x"(ones), "+x"(key), "+x"(halves));
+    asm("" : "+x"(iota), "+x"(pair), "+x"(key), "+x"(next), "+x"(pair32), "+x"(five));
+    asm("" : "+x"(half), "+x"(sixteen), "+x"(blue), "+x"(green), "+x"(red));
   }
 };
+
+// A row of a block's window made ready for the filter: each column's texel times 32, and the
+// step from it to the next column's; channels only (a keyed texel's are 0, its key bit is left
+// out).
+struct FilterRow {
+  __m256i a32, d;
+};
+template <bool kKeyed>
+[[gnu::always_inline]] inline FilterRow FilterRowOf(__m256i row, const MagnifiedConstants& q) {
+  const __m256i c = kKeyed ? _mm256_and_si256(row, q.pair) : row;
+  return {_mm256_slli_epi32(c, 5), _mm256_sub_epi32(_mm256_permutevar8x32_epi32(c, q.next), c)};
+}
+
+// a where the sign bit of the lane's mask is clear, b where it is set.
+[[gnu::always_inline]] inline __m256i BySign(__m256i a, __m256i b, __m256i mask) {
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _mm256_castsi256_ps(mask)));
+}
+
+// The 16 pixels p plus the 16 pixels c, each channel limited to its maximum.
+template <bool k565>
+[[gnu::always_inline]] inline __m256i AddWords(__m256i p, __m256i c, const MagnifiedConstants& q) {
+  const __m256i blue = q.blue, green = q.green, red = q.red;
+  // Added in place, a channel that fits the word below its maximum's double is held by a
+  // minimum; the 5-6-5 red one, at the top of the word, by the word's own saturation.
+  auto below = [&](__m256i m) {
+    return _mm256_min_epu16(_mm256_add_epi16(_mm256_and_si256(p, m), _mm256_and_si256(c, m)), m);
+  };
+  __m256i r;
+  if constexpr (k565)
+    r = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(p, red), _mm256_and_si256(c, red)), red);
+  else
+    r = below(red);
+  return _mm256_or_si256(_mm256_or_si256(below(blue), below(green)), r);
+}
+
+// The first n (below 16) words at from to to, in pieces of fixed sizes.
+[[gnu::always_inline]] inline void CopyWords(uint16_t* to, const uint16_t* from, int n) {
+  int i = 0;
+  if (n & 8) std::memcpy(to, from, 16), i = 8;
+  if (n & 4) std::memcpy(to + i, from + i, 8), i += 4;
+  if (n & 2) std::memcpy(to + i, from + i, 4), i += 2;
+  if (n & 1) to[i] = from[i];
+}
 
 // The registers of MagnifiedDraw: the n pixels at out from the lanes' coordinates U, V on,
 // stepping nextU, nextV a register, filtering texels of the window's rows r0, r1 and (kRows,
 // some lane a row further down) r2; kKeyed where the window holds a keyed texel.
+//
+// The window's rows are made ready once (FilterRowOf), so that a lane's horizontal lerp is one
+// multiply and add of what it picks. Each register gives its eight pixels spread and filtered;
+// the block's two fold into sixteen words, which are added to the pixels present as words.
 template <bool k565, bool kAdd, bool kRows, bool kKeyed>
 [[gnu::always_inline]] inline void MagnifiedRegisters(uint16_t* out, int n, const MagnifiedConstants& q, __m256i r0,
                                                       __m256i r1, __m256i r2, __m256i U, __m256i V, __m256i nextU,
                                                       __m256i nextV) {
-  // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
-  auto lerp = [&q](__m256i a, __m256i b, __m256i f) {
-    const __m256i d = _mm256_mullo_epi32(_mm256_sub_epi32(b, a), f);
-    return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 5), d), 5), q.pair);
-  };
-  // The count (1 to 8) pixels at o, each widened to 32 bits.
-  auto present = [&](const uint16_t* o, int count) __attribute__((always_inline)) {
-    if (count == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o)));
-    uint16_t part[8] = {};
-    for (int i = 0; i < count; ++i) part[i] = o[i];
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part)));
-  };
-  // The register of count pixels at o from the coordinates U, V: false where no lane is written
-  // (each nearest texel keyed); else in c the lanes' new pixels, spread (their halves apart), and
-  // the pixels present where kept out.
-  auto one = [&](__m256i U, __m256i V, const uint16_t* o, int count, __m256i& c) __attribute__((always_inline)) {
-    const __m256i ox = _mm256_srli_epi32(U, 16), ox1 = _mm256_add_epi32(ox, q.ones);
+  const FilterRow f0 = FilterRowOf<kKeyed>(r0, q), f1 = FilterRowOf<kKeyed>(r1, q);
+  const FilterRow f2 = kRows ? FilterRowOf<kKeyed>(r2, q) : f1;
+  // The key bits of each column's rows, the first at bit 31 and each further one kRowBits
+  // lower: shifted left by the nearest row's kRowBits multiple, the nearest texel's at bit 31.
+  constexpr int kRowBits = kRows ? 8 : 16;
+  __m256i keys = _mm256_setzero_si256();
+  if constexpr (kKeyed) {
+    keys = _mm256_or_si256(_mm256_and_si256(r0, q.key), _mm256_srli_epi32(_mm256_and_si256(r1, q.key), kRowBits));
+    if constexpr (kRows) keys = _mm256_or_si256(keys, _mm256_srli_epi32(_mm256_and_si256(r2, q.key), 2 * kRowBits));
+  }
+  // The eight pixels filtered from the coordinates U, V, spread (their halves apart); and, where
+  // kKeyed, in the sign bit of the lanes of keyed the pixels whose nearest texel is keyed, their
+  // pixels 0. False where every lane's is.
+  auto one = [&](__m256i U, __m256i V, __m256i & c, __m256i & keyed) __attribute__((always_inline)) {
+    const __m256i ox = _mm256_srli_epi32(U, 16);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
     const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
-    __m256i a0 = _mm256_permutevar8x32_epi32(r0, ox), b0 = _mm256_permutevar8x32_epi32(r0, ox1);
-    __m256i a1 = _mm256_permutevar8x32_epi32(r1, ox), b1 = _mm256_permutevar8x32_epi32(r1, ox1);
-    if constexpr (kRows) {
-      const __m256i lower = _mm256_cmpgt_epi32(V, q.low);  // texels from a row further down
-      a0 = _mm256_blendv_epi8(a0, a1, lower), b0 = _mm256_blendv_epi8(b0, b1, lower);
-      a1 = _mm256_blendv_epi8(a1, _mm256_permutevar8x32_epi32(r2, ox), lower);
-      b1 = _mm256_blendv_epi8(b1, _mm256_permutevar8x32_epi32(r2, ox1), lower);
-    }
-    __m256i keep = q.low;  // lanes written: any with a low half
     if constexpr (kKeyed) {
       // The nearest texel decides: the next column from the middle on, the next row likewise.
-      const __m256i right = _mm256_cmpgt_epi32(fx, q.fifteen), below = _mm256_cmpgt_epi32(fy, q.fifteen);
-      const __m256i nearest =
-          _mm256_blendv_epi8(_mm256_blendv_epi8(a0, b0, right), _mm256_blendv_epi8(a1, b1, right), below);
-      keep = _mm256_cmpgt_epi32(nearest, _mm256_set1_epi32(-1));  // the key bit clear
-      if ((_mm256_movemask_ps(_mm256_castsi256_ps(keep)) & ((1 << count) - 1)) == 0) return false;
-      // Keyed texels weigh in as black; without a keyed texel they are their channels alone.
-      a0 = _mm256_and_si256(a0, q.pair), b0 = _mm256_and_si256(b0, q.pair);
-      a1 = _mm256_and_si256(a1, q.pair), b1 = _mm256_and_si256(b1, q.pair);
+      const __m256i column = _mm256_srli_epi32(_mm256_add_epi32(U, q.half), 16);
+      const __m256i row = kRows ? _mm256_slli_epi32(_mm256_srli_epi32(_mm256_add_epi32(V, q.half), 16), 3)
+                                : _mm256_and_si256(fy, q.sixteen);
+      keyed = _mm256_sllv_epi32(_mm256_permutevar8x32_epi32(keys, column), row);
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(keyed)) == 0xFF) return false;
     }
-    c = lerp(lerp(a0, b0, fx), lerp(a1, b1, fx), fy);
-    const __m256i p = kAdd || kKeyed ? present(o, count) : __m256i{};
-    if constexpr (kAdd) {
-      const __m256i s = _mm256_add_epi32(_mm256_and_si256(_mm256_or_si256(p, _mm256_slli_epi32(p, 16)), q.pair), c);
-      const __m256i carry = _mm256_and_si256(s, q.carries);
-      __m256i fill = _mm256_sub_epi32(carry, _mm256_srli_epi32(carry, 5));
-      if constexpr (k565) fill = _mm256_or_si256(fill, _mm256_and_si256(_mm256_srli_epi32(carry, 6), q.green));
-      c = _mm256_and_si256(_mm256_or_si256(s, fill), q.pair);
+    __m256i a0 = _mm256_permutevar8x32_epi32(f0.a32, ox), d0 = _mm256_permutevar8x32_epi32(f0.d, ox);
+    __m256i a1 = _mm256_permutevar8x32_epi32(f1.a32, ox), d1 = _mm256_permutevar8x32_epi32(f1.d, ox);
+    if constexpr (kRows) {
+      const __m256i lower = _mm256_slli_epi32(V, 15);  // texels from a row further down
+      a0 = BySign(a0, a1, lower), d0 = BySign(d0, d1, lower);
+      a1 = BySign(a1, _mm256_permutevar8x32_epi32(f2.a32, ox), lower);
+      d1 = BySign(d1, _mm256_permutevar8x32_epi32(f2.d, ox), lower);
     }
-    if constexpr (kKeyed) c = _mm256_blendv_epi8(p, c, keep);  // a present pixel's upper half is 0
+    // Each row across, 32 times its channels and their fractions; their channels times 32
+    // down, the fractions dropped; then down.
+    const __m256i h0 = _mm256_add_epi32(a0, _mm256_mullo_epi32(d0, fx));
+    const __m256i h1 = _mm256_add_epi32(a1, _mm256_mullo_epi32(d1, fx));
+    const __m256i top = _mm256_and_si256(h0, q.pair32), bottom = _mm256_and_si256(h1, q.pair32);
+    const __m256i step = _mm256_sub_epi32(_mm256_srli_epi32(bottom, 5), _mm256_srli_epi32(top, 5));
+    c = _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(top, _mm256_mullo_epi32(step, fy)), 5), q.pair);
+    if constexpr (kKeyed) c = BySign(c, _mm256_setzero_si256(), keyed);
     return true;
   };
-  if (n == 16) {
-    // A whole block: the two registers' halves added in pairs (their bits lie apart, so the sum
-    // is the pixel) give its sixteen pixels in one store.
-    __m256i c0, c1;
-    const bool w0 = one(U, V, out, 8, c0);
-    const bool w1 = one(_mm256_add_epi32(U, nextU), _mm256_add_epi32(V, nextV), out + 8, 8, c1);
-    if (!w0 && !w1) return;
-    if (!w0) c0 = present(out, 8);
-    if (!w1) c1 = present(out + 8, 8);
-    const __m256i words = _mm256_permute4x64_epi64(_mm256_hadd_epi16(c0, c1), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
-    return;
-  }
-  for (int h = 0; h < n; h += 8, U = _mm256_add_epi32(U, nextU), V = _mm256_add_epi32(V, nextV)) {
-    uint16_t* o = out + h;
-    const int count = n - h < 8 ? n - h : 8;
-    __m256i c;
-    if (!one(U, V, o, count, c)) continue;
-    c = _mm256_or_si256(c, _mm256_srli_epi32(c, 16));  // the pixel in the low half
-    // The lanes' low halves side by side.
-    const __m128i words =
-        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(c, q.halves), _MM_SHUFFLE(3, 1, 2, 0)));
-    if (count == 8) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), words);
+  // The block's pixels present, as words (the first n; the rest 0).
+  __m256i p = _mm256_setzero_si256();
+  alignas(32) uint16_t part[16] = {};
+  if (kAdd || kKeyed) {
+    if (n == 16) {
+      p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
     } else {
-      uint16_t part[8];
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(part), words);
-      for (int i = 0; i < count; ++i) o[i] = part[i];
+      CopyWords(part, out, n);
+      p = _mm256_load_si256(reinterpret_cast<const __m256i*>(part));
     }
+  }
+  __m256i c0 = _mm256_setzero_si256(), c1 = c0, k0 = _mm256_set1_epi32(-1), k1 = k0;
+  bool any = one(U, V, c0, k0);
+  if (n > 8) any |= one(_mm256_add_epi32(U, nextU), _mm256_add_epi32(V, nextV), c1, k1);
+  if (!any) return;
+  // The two registers' halves added in pairs (their bits lie apart, so the sum is the pixel),
+  // in the order of the lanes.
+  __m256i words = _mm256_permute4x64_epi64(_mm256_hadd_epi16(c0, c1), _MM_SHUFFLE(3, 1, 2, 0));
+  // A keyed pixel's filtered word is 0; added, that leaves the 5-6-5 pixel as it is.
+  constexpr bool kAsItIs = kKeyed && (!kAdd || !k565);
+  if constexpr (kAdd) words = AddWords<k565>(p, words, q);
+  if constexpr (kAsItIs) {
+    const __m256i keyed = _mm256_permute4x64_epi64(
+        _mm256_packs_epi32(_mm256_srai_epi32(k0, 31), _mm256_srai_epi32(k1, 31)), _MM_SHUFFLE(3, 1, 2, 0));
+    words = _mm256_blendv_epi8(words, p, keyed);
+  }
+  if (n == 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
+  } else {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(part), words);
+    CopyWords(out, part, n);
   }
 }
 
