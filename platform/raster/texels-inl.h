@@ -129,10 +129,9 @@ typedef U32 Keep;  // all ones where the pixel is written
 // The constants of Magnified, made once for a run of blocks.
 struct MagnifiedConstants {
   __m256i iota, pair, key;
-  // Of MagnifiedRegisters: each lane's next column; the channels of a spread word times 32; the
-  // five bits of a fraction; half a texel; the bit of the nearest row's key shift; the
-  // channels of a word (blue, green, red).
-  __m256i next, pair32, five, half, sixteen, blue, green, red;
+  // Of MagnifiedRegisters: each lane's next column; the channels of a spread word times 32;
+  // half a texel; the bit of the nearest row's key shift; two channels of a word.
+  __m256i next, pair32, half, sixteen, green, red;
   template <bool k565>
   static MagnifiedConstants Make() {
     constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
@@ -141,18 +140,16 @@ struct MagnifiedConstants {
             _mm256_set1_epi32(int32_t(kKeyedTexel)),
             _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7),
             _mm256_set1_epi32(int32_t(kPair << 5)),
-            _mm256_set1_epi32(31),
             _mm256_set1_epi32(0x8000),
             _mm256_set1_epi32(16),
-            _mm256_set1_epi16(0x1F),
             _mm256_set1_epi16(k565 ? 0x07E0 : 0x03E0),
             _mm256_set1_epi16(int16_t(k565 ? 0xF800 : 0x7C00))};
   }
   // Hides the values from the compiler, which would otherwise build every constant again from
   // its immediate in each block: they are then made once and kept (or spilled) as they are.
   void Hold() {
-    asm("" : "+x"(iota), "+x"(pair), "+x"(key), "+x"(next), "+x"(pair32), "+x"(five));
-    asm("" : "+x"(half), "+x"(sixteen), "+x"(blue), "+x"(green), "+x"(red));
+    asm("" : "+x"(iota), "+x"(pair), "+x"(key), "+x"(next), "+x"(pair32));
+    asm("" : "+x"(half), "+x"(sixteen), "+x"(green), "+x"(red));
   }
 };
 
@@ -177,18 +174,18 @@ template <bool kKeyed>
 // The 16 pixels p plus the 16 pixels c, each channel limited to its maximum.
 template <bool k565>
 [[gnu::always_inline]] inline __m256i AddWords(__m256i p, __m256i c, const MagnifiedConstants& q) {
-  const __m256i blue = q.blue, green = q.green, red = q.red;
-  // Added in place, a channel that fits the word below its maximum's double is held by a
-  // minimum; the 5-6-5 red one, at the top of the word, by the word's own saturation.
+  // Blue moved to the top of the word is held by the word's own saturation, and so is the
+  // 5-6-5 red there; a channel that fits the word below its maximum's double, by a minimum.
   auto below = [&](__m256i m) {
     return _mm256_min_epu16(_mm256_add_epi16(_mm256_and_si256(p, m), _mm256_and_si256(c, m)), m);
   };
-  __m256i r;
+  const __m256i blue = _mm256_srli_epi16(_mm256_adds_epu16(_mm256_slli_epi16(p, 11), _mm256_slli_epi16(c, 11)), 11);
+  __m256i red;
   if constexpr (k565)
-    r = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(p, red), _mm256_and_si256(c, red)), red);
+    red = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(p, q.red), _mm256_and_si256(c, q.red)), q.red);
   else
-    r = below(red);
-  return _mm256_or_si256(_mm256_or_si256(below(blue), below(green)), r);
+    red = below(q.red);
+  return _mm256_or_si256(_mm256_or_si256(blue, below(q.green)), red);
 }
 
 // The first n (below 16) words at from to to, in pieces of fixed sizes.
@@ -226,8 +223,8 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
   // pixels 0. False where every lane's is.
   auto one = [&](__m256i U, __m256i V, __m256i & c, __m256i & keyed) __attribute__((always_inline)) {
     const __m256i ox = _mm256_srli_epi32(U, 16);
-    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 11), q.five);
-    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 11), q.five);
+    const __m256i fx = _mm256_srli_epi32(_mm256_slli_epi32(U, 16), 27);
+    const __m256i fy = _mm256_srli_epi32(_mm256_slli_epi32(V, 16), 27);
     if constexpr (kKeyed) {
       // The nearest texel decides: the next column from the middle on, the next row likewise.
       const __m256i column = _mm256_srli_epi32(_mm256_add_epi32(U, q.half), 16);
@@ -251,7 +248,7 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
     const __m256i top = _mm256_and_si256(h0, q.pair32), bottom = _mm256_and_si256(h1, q.pair32);
     const __m256i step = _mm256_sub_epi32(_mm256_srli_epi32(bottom, 5), _mm256_srli_epi32(top, 5));
     c = _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(top, _mm256_mullo_epi32(step, fy)), 5), q.pair);
-    if constexpr (kKeyed) c = BySign(c, _mm256_setzero_si256(), keyed);
+    if constexpr (kKeyed) c = _mm256_andnot_si256(_mm256_srai_epi32(keyed, 31), c);
     return true;
   };
   // The block's pixels present, as words (the first n; the rest 0).
