@@ -182,7 +182,7 @@ template <bool k565>
   const __m256i blue = _mm256_srli_epi16(_mm256_adds_epu16(_mm256_slli_epi16(p, 11), _mm256_slli_epi16(c, 11)), 11);
   __m256i red;
   if constexpr (k565)
-    red = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(p, q.red), _mm256_and_si256(c, q.red)), q.red);
+    red = _mm256_and_si256(_mm256_adds_epu16(p, _mm256_and_si256(c, q.red)), q.red);  // no carry from below
   else
     red = below(q.red);
   return _mm256_or_si256(_mm256_or_si256(blue, below(q.green)), red);
