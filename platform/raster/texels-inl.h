@@ -218,9 +218,9 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
     keys = _mm256_or_si256(_mm256_and_si256(r0, q.key), _mm256_srli_epi32(_mm256_and_si256(r1, q.key), kRowBits));
     if constexpr (kRows) keys = _mm256_or_si256(keys, _mm256_srli_epi32(_mm256_and_si256(r2, q.key), 2 * kRowBits));
   }
-  // The eight pixels filtered from the coordinates U, V, spread (their halves apart); and, where
-  // kKeyed, in the sign bit of the lanes of keyed the pixels whose nearest texel is keyed, their
-  // pixels 0. False where every lane's is.
+  // In c the eight pixels filtered from the coordinates U, V, spread (their halves apart); where
+  // kKeyed, in the sign bit of each lane of keyed whether the pixel's nearest texel is keyed,
+  // its pixel in c then 0. False where every lane's is.
   auto one = [&](__m256i U, __m256i V, __m256i & c, __m256i & keyed) __attribute__((always_inline)) {
     const __m256i ox = _mm256_srli_epi32(U, 16);
     const __m256i fx = _mm256_srli_epi32(_mm256_slli_epi32(U, 16), 27);
@@ -269,7 +269,8 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
   // The two registers' halves added in pairs (their bits lie apart, so the sum is the pixel),
   // in the order of the lanes.
   __m256i words = _mm256_permute4x64_epi64(_mm256_hadd_epi16(c0, c1), _MM_SHUFFLE(3, 1, 2, 0));
-  // A keyed pixel's filtered word is 0; added, that leaves the 5-6-5 pixel as it is.
+  // A keyed pixel's filtered word is 0: added, it leaves a 5-6-5 pixel as it is; a 5-5-5 one
+  // (its top bit) and a replaced one are put back from the pixels present.
   constexpr bool kAsItIs = kKeyed && (!kAdd || !k565);
   if constexpr (kAdd) words = AddWords<k565>(p, words, q);
   if constexpr (kAsItIs) {
