@@ -130,18 +130,20 @@ template <bool k565, bool kAdd, bool kKey>
   c10 = _mm_unpacklo_epi64(b01, b23), c11 = _mm_unpackhi_epi64(b01, b23);
 }
 
-// AddsNothing for a full block of Magnified, from the four corners of its texels' rectangle
-// where it lies inside the texture, as AddsNothing's own sums: the texels of the first and the
-// last pixel and the next column and row. Small textures (the coordinates then stay far inside an
-// int32_t) only; otherwise, and across the edge, AddsNothing decides.
-[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k) {
-  if ((t.wmask | t.hmask) >= (1u << 14)) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
-  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (kTexStep - 1)) >> 16;
-  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (kTexStep - 1)) >> 16;
+// AddsNothing for a block of n pixels (a full block of Magnified by default), from the four
+// corners of its texels' rectangle where it lies inside the texture, as AddsNothing's own sums:
+// the texels of the first and the last pixel and the next column and row. Small textures and
+// steps below 2^26 (the coordinates then stay far inside an int32_t) only; otherwise, and across
+// the edge, AddsNothing decides.
+[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k, int n = kTexStep) {
+  const bool modest = uint32_t(k.dU) + (1u << 26) < (1u << 27) && uint32_t(k.dV) + (1u << 26) < (1u << 27);
+  if ((t.wmask | t.hmask) >= (1u << 14) || !modest) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n);
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (n - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (n - 1)) >> 16;
   const uint32_t x = uint32_t(std::min(xa, xb)) & t.wmask, cols = uint32_t(std::max(xa, xb) - std::min(xa, xb)) + 2;
   const uint32_t y = uint32_t(std::min(ya, yb)) & t.hmask, rows = uint32_t(std::max(ya, yb) - std::min(ya, yb)) + 2;
   if (x + cols > t.wmask + 1 || y + rows > t.hmask + 1 || cols > t.wmask || rows > t.hmask)
-    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n);
   const size_t pitch = size_t{t.wmask} + 2;
   const uint32_t* top = t.added + y * pitch + x;
   const uint32_t* bottom = top + rows * pitch;
@@ -342,18 +344,88 @@ constexpr int kRunBlocks = 64;
   return _mm_movemask_pd(near) == 3 && _mm_movemask_epi8(pastSteps) == 0;
 }
 
+// n pixels of a block from its words, filtered, a register of four lanes at a time, each lane's
+// texels read one by one (LaneTexels) and drawn by Draw4; a last register of fewer lanes is drawn
+// through a copy of its pixels.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Filtered(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                            const Constants& q) {
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
+  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
+  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  // The low halves of the coordinates in both halves of each lane: their top five bits are the
+  // weights, their top bit the nearest texel's side.
+  auto both = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  };
+  for (int h = 0; h < n; h += 4, U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV)) {
+    __m128i c00, c01, c10, c11;
+    LaneTexels(t, _mm_and_si128(_mm_srli_epi32(U, 16), wm), _mm_and_si128(_mm_srli_epi32(V, 16), hm), c00, c01, c10,
+               c11);
+    const __m128i UU = both(U), VV = both(V);
+    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
+    const __m128i f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
+    if (n - h >= 4) {
+      Draw4<k565, kAdd, kKey>(out + h, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+    } else {
+      uint16_t words[4] = {};
+      std::memcpy(words, out + h, sizeof(uint16_t) * size_t(n - h));
+      Draw4<k565, kAdd, kKey>(words, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+      std::memcpy(out + h, words, sizeof(uint16_t) * size_t(n - h));
+    }
+  }
+}
+
+// n pixels of a block from its words, each the nearest texel, a register of four lanes at a time.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Nearest(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                           const Constants& q) {
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  const __m128i stepU = _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du));
+  const __m128i stepV = _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  for (int h = 0; h < n; h += 4) {
+    uint16_t* o = out + h;
+    const int lanes = n - h < 4 ? n - h : 4;
+    const __m128i U = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.U) + uint32_t(h) * du)), stepU);
+    const __m128i V = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.V) + uint32_t(h) * dv)), stepV);
+    const __m128i tx = _mm_and_si128(_mm_srli_epi32(U, 16), wm), ty = _mm_and_si128(_mm_srli_epi32(V, 16), hm);
+    uint32_t at[4];
+    Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
+    __m128i c = _mm_setr_epi32(int32_t(t.texels[at[0]]), int32_t(t.texels[at[1]]), int32_t(t.texels[at[2]]),
+                               int32_t(t.texels[at[3]]));
+    // Lanes whose texel is keyed; a register of keyed pixels only is left as it is.
+    const __m128i keyed = _mm_srai_epi32(c, 31);
+    const int all = (1 << lanes) - 1;
+    if (kKey && (_mm_movemask_ps(_mm_castsi128_ps(keyed)) & all) == all) continue;
+    c = _mm_and_si128(c, q.pair);
+    uint16_t words[8] = {};
+    std::memcpy(words, o, sizeof(uint16_t) * size_t(lanes));
+    const __m128i present =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)), _mm_setzero_si128());
+    if constexpr (kAdd) {
+      const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), q.pair), c);
+      const __m128i carry = _mm_and_si128(s, q.carries);
+      __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
+      if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), q.green));
+      c = _mm_and_si128(_mm_or_si128(s, fill), q.pair);
+    }
+    c = _mm_or_si128(c, _mm_srli_epi32(c, 16));
+    if constexpr (kKey) c = Select(keyed, present, c);
+    // The lanes' low words side by side.
+    const __m128i packed =
+        _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0)),
+                          _MM_SHUFFLE(3, 3, 2, 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(words), packed);
+    std::memcpy(o, words, sizeof(uint16_t) * size_t(lanes));
+  }
+}
+
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
 void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
-  const __m128i pair = _mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu));
-  const __m128i carries = _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u));
-  const __m128i green = _mm_set1_epi32(1 << 21), fraction = _mm_set1_epi32(31);
-  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
   const Constants q = Constants::Make<k565>();
-  // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
-  auto lerp = [&pair](__m128i a, __m128i b, __m128i f16) {
-    const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
-    return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
-  };
   // The blocks' coordinates first, in a loop of their own, and of the full blocks added, those
   // whose texels add nothing, where the texture is small enough for the coordinates to stay far
   // inside an int32_t.
@@ -389,78 +461,15 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
         continue;
       }
     }
-    if (kAdd && t.added && !(checked >> b & 1) && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n)) {
+    if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k, n)) {
       out += n;
       ++b;
       continue;
     }
-    const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
-    const __m128i stepU = _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du));
-    const __m128i stepV = _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv));
-    for (int h = 0; h < n; h += 4) {
-      uint16_t* o = out + h;
-      const int lanes = n - h < 4 ? n - h : 4;
-      const __m128i U = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.U) + uint32_t(h) * du)), stepU);
-      const __m128i V = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.V) + uint32_t(h) * dv)), stepV);
-      const __m128i tx = _mm_and_si128(_mm_srli_epi32(U, 16), wm), ty = _mm_and_si128(_mm_srli_epi32(V, 16), hm);
-      __m128i c, nearest;
-      __m128i c00, c01, c10, c11, f16x, f16y;
-      if constexpr (kLinear) {
-        // Row ty of the wrapped copy, columns tx and tx + 1; the next row likewise.
-        LaneTexels(t, tx, ty, c00, c01, c10, c11);
-        const __m128i fx = _mm_and_si128(_mm_srli_epi32(U, 11), fraction);
-        const __m128i fy = _mm_and_si128(_mm_srli_epi32(V, 11), fraction);
-        f16x = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), f16y = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
-        // The nearest texel decides the key: the next column from the middle on, the next row
-        // likewise.
-        const __m128i right = _mm_srai_epi32(_mm_slli_epi32(fx, 27), 31);
-        const __m128i below = _mm_srai_epi32(_mm_slli_epi32(fy, 27), 31);
-        nearest = Select(below, Select(right, c11, c10), Select(right, c01, c00));
-      } else {
-        uint32_t at[4];
-        Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
-        c = nearest = _mm_setr_epi32(int32_t(t.texels[at[0]]), int32_t(t.texels[at[1]]), int32_t(t.texels[at[2]]),
-                                     int32_t(t.texels[at[3]]));
-      }
-      // Lanes whose nearest texel is keyed; a register of keyed pixels only is left as it is.
-      const __m128i keyed = _mm_srai_epi32(nearest, 31);
-      const int all = (1 << lanes) - 1;
-      if (kKey && (_mm_movemask_ps(_mm_castsi128_ps(keyed)) & all) == all) continue;
-      if constexpr (kLinear) {
-        // Keyed texels weigh in as black.
-        c00 = _mm_and_si128(c00, pair), c01 = _mm_and_si128(c01, pair);
-        c10 = _mm_and_si128(c10, pair), c11 = _mm_and_si128(c11, pair);
-        c = lerp(lerp(c00, c01, f16x), lerp(c10, c11, f16x), f16y);
-      } else {
-        c = _mm_and_si128(c, pair);
-      }
-      uint16_t words[8] = {};
-      if (lanes == 4)
-        std::memcpy(words, o, 8);
-      else
-        for (int i = 0; i < lanes; ++i) words[i] = o[i];
-      const __m128i present =
-          _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)), _mm_setzero_si128());
-      if constexpr (kAdd) {
-        const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), pair), c);
-        const __m128i carry = _mm_and_si128(s, carries);
-        __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
-        if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), green));
-        c = _mm_and_si128(_mm_or_si128(s, fill), pair);
-      }
-      c = _mm_or_si128(c, _mm_srli_epi32(c, 16));
-      if constexpr (kKey) c = Select(keyed, present, c);
-      // The lanes' low words side by side.
-      const __m128i packed = _mm_shuffle_epi32(
-          _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0)),
-          _MM_SHUFFLE(3, 3, 2, 0));
-      if (lanes == 4) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
-      } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(words), packed);
-        for (int i = 0; i < lanes; ++i) o[i] = words[i];
-      }
-    }
+    if constexpr (kLinear)
+      Filtered<k565, kAdd, kKey>(out, k, n, t, q);
+    else
+      Nearest<k565, kAdd, kKey>(out, k, n, t, q);
     out += n;
     ++b;
   }
