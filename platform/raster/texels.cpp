@@ -259,7 +259,6 @@ constexpr int kRunBlocks = 64;
 [[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int full, const TexTexture& t,
                                                 bool test, TexBlock* blocks, uint64_t& empty, uint64_t& checked) {
   const __m128d scale = _mm_set1_pd(65536.0), perStep = _mm_set1_pd(65536.0 / kTexStep);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)), far = _mm_set1_pd(0x1p51);
   const __m128d magic = _mm_set1_pd(0x1.8p52);
   const __m128i indefinite = _mm_set1_epi32(INT32_MIN), zero = _mm_setzero_si128();
   const __m128i wm16 = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
@@ -268,7 +267,7 @@ constexpr int kRunBlocks = 64;
   const __m128i wEdge = _mm_set1_epi32(int32_t(t.wmask) + 2), hEdge = _mm_set1_epi32(int32_t(t.hmask) + 2);
   const __m128i two = _mm_set1_epi32(2), modestBias = _mm_set1_epi32(1 << 26);
   const int shift = t.logWidth;
-  __m128d near = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  __m128d lowest = _mm_setzero_pd(), highest = _mm_setzero_pd();
   __m128i pastSteps = zero;
   uint64_t e = 0, c = 0;
   for (int b = 0; b < full; b += 4) {
@@ -283,8 +282,9 @@ constexpr int kRunBlocks = 64;
     pastSteps = _mm_or_si128(pastSteps, _mm_or_si128(_mm_cmpeq_epi32(dU, indefinite), _mm_cmpeq_epi32(dV, indefinite)));
     const __m128d fu0 = _mm_mul_pd(u0, scale), fu2 = _mm_mul_pd(u2, scale);
     const __m128d fv0 = _mm_mul_pd(v0, scale), fv2 = _mm_mul_pd(v2, scale);
-    auto inside = [&](__m128d x) { return _mm_cmplt_pd(_mm_and_pd(x, magnitude), far); };  // not NaN
-    near = _mm_and_pd(near, _mm_and_pd(_mm_and_pd(inside(fu0), inside(fu2)), _mm_and_pd(inside(fv0), inside(fv2))));
+    // The starts' extremes (a start that is not finite makes its step so).
+    lowest = _mm_min_pd(lowest, _mm_min_pd(_mm_min_pd(fu0, fu2), _mm_min_pd(fv0, fv2)));
+    highest = _mm_max_pd(highest, _mm_max_pd(_mm_max_pd(fu0, fu2), _mm_max_pd(fv0, fv2)));
     auto word = [&](__m128d x) {
       const __m128d sum = _mm_add_pd(x, magic);
       return _mm_add_epi32(_mm_castpd_si128(sum), _mm_castpd_si128(_mm_cmpgt_pd(_mm_sub_pd(sum, magic), x)));
@@ -341,6 +341,8 @@ constexpr int kRunBlocks = 64;
   }
   const uint64_t blocks64 = full >= 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
   empty = e & blocks64, checked = c & blocks64;
+  const __m128d near =
+      _mm_and_pd(_mm_cmpgt_pd(lowest, _mm_set1_pd(-0x1p51)), _mm_cmplt_pd(highest, _mm_set1_pd(0x1p51)));
   return _mm_movemask_pd(near) == 3 && _mm_movemask_epi8(pastSteps) == 0;
 }
 
