@@ -130,69 +130,24 @@ template <bool k565, bool kAdd, bool kKey>
   c10 = _mm_unpacklo_epi64(b01, b23), c11 = _mm_unpackhi_epi64(b01, b23);
 }
 
-// AddsNothing for a full block of Magnified, from the four corners of its texels' rectangle
-// where it lies inside the texture, as AddsNothing's own sums: the texels of the first and the
-// last pixel and the next column and row. Small textures (the coordinates then stay far inside an
-// int32_t) only; otherwise, and across the edge, AddsNothing decides.
-[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k) {
-  if ((t.wmask | t.hmask) >= (1u << 14)) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
-  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (kTexStep - 1)) >> 16;
-  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (kTexStep - 1)) >> 16;
+// AddsNothing for a block of n pixels (a full block of Magnified by default), from the four
+// corners of its texels' rectangle where it lies inside the texture, as AddsNothing's own sums:
+// the texels of the first and the last pixel and the next column and row. Small textures and
+// steps below 2^26 (the coordinates then stay far inside an int32_t) only; otherwise, and across
+// the edge, AddsNothing decides.
+[[gnu::always_inline]] inline bool AddsNothingNear(const TexTexture& t, const TexBlock& k, int n = kTexStep) {
+  const bool modest = uint32_t(k.dU) + (1u << 26) < (1u << 27) && uint32_t(k.dV) + (1u << 26) < (1u << 27);
+  if ((t.wmask | t.hmask) >= (1u << 14) || !modest) return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n);
+  const int32_t xa = k.U >> 16, xb = (k.U + k.dU * (n - 1)) >> 16;
+  const int32_t ya = k.V >> 16, yb = (k.V + k.dV * (n - 1)) >> 16;
   const uint32_t x = uint32_t(std::min(xa, xb)) & t.wmask, cols = uint32_t(std::max(xa, xb) - std::min(xa, xb)) + 2;
   const uint32_t y = uint32_t(std::min(ya, yb)) & t.hmask, rows = uint32_t(std::max(ya, yb) - std::min(ya, yb)) + 2;
   if (x + cols > t.wmask + 1 || y + rows > t.hmask + 1 || cols > t.wmask || rows > t.hmask)
-    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, kTexStep);
+    return AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n);
   const size_t pitch = size_t{t.wmask} + 2;
   const uint32_t* top = t.added + y * pitch + x;
   const uint32_t* bottom = top + rows * pitch;
   return bottom[cols] - top[cols] - bottom[0] + top[0] == 0;
-}
-
-// Of four full blocks from blocks, those whose texels add nothing (bits 0 to 3), as AddsNothingNear
-// finds them where their steps are at most half a texel and their texels' rectangles lie inside
-// the texture (those checked, bits 0 to 3); the others are left to the blocks one by one.
-[[gnu::always_inline]] inline int EmptyOfFour(const TexBlock* blocks, const TexTexture& t, int& checked) {
-  __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(blocks)),
-         b = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 1));
-  __m128 c = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 2)),
-         d = _mm_loadu_ps(reinterpret_cast<const float*>(blocks + 3));
-  _MM_TRANSPOSE4_PS(a, b, c, d);
-  const __m128i U = _mm_castps_si128(a), V = _mm_castps_si128(b), dU = _mm_castps_si128(c), dV = _mm_castps_si128(d);
-  const __m128i low = _mm_set1_epi32(-0x8001), high = _mm_set1_epi32(0x8001);
-  // Steps of at most half a texel either way.
-  const __m128i small = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(dU, low), _mm_cmpgt_epi32(high, dU)),
-                                      _mm_and_si128(_mm_cmpgt_epi32(dV, low), _mm_cmpgt_epi32(high, dV)));
-  // The first texel of a coordinate's range, inside the texture, and the texels it spans.
-  auto range = [](__m128i A, __m128i D, uint32_t mask, __m128i& first, __m128i& span) {
-    const __m128i from = _mm_srai_epi32(A, 16);
-    const __m128i diff =
-        _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(A, _mm_sub_epi32(_mm_slli_epi32(D, 4), D)), 16), from);
-    const __m128i sign = _mm_srai_epi32(diff, 31);
-    first = _mm_and_si128(_mm_add_epi32(from, _mm_and_si128(diff, sign)), _mm_set1_epi32(int32_t(mask)));
-    span = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(diff, sign), sign), _mm_set1_epi32(2));
-    return _mm_cmpgt_epi32(_mm_set1_epi32(int32_t(mask) + 2), _mm_add_epi32(first, span));
-  };
-  __m128i x, cols, y, rows;
-  const __m128i fits =
-      _mm_and_si128(small, _mm_and_si128(range(U, dU, t.wmask, x, cols), range(V, dV, t.hmask, y, rows)));
-  const int fit = checked = _mm_movemask_ps(_mm_castsi128_ps(fits));
-  if (!fit) return 0;
-  // The sums' rows are the width and one apart.
-  const int shift = t.logWidth;
-  const __m128i top = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, shift), y), x);
-  const __m128i down = _mm_add_epi32(_mm_slli_epi32(rows, shift), rows);
-  alignas(16) uint32_t at[4], right[4], below[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), top);
-  _mm_store_si128(reinterpret_cast<__m128i*>(right), cols);
-  _mm_store_si128(reinterpret_cast<__m128i*>(below), down);
-  int empty = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (!(fit >> i & 1)) continue;
-    const uint32_t* s = t.added + at[i];
-    const uint32_t* e = s + below[i];
-    empty |= int(e[right[i]] - s[right[i]] - e[0] + s[0] == 0) << i;
-  }
-  return empty;
 }
 
 // A full block magnified so that each step is at most half a texel: the four lanes of a register
@@ -289,105 +244,210 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
   return b;
 }
 
-// The constants of FullBlocksOf, made once a call and held (the compiler would otherwise build
-// each again in every block).
-struct EndConstants {
-  __m128d scale, perStep, magnitude, far, farStep, magic, one, perTurn, turn, half;
-  static EndConstants Make() {
-    EndConstants c{_mm_set1_pd(65536.0),
-                   _mm_set1_pd(65536.0 / kTexStep),
-                   _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX)),
-                   _mm_set1_pd(0x1p51),
-                   _mm_set1_pd(0x1p31),
-                   _mm_set1_pd(0x1.8p52),
-                   _mm_set1_pd(1.0),
-                   _mm_set1_pd(0x1p-32),
-                   _mm_set1_pd(0x1p32),
-                   _mm_set1_pd(0x1p31)};
-    asm("" : "+x"(c.scale), "+x"(c.perStep), "+x"(c.magnitude), "+x"(c.far), "+x"(c.farStep));
-    asm("" : "+x"(c.magic), "+x"(c.one), "+x"(c.perTurn), "+x"(c.turn), "+x"(c.half));
-    return c;
-  }
-};
+// The most blocks a call is given (TexturedSpans' runs of ends).
+constexpr int kRunBlocks = 64;
 
-// BlockOf for the full blocks j and j + 1, two coordinates a register: the same words by the
-// same steps, floor(t x 65536) and trunc(d x 65536 / 16) modulo 2^32 worked out exactly in
-// doubles. False (out untouched) past 2^51 or a step of 2^31, where BlockOf serves.
-[[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int j, const TexTexture& t,
-                                                const EndConstants& c, TexBlock* out) {
-  const __m128d u0 = _mm_loadu_pd(u + j), v0 = _mm_loadu_pd(v + j);
-  const __m128d fu = _mm_mul_pd(u0, c.scale), fv = _mm_mul_pd(v0, c.scale);
-  // Both exact: the step's 1 / 16 and 65536 are powers of two.
-  const __m128d du = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(u + j + 1), u0), c.perStep);
-  const __m128d dv = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(v + j + 1), v0), c.perStep);
-  auto near = [&c](__m128d x, __m128d limit) { return _mm_cmplt_pd(_mm_and_pd(x, c.magnitude), limit); };  // not NaN
-  const __m128d fits =
-      _mm_and_pd(_mm_and_pd(near(fu, c.far), near(fv, c.far)), _mm_and_pd(near(du, c.farStep), near(dv, c.farStep)));
-  if (_mm_movemask_pd(fits) != 3) return false;
-  // Below 2^51 adding and taking away 1.5 x 2^52 rounds to the nearest whole number.
-  auto floor = [&c](__m128d x) {
-    const __m128d r = _mm_sub_pd(_mm_add_pd(x, c.magic), c.magic);
-    return _mm_sub_pd(r, _mm_and_pd(_mm_cmpgt_pd(r, x), c.one));
+// The full blocks' coordinates of a run, BlockOf's words four blocks at a time: floor(t x 65536)
+// from the sum t x 65536 + 1.5 x 2^52, whose low 32 bits are the nearest whole number modulo
+// 2^32, less one where that lies above; the steps trunc(d x 65536 / 16), exact in doubles (the
+// factors are powers of two). False past 2^51 / 65536 texels or a step of 2^31 / 65536, where
+// BlockOf serves (blocks then holds nothing of use). blocks has room for full rounded up to four.
+//
+// With test, also those whose texels add nothing (empty), as AddsNothing finds them, among the
+// blocks whose texels' rectangles lie inside the texture (checked): the texels of the first and
+// the last pixel and the next column and row, from the four corners' sums.
+[[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int full, const TexTexture& t,
+                                                bool test, TexBlock* blocks, uint64_t& empty, uint64_t& checked) {
+  const __m128d scale = _mm_set1_pd(65536.0), perStep = _mm_set1_pd(65536.0 / kTexStep);
+  const __m128d magic = _mm_set1_pd(0x1.8p52);
+  const __m128i indefinite = _mm_set1_epi32(INT32_MIN), zero = _mm_setzero_si128();
+  const __m128i wm16 = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
+  const __m128i hm16 = _mm_set1_epi32(int32_t((t.hmask << 16) | 0xFFFF));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  const __m128i wEdge = _mm_set1_epi32(int32_t(t.wmask) + 2), hEdge = _mm_set1_epi32(int32_t(t.hmask) + 2);
+  const __m128i two = _mm_set1_epi32(2), modestBias = _mm_set1_epi32(1 << 26);
+  const int shift = t.logWidth;
+  __m128d lowest = _mm_setzero_pd(), highest = _mm_setzero_pd();
+  __m128i pastSteps = zero;
+  uint64_t e = 0, c = 0;
+  for (int b = 0; b < full; b += 4) {
+    const double *pu = u + b, *pv = v + b;
+    const __m128d u0 = _mm_loadu_pd(pu), u2 = _mm_loadu_pd(pu + 2), v0 = _mm_loadu_pd(pv), v2 = _mm_loadu_pd(pv + 2);
+    auto step = [&](const double* to, __m128d from) {
+      return _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(to), from), perStep));
+    };
+    const __m128i dU = _mm_unpacklo_epi64(step(pu + 1, u0), step(pu + 3, u2));
+    const __m128i dV = _mm_unpacklo_epi64(step(pv + 1, v0), step(pv + 3, v2));
+    // A step past the range converts to the indefinite word (a true -2^31 is the same word).
+    pastSteps = _mm_or_si128(pastSteps, _mm_or_si128(_mm_cmpeq_epi32(dU, indefinite), _mm_cmpeq_epi32(dV, indefinite)));
+    const __m128d fu0 = _mm_mul_pd(u0, scale), fu2 = _mm_mul_pd(u2, scale);
+    const __m128d fv0 = _mm_mul_pd(v0, scale), fv2 = _mm_mul_pd(v2, scale);
+    // The starts' extremes (a start that is not finite makes its step so).
+    lowest = _mm_min_pd(lowest, _mm_min_pd(_mm_min_pd(fu0, fu2), _mm_min_pd(fv0, fv2)));
+    highest = _mm_max_pd(highest, _mm_max_pd(_mm_max_pd(fu0, fu2), _mm_max_pd(fv0, fv2)));
+    auto word = [&](__m128d x) {
+      const __m128d sum = _mm_add_pd(x, magic);
+      return _mm_add_epi32(_mm_castpd_si128(sum), _mm_castpd_si128(_mm_cmpgt_pd(_mm_sub_pd(sum, magic), x)));
+    };
+    // The low words of two registers of two.
+    auto lows = [](__m128i a, __m128i b) {
+      return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    const __m128i U = _mm_and_si128(lows(word(fu0), word(fu2)), wm16);
+    const __m128i V = _mm_and_si128(lows(word(fv0), word(fv2)), hm16);
+    static_assert(sizeof(TexBlock) == 16, "U, V, dU, dV");
+    const __m128i uv01 = _mm_unpacklo_epi32(U, V), uv23 = _mm_unpackhi_epi32(U, V);
+    const __m128i d01 = _mm_unpacklo_epi32(dU, dV), d23 = _mm_unpackhi_epi32(dU, dV);
+    __m128i* o = reinterpret_cast<__m128i*>(blocks + b);
+    _mm_storeu_si128(o, _mm_unpacklo_epi64(uv01, d01));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi64(uv01, d01));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi64(uv23, d23));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi64(uv23, d23));
+    if (!test) continue;
+    // Steps below 2^26 keep the last pixel's word inside an int32_t.
+    const __m128i modest = _mm_cmpeq_epi32(
+        _mm_srli_epi32(_mm_or_si128(_mm_add_epi32(dU, modestBias), _mm_add_epi32(dV, modestBias)), 27), zero);
+    // The first texel of a coordinate's range, inside the texture, and the texels it spans.
+    auto range = [&](__m128i A, __m128i D, __m128i mask, __m128i edge, __m128i& first, __m128i& span) {
+      const __m128i from = _mm_srai_epi32(A, 16);
+      const __m128i diff =
+          _mm_sub_epi32(_mm_srai_epi32(_mm_add_epi32(A, _mm_sub_epi32(_mm_slli_epi32(D, 4), D)), 16), from);
+      const __m128i sign = _mm_srai_epi32(diff, 31);
+      first = _mm_and_si128(_mm_add_epi32(from, _mm_and_si128(diff, sign)), mask);
+      span = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(diff, sign), sign), two);
+      return _mm_cmpgt_epi32(edge, _mm_add_epi32(first, span));
+    };
+    __m128i x, cols, y, rows;
+    const __m128i fits =
+        _mm_and_si128(modest, _mm_and_si128(range(U, dU, wm, wEdge, x, cols), range(V, dV, hm, hEdge, y, rows)));
+    const int fit = _mm_movemask_ps(_mm_castsi128_ps(fits));
+    if (!fit) continue;
+    // The rectangles' corners in the sums, whose rows are the width and one apart; a block that
+    // does not fit reads the first sum four times.
+    const __m128i top = _mm_and_si128(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, shift), y), x), fits);
+    const __m128i down = _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(rows, shift), rows), fits);
+    const __m128i across = _mm_and_si128(cols, fits);
+    alignas(16) uint32_t corner[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(corner[0]), top);
+    _mm_store_si128(reinterpret_cast<__m128i*>(corner[1]), _mm_add_epi32(top, across));
+    _mm_store_si128(reinterpret_cast<__m128i*>(corner[2]), _mm_add_epi32(top, down));
+    _mm_store_si128(reinterpret_cast<__m128i*>(corner[3]), _mm_add_epi32(_mm_add_epi32(top, down), across));
+    const uint32_t* s = t.added;
+    int none = 0;
+    for (int i = 0; i < 4; ++i)
+      none |= int(s[corner[3][i]] - s[corner[2][i]] - s[corner[1][i]] + s[corner[0][i]] == 0) << i;
+    e |= uint64_t(none & fit) << b;
+    c |= uint64_t(fit) << b;
+  }
+  const uint64_t blocks64 = full >= 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
+  empty = e & blocks64, checked = c & blocks64;
+  const __m128d near =
+      _mm_and_pd(_mm_cmpgt_pd(lowest, _mm_set1_pd(-0x1p51)), _mm_cmplt_pd(highest, _mm_set1_pd(0x1p51)));
+  return _mm_movemask_pd(near) == 3 && _mm_movemask_epi8(pastSteps) == 0;
+}
+
+// n pixels of a block from its words, filtered, a register of four lanes at a time, each lane's
+// texels read one by one (LaneTexels) and drawn by Draw4; a last register of fewer lanes is drawn
+// through a copy of its pixels.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Filtered(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                            const Constants& q) {
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
+  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
+  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  // The low halves of the coordinates in both halves of each lane: their top five bits are the
+  // weights, their top bit the nearest texel's side.
+  auto both = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
   };
-  // The low 32 bits of floor(x) as a word.
-  auto word = [&](__m128d x) {
-    const __m128d whole = floor(x);
-    const __m128d low = _mm_sub_pd(whole, _mm_mul_pd(floor(_mm_mul_pd(whole, c.perTurn)), c.turn));
-    return _mm_xor_si128(_mm_cvttpd_epi32(_mm_sub_pd(low, c.half)), _mm_set1_epi32(INT32_MIN));
-  };
-  const __m128i starts =
-      _mm_and_si128(_mm_unpacklo_epi32(word(fu), word(fv)),
-                    _mm_setr_epi32(int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF),
-                                   int32_t((t.wmask << 16) | 0xFFFF), int32_t((t.hmask << 16) | 0xFFFF)));
-  const __m128i steps = _mm_unpacklo_epi32(_mm_cvttpd_epi32(du), _mm_cvttpd_epi32(dv));
-  static_assert(sizeof(TexBlock) == 16, "U, V, dU, dV");
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(starts, steps));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(starts, steps));
-  return true;
+  for (int h = 0; h < n; h += 4, U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV)) {
+    __m128i c00, c01, c10, c11;
+    LaneTexels(t, _mm_and_si128(_mm_srli_epi32(U, 16), wm), _mm_and_si128(_mm_srli_epi32(V, 16), hm), c00, c01, c10,
+               c11);
+    const __m128i UU = both(U), VV = both(V);
+    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
+    const __m128i f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
+    if (n - h >= 4) {
+      Draw4<k565, kAdd, kKey>(out + h, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+    } else {
+      uint16_t words[4] = {};
+      std::memcpy(words, out + h, sizeof(uint16_t) * size_t(n - h));
+      Draw4<k565, kAdd, kKey>(words, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
+      std::memcpy(out + h, words, sizeof(uint16_t) * size_t(n - h));
+    }
+  }
+}
+
+// n pixels of a block from its words, each the nearest texel, a register of four lanes at a time.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Nearest(uint16_t* out, const TexBlock& k, int n, const TexTexture& t,
+                                           const Constants& q) {
+  const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
+  const __m128i stepU = _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du));
+  const __m128i stepV = _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv));
+  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
+  for (int h = 0; h < n; h += 4) {
+    uint16_t* o = out + h;
+    const int lanes = n - h < 4 ? n - h : 4;
+    const __m128i U = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.U) + uint32_t(h) * du)), stepU);
+    const __m128i V = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.V) + uint32_t(h) * dv)), stepV);
+    const __m128i tx = _mm_and_si128(_mm_srli_epi32(U, 16), wm), ty = _mm_and_si128(_mm_srli_epi32(V, 16), hm);
+    uint32_t at[4];
+    Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
+    __m128i c = _mm_setr_epi32(int32_t(t.texels[at[0]]), int32_t(t.texels[at[1]]), int32_t(t.texels[at[2]]),
+                               int32_t(t.texels[at[3]]));
+    // Lanes whose texel is keyed; a register of keyed pixels only is left as it is.
+    const __m128i keyed = _mm_srai_epi32(c, 31);
+    const int all = (1 << lanes) - 1;
+    if (kKey && (_mm_movemask_ps(_mm_castsi128_ps(keyed)) & all) == all) continue;
+    c = _mm_and_si128(c, q.pair);
+    uint16_t words[8] = {};
+    std::memcpy(words, o, sizeof(uint16_t) * size_t(lanes));
+    const __m128i present =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)), _mm_setzero_si128());
+    if constexpr (kAdd) {
+      const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), q.pair), c);
+      const __m128i carry = _mm_and_si128(s, q.carries);
+      __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
+      if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), q.green));
+      c = _mm_and_si128(_mm_or_si128(s, fill), q.pair);
+    }
+    c = _mm_or_si128(c, _mm_srli_epi32(c, 16));
+    if constexpr (kKey) c = Select(keyed, present, c);
+    // The lanes' low words side by side.
+    const __m128i packed =
+        _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0)),
+                          _MM_SHUFFLE(3, 3, 2, 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(words), packed);
+    std::memcpy(o, words, sizeof(uint16_t) * size_t(lanes));
+  }
 }
 
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
 void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
-  const __m128i pair = _mm_set1_epi32(int32_t(k565 ? 0x07E0F81Fu : 0x03E07C1Fu));
-  const __m128i carries = _mm_set1_epi32(int32_t(k565 ? 0x08010020u : 0x04008020u));
-  const __m128i green = _mm_set1_epi32(1 << 21), fraction = _mm_set1_epi32(31);
-  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
   const Constants q = Constants::Make<k565>();
-  // (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
-  auto lerp = [&pair](__m128i a, __m128i b, __m128i f16) {
-    const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
-    return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
-  };
-  // The blocks' coordinates first, in a loop of their own; the full blocks' two by two.
-  TexBlock blocks[64];
-  {
-    const EndConstants ends = EndConstants::Make();
-    const int full = last == kTexStep ? count : count - 1;
-    int b = 0;
-    for (; b + 2 <= full; b += 2)
-      if (!FullBlocksOf(u, v, b, t, ends, blocks + b)) {
-        blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
-        blocks[b + 1] = BlockOf(u, v, b + 1, kTexStep, t.wmask, t.hmask);
-      }
-    for (; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
-    if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
-  }
-  // Added, the full blocks whose texels add nothing, four at a time where the texture is small
-  // enough for the coordinates to stay far inside an int32_t and the blocks inside it.
-  uint64_t empty = 0, checked = 0;
+  // The blocks' coordinates first, in a loop of their own, and of the full blocks added, those
+  // whose texels add nothing, where the texture is small enough for the coordinates to stay far
+  // inside an int32_t.
   const int full = last == kTexStep ? count : count - 1;
-  if (kLinear && kAdd && t.added && t.wmask >= 15 && t.hmask >= 15 && (t.wmask | t.hmask) < (1u << 14))
-    for (int b = 0; b + 4 <= full; b += 4) {
-      int four = 0;
-      empty |= uint64_t(EmptyOfFour(blocks + b, t, four)) << b;
-      checked |= uint64_t(four) << b;
-    }
-  for (int b = 0; b < count; ++b) {
-    const int n = b + 1 == count ? last : kTexStep;
+  TexBlock blocks[kRunBlocks + 3];
+  uint64_t empty = 0, checked = 0;
+  const bool test = kAdd && t.added && t.wmask >= 15 && t.hmask >= 15 && (t.wmask | t.hmask) < (1u << 14);
+  if (!FullBlocksOf(u, v, full, t, test, blocks, empty, checked)) {
+    for (int b = 0; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+    empty = checked = 0;
+  }
+  if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
+  for (int b = 0; b < count;) {
     if (kAdd && (empty >> b & 1)) {
-      out += n;
+      const int run = std::countr_one(empty >> b);
+      out += kTexStep * run;
+      b += run;
       continue;
     }
+    const int n = b + 1 == count ? last : kTexStep;
     const TexBlock k = blocks[b];
     if constexpr (kLinear) {
       // Magnified full blocks, by the shuffles of a row of texels, as many alike as follow.
@@ -399,82 +459,21 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
                : k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, false, true>(out, blocks, b, full, empty, checked, t, q)
                         : MagnifiedRun<k565, kAdd, kKey, false, false>(out, blocks, b, full, empty, checked, t, q);
         out += kTexStep * (to - b);
-        b = to - 1;
+        b = to;
         continue;
       }
     }
-    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, n)) {
+    if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k, n)) {
       out += n;
+      ++b;
       continue;
     }
-    const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
-    const __m128i stepU = _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du));
-    const __m128i stepV = _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv));
-    for (int h = 0; h < n; h += 4) {
-      uint16_t* o = out + h;
-      const int lanes = n - h < 4 ? n - h : 4;
-      const __m128i U = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.U) + uint32_t(h) * du)), stepU);
-      const __m128i V = _mm_add_epi32(_mm_set1_epi32(int32_t(uint32_t(k.V) + uint32_t(h) * dv)), stepV);
-      const __m128i tx = _mm_and_si128(_mm_srli_epi32(U, 16), wm), ty = _mm_and_si128(_mm_srli_epi32(V, 16), hm);
-      __m128i c, nearest;
-      __m128i c00, c01, c10, c11, f16x, f16y;
-      if constexpr (kLinear) {
-        // Row ty of the wrapped copy, columns tx and tx + 1; the next row likewise.
-        LaneTexels(t, tx, ty, c00, c01, c10, c11);
-        const __m128i fx = _mm_and_si128(_mm_srli_epi32(U, 11), fraction);
-        const __m128i fy = _mm_and_si128(_mm_srli_epi32(V, 11), fraction);
-        f16x = _mm_or_si128(fx, _mm_slli_epi32(fx, 16)), f16y = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
-        // The nearest texel decides the key: the next column from the middle on, the next row
-        // likewise.
-        const __m128i right = _mm_srai_epi32(_mm_slli_epi32(fx, 27), 31);
-        const __m128i below = _mm_srai_epi32(_mm_slli_epi32(fy, 27), 31);
-        nearest = Select(below, Select(right, c11, c10), Select(right, c01, c00));
-      } else {
-        uint32_t at[4];
-        Lanes(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(ty, t.logWidth), _mm_slli_epi32(ty, 3)), tx), at);
-        c = nearest = _mm_setr_epi32(int32_t(t.texels[at[0]]), int32_t(t.texels[at[1]]), int32_t(t.texels[at[2]]),
-                                     int32_t(t.texels[at[3]]));
-      }
-      // Lanes whose nearest texel is keyed; a register of keyed pixels only is left as it is.
-      const __m128i keyed = _mm_srai_epi32(nearest, 31);
-      const int all = (1 << lanes) - 1;
-      if (kKey && (_mm_movemask_ps(_mm_castsi128_ps(keyed)) & all) == all) continue;
-      if constexpr (kLinear) {
-        // Keyed texels weigh in as black.
-        c00 = _mm_and_si128(c00, pair), c01 = _mm_and_si128(c01, pair);
-        c10 = _mm_and_si128(c10, pair), c11 = _mm_and_si128(c11, pair);
-        c = lerp(lerp(c00, c01, f16x), lerp(c10, c11, f16x), f16y);
-      } else {
-        c = _mm_and_si128(c, pair);
-      }
-      uint16_t words[8] = {};
-      if (lanes == 4)
-        std::memcpy(words, o, 8);
-      else
-        for (int i = 0; i < lanes; ++i) words[i] = o[i];
-      const __m128i present =
-          _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)), _mm_setzero_si128());
-      if constexpr (kAdd) {
-        const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_or_si128(present, _mm_slli_epi32(present, 16)), pair), c);
-        const __m128i carry = _mm_and_si128(s, carries);
-        __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
-        if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), green));
-        c = _mm_and_si128(_mm_or_si128(s, fill), pair);
-      }
-      c = _mm_or_si128(c, _mm_srli_epi32(c, 16));
-      if constexpr (kKey) c = Select(keyed, present, c);
-      // The lanes' low words side by side.
-      const __m128i packed = _mm_shuffle_epi32(
-          _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0)),
-          _MM_SHUFFLE(3, 3, 2, 0));
-      if (lanes == 4) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
-      } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(words), packed);
-        for (int i = 0; i < lanes; ++i) o[i] = words[i];
-      }
-    }
+    if constexpr (kLinear)
+      Filtered<k565, kAdd, kKey>(out, k, n, t, q);
+    else
+      Nearest<k565, kAdd, kKey>(out, k, n, t, q);
     out += n;
+    ++b;
   }
 }
 

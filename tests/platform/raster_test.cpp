@@ -577,6 +577,49 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
     }
 }
 
+// Texture coordinates that run more than half a turn of a 32-bit 16.16 word a block, along the
+// rows and down them: the blocks' words are then worked out the long way. Each level draws what
+// the per-pixel loop draws.
+TEST(RasterTexture, StepsPastHalfAWordABlockDrawWhatThePerPixelLoopDraws) {
+  struct Case {
+    const char* name;
+    float u[4], v[4];  // top-left, top-right, bottom-left, bottom-right
+  };
+  const Case kCases[] = {
+      {"along the rows", {0.0f, 3e5f, 0.0f, 3e5f}, {0.1f, 0.1f, 0.6f, 0.6f}},
+      {"along the rows, falling", {4e5f, 0.2f, 4e5f, 0.2f}, {0.1f, 0.3f, 0.6f, 0.8f}},
+      {"down the rows", {0.1f, 0.4f, 0.1f, 0.4f}, {0.0f, 4e5f, 0.5f, 4e5f}},
+  };
+  std::mt19937 rng(9);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
+    auto tex = plat::CreateSurface(32, 16, f);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) tex->Row(y)[x] = (x / 4 + y / 3) % 3 == 0 ? 0 : uint16_t(rng());
+    tex->hasColorKey = true;
+    tex->colorKey = 0;
+    std::vector<uint16_t> base(192 * 32);
+    for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
+    for (const Case& c : kCases) {
+      std::vector<uint16_t> first;
+      for (const Loop& loop : kLoops) {
+        loop.Use();
+        Scene s(192, 32, f);
+        s.Put(base);
+        s.UseTexture(tex.get(), true, true, true).cull = CullMode::None;
+        const float corner[4][2] = {{0, 0}, {192, 0}, {0, 32}, {192, 32}};
+        LitVertex q[4];
+        for (int i = 0; i < 4; ++i) q[i] = s.At(corner[i][0], corner[i][1], 0xFFC8B4A0, c.u[i], c.v[i]);
+        ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+        const std::vector<uint16_t> got = s.Pixels();
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first) << c.name << ", " << loop.Name() << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        EXPECT_NE(got, base) << c.name << ": nothing drawn";
+      }
+      Loop::Reset();
+    }
+  }
+}
+
 // A texture changed between strips is baked again; an unchanged one is not needed to be.
 TEST(RasterTexture, AChangedTextureIsSeenByTheNextStrip) {
   auto tex = plat::CreateSurface(4, 4, PixelFormat::Rgb565);
