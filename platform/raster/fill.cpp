@@ -78,12 +78,6 @@ namespace avx2 {
 GAME_LEVEL_REGION_END
 #endif
 
-struct Span {
-  uint16_t* row;
-  int x0, x1;  // [x0, x1)
-  int y;
-};
-
 // Texture addressing: 16.16 texel coordinates kept inside [0, size << 16).
 struct Wrap {
   int32_t size;   // texels
@@ -150,12 +144,8 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   auto ends = [](auto... a) { base::BlockEnds(a...); };
 #endif
   if (whole) {
-    const TexPlanes planes{iw, uw, vw, width, height, offset};
-    for (int s = 0; s < count; ++s) {
-      const Span& sp = spans[s];
-      whole(sp.row, sp.x0, sp.x1, static_cast<float>(sp.y), planes, texture);
-      drawn += uint64_t(sp.x1 - sp.x0);
-    }
+    whole(spans, count, TexPlanes{iw, uw, vw, width, height, offset}, texture);
+    for (int s = 0; s < count; ++s) drawn += uint64_t(spans[s].x1 - spans[s].x0);
     return drawn;
   }
   double u[kBlocks + 1 + kTexPastEnds], v[kBlocks + 1 + kTexPastEnds];

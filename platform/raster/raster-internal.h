@@ -145,10 +145,16 @@ using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, in
                              const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
-// The wide levels' loop of a whole span: the pixels [x0, x1) of row fy (row points at its
-// pixel 0), from the planes on; its block ends and coordinates are those of BlockEnds and
-// BlockOf. Null where the processor has no wide level (ChooseTexBlocks then serves).
-using TexSpanFn = void (*)(uint16_t* row, int x0, int x1, float fy, const TexPlanes& planes, const TexTexture& texture);
+// One row of a triangle: the pixels [x0, x1) of row y, which starts at row.
+struct Span {
+  uint16_t* row;
+  int x0, x1;
+  int y;
+};
+// The wide levels' loop of a triangle's spans, from its planes on; their block ends and
+// coordinates are those of BlockEnds and BlockOf. Null where the processor has no wide level
+// (ChooseTexBlocks then serves).
+using TexSpanFn = void (*)(const Span* spans, int count, const TexPlanes& planes, const TexTexture& texture);
 TexSpanFn ChooseTexSpans(bool is565, bool linear, bool add, bool key);
 
 // Fills one triangle; the pixels it covers.

@@ -2,7 +2,7 @@
 // includes this file once per wide level, inside that level's namespace and target region, with
 // GAME_TEXEL_BYTES the width of its vector registers (32 or 64). No include guard, on purpose.
 //
-// A whole span at a time (Span): its block ends, their 16.16 coordinates, the blocks left out
+// A triangle's spans at a time (Spans): its block ends, their 16.16 coordinates, the blocks left out
 // and the windows of magnified blocks are worked out here from the planes, eight blocks a
 // round, to the same bits as fill.cpp's BlockEnds and BlockOf. A register holds the 16.16
 // coordinates of 8 or 16 pixels of a block; their texels are gathered at once (or picked from a
@@ -490,7 +490,7 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
     return e;
   };
   const __m256d scale = _mm256_set1_pd(65536.0), step = _mm256_set1_pd(65536.0 / kTexStep);
-  const __m256d per = _mm256_set1_pd(1.0 / kTexStep);
+  const __m256d sixteen = _mm256_set1_pd(double(kTexStep));
   const __m256i um = _mm256_set1_epi32(int32_t((wmask << 16) | 0xFFFF)),
                 vm = _mm256_set1_epi32(int32_t((hmask << 16) | 0xFFFF));
   const __m256i wmaskV = _mm256_set1_epi32(int32_t(wmask)), hmaskV = _mm256_set1_epi32(int32_t(hmask));
@@ -507,11 +507,11 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
   const bool empties = kAdd && t.added;
   // The windows' offsets held in 32 bits.
   const bool windows = kLinear && t.wrapped && (size_t{hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
-  // A coordinate's range over a block of 16 pixels: its first texel, the lowest and the highest.
-  auto range = [&](__m256i A, __m256i D, __m256i & lo, __m256i & hi) __attribute__((always_inline)) {
+  // A coordinate's range over a block of less + 1 pixels: the lowest texel and the highest.
+  auto range = [&](__m256i A, __m256i D, __m256i less, __m256i & lo, __m256i & hi) __attribute__((always_inline)) {
     const __m256i from = _mm256_srli_epi32(A, 16);
     const __m256i to = _mm256_add_epi32(
-        from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, q.low), _mm256_mullo_epi32(D, fifteen)), 16));
+        from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, q.low), _mm256_mullo_epi32(D, less)), 16));
     lo = _mm256_min_epi32(from, to), hi = _mm256_max_epi32(from, to);
   };
   // Steps under half a texel (Magnified's window), and of -2^24 to 2^24 (AddsNothing's sums, whose
@@ -535,6 +535,7 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
     flatAt = _mm256_set1_epi32(int32_t((y & hmask) * t.wrappedPitch));
     flatV0 = _mm256_set1_epi32(flatV & 0xFFFF);
   }
+  const int32_t flatV0Word = flatV & 0xFFFF;
   alignas(32) int32_t U[8], V[8], dU[8], dV[8], at[8], columns[8], rows[8], u0[8], v0[8];
   Ends cur = ends(xs);
   for (int b = 0; b < count; b += 8) {
@@ -544,16 +545,33 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
     const __m256d nu0 = Next(cur.u0, cur.u1), nu1 = Next(cur.u1, next.u0);
     __m256d nv0 = cur.v0, nv1 = cur.v1;
     if constexpr (!kFlat) nv0 = Next(cur.v0, cur.v1), nv1 = Next(cur.v1, next.v0);
-    // The words of the blocks, a full block's step being the difference over 16 (exact); a
-    // word out of an int32_t's range (or NaN) reads as INT32_MIN, and the eight are then
-    // worked out the long way.
+    // The last block, of fewer pixels, where it falls in this round: its lane, its pixels less
+    // one and the divisor of its steps (16 elsewhere).
+    const int tail = full < count && full - b < 8 ? full - b : -1;
+    __m256i less = fifteen;
+    __m256d over0 = sixteen, over1 = sixteen;
+    if (tail >= 0) {
+      const __m256i lane = _mm256_cmpeq_epi32(q.iota, _mm256_set1_epi32(tail));
+      less = _mm256_blendv_epi8(fifteen, _mm256_set1_epi32(last - 1), lane);
+      const __m256d pixels = _mm256_set1_pd(double(last));
+      over0 =
+          _mm256_blendv_pd(sixteen, pixels, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(lane))));
+      over1 = _mm256_blendv_pd(sixteen, pixels,
+                               _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_extracti128_si256(lane, 1))));
+    }
+    // The words of the blocks, a full block's step being the difference over 16 (exact: times
+    // 4096 is the same); a word out of an int32_t's range (or NaN) reads as INT32_MIN, and the
+    // eight are then worked out the long way.
     auto floorWords = [&](__m256d a, __m256d c) __attribute__((always_inline)) {
       return Join(_mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(a, scale))),
                   _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(c, scale))));
     };
     auto stepWords = [&](__m256d a0, __m256d a1, __m256d n0, __m256d n1) __attribute__((always_inline)) {
-      return Join(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(n0, a0), step)),
-                  _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(n1, a1), step)));
+      const __m256d d0 = _mm256_sub_pd(n0, a0), d1 = _mm256_sub_pd(n1, a1);
+      if (tail < 0)
+        return Join(_mm256_cvttpd_epi32(_mm256_mul_pd(d0, step)), _mm256_cvttpd_epi32(_mm256_mul_pd(d1, step)));
+      return Join(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(d0, over0), scale)),
+                  _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(d1, over1), scale)));
     };
     __m256i wU = floorWords(cur.u0, cur.u1), wdU = stepWords(cur.u0, cur.u1, nu0, nu1);
     __m256i wV = _mm256_set1_epi32(flatV), wdV = _mm256_setzero_si256();
@@ -563,26 +581,25 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
       wide = _mm256_or_si256(wide, _mm256_or_si256(_mm256_cmpeq_epi32(wV, outside), _mm256_cmpeq_epi32(wdV, outside)));
     }
     if (!_mm256_testz_si256(wide, wide)) [[unlikely]] {
-      auto steps = [&](__m256d a, __m256d n) __attribute__((always_inline)) {
-        return AnyWords(_mm256_mul_pd(_mm256_sub_pd(n, a), per), false);
+      auto steps = [&](__m256d a, __m256d n, __m256d over) __attribute__((always_inline)) {
+        return AnyWords(_mm256_div_pd(_mm256_sub_pd(n, a), over), false);
       };
       wU = Join(AnyWords(cur.u0, true), AnyWords(cur.u1, true));
-      wdU = Join(steps(cur.u0, nu0), steps(cur.u1, nu1));
+      wdU = Join(steps(cur.u0, nu0, over0), steps(cur.u1, nu1, over1));
       if constexpr (!kFlat) {
         wV = Join(AnyWords(cur.v0, true), AnyWords(cur.v1, true));
-        wdV = Join(steps(cur.v0, nv0), steps(cur.v1, nv1));
+        wdV = Join(steps(cur.v0, nv0, over0), steps(cur.v1, nv1, over1));
       }
     }
     wU = _mm256_and_si256(wU, um);
     if constexpr (!kFlat) wV = _mm256_and_si256(wV, vm);
-    // The group's full blocks.
-    const int inGroup = full - b >= 8 ? 8 : full - b > 0 ? full - b : 0;
-    const uint32_t valid = (1u << inGroup) - 1;
+    // The round's blocks.
+    const uint32_t valid = count - b >= 8 ? 0xFFu : (1u << (count - b)) - 1;
     uint32_t empty = 0, fit = 0;
     if (empties || windows) {
       __m256i xlo, xhi, ylo = flatLo, yhi = flatLo;
-      range(wU, wdU, xlo, xhi);
-      if constexpr (!kFlat) range(wV, wdV, ylo, yhi);
+      range(wU, wdU, less, xlo, xhi);
+      if constexpr (!kFlat) range(wV, wdV, less, ylo, yhi);
       const __m256i cols = _mm256_sub_epi32(xhi, xlo);
       if (empties) {
         // The rectangle of texels from the lowest on, one more each way; inside the texture.
@@ -630,38 +647,28 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
       }
     }
     uint16_t* const out = row + x0 + b * kTexStep;
-    for (uint32_t m = fit; m; m &= m - 1) {
-      const int k = std::countr_zero(m);
+    const uint32_t last16 = tail >= 0 ? 1u << tail : 0;
+    auto draw = [&](int k, int n) __attribute__((always_inline)) {
       if constexpr (kFlat)
-        MagnifiedDraw<k565, kAdd, kKey, true>(out + k * kTexStep, dU[k], dU[k], kTexStep, t, q, size_t(uint32_t(at[k])),
-                                              columns[k], 0, u0[k], flatV & 0xFFFF);
+        MagnifiedDraw<k565, kAdd, kKey, true>(out + k * kTexStep, dU[k], dU[k], n, t, q, size_t(uint32_t(at[k])),
+                                              columns[k], 0, u0[k], flatV0Word);
       else
-        MagnifiedDraw<k565, kAdd, kKey>(out + k * kTexStep, dU[k], dV[k], kTexStep, t, q, size_t(uint32_t(at[k])),
-                                        columns[k], rows[k], u0[k], v0[k]);
-    }
-    // The blocks left, and the last block of fewer pixels: its step the difference over its
-    // pixels, from its own ends.
+        MagnifiedDraw<k565, kAdd, kKey>(out + k * kTexStep, dU[k], dV[k], n, t, q, size_t(uint32_t(at[k])), columns[k],
+                                        rows[k], u0[k], v0[k]);
+    };
+    for (uint32_t m = fit & ~last16; m; m &= m - 1) draw(std::countr_zero(m), kTexStep);
+    if (fit & last16) draw(tail, last);
+    // The blocks left.
     uint32_t rest = valid & ~empty & ~fit;
-    const int partial = full < count && full - b < 8 ? full - b : -1;
-    if (rest || partial >= 0) {
+    if (rest) {
       _mm256_store_si256(reinterpret_cast<__m256i*>(U), wU);
       _mm256_store_si256(reinterpret_cast<__m256i*>(V), wV);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dU), wdU);
       _mm256_store_si256(reinterpret_cast<__m256i*>(dV), wdV);
       for (; rest; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
-        OneBlock<k565, kLinear, kAdd, kKey>(out + k * kTexStep, TexBlock{U[k], V[k], dU[k], dV[k]}, kTexStep, t, q);
-      }
-      if (partial >= 0) {
-        alignas(32) double a[8], n[8], va[8], vn[8];
-        _mm256_store_pd(a, cur.u0), _mm256_store_pd(a + 4, cur.u1), _mm256_store_pd(n, nu0),
-            _mm256_store_pd(n + 4, nu1);
-        _mm256_store_pd(va, cur.v0), _mm256_store_pd(va + 4, cur.v1), _mm256_store_pd(vn, nv0),
-            _mm256_store_pd(vn + 4, nv1);
-        const int k = partial;
-        const TexBlock blk{WrapPow2(a[k], wmask), kFlat ? flatV : WrapPow2(va[k], hmask),
-                           StepPow2((n[k] - a[k]) / last), kFlat ? 0 : StepPow2((vn[k] - va[k]) / last)};
-        OneBlock<k565, kLinear, kAdd, kKey>(out + k * kTexStep, blk, last, t, q);
+        OneBlock<k565, kLinear, kAdd, kKey>(out + k * kTexStep, TexBlock{U[k], V[k], dU[k], dV[k]},
+                                            k == tail ? last : kTexStep, t, q);
       }
     }
     cur = next;
@@ -669,11 +676,13 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
 }
 
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
-void Span(uint16_t* row, int x0, int x1, float fy, const TexPlanes& p, const TexTexture& t) {
+void Spans(const Span* spans, int count, const TexPlanes& p, const TexTexture& t) {
   MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   q.Hold();
   if (p.iw.dx == 0 && p.vw.dx == 0)
-    SpanBlocks<k565, kLinear, kAdd, kKey, true>(row, x0, x1, fy, p, t, q);
+    for (int s = 0; s < count; ++s)
+      SpanBlocks<k565, kLinear, kAdd, kKey, true>(spans[s].row, spans[s].x0, spans[s].x1, float(spans[s].y), p, t, q);
   else
-    SpanBlocks<k565, kLinear, kAdd, kKey, false>(row, x0, x1, fy, p, t, q);
+    for (int s = 0; s < count; ++s)
+      SpanBlocks<k565, kLinear, kAdd, kKey, false>(spans[s].row, spans[s].x0, spans[s].x1, float(spans[s].y), p, t, q);
 }

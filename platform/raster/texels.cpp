@@ -492,14 +492,14 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
         ns::Blocks<true, true, false, false>, ns::Blocks<true, true, false, true>,   \
         ns::Blocks<true, true, true, false>, ns::Blocks<true, true, true, true>      \
   }
-#define GAME_TEXEL_SPANS(ns)                                                                                         \
-  {                                                                                                                  \
-    ns::Span<false, false, false, false>, ns::Span<false, false, false, true>, ns::Span<false, false, true, false>,  \
-        ns::Span<false, false, true, true>, ns::Span<false, true, false, false>, ns::Span<false, true, false, true>, \
-        ns::Span<false, true, true, false>, ns::Span<false, true, true, true>, ns::Span<true, false, false, false>,  \
-        ns::Span<true, false, false, true>, ns::Span<true, false, true, false>, ns::Span<true, false, true, true>,   \
-        ns::Span<true, true, false, false>, ns::Span<true, true, false, true>, ns::Span<true, true, true, false>,    \
-        ns::Span<true, true, true, true>                                                                             \
+#define GAME_TEXEL_SPANS(ns)                                                                                           \
+  {                                                                                                                    \
+    ns::Spans<false, false, false, false>, ns::Spans<false, false, false, true>, ns::Spans<false, false, true, false>, \
+        ns::Spans<false, false, true, true>, ns::Spans<false, true, false, false>,                                     \
+        ns::Spans<false, true, false, true>, ns::Spans<false, true, true, false>, ns::Spans<false, true, true, true>,  \
+        ns::Spans<true, false, false, false>, ns::Spans<true, false, false, true>,                                     \
+        ns::Spans<true, false, true, false>, ns::Spans<true, false, true, true>, ns::Spans<true, true, false, false>,  \
+        ns::Spans<true, true, false, true>, ns::Spans<true, true, true, false>, ns::Spans<true, true, true, true>      \
   }
 const TexBlocksFn kSse2[16] = GAME_TEXEL_MODES(sse2);
 const TexSpanFn kAvx2[16] = GAME_TEXEL_SPANS(avx2);
