@@ -249,17 +249,16 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
 // The word at x in every lane, by one load.
 [[gnu::always_inline]] inline __m256i Splat(const int32_t& x) { return _mm256_broadcastd_epi32(_mm_loadu_si32(&x)); }
 
-// The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
-// copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
-// the window's first column and row on. kFlat: the block's rows do not step (dv is 0, rows 0).
+// The drawing of Magnified, its window found: w, its first texel in the wrapped copy, whose
+// rows lie pitch apart; columns and rows, those it spans beyond the first; u0, v0 the block's
+// coordinates from the window's first column and row on. kFlat: the block's rows do not step
+// (dv is 0, rows 0).
 // The steps and coordinates come by reference, so that each reaches its register straight from
 // where it is kept.
 template <bool k565, bool kAdd, bool kKey, bool kFlat = false>
 [[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const int32_t& du, const int32_t& dv, int n,
-                                                 const TexTexture& t, const MagnifiedConstants& q, size_t at,
+                                                 const uint32_t* w, size_t pitch, const MagnifiedConstants& q,
                                                  int32_t columns, int32_t rows, const int32_t& u0, const int32_t& v0) {
-  const size_t pitch = t.wrappedPitch;
-  const uint32_t* w = t.wrapped + at;
   // The window's columns the block filters: 0 .. columns + 1 (columns is 0 to kWrapPad - 2).
   alignas(32) static constexpr int32_t kUsed[kWrapPad - 1][8] = {
       {-1, -1, 0, 0, 0, 0, 0, 0},       {-1, -1, -1, 0, 0, 0, 0, 0},    {-1, -1, -1, -1, 0, 0, 0, 0},
@@ -318,7 +317,7 @@ template <bool k565, bool kAdd, bool kKey>
   if (columns > kWrapPad - 2 || rows > 1) return false;
   const size_t at = (uint32_t(ylo) & t.hmask) * t.wrappedPitch + (uint32_t(xlo) & t.wmask);
   const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
-  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t, q, at, columns, rows, u0, v0);
+  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t.wrapped + at, t.wrappedPitch, q, columns, rows, u0, v0);
   return true;
 }
 
@@ -441,27 +440,66 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey>
   return _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(low, half)), _mm_set1_epi32(INT32_MIN));
 }
 
+[[gnu::always_inline]] inline __m256i Words(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
+
+// The constants of SpanBlocks, made once for a triangle's spans: the planes' values and steps
+// along x, the texture's sizes and masks, the tests' bounds.
+struct SpanConstants {
+  __m256 wA, wDx, uA, uDx, vA, vDx, least;
+  __m256d one, width, height, offset, scale, step, sixteen;
+  __m256i groupStep, um, vm, wmask, hmask, outside, fifteen, two, seven, half, upper, sumPitch, windowPitch;
+  [[gnu::always_inline]] static SpanConstants Make(const TexPlanes& p, const TexTexture& t) {
+    return {_mm256_set1_ps(p.iw.a),
+            _mm256_set1_ps(p.iw.dx),
+            _mm256_set1_ps(p.uw.a),
+            _mm256_set1_ps(p.uw.dx),
+            _mm256_set1_ps(p.vw.a),
+            _mm256_set1_ps(p.vw.dx),
+            _mm256_set1_ps(1e-12f),
+            _mm256_set1_pd(1.0),
+            _mm256_set1_pd(double(p.width)),
+            _mm256_set1_pd(double(p.height)),
+            _mm256_set1_pd(double(p.offset)),
+            _mm256_set1_pd(65536.0),
+            _mm256_set1_pd(65536.0 / kTexStep),
+            _mm256_set1_pd(double(kTexStep)),
+            Words(8 * kTexStep),
+            Words((t.wmask << 16) | 0xFFFF),
+            Words((t.hmask << 16) | 0xFFFF),
+            Words(t.wmask),
+            Words(t.hmask),
+            Words(uint32_t(INT32_MIN)),
+            Words(kTexStep - 1),
+            Words(2),
+            Words(kWrapPad - 1),
+            Words(0x8000),
+            Words(0xFFFF0000u),
+            Words(t.wmask + 2),
+            Words(uint32_t(t.wrappedPitch))};
+  }
+};
+
 // The blocks of one span, eight at a time, from its planes: their ends as BlockEnds finds them
-// (four a register of doubles, each group's first ends carried from the one before), their
+// (four a register of doubles, each round's first ends carried from the one before), their
 // coordinates as BlockOf gives them, then in one pass over the same registers the blocks whose
-// texels add nothing (the sums of t.added, as AddsNothing tells) and the windows of Magnified;
-// each block left is drawn by its bit. kFlat: 1 / w and v / w do not change along the row, so
-// neither do v, its word nor the reciprocal, and the blocks' rows do not step.
+// texels add nothing (the sums of t.added, as AddsNothing tells, for steps under half a texel)
+// and the windows of Magnified; each block left is drawn by its bit. kFlat: 1 / w and v / w do
+// not change along the row, so neither do v, its word nor the reciprocal, and the blocks' rows
+// do not step.
 template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
 [[gnu::always_inline]] inline void SpanBlocks(uint16_t* row, int x0, int x1, float fy, const TexPlanes& p,
-                                              const TexTexture& t, const MagnifiedConstants& q) {
+                                              const TexTexture& t, const MagnifiedConstants& q,
+                                              const SpanConstants& c) {
   const int count = (x1 - x0 + kTexStep - 1) / kTexStep, last = x1 - x0 - kTexStep * (count - 1);
   const int full = last == kTexStep ? count : count - 1;
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   // The ends x0 + 16 e, the last at x1; the planes' values on this row (At, term by term).
-  const __m256i xEnd = _mm256_set1_epi32(x1), groupStep = _mm256_set1_epi32(8 * kTexStep);
+  const __m256i xEnd = _mm256_set1_epi32(x1);
   __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_slli_epi32(q.iota, 4));
-  const __m256 wA = _mm256_set1_ps(p.iw.a), wDx = _mm256_set1_ps(p.iw.dx), wDy = _mm256_set1_ps(p.iw.dy * fy);
-  const __m256 uA = _mm256_set1_ps(p.uw.a), uDx = _mm256_set1_ps(p.uw.dx), uDy = _mm256_set1_ps(p.uw.dy * fy);
-  const __m256 vA = _mm256_set1_ps(p.vw.a), vDx = _mm256_set1_ps(p.vw.dx), vDy = _mm256_set1_ps(p.vw.dy * fy);
-  const __m256 least = _mm256_set1_ps(1e-12f);
-  const __m256d one = _mm256_set1_pd(1.0), width = _mm256_set1_pd(double(p.width));
-  const __m256d height = _mm256_set1_pd(double(p.height)), offset = _mm256_set1_pd(double(p.offset));
+  const __m256 wDy = _mm256_set1_ps(p.iw.dy * fy), uDy = _mm256_set1_ps(p.uw.dy * fy);
+  const __m256 vDy = _mm256_set1_ps(p.vw.dy * fy);
+  const __m256 &wA = c.wA, &wDx = c.wDx, &uA = c.uA, &uDx = c.uDx, &vA = c.vA, &vDx = c.vDx, &least = c.least;
+  const __m256d &one = c.one, &width = c.width, &height = c.height, &offset = c.offset;
   // Flat: the one reciprocal and v of the row, its word and its rows' part of a window's offset.
   double flatR = 0;
   int32_t flatV = 0;
@@ -489,20 +527,12 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
     }
     return e;
   };
-  const __m256d scale = _mm256_set1_pd(65536.0), step = _mm256_set1_pd(65536.0 / kTexStep);
-  const __m256d sixteen = _mm256_set1_pd(double(kTexStep));
-  const __m256i um = _mm256_set1_epi32(int32_t((wmask << 16) | 0xFFFF)),
-                vm = _mm256_set1_epi32(int32_t((hmask << 16) | 0xFFFF));
-  const __m256i wmaskV = _mm256_set1_epi32(int32_t(wmask)), hmaskV = _mm256_set1_epi32(int32_t(hmask));
-  const __m256i outside = _mm256_set1_epi32(INT32_MIN);
-  // The tests' constants.
-  const __m256i fifteen = _mm256_set1_epi32(kTexStep - 1), two = _mm256_set1_epi32(2);
-  const __m256i half = _mm256_set1_epi32(0x8000), upper = _mm256_set1_epi32(int32_t(0xFFFF0000u));
-  const __m256i far = _mm256_set1_epi32(1 << 24), nearLimit = _mm256_set1_epi32(INT32_MIN + (2 << 24));
-  const __m256i sumPitch = _mm256_set1_epi32(int32_t(wmask + 2)),
-                windowPitch = _mm256_set1_epi32(int32_t(t.wrappedPitch));
-  const __m256i widthInside = _mm256_set1_epi32(int32_t(wmask + 2)),
-                heightInside = _mm256_set1_epi32(int32_t(hmask + 2));
+  const __m256d &scale = c.scale, &step = c.step, &sixteen = c.sixteen;
+  const __m256i &groupStep = c.groupStep, &um = c.um, &vm = c.vm, &wmaskV = c.wmask, &hmaskV = c.hmask;
+  const __m256i &outside = c.outside, &fifteen = c.fifteen, &two = c.two, &seven = c.seven;
+  const __m256i &half = c.half, &upper = c.upper, &sumPitch = c.sumPitch, &windowPitch = c.windowPitch;
+  const __m256i& widthInside = c.sumPitch;  // the width + 2
+  const __m256i heightInside = _mm256_add_epi32(hmaskV, two);
   const int* sums = reinterpret_cast<const int*>(t.added);
   const bool empties = kAdd && t.added;
   // The windows' offsets held in 32 bits.
@@ -514,13 +544,10 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
         from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, q.low), _mm256_mullo_epi32(D, less)), 16));
     lo = _mm256_min_epi32(from, to), hi = _mm256_max_epi32(from, to);
   };
-  // Steps under half a texel (Magnified's window), and of -2^24 to 2^24 (AddsNothing's sums, whose
-  // products above then hold).
+  // Steps under half a texel: Magnified's window, and the sums' test (whose products above then
+  // hold; AddsNothing tells the others one by one).
   auto steady = [&](__m256i D) __attribute__((always_inline)) {
     return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_add_epi32(D, half), upper), _mm256_setzero_si256());
-  };
-  auto modest = [&](__m256i D) __attribute__((always_inline)) {
-    return _mm256_cmpgt_epi32(nearLimit, _mm256_xor_si256(_mm256_add_epi32(D, far), outside));
   };
   // Flat: the rows' range is the same for every block.
   __m256i flatLo = _mm256_setzero_si256(), flatSumRows = _mm256_setzero_si256(), flatSumNext = _mm256_setzero_si256();
@@ -604,14 +631,14 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
       if (empties) {
         // The rectangle of texels from the lowest on, one more each way; inside the texture.
         const __m256i x = _mm256_and_si256(xlo, wmaskV), xn = _mm256_add_epi32(x, _mm256_add_epi32(cols, two));
-        __m256i fits = _mm256_and_si256(modest(wdU), _mm256_cmpgt_epi32(widthInside, xn));
+        __m256i fits = _mm256_and_si256(steady(wdU), _mm256_cmpgt_epi32(widthInside, xn));
         __m256i r0 = flatSumRows, r1 = flatSumNext;
         if constexpr (kFlat) {
           fits = _mm256_and_si256(fits, flatInside);
         } else {
           const __m256i y = _mm256_and_si256(ylo, hmaskV);
           const __m256i yn = _mm256_add_epi32(y, _mm256_add_epi32(_mm256_sub_epi32(yhi, ylo), two));
-          fits = _mm256_and_si256(fits, _mm256_and_si256(modest(wdV), _mm256_cmpgt_epi32(heightInside, yn)));
+          fits = _mm256_and_si256(fits, _mm256_and_si256(steady(wdV), _mm256_cmpgt_epi32(heightInside, yn)));
           r0 = _mm256_mullo_epi32(y, sumPitch), r1 = _mm256_mullo_epi32(yn, sumPitch);
         }
         // Indexes of the corners; 0 where the block does not fit.
@@ -628,7 +655,7 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
       if (windows) {
         // Magnified's windows: steps under half a texel, at most kWrapPad - 1 columns beyond
         // the first and one row.
-        __m256i fits = _mm256_and_si256(steady(wdU), _mm256_cmpgt_epi32(_mm256_set1_epi32(kWrapPad - 1), cols));
+        __m256i fits = _mm256_and_si256(steady(wdU), _mm256_cmpgt_epi32(seven, cols));
         __m256i where = flatAt, from = flatV0;
         if constexpr (!kFlat) {
           const __m256i more = _mm256_sub_epi32(yhi, ylo);
@@ -647,14 +674,17 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
       }
     }
     uint16_t* const out = row + x0 + b * kTexStep;
+    const uint32_t* const wrapped = t.wrapped;
+    const size_t pitch = t.wrappedPitch;
     const uint32_t last16 = tail >= 0 ? 1u << tail : 0;
     auto draw = [&](int k, int n) __attribute__((always_inline)) {
+      const uint32_t* w = wrapped + uint32_t(at[k]);
       if constexpr (kFlat)
-        MagnifiedDraw<k565, kAdd, kKey, true>(out + k * kTexStep, dU[k], dU[k], n, t, q, size_t(uint32_t(at[k])),
-                                              columns[k], 0, u0[k], flatV0Word);
+        MagnifiedDraw<k565, kAdd, kKey, true>(out + k * kTexStep, dU[k], dU[k], n, w, pitch, q, columns[k], 0, u0[k],
+                                              flatV0Word);
       else
-        MagnifiedDraw<k565, kAdd, kKey>(out + k * kTexStep, dU[k], dV[k], n, t, q, size_t(uint32_t(at[k])), columns[k],
-                                        rows[k], u0[k], v0[k]);
+        MagnifiedDraw<k565, kAdd, kKey>(out + k * kTexStep, dU[k], dV[k], n, w, pitch, q, columns[k], rows[k], u0[k],
+                                        v0[k]);
     };
     for (uint32_t m = fit & ~last16; m; m &= m - 1) draw(std::countr_zero(m), kTexStep);
     if (fit & last16) draw(tail, last);
@@ -679,10 +709,15 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey>
 void Spans(const Span* spans, int count, const TexPlanes& p, const TexTexture& t) {
   MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   q.Hold();
-  if (p.iw.dx == 0 && p.vw.dx == 0)
-    for (int s = 0; s < count; ++s)
-      SpanBlocks<k565, kLinear, kAdd, kKey, true>(spans[s].row, spans[s].x0, spans[s].x1, float(spans[s].y), p, t, q);
-  else
-    for (int s = 0; s < count; ++s)
-      SpanBlocks<k565, kLinear, kAdd, kKey, false>(spans[s].row, spans[s].x0, spans[s].x1, float(spans[s].y), p, t, q);
+  // Kept where they are made: the compiler would otherwise build them again each round.
+  SpanConstants c = SpanConstants::Make(p, t);
+  asm("" : "+m"(c));
+  const bool flat = p.iw.dx == 0 && p.vw.dx == 0;
+  for (int s = 0; s < count; ++s) {
+    const Span& sp = spans[s];
+    if (flat)
+      SpanBlocks<k565, kLinear, kAdd, kKey, true>(sp.row, sp.x0, sp.x1, float(sp.y), p, t, q, c);
+    else
+      SpanBlocks<k565, kLinear, kAdd, kKey, false>(sp.row, sp.x0, sp.x1, float(sp.y), p, t, q, c);
+  }
 }
