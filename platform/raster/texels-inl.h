@@ -410,6 +410,8 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey>
 [[gnu::always_inline]] inline __m256d Next(__m256d lo, __m256d hi) {
   return _mm256_shuffle_pd(lo, _mm256_permute2f128_pd(lo, hi, 0x21), 0x5);
 }
+// The last of four doubles in every lane.
+[[gnu::always_inline]] inline __m256d LastOf(__m256d x) { return _mm256_permute4x64_pd(x, _MM_SHUFFLE(3, 3, 3, 3)); }
 [[gnu::always_inline]] inline __m256i Join(__m128i lo, __m128i hi) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
@@ -490,7 +492,7 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
 [[gnu::always_inline]] inline void SpanBlocks(uint16_t* row, int x0, int x1, float fy, const TexPlanes& p,
                                               const TexTexture& t, const MagnifiedConstants& q,
                                               const SpanConstants& c) {
-  const int count = (x1 - x0 + kTexStep - 1) / kTexStep, last = x1 - x0 - kTexStep * (count - 1);
+  const int count = int((unsigned(x1 - x0) + kTexStep - 1) / kTexStep), last = x1 - x0 - kTexStep * (count - 1);
   const int full = last == kTexStep ? count : count - 1;
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   // The ends x0 + 16 e, the last at x1; the planes' values on this row (At, term by term).
@@ -567,7 +569,9 @@ template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
   Ends cur = ends(xs);
   for (int b = 0; b < count; b += 8) {
     xs = _mm256_add_epi32(xs, groupStep);
-    const Ends next = ends(xs);
+    // The next round's ends; in the last round short of eight blocks, the ends past the last
+    // block are all the span's end, as the round's last lane already holds.
+    const Ends next = count - b >= 8 ? ends(xs) : Ends{LastOf(cur.u1), LastOf(cur.u1), LastOf(cur.v1), LastOf(cur.v1)};
     // The ends after each block's first.
     const __m256d nu0 = Next(cur.u0, cur.u1), nu1 = Next(cur.u1, next.u0);
     __m256d nv0 = cur.v0, nv1 = cur.v1;
