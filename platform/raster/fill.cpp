@@ -61,10 +61,7 @@ struct Source {
   }
 };
 
-struct Plane {
-  float a, dx, dy;  // value at the reference point and its steps
-  float At(float x, float y) const { return a + dx * x + dy * y; }
-};
+using Plane = TexPlane;
 
 // Blocks a run of a span's ends covers.
 constexpr int kEndsPerRun = 64;
@@ -80,12 +77,6 @@ namespace avx2 {
 }  // namespace avx2
 GAME_LEVEL_REGION_END
 #endif
-
-struct Span {
-  uint16_t* row;
-  int x0, x1;  // [x0, x1)
-  int y;
-};
 
 // Texture addressing: 16.16 texel coordinates kept inside [0, size << 16).
 struct Wrap {
@@ -129,9 +120,11 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   const float offset = kLinear ? 0.5f : 0.0f;  // texel centres
   uint64_t drawn = 0;
   constexpr int kStep = kTexStep;
-  // Power-of-two textures go through the wide texel loop where the processor has one: the
-  // blocks' ends are found here, their coordinates and pixels there.
-  const TexBlocksFn wide = kPow2 ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
+  // Power-of-two textures go through the wide texel loop where the processor has one: a whole
+  // span there; on the baseline the blocks' ends are found here, their coordinates and pixels
+  // there.
+  const TexSpanFn whole = kPow2 ? ChooseTexSpans(k565, kLinear, kAdd, kKey) : nullptr;
+  const TexBlocksFn wide = kPow2 && !whole ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
   // Added, a block whose texels add nothing is left out whole.
   const size_t pitch = tex.pitch;
   const TexTexture texture{texels,
@@ -150,6 +143,11 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
 #else
   auto ends = [](auto... a) { base::BlockEnds(a...); };
 #endif
+  if (whole) {
+    whole(spans, count, TexPlanes{iw, uw, vw, width, height, offset}, texture);
+    for (int s = 0; s < count; ++s) drawn += uint64_t(spans[s].x1 - spans[s].x0);
+    return drawn;
+  }
   double u[kBlocks + 1 + kTexPastEnds], v[kBlocks + 1 + kTexPastEnds];
   for (int s = 0; s < count; ++s) {
     const Span& sp = spans[s];

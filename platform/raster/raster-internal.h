@@ -126,12 +126,36 @@ struct TexTexture {
 // Whether the plain loops serve, as PerPixelForTest asks.
 bool PerPixel();
 
+// A value over the screen: at the origin, and its steps a pixel right and down.
+struct TexPlane {
+  float a, dx, dy;
+  float At(float x, float y) const { return a + dx * x + dy * y; }
+};
+// What a textured span's coordinates come from: 1 / w, u / w and v / w over the screen, and the
+// texture's size in texels less the offset of the texels' centres.
+struct TexPlanes {
+  TexPlane iw, uw, vw;
+  int width, height;
+  float offset;
+};
+
 // u and v hold the count + 1 block ends, and past them the last end kTexPastEnds times again.
 constexpr int kTexPastEnds = 8;
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
 // The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
+// One row of a triangle: the pixels [x0, x1) of row y, which starts at row.
+struct Span {
+  uint16_t* row;
+  int x0, x1;
+  int y;
+};
+// The wide levels' loop of a triangle's spans, from its planes on; their block ends and
+// coordinates are those of BlockEnds and BlockOf. Null where the processor has no wide level
+// (ChooseTexBlocks then serves).
+using TexSpanFn = void (*)(const Span* spans, int count, const TexPlanes& planes, const TexTexture& texture);
+TexSpanFn ChooseTexSpans(bool is565, bool linear, bool add, bool key);
 
 // Fills one triangle; the pixels it covers.
 uint64_t FillTriangle(const FillParams& params, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);

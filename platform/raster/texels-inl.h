@@ -2,8 +2,11 @@
 // includes this file once per wide level, inside that level's namespace and target region, with
 // GAME_TEXEL_BYTES the width of its vector registers (32 or 64). No include guard, on purpose.
 //
-// A register holds the 16.16 coordinates of 8 or 16 pixels of a block; their texels are
-// gathered at once, filtered and added in the spread 32-bit form of each lane, and the pixels
+// A triangle's spans at a time (Spans): its block ends, their 16.16 coordinates, the blocks left out
+// and the windows of magnified blocks are worked out here from the planes, eight blocks a
+// round, to the same bits as fill.cpp's BlockEnds and BlockOf. A register holds the 16.16
+// coordinates of 8 or 16 pixels of a block; their texels are gathered at once (or picked from a
+// window of rows), filtered and added in the spread 32-bit form of each lane, and the pixels
 // whose nearest texel carries the key are left out of the store by a mask. The arithmetic is
 // the per-pixel loop's own, lane by lane, so the pixels come out the same.
 
@@ -289,17 +292,16 @@ template <bool k565, bool kAdd, bool kRows, bool kKeyed>
 // The word at x in every lane, by one load.
 [[gnu::always_inline]] inline __m256i Splat(const int32_t& x) { return _mm256_broadcastd_epi32(_mm_loadu_si32(&x)); }
 
-// The drawing of Magnified, its window found: at, the offset of its first texel in the wrapped
-// copy; columns and rows, those it spans beyond the first; u0, v0 the block's coordinates from
-// the window's first column and row on.
+// The drawing of Magnified, its window found: w, its first texel in the wrapped copy, whose
+// rows lie pitch apart; columns and rows, those it spans beyond the first; u0, v0 the block's
+// coordinates from the window's first column and row on. kFlat: the block's rows do not step
+// (dv is 0, rows 0).
 // The steps and coordinates come by reference, so that each reaches its register straight from
 // where it is kept.
-template <bool k565, bool kAdd, bool kKey>
+template <bool k565, bool kAdd, bool kKey, bool kFlat = false>
 [[gnu::always_inline]] inline void MagnifiedDraw(uint16_t* out, const int32_t& du, const int32_t& dv, int n,
-                                                 const TexTexture& t, const MagnifiedConstants& q, size_t at,
+                                                 const uint32_t* w, size_t pitch, const MagnifiedConstants& q,
                                                  int32_t columns, int32_t rows, const int32_t& u0, const int32_t& v0) {
-  const size_t pitch = t.wrappedPitch;
-  const uint32_t* w = t.wrapped + at;
   // The window's columns the block filters: 0 .. columns + 1 (columns is 0 to kWrapPad - 2).
   alignas(32) static constexpr int32_t kUsed[kWrapPad - 1][8] = {
       {-1, -1, 0, 0, 0, 0, 0, 0},       {-1, -1, -1, 0, 0, 0, 0, 0},    {-1, -1, -1, -1, 0, 0, 0, 0},
@@ -309,18 +311,26 @@ template <bool k565, bool kAdd, bool kKey>
   const __m256i used = _mm256_load_si256(reinterpret_cast<const __m256i*>(kUsed[columns]));
   const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
   const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + pitch));
-  const __m256i r2 = rows ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
+  const bool more = !kFlat && rows;
+  const __m256i r2 = more ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 2 * pitch)) : r1;
   const __m256i any = _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(r0, r1), r2), used);
   if (kAdd && _mm256_testz_si256(any, q.pair)) return;  // black or keyed: adds nothing
   const bool keyed = kKey && !_mm256_testz_si256(any, q.key);
   // The coordinates from the window's first column and row on: the texel offsets are their
   // upper halves, the fractions as they were; a register further on each round (words modulo
   // 2^32).
-  const __m256i dU = Splat(du), dV = Splat(dv);
+  const __m256i dU = Splat(du);
   const __m256i U = _mm256_add_epi32(Splat(u0), _mm256_mullo_epi32(q.iota, dU));
-  const __m256i V = _mm256_add_epi32(Splat(v0), _mm256_mullo_epi32(q.iota, dV));
-  const __m256i nextU = _mm256_slli_epi32(dU, 3), nextV = _mm256_slli_epi32(dV, 3);
-  if (rows) {
+  const __m256i nextU = _mm256_slli_epi32(dU, 3);
+  __m256i V, nextV;
+  if constexpr (kFlat) {
+    V = Splat(v0), nextV = _mm256_setzero_si256();
+  } else {
+    const __m256i dV = Splat(dv);
+    V = _mm256_add_epi32(Splat(v0), _mm256_mullo_epi32(q.iota, dV));
+    nextV = _mm256_slli_epi32(dV, 3);
+  }
+  if (more) {
     if (keyed)
       MagnifiedRegisters<k565, kAdd, true, true>(out, n, q, r0, r1, r2, U, V, nextU, nextV);
     else
@@ -350,7 +360,7 @@ template <bool k565, bool kAdd, bool kKey>
   if (columns > kWrapPad - 2 || rows > 1) return false;
   const size_t at = (uint32_t(ylo) & t.hmask) * t.wrappedPitch + (uint32_t(xlo) & t.wmask);
   const int32_t u0 = k.U - (xlo << 16), v0 = k.V - (ylo << 16);
-  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t, q, at, columns, rows, u0, v0);
+  MagnifiedDraw<k565, kAdd, kKey>(out, k.dU, k.dV, n, t.wrapped + at, t.wrappedPitch, q, columns, rows, u0, v0);
   return true;
 }
 
@@ -370,271 +380,391 @@ template <uint32_t kPair, uint32_t kCarries, bool k565>
   return (s | fill) & kPair;
 }
 
-// The coordinates of blocks side by side: the same words as TexBlock's, a field at a time.
-struct BlockColumns {
-  alignas(32) int32_t U[64], V[64], dU[64], dV[64];
-};
-
-// The coordinates of count blocks (BlockOf), the last of last pixels, in columns; eight full
-// blocks a register on AVX-512, four on AVX2, by the same steps as BlockOf takes one by one
-// (a register past the full blocks reads the ends the caller repeats, and is written over).
-// The columns past count, up to the next multiple of eight, are 0 (no step, no texel beyond the
-// first), so that passes over eight blocks at a time read blocks that leave nothing out.
-[[gnu::always_inline]] inline void Coordinates(const double* u, const double* v, int count, int last,
-                                               const TexTexture& t, BlockColumns& columns) {
-  int j = 0;
-#if GAME_TEXEL_BYTES == 64
-  const int full = last == kTexStep ? count : count - 1;
-  const __m512d limit = _mm512_set1_pd(0x1p62), scale = _mm512_set1_pd(65536.0), per = _mm512_set1_pd(1.0 / kTexStep);
-  // floor(t x 65536) (Wrap) or trunc(t x 65536) in 64-bit lanes; 0 past the limit.
-  auto whole = [&](__m512d x, bool floor) {
-    const __m512d f = _mm512_mul_pd(x, scale);
-    const __mmask8 valid = _mm512_cmp_pd_mask(_mm512_abs_pd(f), limit, _CMP_LT_OQ);
-    __m512i i = _mm512_cvttpd_epi64(f);
-    if (floor)
-      i = _mm512_mask_sub_epi64(i, _mm512_cmp_pd_mask(_mm512_cvtepi64_pd(i), f, _CMP_GT_OQ), i, _mm512_set1_epi64(1));
-    return _mm512_maskz_mov_epi64(valid, i);
-  };
-  const __m512i um = _mm512_set1_epi64((int64_t{t.wmask} << 16) | 0xFFFF),
-                vm = _mm512_set1_epi64((int64_t{t.hmask} << 16) | 0xFFFF);
-  for (; j < full; j += 8) {
-    const __m512d u0 = _mm512_loadu_pd(u + j), u1 = _mm512_loadu_pd(u + j + 1);
-    const __m512d v0 = _mm512_loadu_pd(v + j), v1 = _mm512_loadu_pd(v + j + 1);
-    const __m256i U = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(u0, true), um));
-    const __m256i V = _mm512_maskz_cvtepi64_epi32(0xFF, _mm512_and_si512(whole(v0, true), vm));
-    const __m256i dU = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(u1, u0), per), false));
-    const __m256i dV = _mm512_maskz_cvtepi64_epi32(0xFF, whole(_mm512_mul_pd(_mm512_sub_pd(v1, v0), per), false));
-    int32_t *cu = columns.U + j, *cv = columns.V + j, *cdu = columns.dU + j, *cdv = columns.dV + j;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cu), U);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cv), V);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdu), dU);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cdv), dV);
-  }
-#else
-  // Four full blocks a register of doubles. floor or trunc(t x 65536) modulo 2^32 is the low
-  // word of the 64-bit integer; both are whole numbers, so their difference is exact.
-  const int full = last == kTexStep ? count : count - 1;
-  const __m256d limit = _mm256_set1_pd(0x1p62), scale = _mm256_set1_pd(65536.0), per = _mm256_set1_pd(1.0 / kTexStep);
-  const __m256d turn = _mm256_set1_pd(0x1p32), perTurn = _mm256_set1_pd(0x1p-32), half = _mm256_set1_pd(0x1p31);
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
-  // 0 past the limit (also NaN).
-  auto whole = [&](__m256d x, bool floor) {
-    const __m256d f = _mm256_mul_pd(x, scale);
-    const __m256d valid = _mm256_cmp_pd(_mm256_and_pd(f, magnitude), limit, _CMP_LT_OQ);
-    const __m256d i = floor ? _mm256_floor_pd(f) : _mm256_round_pd(f, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d low =
-        _mm256_and_pd(_mm256_sub_pd(i, _mm256_mul_pd(_mm256_floor_pd(_mm256_mul_pd(i, perTurn)), turn)), valid);
-    return _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(low, half)), _mm_set1_epi32(INT32_MIN));
-  };
-  const __m128i um = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF)),
-                vm = _mm_set1_epi32(int32_t((t.hmask << 16) | 0xFFFF));
-  // Whole numbers under 2^31 in size are their own low words.
-  const __m256d small = _mm256_set1_pd(0x1p31);
-  for (; j < full; j += 4) {
-    const __m256d u0 = _mm256_loadu_pd(u + j), u1 = _mm256_loadu_pd(u + j + 1);
-    const __m256d v0 = _mm256_loadu_pd(v + j), v1 = _mm256_loadu_pd(v + j + 1);
-    const __m256d su = _mm256_mul_pd(_mm256_sub_pd(u1, u0), per), sv = _mm256_mul_pd(_mm256_sub_pd(v1, v0), per);
-    const __m256d iu = _mm256_floor_pd(_mm256_mul_pd(u0, scale)), iv = _mm256_floor_pd(_mm256_mul_pd(v0, scale));
-    const __m256d idu = _mm256_round_pd(_mm256_mul_pd(su, scale), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d idv = _mm256_round_pd(_mm256_mul_pd(sv, scale), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d size = _mm256_max_pd(_mm256_max_pd(_mm256_and_pd(iu, magnitude), _mm256_and_pd(iv, magnitude)),
-                                       _mm256_max_pd(_mm256_and_pd(idu, magnitude), _mm256_and_pd(idv, magnitude)));
-    __m128i U, V, dU, dV;
-    if (_mm256_movemask_pd(_mm256_cmp_pd(size, small, _CMP_LT_OQ)) == 0xF) {
-      U = _mm_and_si128(_mm256_cvttpd_epi32(iu), um), V = _mm_and_si128(_mm256_cvttpd_epi32(iv), vm);
-      dU = _mm256_cvttpd_epi32(idu), dV = _mm256_cvttpd_epi32(idv);
-    } else {
-      U = _mm_and_si128(whole(u0, true), um), V = _mm_and_si128(whole(v0, true), vm);
-      dU = whole(su, false), dV = whole(sv, false);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.U + j), U);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.V + j), V);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.dU + j), dU);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.dV + j), dV);
-  }
-#endif
-  if (full < count) {
-    const TexBlock k = BlockOf(u, v, full, last, t.wmask, t.hmask);
-    columns.U[full] = k.U, columns.V[full] = k.V, columns.dU[full] = k.dU, columns.dV[full] = k.dV;
-  }
-  for (j = count; j & 7; ++j) columns.U[j] = columns.V[j] = columns.dU[j] = columns.dV[j] = 0;
-}
-
-// Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels add nothing,
-// as AddsNothing tells one by one (a bit a block): their texels' rectangle summed in t.added.
-// A block is left to the others where its steps are large, or its rectangle spans the texture
-// or wraps past its edge.
-[[gnu::always_inline]] inline uint64_t EmptyBlocks(const BlockColumns& c, int full, const TexTexture& t) {
-  uint64_t empty = 0;
-  const __m256i low = _mm256_set1_epi32(0xFFFF), two = _mm256_set1_epi32(2), far = _mm256_set1_epi32(1 << 24);
-  const __m256i steps = _mm256_set1_epi32(kTexStep - 1);
-  const __m256i pitch = _mm256_set1_epi32(int32_t(t.wmask + 2));
-  const int* s = reinterpret_cast<const int*>(t.added);
-  // The first texel and the count of the range a coordinate covers, and where it fits.
-  auto range = [&](const int32_t* a, const int32_t* d, uint32_t mask, __m256i& first, __m256i& span) {
-    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i from = _mm256_srli_epi32(A, 16);
-    const __m256i to =
-        _mm256_add_epi32(from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_and_si256(A, low), _mm256_mullo_epi32(D, steps)), 16));
-    const __m256i lo = _mm256_min_epi32(from, to);
-    span = _mm256_add_epi32(_mm256_sub_epi32(_mm256_max_epi32(from, to), lo), two);
-    first = _mm256_and_si256(lo, _mm256_set1_epi32(int32_t(mask)));
-    // Steps of -2^24 to 2^24 (unsigned, D + 2^24 under 2^25), so that the product above holds;
-    // no wrap within the texture.
-    const __m256i small = _mm256_cmpgt_epi32(_mm256_set1_epi32(INT32_MIN + (2 << 24)),
-                                             _mm256_xor_si256(_mm256_add_epi32(D, far), _mm256_set1_epi32(INT32_MIN)));
-    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(mask + 2)), _mm256_add_epi32(first, span));
-    return _mm256_and_si256(small, inside);
-  };
-  for (int b = 0; b + 8 <= full; b += 8) {
-    __m256i x, cols, y, rows;
-    const __m256i fits = _mm256_and_si256(range(c.U + b, c.dU + b, t.wmask, x, cols), range(c.V + b, c.dV + b, t.hmask, y, rows));
-    // Indexes of the corners; 0 where the block does not fit.
-    const __m256i r0 = _mm256_and_si256(_mm256_mullo_epi32(y, pitch), fits);
-    const __m256i r1 = _mm256_and_si256(_mm256_mullo_epi32(_mm256_add_epi32(y, rows), pitch), fits);
-    const __m256i c0 = _mm256_and_si256(x, fits), c1 = _mm256_and_si256(_mm256_add_epi32(x, cols), fits);
-    const __m256i sum = _mm256_add_epi32(
-        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c1), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c1), 4)),
-        _mm256_sub_epi32(_mm256_i32gather_epi32(s, _mm256_add_epi32(r0, c0), 4), _mm256_i32gather_epi32(s, _mm256_add_epi32(r1, c0), 4)));
-    const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi32(sum, _mm256_setzero_si256()), fits);
-    empty |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(none)))) << b;
-  }
-  return empty;
-}
-
-// The windows of Magnified for full blocks, side by side: the offset of the first texel, the
-// columns and rows beyond the first, the coordinates from the window on.
-struct BlockWindows {
-  alignas(32) int32_t at[64], columns[64], rows[64], u0[64], v0[64];
-};
-
-// Of the blocks [0, full) of kTexStep pixels, eight at a time, those whose texels fit the window
-// of Magnified (a bit a block), found by its own steps in the same 32-bit words, and their
-// windows.
-[[gnu::always_inline]] inline uint64_t WindowBlocks(const BlockColumns& c, int full, const TexTexture& t,
-                                                    BlockWindows& out) {
-  uint64_t fit = 0;
-  const __m256i half = _mm256_set1_epi32(0x8000), whole = _mm256_set1_epi32(int32_t(0xFFFF0000u));
-  const __m256i steps = _mm256_set1_epi32(kTexStep - 1), zero = _mm256_setzero_si256();
-  const __m256i pitch = _mm256_set1_epi32(int32_t(t.wrappedPitch));
-  // The first texel of a coordinate's range and the count beyond it; where its step is under
-  // half a texel.
-  auto range = [&](const int32_t* a, const int32_t* d, __m256i& lo, __m256i& beyond) {
-    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i from = _mm256_srai_epi32(A, 16);
-    const __m256i to = _mm256_srai_epi32(_mm256_add_epi32(A, _mm256_mullo_epi32(D, steps)), 16);
-    lo = _mm256_min_epi32(from, to);
-    beyond = _mm256_sub_epi32(_mm256_max_epi32(from, to), lo);
-    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_add_epi32(D, half), whole), zero);
-  };
-  for (int b = 0; b + 8 <= full; b += 8) {
-    __m256i xlo, columns, ylo, rows;
-    const __m256i steady = _mm256_and_si256(range(c.U + b, c.dU + b, xlo, columns), range(c.V + b, c.dV + b, ylo, rows));
-    const __m256i fits = _mm256_and_si256(
-        steady, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(kWrapPad - 1), columns),
-                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(2), rows)));
-    const __m256i at = _mm256_add_epi32(
-        _mm256_mullo_epi32(_mm256_and_si256(ylo, _mm256_set1_epi32(int32_t(t.hmask))), pitch),
-        _mm256_and_si256(xlo, _mm256_set1_epi32(int32_t(t.wmask))));
-    const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.U + b));
-    const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.V + b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.at + b), at);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.columns + b), columns);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.rows + b), rows);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.u0 + b), _mm256_sub_epi32(U, _mm256_slli_epi32(xlo, 16)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.v0 + b), _mm256_sub_epi32(V, _mm256_slli_epi32(ylo, 16)));
-    fit |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(fits)))) << b;
-  }
-  return fit;
-}
-
+// A block drawn the general way, a register of pixels at a time, each lane's texels gathered
+// (or picked from a window of rows where a register's texels fit one): k's coordinates, its n
+// pixels at out.
 template <bool k565, bool kLinear, bool kAdd, bool kKey>
-void Blocks(uint16_t* out, const double* u, const double* v, int count, int last, const TexTexture& t) {
+[[gnu::always_inline]] inline void GeneralBlock(uint16_t* out, const TexBlock& k, int pixels, const TexTexture& t) {
   constexpr uint32_t kPair = k565 ? 0x07E0F81Fu : 0x03E07C1Fu;
   constexpr uint32_t kCarries = k565 ? 0x08010020u : 0x04008020u;
   const U32 iota = Iota();
   const uint32_t wmask = t.wmask, hmask = t.hmask;
   const int shift = t.logWidth;
   static_assert(kWrapPad == 8, "the wrapped pitch is the width plus 1 << 3");
-  BlockColumns columns;
-  Coordinates(u, v, count, last, t, columns);
-  // The full blocks, and those of them eight at a time (the columns past count are 0).
-  const int full = last == kTexStep ? count : count - 1, eights = (full + 7) & ~7;
-  const uint64_t fullBlocks = full == 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
-  // Added, the full blocks whose texels add nothing are left out first, eight at a time.
-  const uint64_t empty = kAdd && t.added ? EmptyBlocks(columns, eights, t) & fullBlocks : 0;
+  for (int h = 0; h < pixels; h += kL) {
+    uint16_t* o = out + h;
+    const int n = pixels - h < kL ? pixels - h : kL;
+    const U32 U = (uint32_t(k.U) + uint32_t(h) * uint32_t(k.dU)) + iota * uint32_t(k.dU);
+    const U32 V = (uint32_t(k.V) + uint32_t(h) * uint32_t(k.dV)) + iota * uint32_t(k.dV);
+    const U32 tx = (U >> 16) & wmask, ty = (V >> 16) & hmask;
+    // The nearest texel decides the key; keyed texels weigh in as black. A register of keyed
+    // pixels only is left as it is.
+    U32 c, nearest;
+    U32 c00, c01, c10, c11, fx, fy;
+    if constexpr (!kLinear) {
+      c = nearest = Gather(t.texels, (ty << shift) + (ty << 3) + tx);
+    } else {
+      fx = (U >> 11) & 31, fy = (V >> 11) & 31;
+      if (!Window(t, U[0], k.dU, V[0], k.dV, tx, ty, c00, c01, c10, c11)) {
+        // Rows of the wrapped layout: the width and kWrapPad texels apart; the next row and
+        // column are the wrap's own.
+        const U32 tx1 = tx + 1, ty1 = ((ty + 1) << shift) + ((ty + 1) << 3), ty0 = (ty << shift) + (ty << 3);
+        c00 = Gather(t.texels, ty0 + tx), c01 = Gather(t.texels, ty0 + tx1);
+        c10 = Gather(t.texels, ty1 + tx), c11 = Gather(t.texels, ty1 + tx1);
+      }
+      const U32 right = reinterpret_cast<U32>(fx >= 16), low = reinterpret_cast<U32>(fy >= 16);
+      const U32 top = (c01 & right) | (c00 & ~right), bottom = (c11 & right) | (c10 & ~right);
+      nearest = (bottom & low) | (top & ~low);
+    }
+#if GAME_TEXEL_BYTES == 64
+    const Keep keep =
+        kKey ? Keep(_mm512_testn_epi32_mask(reinterpret_cast<Reg>(nearest), _mm512_set1_epi32(int(kKeyedTexel))) &
+                    ((1u << n) - 1))
+             : Keep(0xFFFF);
+    if (kKey && keep == 0) continue;
+#else
+    const Keep keep = kKey ? reinterpret_cast<U32>(reinterpret_cast<S32>(nearest) >= 0) : ~U32{};
+    if (kKey && (_mm256_movemask_ps(reinterpret_cast<__m256>(keep)) & ((1 << n) - 1)) == 0) continue;
+#endif
+    if constexpr (kLinear) {
+      constexpr uint32_t kChannels = ~kKeyedTexel;
+      c = Lerp<kPair>(Lerp<kPair>(c00 & kChannels, c01 & kChannels, fx),
+                      Lerp<kPair>(c10 & kChannels, c11 & kChannels, fx), fy);
+    }
+    c &= kPair;
+    U32 present = {};
+    if (kAdd || GAME_TEXEL_BYTES != 64) present = LoadPixels(o, n);
+    if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
+    StorePixels(o, c | c >> 16, keep, n, present);
+  }
+}
+
+// A block whose window the span's pass did not find: magnified where it fits a window after
+// all, left out where its texels add nothing, else drawn the general way.
+template <bool k565, bool kLinear, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void OneBlock(uint16_t* out, const TexBlock& k, int pixels, const TexTexture& t,
+                                            const MagnifiedConstants& q) {
+  if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(out, k, pixels, t, q)) return;
+  if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) return;
+  GeneralBlock<k565, kLinear, kAdd, kKey>(out, k, pixels, t);
+}
+
+// Four doubles a lane on from lo: lo's last three, then hi's first.
+[[gnu::always_inline]] inline __m256d Next(__m256d lo, __m256d hi) {
+  return _mm256_shuffle_pd(lo, _mm256_permute2f128_pd(lo, hi, 0x21), 0x5);
+}
+// The last of four doubles in every lane.
+[[gnu::always_inline]] inline __m256d LastOf(__m256d x) { return _mm256_permute4x64_pd(x, _MM_SHUFFLE(3, 3, 3, 3)); }
+[[gnu::always_inline]] inline __m256i Join(__m128i lo, __m128i hi) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// TexPlane::At of eight x, term by term; the doubles of four floats; a value over w in texels
+// less the offset, as BlockEnds has them.
+[[gnu::always_inline]] inline __m256 PlaneAt(__m256 a, __m256 dx, __m256 dyy, __m256 x) {
+  return _mm256_add_ps(_mm256_add_ps(a, _mm256_mul_ps(dx, x)), dyy);
+}
+[[gnu::always_inline]] inline __m256d LowHalf(__m256 f) { return _mm256_cvtps_pd(_mm256_castps256_ps128(f)); }
+[[gnu::always_inline]] inline __m256d HighHalf(__m256 f) { return _mm256_cvtps_pd(_mm256_extractf128_ps(f, 1)); }
+[[gnu::always_inline]] inline __m256d Texels(__m256d c, __m256d r, __m256d size, __m256d offset) {
+  return _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(c, r), size), offset);
+}
+
+// The 16.16 words of four block ends or steps as WrapPow2 (floor) or StepPow2 (trunc) give them
+// for any value: floor or trunc(x x 65536) modulo 2^32 is the low word of the 64-bit integer;
+// both are whole numbers, so their difference is exact. 0 past 2^62 (also NaN).
+[[gnu::always_inline]] inline __m128i AnyWords(__m256d x, bool floor) {
+  const __m256d limit = _mm256_set1_pd(0x1p62), scale = _mm256_set1_pd(65536.0);
+  const __m256d turn = _mm256_set1_pd(0x1p32), perTurn = _mm256_set1_pd(0x1p-32), half = _mm256_set1_pd(0x1p31);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  const __m256d f = _mm256_mul_pd(x, scale);
+  const __m256d valid = _mm256_cmp_pd(_mm256_and_pd(f, magnitude), limit, _CMP_LT_OQ);
+  const __m256d i = floor ? _mm256_floor_pd(f) : _mm256_round_pd(f, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256d low =
+      _mm256_and_pd(_mm256_sub_pd(i, _mm256_mul_pd(_mm256_floor_pd(_mm256_mul_pd(i, perTurn)), turn)), valid);
+  return _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(low, half)), _mm_set1_epi32(INT32_MIN));
+}
+
+[[gnu::always_inline]] inline __m256i Words(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
+
+// The constants of SpanBlocks, made once for a triangle's spans: the planes' values and steps
+// along x, the texture's sizes and masks, the tests' bounds.
+struct SpanConstants {
+  __m256 wA, wDx, uA, uDx, vA, vDx, least;
+  __m256d one, width, height, offset, scale, step, sixteen;
+  __m256i groupStep, um, vm, wmask, hmask, outside, fifteen, two, seven, half, upper, sumPitch, windowPitch;
+  [[gnu::always_inline]] static SpanConstants Make(const TexPlanes& p, const TexTexture& t) {
+    return {_mm256_set1_ps(p.iw.a),
+            _mm256_set1_ps(p.iw.dx),
+            _mm256_set1_ps(p.uw.a),
+            _mm256_set1_ps(p.uw.dx),
+            _mm256_set1_ps(p.vw.a),
+            _mm256_set1_ps(p.vw.dx),
+            _mm256_set1_ps(1e-12f),
+            _mm256_set1_pd(1.0),
+            _mm256_set1_pd(double(p.width)),
+            _mm256_set1_pd(double(p.height)),
+            _mm256_set1_pd(double(p.offset)),
+            _mm256_set1_pd(65536.0),
+            _mm256_set1_pd(65536.0 / kTexStep),
+            _mm256_set1_pd(double(kTexStep)),
+            Words(8 * kTexStep),
+            Words((t.wmask << 16) | 0xFFFF),
+            Words((t.hmask << 16) | 0xFFFF),
+            Words(t.wmask),
+            Words(t.hmask),
+            Words(uint32_t(INT32_MIN)),
+            Words(kTexStep - 1),
+            Words(2),
+            Words(kWrapPad - 1),
+            Words(0x8000),
+            Words(0xFFFF0000u),
+            Words(t.wmask + 2),
+            Words(uint32_t(t.wrappedPitch))};
+  }
+};
+
+// The blocks of one span, eight at a time, from its planes: their ends as BlockEnds finds them
+// (four a register of doubles, each round's first ends carried from the one before), their
+// coordinates as BlockOf gives them, then in one pass over the same registers the blocks whose
+// texels add nothing (the sums of t.added, as AddsNothing tells, for steps under half a texel)
+// and the windows of Magnified; each block left is drawn by its bit. kFlat: 1 / w and v / w do
+// not change along the row, so neither do v, its word nor the reciprocal, and the blocks' rows
+// do not step.
+template <bool k565, bool kLinear, bool kAdd, bool kKey, bool kFlat>
+[[gnu::always_inline]] inline void SpanBlocks(uint16_t* row, int x0, int x1, float fy, const TexPlanes& p,
+                                              const TexTexture& t, const MagnifiedConstants& q,
+                                              const SpanConstants& c) {
+  const int count = int((unsigned(x1 - x0) + kTexStep - 1) / kTexStep), last = x1 - x0 - kTexStep * (count - 1);
+  const int full = last == kTexStep ? count : count - 1;
+  const uint32_t wmask = t.wmask, hmask = t.hmask;
+  // The ends x0 + 16 e, the last at x1; the planes' values on this row (At, term by term).
+  const __m256i xEnd = _mm256_set1_epi32(x1);
+  __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_slli_epi32(q.iota, 4));
+  const __m256 wDy = _mm256_set1_ps(p.iw.dy * fy), uDy = _mm256_set1_ps(p.uw.dy * fy);
+  const __m256 vDy = _mm256_set1_ps(p.vw.dy * fy);
+  const __m256 &wA = c.wA, &wDx = c.wDx, &uA = c.uA, &uDx = c.uDx, &vA = c.vA, &vDx = c.vDx, &least = c.least;
+  const __m256d &one = c.one, &width = c.width, &height = c.height, &offset = c.offset;
+  // Flat: the one reciprocal and v of the row, its word and its rows' part of a window's offset.
+  double flatR = 0;
+  int32_t flatV = 0;
+  if constexpr (kFlat) {
+    const float cx = float(x0);
+    flatR = 1.0 / double(std::max(p.iw.At(cx, fy), 1e-12f));
+    flatV = WrapPow2(double(p.vw.At(cx, fy)) * flatR * p.height - p.offset, hmask);
+  }
+  const __m256d r = _mm256_set1_pd(flatR);
+  struct Ends {
+    __m256d u0, u1, v0, v1;  // ends e .. e + 3 and e + 4 .. e + 7
+  };
+  auto ends = [&](__m256i x) __attribute__((always_inline)) {
+    const __m256 cx = _mm256_cvtepi32_ps(_mm256_min_epi32(x, xEnd));
+    __m256d r0 = r, r1 = r;
+    if constexpr (!kFlat) {
+      const __m256 w = _mm256_max_ps(least, PlaneAt(wA, wDx, wDy, cx));  // std::max(w, 1e-12f), NaN kept
+      r0 = _mm256_div_pd(one, LowHalf(w)), r1 = _mm256_div_pd(one, HighHalf(w));
+    }
+    const __m256 eu = PlaneAt(uA, uDx, uDy, cx);
+    Ends e{Texels(LowHalf(eu), r0, width, offset), Texels(HighHalf(eu), r1, width, offset), {}, {}};
+    if constexpr (!kFlat) {
+      const __m256 ev = PlaneAt(vA, vDx, vDy, cx);
+      e.v0 = Texels(LowHalf(ev), r0, height, offset), e.v1 = Texels(HighHalf(ev), r1, height, offset);
+    }
+    return e;
+  };
+  const __m256d &scale = c.scale, &step = c.step, &sixteen = c.sixteen;
+  const __m256i &groupStep = c.groupStep, &um = c.um, &vm = c.vm, &wmaskV = c.wmask, &hmaskV = c.hmask;
+  const __m256i &outside = c.outside, &fifteen = c.fifteen, &two = c.two, &seven = c.seven;
+  const __m256i &half = c.half, &upper = c.upper, &sumPitch = c.sumPitch, &windowPitch = c.windowPitch;
+  const __m256i& widthInside = c.sumPitch;  // the width + 2
+  const __m256i heightInside = _mm256_add_epi32(hmaskV, two);
+  const int* sums = reinterpret_cast<const int*>(t.added);
+  const bool empties = kAdd && t.added;
+  // The windows' offsets held in 32 bits.
+  const bool windows = kLinear && t.wrapped && (size_t{hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
+  // A coordinate's range over a block of less + 1 pixels: the lowest texel and the highest.
+  auto range = [&](__m256i A, __m256i D, __m256i less, __m256i & lo, __m256i & hi) __attribute__((always_inline)) {
+    const __m256i from = _mm256_srli_epi32(A, 16);
+    const __m256i to = _mm256_add_epi32(
+        from, _mm256_srai_epi32(_mm256_add_epi32(_mm256_andnot_si256(upper, A), _mm256_mullo_epi32(D, less)), 16));
+    lo = _mm256_min_epi32(from, to), hi = _mm256_max_epi32(from, to);
+  };
+  // Steps under half a texel: Magnified's window, and the sums' test (whose products above then
+  // hold; AddsNothing tells the others one by one).
+  auto steady = [&](__m256i D) __attribute__((always_inline)) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_add_epi32(D, half), upper), _mm256_setzero_si256());
+  };
+  // Flat: the rows' range is the same for every block.
+  __m256i flatLo = _mm256_setzero_si256(), flatSumRows = _mm256_setzero_si256(), flatSumNext = _mm256_setzero_si256();
+  __m256i flatInside = _mm256_setzero_si256(), flatAt = _mm256_setzero_si256(), flatV0 = _mm256_setzero_si256();
+  if constexpr (kFlat) {
+    const uint32_t y = uint32_t(flatV) >> 16;
+    flatLo = _mm256_set1_epi32(int32_t(y));
+    // AddsNothing's rows y and y + 1, inside the texture.
+    flatInside = y + 2 <= hmask + 1 ? _mm256_set1_epi32(-1) : _mm256_setzero_si256();
+    flatSumRows = _mm256_set1_epi32(int32_t(y * (wmask + 2)));
+    flatSumNext = _mm256_set1_epi32(int32_t((y + 2) * (wmask + 2)));
+    flatAt = _mm256_set1_epi32(int32_t((y & hmask) * t.wrappedPitch));
+    flatV0 = _mm256_set1_epi32(flatV & 0xFFFF);
+  }
+  const int32_t flatV0Word = flatV & 0xFFFF;
+  alignas(32) int32_t U[8], V[8], dU[8], dV[8], at[8], columns[8], rows[8], u0[8], v0[8];
+  Ends cur = ends(xs);
+  for (int b = 0; b < count; b += 8) {
+    xs = _mm256_add_epi32(xs, groupStep);
+    // The next round's ends; in the last round short of eight blocks, the ends past the last
+    // block are all the span's end, as the round's last lane already holds.
+    const Ends next = count - b >= 8 ? ends(xs) : Ends{LastOf(cur.u1), LastOf(cur.u1), LastOf(cur.v1), LastOf(cur.v1)};
+    // The ends after each block's first.
+    const __m256d nu0 = Next(cur.u0, cur.u1), nu1 = Next(cur.u1, next.u0);
+    __m256d nv0 = cur.v0, nv1 = cur.v1;
+    if constexpr (!kFlat) nv0 = Next(cur.v0, cur.v1), nv1 = Next(cur.v1, next.v0);
+    // The last block, of fewer pixels, where it falls in this round: its lane, its pixels less
+    // one and the divisor of its steps (16 elsewhere).
+    const int tail = full < count && full - b < 8 ? full - b : -1;
+    __m256i less = fifteen;
+    __m256d over0 = sixteen, over1 = sixteen;
+    if (tail >= 0) {
+      const __m256i lane = _mm256_cmpeq_epi32(q.iota, _mm256_set1_epi32(tail));
+      less = _mm256_blendv_epi8(fifteen, _mm256_set1_epi32(last - 1), lane);
+      const __m256d pixels = _mm256_set1_pd(double(last));
+      over0 =
+          _mm256_blendv_pd(sixteen, pixels, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(lane))));
+      over1 = _mm256_blendv_pd(sixteen, pixels,
+                               _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_extracti128_si256(lane, 1))));
+    }
+    // The words of the blocks, a full block's step being the difference over 16 (exact: times
+    // 4096 is the same); a word out of an int32_t's range (or NaN) reads as INT32_MIN, and the
+    // eight are then worked out the long way.
+    auto floorWords = [&](__m256d a, __m256d c) __attribute__((always_inline)) {
+      return Join(_mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(a, scale))),
+                  _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_mul_pd(c, scale))));
+    };
+    auto stepWords = [&](__m256d a0, __m256d a1, __m256d n0, __m256d n1) __attribute__((always_inline)) {
+      const __m256d d0 = _mm256_sub_pd(n0, a0), d1 = _mm256_sub_pd(n1, a1);
+      if (tail < 0)
+        return Join(_mm256_cvttpd_epi32(_mm256_mul_pd(d0, step)), _mm256_cvttpd_epi32(_mm256_mul_pd(d1, step)));
+      return Join(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(d0, over0), scale)),
+                  _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_div_pd(d1, over1), scale)));
+    };
+    __m256i wU = floorWords(cur.u0, cur.u1), wdU = stepWords(cur.u0, cur.u1, nu0, nu1);
+    __m256i wV = _mm256_set1_epi32(flatV), wdV = _mm256_setzero_si256();
+    __m256i wide = _mm256_or_si256(_mm256_cmpeq_epi32(wU, outside), _mm256_cmpeq_epi32(wdU, outside));
+    if constexpr (!kFlat) {
+      wV = floorWords(cur.v0, cur.v1), wdV = stepWords(cur.v0, cur.v1, nv0, nv1);
+      wide = _mm256_or_si256(wide, _mm256_or_si256(_mm256_cmpeq_epi32(wV, outside), _mm256_cmpeq_epi32(wdV, outside)));
+    }
+    if (!_mm256_testz_si256(wide, wide)) [[unlikely]] {
+      auto steps = [&](__m256d a, __m256d n, __m256d over) __attribute__((always_inline)) {
+        return AnyWords(_mm256_div_pd(_mm256_sub_pd(n, a), over), false);
+      };
+      wU = Join(AnyWords(cur.u0, true), AnyWords(cur.u1, true));
+      wdU = Join(steps(cur.u0, nu0, over0), steps(cur.u1, nu1, over1));
+      if constexpr (!kFlat) {
+        wV = Join(AnyWords(cur.v0, true), AnyWords(cur.v1, true));
+        wdV = Join(steps(cur.v0, nv0, over0), steps(cur.v1, nv1, over1));
+      }
+    }
+    wU = _mm256_and_si256(wU, um);
+    if constexpr (!kFlat) wV = _mm256_and_si256(wV, vm);
+    // The round's blocks.
+    const uint32_t valid = count - b >= 8 ? 0xFFu : (1u << (count - b)) - 1;
+    uint32_t empty = 0, fit = 0;
+    if (empties || windows) {
+      __m256i xlo, xhi, ylo = flatLo, yhi = flatLo;
+      range(wU, wdU, less, xlo, xhi);
+      if constexpr (!kFlat) range(wV, wdV, less, ylo, yhi);
+      const __m256i cols = _mm256_sub_epi32(xhi, xlo);
+      if (empties) {
+        // The rectangle of texels from the lowest on, one more each way; inside the texture.
+        const __m256i x = _mm256_and_si256(xlo, wmaskV), xn = _mm256_add_epi32(x, _mm256_add_epi32(cols, two));
+        __m256i fits = _mm256_and_si256(steady(wdU), _mm256_cmpgt_epi32(widthInside, xn));
+        __m256i r0 = flatSumRows, r1 = flatSumNext;
+        if constexpr (kFlat) {
+          fits = _mm256_and_si256(fits, flatInside);
+        } else {
+          const __m256i y = _mm256_and_si256(ylo, hmaskV);
+          const __m256i yn = _mm256_add_epi32(y, _mm256_add_epi32(_mm256_sub_epi32(yhi, ylo), two));
+          fits = _mm256_and_si256(fits, _mm256_and_si256(steady(wdV), _mm256_cmpgt_epi32(heightInside, yn)));
+          r0 = _mm256_mullo_epi32(y, sumPitch), r1 = _mm256_mullo_epi32(yn, sumPitch);
+        }
+        // Indexes of the corners; 0 where the block does not fit.
+        r0 = _mm256_and_si256(r0, fits), r1 = _mm256_and_si256(r1, fits);
+        const __m256i c0 = _mm256_and_si256(x, fits), c1 = _mm256_and_si256(xn, fits);
+        const __m256i sum =
+            _mm256_add_epi32(_mm256_sub_epi32(_mm256_i32gather_epi32(sums, _mm256_add_epi32(r1, c1), 4),
+                                              _mm256_i32gather_epi32(sums, _mm256_add_epi32(r0, c1), 4)),
+                             _mm256_sub_epi32(_mm256_i32gather_epi32(sums, _mm256_add_epi32(r0, c0), 4),
+                                              _mm256_i32gather_epi32(sums, _mm256_add_epi32(r1, c0), 4)));
+        const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi32(sum, _mm256_setzero_si256()), fits);
+        empty = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & valid;
+      }
+      if (windows) {
+        // Magnified's windows: steps under half a texel, at most kWrapPad - 1 columns beyond
+        // the first and one row.
+        __m256i fits = _mm256_and_si256(steady(wdU), _mm256_cmpgt_epi32(seven, cols));
+        __m256i where = flatAt, from = flatV0;
+        if constexpr (!kFlat) {
+          const __m256i more = _mm256_sub_epi32(yhi, ylo);
+          fits = _mm256_and_si256(fits, _mm256_and_si256(steady(wdV), _mm256_cmpgt_epi32(two, more)));
+          where = _mm256_mullo_epi32(_mm256_and_si256(ylo, hmaskV), windowPitch);
+          from = _mm256_sub_epi32(wV, _mm256_slli_epi32(ylo, 16));
+          _mm256_store_si256(reinterpret_cast<__m256i*>(rows), more);
+          _mm256_store_si256(reinterpret_cast<__m256i*>(v0), from);
+          _mm256_store_si256(reinterpret_cast<__m256i*>(dV), wdV);
+        }
+        fit = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(fits))) & valid & ~empty;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(where, _mm256_and_si256(xlo, wmaskV)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(columns), cols);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(u0), _mm256_sub_epi32(wU, _mm256_slli_epi32(xlo, 16)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(dU), wdU);
+      }
+    }
+    uint16_t* const out = row + x0 + b * kTexStep;
+    const uint32_t* const wrapped = t.wrapped;
+    const size_t pitch = t.wrappedPitch;
+    const uint32_t last16 = tail >= 0 ? 1u << tail : 0;
+    auto draw = [&](int k, int n) __attribute__((always_inline)) {
+      const uint32_t* w = wrapped + uint32_t(at[k]);
+      if constexpr (kFlat)
+        MagnifiedDraw<k565, kAdd, kKey, true>(out + k * kTexStep, dU[k], dU[k], n, w, pitch, q, columns[k], 0, u0[k],
+                                              flatV0Word);
+      else
+        MagnifiedDraw<k565, kAdd, kKey>(out + k * kTexStep, dU[k], dV[k], n, w, pitch, q, columns[k], rows[k], u0[k],
+                                        v0[k]);
+    };
+    for (uint32_t m = fit & ~last16; m; m &= m - 1) draw(std::countr_zero(m), kTexStep);
+    if (fit & last16) draw(tail, last);
+    // The blocks left.
+    uint32_t rest = valid & ~empty & ~fit;
+    if (rest) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(U), wU);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(V), wV);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dU), wdU);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(dV), wdV);
+      for (; rest; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        OneBlock<k565, kLinear, kAdd, kKey>(out + k * kTexStep, TexBlock{U[k], V[k], dU[k], dV[k]},
+                                            k == tail ? last : kTexStep, t, q);
+      }
+    }
+    cur = next;
+  }
+}
+
+template <bool k565, bool kLinear, bool kAdd, bool kKey>
+void Spans(const Span* spans, int count, const TexPlanes& p, const TexTexture& t) {
   MagnifiedConstants q = MagnifiedConstants::Make<k565>();
   q.Hold();
-  // The windows of the full blocks found eight at a time, the last block's alone; the offsets
-  // of a window held in 32 bits. Blocks are drawn in any order: each has pixels of its own.
-  const bool windows = kLinear && t.wrapped && (size_t{t.hmask} + 3) * t.wrappedPitch < (size_t{1} << 31);
-  uint64_t rest = fullBlocks & ~empty;
-  if (windows) {
-    BlockWindows window;
-    const uint64_t fit = WindowBlocks(columns, eights, t, window) & rest;
-    rest &= ~fit;
-    for (uint64_t m = fit; m; m &= m - 1) {
-      const int b = std::countr_zero(m);
-      MagnifiedDraw<k565, kAdd, kKey>(out + b * kTexStep, columns.dU[b], columns.dV[b], kTexStep, t, q,
-                                      size_t(uint32_t(window.at[b])), window.columns[b], window.rows[b], window.u0[b],
-                                      window.v0[b]);
-    }
-  }
-  if (full < count) rest |= uint64_t{1} << full;  // the last block, of last pixels
-  for (; rest; rest &= rest - 1) {
-    const int b = std::countr_zero(rest);
-    const TexBlock k{columns.U[b], columns.V[b], columns.dU[b], columns.dV[b]};
-    const int pixels = b + 1 == count ? last : kTexStep;
-    uint16_t* const at = out + b * kTexStep;
-    if (kLinear && t.wrapped && Magnified<k565, kAdd, kKey>(at, k, pixels, t, q)) continue;
-    if (kAdd && t.added && AddsNothing(t, uint32_t(k.U), uint32_t(k.V), k.dU, k.dV, pixels)) continue;
-    for (int h = 0; h < pixels; h += kL) {
-      uint16_t* o = at + h;
-      const int n = pixels - h < kL ? pixels - h : kL;
-      const U32 U = (uint32_t(k.U) + uint32_t(h) * uint32_t(k.dU)) + iota * uint32_t(k.dU);
-      const U32 V = (uint32_t(k.V) + uint32_t(h) * uint32_t(k.dV)) + iota * uint32_t(k.dV);
-      const U32 tx = (U >> 16) & wmask, ty = (V >> 16) & hmask;
-      // The nearest texel decides the key; keyed texels weigh in as black. A register of keyed
-      // pixels only is left as it is.
-      U32 c, nearest;
-      U32 c00, c01, c10, c11, fx, fy;
-      if constexpr (!kLinear) {
-        c = nearest = Gather(t.texels, (ty << shift) + (ty << 3) + tx);
-      } else {
-        fx = (U >> 11) & 31, fy = (V >> 11) & 31;
-        if (!Window(t, U[0], k.dU, V[0], k.dV, tx, ty, c00, c01, c10, c11)) {
-          // Rows of the wrapped layout: the width and kWrapPad texels apart; the next row and
-          // column are the wrap's own.
-          const U32 tx1 = tx + 1, ty1 = ((ty + 1) << shift) + ((ty + 1) << 3), ty0 = (ty << shift) + (ty << 3);
-          c00 = Gather(t.texels, ty0 + tx), c01 = Gather(t.texels, ty0 + tx1);
-          c10 = Gather(t.texels, ty1 + tx), c11 = Gather(t.texels, ty1 + tx1);
-        }
-        const U32 right = reinterpret_cast<U32>(fx >= 16), low = reinterpret_cast<U32>(fy >= 16);
-        const U32 top = (c01 & right) | (c00 & ~right), bottom = (c11 & right) | (c10 & ~right);
-        nearest = (bottom & low) | (top & ~low);
-      }
-#if GAME_TEXEL_BYTES == 64
-      const Keep keep =
-          kKey ? Keep(_mm512_testn_epi32_mask(reinterpret_cast<Reg>(nearest), _mm512_set1_epi32(int(kKeyedTexel))) &
-                      ((1u << n) - 1))
-               : Keep(0xFFFF);
-      if (kKey && keep == 0) continue;
-#else
-      const Keep keep = kKey ? reinterpret_cast<U32>(reinterpret_cast<S32>(nearest) >= 0) : ~U32{};
-      if (kKey && (_mm256_movemask_ps(reinterpret_cast<__m256>(keep)) & ((1 << n) - 1)) == 0) continue;
-#endif
-      if constexpr (kLinear) {
-        constexpr uint32_t kChannels = ~kKeyedTexel;
-        c = Lerp<kPair>(Lerp<kPair>(c00 & kChannels, c01 & kChannels, fx),
-                        Lerp<kPair>(c10 & kChannels, c11 & kChannels, fx), fy);
-      }
-      c &= kPair;
-      U32 present = {};
-      if (kAdd || GAME_TEXEL_BYTES != 64) present = LoadPixels(o, n);
-      if constexpr (kAdd) c = AddSaturated<kPair, kCarries, k565>(present, c);
-      StorePixels(o, c | c >> 16, keep, n, present);
-    }
+  // Kept where they are made: the compiler would otherwise build them again each round.
+  SpanConstants c = SpanConstants::Make(p, t);
+  asm("" : "+m"(c));
+  const bool flat = p.iw.dx == 0 && p.vw.dx == 0;
+  for (int s = 0; s < count; ++s) {
+    const Span& sp = spans[s];
+    if (flat)
+      SpanBlocks<k565, kLinear, kAdd, kKey, true>(sp.row, sp.x0, sp.x1, float(sp.y), p, t, q, c);
+    else
+      SpanBlocks<k565, kLinear, kAdd, kKey, false>(sp.row, sp.x0, sp.x1, float(sp.y), p, t, q, c);
   }
 }

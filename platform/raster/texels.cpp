@@ -491,9 +491,19 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
         ns::Blocks<true, true, false, false>, ns::Blocks<true, true, false, true>,   \
         ns::Blocks<true, true, true, false>, ns::Blocks<true, true, true, true>      \
   }
+#define GAME_TEXEL_SPANS(ns)                                                                                           \
+  {                                                                                                                    \
+    ns::Spans<false, false, false, false>, ns::Spans<false, false, false, true>, ns::Spans<false, false, true, false>, \
+        ns::Spans<false, false, true, true>, ns::Spans<false, true, false, false>,                                     \
+        ns::Spans<false, true, false, true>, ns::Spans<false, true, true, false>, ns::Spans<false, true, true, true>,  \
+        ns::Spans<true, false, false, false>, ns::Spans<true, false, false, true>,                                     \
+        ns::Spans<true, false, true, false>, ns::Spans<true, false, true, true>, ns::Spans<true, true, false, false>,  \
+        ns::Spans<true, true, false, true>, ns::Spans<true, true, true, false>, ns::Spans<true, true, true, true>      \
+  }
 const TexBlocksFn kSse2[16] = GAME_TEXEL_MODES(sse2);
-const TexBlocksFn kAvx2[16] = GAME_TEXEL_MODES(avx2);
-const TexBlocksFn kAvx512[16] = GAME_TEXEL_MODES(avx512);
+const TexSpanFn kAvx2[16] = GAME_TEXEL_SPANS(avx2);
+const TexSpanFn kAvx512[16] = GAME_TEXEL_SPANS(avx512);
+#undef GAME_TEXEL_SPANS
 #undef GAME_TEXEL_MODES
 #endif
 
@@ -506,11 +516,21 @@ bool PerPixel() { return g_perPixel.load(std::memory_order_relaxed); }
 TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
   if (PerPixel()) return nullptr;
 #if GAME_HAS_LEVELS
+  return kSse2[(is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0)];
+#else
+  (void)is565, (void)linear, (void)add, (void)key;
+  return nullptr;
+#endif
+}
+
+TexSpanFn ChooseTexSpans(bool is565, bool linear, bool add, bool key) {
+  if (PerPixel()) return nullptr;
+#if GAME_HAS_LEVELS
   const int mode = (is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0);
   switch (cpu::Best()) {
     case cpu::Level::Avx512: return kAvx512[mode];
     case cpu::Level::Avx2: return kAvx2[mode];
-    default: return kSse2[mode];
+    default: return nullptr;
   }
 #else
   (void)is565, (void)linear, (void)add, (void)key;

@@ -543,6 +543,9 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
       {"past half a texel a pixel", {0.0f, 3.4f, 0.0f, 3.4f}, {0.1f, 0.1f, 0.6f, 0.6f}},
       {"across the edges", {-0.6f, 0.7f, -0.6f, 0.7f}, {-0.3f, -0.3f, 0.4f, 0.4f}},
       {"slanting steeply", {0.2f, 0.9f, 0.6f, 1.3f}, {0.0f, 1.1f, 0.3f, 1.4f}},
+      // Rows across thousands of turns: 16.16 words past 2^31.
+      {"a thousand turns along a row", {0.1f, 1500.3f, 0.1f, 1500.3f}, {0.2f, 0.2f, 0.9f, 0.9f}},
+      {"thousands of turns down the rows", {0.3f, 1.6f, 0.2f, 1.5f}, {0.1f, 2500.45f, 0.7f, 2501.05f}},
   };
   std::mt19937 rng(5);
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
