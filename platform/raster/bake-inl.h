@@ -59,3 +59,36 @@ inline size_t BakeRow(const uint16_t* row, uint32_t* out, size_t width, const Ba
   }
   return x;
 }
+
+// The channels' copy of a baked row (BakedTexture::channels) from its spread texels, whole
+// registers of them; how many. The baked row runs on past width (the wrapped columns), so the
+// last texel's next column is there.
+inline size_t ChannelRow(const uint32_t* baked, uint64_t* out, size_t width, int rshift, uint32_t gmask) {
+  constexpr size_t kLanes = GAME_BAKE_BYTES / 4;
+  typedef int32_t SignedTexels __attribute__((vector_size(GAME_BAKE_BYTES)));
+  typedef uint8_t Bytes __attribute__((vector_size(GAME_BAKE_BYTES)));
+  // Red, green, blue and the key, a byte each.
+  auto bytes = [rshift, gmask](Texels s) {
+    return ((s >> rshift) & 31) | ((s >> 13) & (gmask << 8)) | ((s & 31) << 16) |
+           (Texels(SignedTexels(s) >> 7) & 0xFF000000u);
+  };
+  size_t x = 0;
+  for (; x + kLanes <= width; x += kLanes) {
+    Texels s, n;
+    std::memcpy(&s, baked + x, sizeof s);
+    std::memcpy(&n, baked + x + 1, sizeof n);
+    const Texels a = bytes(s), b = bytes(n);
+    // The channels' differences wrap as bytes: signed, they are the next column's less this one's.
+    const Texels d = (Texels(Bytes(b) - Bytes(a)) & 0x00FFFFFFu) | (b & 0xFF000000u);
+#if GAME_BAKE_BYTES == 32
+    const Texels r0 = __builtin_shufflevector(a, d, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Texels r1 = __builtin_shufflevector(a, d, 4, 12, 5, 13, 6, 14, 7, 15);
+#else
+    const Texels r0 = __builtin_shufflevector(a, d, 0, 4, 1, 5);
+    const Texels r1 = __builtin_shufflevector(a, d, 2, 6, 3, 7);
+#endif
+    std::memcpy(out + x, &r0, sizeof r0);
+    std::memcpy(out + x + kLanes / 2, &r1, sizeof r1);
+  }
+  return x;
+}

@@ -33,6 +33,11 @@ struct BakedTexture {
   // call a stretch empty that the bake draws something in.
   std::vector<uint32_t> added;
   bool addedHolds = false;  // the bake of a 0 texel is 0: the sums may leave stretches out
+  // The baseline texel loop's copy (a power-of-two texture baked where that loop serves): each
+  // texel's channels as bytes, then the next column's less this one's, one word a texel:
+  // red, green, blue, key (0xFF: keyed, its channels 0), the three differences as signed
+  // bytes, the next column's key. width words a row, the first row again below the last.
+  std::vector<uint64_t> channels;
 };
 constexpr int kWrapPad = 8;
 constexpr uint32_t kKeyedTexel = 1u << 31;
@@ -92,6 +97,7 @@ struct TexTexture {
   const uint32_t* added;    // the sums of texels that may add something; null: not added
   const uint32_t* wrapped;  // the texels again
   size_t wrappedPitch;      // width + kWrapPad
+  const uint64_t* channels;  // BakedTexture::channels; null where not baked
 };
 
 // Whether n pixels from the 16.16 coordinates U, V on, stepping dU, dV, all filter texels that
@@ -130,8 +136,11 @@ bool PerPixel();
 constexpr int kTexPastEnds = 8;
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
-// The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
-TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
+// The loop of the best instruction set for the mode, or null where the per-pixel loop serves
+// (also where the baseline loop would need the channels and the bake has none).
+TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key, bool channels);
+// Whether a bake now should give a power-of-two texture the channels' copy.
+bool WantsChannels();
 
 // Fills one triangle; the pixels it covers.
 uint64_t FillTriangle(const FillParams& params, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);

@@ -33,10 +33,11 @@ namespace avx512 {
 }  // namespace avx512
 GAME_LEVEL_REGION_END
 
-// SSE2, four pixels a register, filtered, added and saturated in the spread form of the per-pixel
-// loop, lane by lane. SSE2 has no gather and no variable shuffle: a magnified block's lanes take
-// their texels from rows of four loaded once a register (Magnified); elsewhere each lane's are
-// read one by one, two neighbours of a row with one load from the wrapped copy.
+// SSE2. SSE2 has no gather and no variable shuffle. A magnified block (Magnified) reads each
+// pixel's records of the channels' copy, turns eight pixels' bytes into planes and filters each
+// channel in words of its own, eight pixels a register. Elsewhere four pixels a register are
+// filtered, added and saturated in the spread form of the per-pixel loop, lane by lane, each
+// lane's texels read one by one, two neighbours of a row with one load from the wrapped copy.
 namespace sse2 {
 
 // The low 32 bits of each lane of x times f, where f16 holds f (below 2^16) in both halves of
@@ -68,46 +69,65 @@ struct Constants {
   }
 };
 
-// (a x (32 - f) + b x f) / 32 per channel, as the per-pixel loop has it.
-[[gnu::always_inline]] inline __m128i Lerp(__m128i a, __m128i b, __m128i f16, __m128i pair) {
-  const __m128i d = MulLow(_mm_sub_epi32(b, a), f16);
-  return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), d), 5), pair);
-}
-
-// Four pixels at o from their four neighbours (keyed ones with the key bit set), the weights
-// of the next column and row in both halves of each lane and the lanes whose nearest texel is
-// the next column and row: filtered, added and stored as the per-pixel loop has it. mayKey
-// false: no neighbour carries the key.
+// Eight pixels at o from their records (BakedTexture::channels): in each lane's low half its
+// texel's in row ty, in the high half the one's below; the weights of the next column times 8
+// and of the next row, and the lanes whose nearest texel is the next column and row, one a word.
+// Each channel is filtered in words of its own, as the per-pixel loop has it: a lerp is
+// a + floor((b - a) f / 32), the difference's product by a high multiply (256 (b - a) times 8 f),
+// the rows' by a low one; then added with saturation and stored.
 template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void Draw4(uint16_t* o, __m128i c00, __m128i c01, __m128i c10, __m128i c11, __m128i f16x,
-                                         __m128i f16y, __m128i right, __m128i below, bool mayKey, const Constants& q) {
-  __m128i keyed = _mm_setzero_si128();
-  bool anyKeyed = false;
-  if (kKey && mayKey) {
-    // The nearest texel decides the key: the next column from the middle on, the next row
-    // likewise. A register of keyed pixels only is left as it is.
-    keyed = _mm_srai_epi32(Select(below, Select(right, c11, c10), Select(right, c01, c00)), 31);
-    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(keyed));
-    if (lanes == 0xF) return;
-    anyKeyed = lanes != 0;
-    // Keyed texels weigh in as black.
-    c00 = _mm_and_si128(c00, q.pair), c01 = _mm_and_si128(c01, q.pair);
-    c10 = _mm_and_si128(c10, q.pair), c11 = _mm_and_si128(c11, q.pair);
+[[gnu::always_inline]] inline void Draw8(uint16_t* o, const __m128i (&p)[8], __m128i fx8, __m128i right, __m128i fy,
+                                         __m128i below) {
+  // The records' bytes turned into planes: t[0] red | green, t[1] blue | key, t[2] and t[3]
+  // the differences likewise and the next column's key; b[] the row below.
+  __m128i t[4], b[4];
+  {
+    const __m128i t01 = _mm_unpacklo_epi8(p[0], p[1]), b01 = _mm_unpackhi_epi8(p[0], p[1]);
+    const __m128i t23 = _mm_unpacklo_epi8(p[2], p[3]), b23 = _mm_unpackhi_epi8(p[2], p[3]);
+    const __m128i t45 = _mm_unpacklo_epi8(p[4], p[5]), b45 = _mm_unpackhi_epi8(p[4], p[5]);
+    const __m128i t67 = _mm_unpacklo_epi8(p[6], p[7]), b67 = _mm_unpackhi_epi8(p[6], p[7]);
+    auto planes = [](__m128i x01, __m128i x23, __m128i x45, __m128i x67, __m128i(&x)[4]) {
+      const __m128i lo0 = _mm_unpacklo_epi16(x01, x23), hi0 = _mm_unpackhi_epi16(x01, x23);
+      const __m128i lo1 = _mm_unpacklo_epi16(x45, x67), hi1 = _mm_unpackhi_epi16(x45, x67);
+      x[0] = _mm_unpacklo_epi32(lo0, lo1), x[1] = _mm_unpackhi_epi32(lo0, lo1);
+      x[2] = _mm_unpacklo_epi32(hi0, hi1), x[3] = _mm_unpackhi_epi32(hi0, hi1);
+    };
+    planes(t01, t23, t45, t67, t);
+    planes(b01, b23, b45, b67, b);
   }
-  __m128i c = Lerp(Lerp(c00, c01, f16x, q.pair), Lerp(c10, c11, f16x, q.pair), f16y, q.pair);
-  const __m128i present = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(o));
+  const __m128i z = _mm_setzero_si128();
+  // A channel from the planes' low or high halves: the values as words, the differences times 256.
+  auto channel = [&](int value, int difference, bool high) {
+    auto word = [&](__m128i x) { return high ? _mm_unpackhi_epi8(x, z) : _mm_unpacklo_epi8(x, z); };
+    auto times256 = [&](__m128i x) { return high ? _mm_unpackhi_epi8(z, x) : _mm_unpacklo_epi8(z, x); };
+    const __m128i top = _mm_add_epi16(word(t[value]), _mm_mulhi_epi16(times256(t[difference]), fx8));
+    const __m128i bottom = _mm_add_epi16(word(b[value]), _mm_mulhi_epi16(times256(b[difference]), fx8));
+    return _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy), 5));
+  };
+  const __m128i red = channel(0, 2, false), green = channel(0, 2, true), blue = channel(1, 3, false);
+  constexpr int kRed = k565 ? 11 : 10;
+  const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(k565 ? 63 : 31);
+  const __m128i present = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+  __m128i r = red, g = green, bl = blue;
   if constexpr (kAdd) {
-    const __m128i s = _mm_add_epi32(_mm_and_si128(_mm_unpacklo_epi16(present, present), q.pair), c);
-    const __m128i carry = _mm_and_si128(s, q.carries);
-    __m128i fill = _mm_sub_epi32(carry, _mm_srli_epi32(carry, 5));
-    if constexpr (k565) fill = _mm_or_si128(fill, _mm_and_si128(_mm_srli_epi32(carry, 6), q.green));
-    c = _mm_and_si128(_mm_or_si128(s, fill), q.pair);
+    // Each channel of the screen's pixel plus the filtered one, at most its maximum.
+    const __m128i pr = k565 ? _mm_srli_epi16(present, kRed) : _mm_and_si128(_mm_srli_epi16(present, kRed), five);
+    r = _mm_min_epi16(_mm_add_epi16(pr, red), five);
+    g = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(present, 5), greens), green), greens);
+    bl = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(present, five), blue), five);
   }
-  // The halves' channels lie apart, so their sum is the pixel: as a signed word it packs as it is.
-  const __m128i folded = _mm_madd_epi16(c, q.ones);
-  __m128i packed = _mm_packs_epi32(folded, folded);
-  if (anyKeyed) packed = Select(_mm_packs_epi32(keyed, keyed), present, packed);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+  __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRed), _mm_slli_epi16(g, 5)), bl);
+  if constexpr (kKey) {
+    // The keys are the high halves of t[1] (the lane's column), t[3] (the next) and b[] below;
+    // the nearest texel decides: a keyed one leaves the pixel as it is.
+    const __m128i keys = _mm_or_si128(_mm_or_si128(t[1], t[3]), _mm_or_si128(b[1], b[3]));
+    if (_mm_movemask_epi8(keys) & 0xFF00) {
+      const __m128i rightBytes = _mm_packs_epi16(right, right), belowBytes = _mm_packs_epi16(below, below);
+      const __m128i nearest = Select(belowBytes, Select(rightBytes, b[3], b[1]), Select(rightBytes, t[3], t[1]));
+      px = Select(_mm_unpackhi_epi8(nearest, nearest), present, px);
+    }
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), px);
 }
 
 // The texels of a register, lane by lane from the wrapped copy: row ty, columns tx and tx + 1,
@@ -195,76 +215,58 @@ template <bool k565, bool kAdd, bool kKey>
   return empty;
 }
 
-// A full block magnified so that each step is at most half a texel: the four lanes of a register
-// then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
-// four texels holds, and each lane takes its pair from them by masks, without branches (the
-// lanes' columns follow no pattern a branch would learn). kDesc: the coordinate falls along the
-// block. kFlat: the row and its weight are the block's own (dV = 0). A register whose lanes lie in
-// two rows takes its texels lane by lane.
-template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
-[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t,
-                                             const Constants& q) {
-  const size_t pitch = t.wrappedPitch;
+// A full block magnified so that each step is at most half a texel, eight pixels at a time:
+// each lane reads its texel's record and the one below by its column (the rows are a block's
+// own where dV = 0, kFlat; else a register's own while its lanes lie in one row, and each
+// lane's otherwise). The weights step on as the coordinates' low halves, in words.
+template <bool k565, bool kAdd, bool kKey, bool kFlat>
+[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t) {
   const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
-  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
-  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
-  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
-  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
-  // The low halves of the coordinates in both halves of each lane: their top five bits are the
-  // weights, their top bit the nearest texel's side.
-  auto both = [](__m128i x) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
+  __m128i U0 = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
+  __m128i U1 = _mm_add_epi32(U0, _mm_set1_epi32(int32_t(4 * du)));
+  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du));
+  auto words = [](uint32_t a, uint32_t d) {
+    return _mm_add_epi16(_mm_set1_epi16(int16_t(a)),
+                         _mm_setr_epi16(0, int16_t(d), int16_t(2 * d), int16_t(3 * d), int16_t(4 * d), int16_t(5 * d),
+                                        int16_t(6 * d), int16_t(7 * d)));
   };
-  __m128i f16y = both(V), below = _mm_srai_epi32(f16y, 31);
-  f16y = _mm_srli_epi16(f16y, 11);
-  // The low halves step on by 16-bit sums.
-  __m128i UU = both(U);
-  const __m128i stepUU = both(stepU);
-  const uint32_t* flatRow = t.wrapped + ((uint32_t(k.V) >> 16) & t.hmask) * pitch;
+  __m128i UU = words(uint32_t(k.U), du), VV = words(uint32_t(k.V), dv);
+  const __m128i stepUU = _mm_set1_epi16(int16_t(8 * du)), stepVV = _mm_set1_epi16(int16_t(8 * dv));
+  const __m128i weights = _mm_set1_epi16(0xF8);
+  const size_t width = size_t{t.wmask} + 1;
+  const uint64_t* row = t.channels + ((uint32_t(k.V) >> 16) & t.hmask) * width;
+  __m128i fy = _mm_srli_epi16(VV, 11), below = _mm_srai_epi16(VV, 15);
 #pragma GCC unroll 1
-  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU), UU = _mm_add_epi16(UU, stepUU)) {
-    uint16_t* o = out + h;
-    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
-    const __m128i tx = _mm_srli_epi32(U, 16);
-    const uint32_t* row = flatRow;
+  for (int h = 0; h < kTexStep; h += 8) {
+    const __m128i fx8 = _mm_and_si128(_mm_srli_epi16(UU, 8), weights), right = _mm_srai_epi16(UU, 15);
+    const __m128i c0 = _mm_and_si128(U0, columns), c1 = _mm_and_si128(U1, columns);
+    const unsigned x[8] = {unsigned(_mm_extract_epi16(c0, 1)), unsigned(_mm_extract_epi16(c0, 3)),
+                           unsigned(_mm_extract_epi16(c0, 5)), unsigned(_mm_extract_epi16(c0, 7)),
+                           unsigned(_mm_extract_epi16(c1, 1)), unsigned(_mm_extract_epi16(c1, 3)),
+                           unsigned(_mm_extract_epi16(c1, 5)), unsigned(_mm_extract_epi16(c1, 7))};
+    const uint64_t* rows[8];
     if constexpr (!kFlat) {
-      if (h) V = _mm_add_epi32(V, stepV);
-      const __m128i VV = both(V), ty = _mm_srli_epi32(V, 16);
-      f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
-      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(ty, _mm_shuffle_epi32(ty, 0)))) != 0xF) {
-        __m128i c00, c01, c10, c11;
-        LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(ty, hm), c00, c01, c10, c11);
-        Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
-        continue;
+      fy = _mm_srli_epi16(VV, 11), below = _mm_srai_epi16(VV, 15);
+      const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
+      if ((v ^ (v + 7 * dv)) >> 16) {
+        for (int i = 0; i < 8; ++i) rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
+      } else {
+        row = t.channels + ((v >> 16) & t.hmask) * width;
+        for (auto& r : rows) r = row;
       }
-      row = t.wrapped + (uint32_t(_mm_cvtsi128_si32(ty)) & t.hmask) * pitch;
+    } else {
+      for (auto& r : rows) r = row;
     }
-    // Each lane's column from the first of the four (lane 0 rising, lane 3 falling): 0 to 2,
-    // counted modulo the word's wrap.
-    const __m128i base = _mm_shuffle_epi32(tx, kDesc ? 0xFF : 0x00);
-    const __m128i offset = _mm_and_si128(_mm_sub_epi32(tx, base), _mm_set1_epi32(0xFFFF));
-    const __m128i past0 = _mm_cmpgt_epi32(offset, _mm_setzero_si128()), past1 = _mm_cmpgt_epi32(offset, q.ones32);
-    const uint32_t* p = row + (uint32_t(_mm_cvtsi128_si32(base)) & t.wmask);
-    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pitch));
-    const __m128i both01 = _mm_or_si128(r0, r1);
-    // Texels that add nothing (black or keyed) leave the pixels as they are.
-    if (kAdd && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both01, q.pair), _mm_setzero_si128())) == 0xFFFF)
-      continue;
-    const bool mayKey = kKey && _mm_movemask_ps(_mm_castsi128_ps(both01)) != 0;
-    // A lane's texel and the next, picked without branches from the row's four: the first, then
-    // changed to the second past column 0 and to the third past column 1.
-    auto pick = [&](__m128i r, __m128i& at, __m128i& next) {
-      const __m128i t0 = _mm_shuffle_epi32(r, 0x00), t1 = _mm_shuffle_epi32(r, 0x55);
-      const __m128i t2 = _mm_shuffle_epi32(r, 0xAA), t3 = _mm_shuffle_epi32(r, 0xFF);
-      const __m128i x01 = _mm_xor_si128(t0, t1), x12 = _mm_xor_si128(t1, t2), x23 = _mm_xor_si128(t2, t3);
-      at = _mm_xor_si128(_mm_xor_si128(t0, _mm_and_si128(x01, past0)), _mm_and_si128(x12, past1));
-      next = _mm_xor_si128(_mm_xor_si128(t1, _mm_and_si128(x12, past0)), _mm_and_si128(x23, past1));
-    };
-    __m128i c00, c01, c10, c11;
-    pick(r0, c00, c01);
-    pick(r1, c10, c11);
-    Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
+    __m128i p[8];
+    for (int i = 0; i < 8; ++i) {
+      const uint64_t* at = rows[i] + x[i];
+      p[i] = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))),
+                                           reinterpret_cast<const double*>(at + width)));
+    }
+    Draw8<k565, kAdd, kKey>(out + h, p, fx8, right, fy, below);
+    U0 = _mm_add_epi32(U0, stepU), U1 = _mm_add_epi32(U1, stepU);
+    UU = _mm_add_epi16(UU, stepUU), VV = _mm_add_epi16(VV, stepVV);
   }
 }
 
@@ -284,7 +286,7 @@ template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
     if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
     if (kAdd && (empty >> b & 1)) continue;
     if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
-    Magnified<k565, kAdd, kKey, kDesc, kFlat>(out, k, t, q);
+    Magnified<k565, kAdd, kKey, kFlat>(out, k, t);
   }
   return b;
 }
@@ -504,18 +506,26 @@ std::atomic<bool> g_perPixel{false};
 
 bool PerPixel() { return g_perPixel.load(std::memory_order_relaxed); }
 
-TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
+TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key, bool channels) {
   if (PerPixel()) return nullptr;
 #if GAME_HAS_LEVELS
   const int mode = (is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0);
   switch (cpu::Best()) {
     case cpu::Level::Avx512: return kAvx512[mode];
     case cpu::Level::Avx2: return kAvx2[mode];
-    default: return kSse2[mode];
+    default: return linear && !channels ? nullptr : kSse2[mode];
   }
 #else
-  (void)is565, (void)linear, (void)add, (void)key;
+  (void)is565, (void)linear, (void)add, (void)key, (void)channels;
   return nullptr;
+#endif
+}
+
+bool WantsChannels() {
+#if GAME_HAS_LEVELS
+  return !PerPixel() && cpu::Best() == cpu::Level::Base;
+#else
+  return false;
 #endif
 }
 
