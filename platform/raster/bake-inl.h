@@ -65,27 +65,24 @@ inline size_t BakeRow(const uint16_t* row, uint32_t* out, size_t width, const Ba
 // last texel's next column is there.
 inline size_t ChannelRow(const uint32_t* baked, uint64_t* out, size_t width, int rshift, uint32_t gmask) {
   constexpr size_t kLanes = GAME_BAKE_BYTES / 4;
-  typedef int32_t SignedTexels __attribute__((vector_size(GAME_BAKE_BYTES)));
-  typedef uint8_t Bytes __attribute__((vector_size(GAME_BAKE_BYTES)));
-  // Red, green, blue and the key, a byte each.
-  auto bytes = [rshift, gmask](Texels s) {
-    return ((s >> rshift) & 31) | ((s >> 13) & (gmask << 8)) | ((s & 31) << 16) |
-           (Texels(SignedTexels(s) >> 7) & 0xFF000000u);
+  // Blue | red << 10, then green | key << 15.
+  auto words = [rshift, gmask](Texels s) {
+    return (s & 0x8000001Fu) | (((s >> rshift) & 31) << 10) | ((s >> 5) & (gmask << 16));
   };
   size_t x = 0;
   for (; x + kLanes <= width; x += kLanes) {
     Texels s, n;
     std::memcpy(&s, baked + x, sizeof s);
     std::memcpy(&n, baked + x + 1, sizeof n);
-    const Texels a = bytes(s), b = bytes(n);
-    // The channels' differences wrap as bytes: signed, they are the next column's less this one's.
-    const Texels d = (Texels(Bytes(b) - Bytes(a)) & 0x00FFFFFFu) | (b & 0xFF000000u);
+    const Texels a = words(s), b = words(n);
+    // Each pair of words with the next column's beside it.
+    const Texels lo = (a & 0xFFFFu) | (b << 16), hi = (a >> 16) | (b & 0xFFFF0000u);
 #if GAME_BAKE_BYTES == 32
-    const Texels r0 = __builtin_shufflevector(a, d, 0, 8, 1, 9, 2, 10, 3, 11);
-    const Texels r1 = __builtin_shufflevector(a, d, 4, 12, 5, 13, 6, 14, 7, 15);
+    const Texels r0 = __builtin_shufflevector(lo, hi, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Texels r1 = __builtin_shufflevector(lo, hi, 4, 12, 5, 13, 6, 14, 7, 15);
 #else
-    const Texels r0 = __builtin_shufflevector(a, d, 0, 4, 1, 5);
-    const Texels r1 = __builtin_shufflevector(a, d, 2, 6, 3, 7);
+    const Texels r0 = __builtin_shufflevector(lo, hi, 0, 4, 1, 5);
+    const Texels r1 = __builtin_shufflevector(lo, hi, 2, 6, 3, 7);
 #endif
     std::memcpy(out + x, &r0, sizeof r0);
     std::memcpy(out + x + kLanes / 2, &r1, sizeof r1);

@@ -363,13 +363,9 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
   else
     out.channels.clear();
   auto record = [&](const uint32_t* baked, size_t x) {
-    auto bytes = [&](uint32_t s) {
-      return (s >> rshift & 31) | (s >> 13 & gmask << 8) | (s & 31) << 16 | (s & kKeyedTexel ? 0xFF000000u : 0);
-    };
-    const uint32_t a = bytes(baked[x]), b = bytes(baked[x + 1]);
-    uint32_t d = b & 0xFF000000u;
-    for (int i = 0; i < 24; i += 8) d |= (((b >> i) - (a >> i)) & 0xFF) << i;
-    return uint64_t{a} | uint64_t{d} << 32;
+    auto words = [&](uint32_t s) { return (s & 0x8000001Fu) | (s >> rshift & 31) << 10 | (s >> 5 & gmask << 16); };
+    const uint32_t a = words(baked[x]), b = words(baked[x + 1]);
+    return uint64_t{(a & 0xFFFFu) | b << 16} | uint64_t{a >> 16 | (b & 0xFFFF0000u)} << 32;
   };
   for (size_t y = 0; y < h; ++y) {
     const uint16_t* row = t.Row(int(y));

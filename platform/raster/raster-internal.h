@@ -33,10 +33,10 @@ struct BakedTexture {
   // call a stretch empty that the bake draws something in.
   std::vector<uint32_t> added;
   bool addedHolds = false;  // the bake of a 0 texel is 0: the sums may leave stretches out
-  // The baseline texel loop's copy (a power-of-two texture baked where that loop serves): each
-  // texel's channels as bytes, then the next column's less this one's, one word a texel:
-  // red, green, blue, key (0xFF: keyed, its channels 0), the three differences as signed
-  // bytes, the next column's key. width words a row, the first row again below the last.
+  // The baseline texel loop's copy (a power-of-two texture baked where that loop serves), a
+  // record of four 16-bit words a texel: blue | red << 10 of the texel and of the next column,
+  // then green | key << 15 of both (a keyed texel's channels are 0). width records a row, the
+  // first row again below the last.
   std::vector<uint64_t> channels;
 };
 constexpr int kWrapPad = 8;

@@ -69,64 +69,69 @@ struct Constants {
   }
 };
 
-// Eight pixels at o from their records (BakedTexture::channels): in each lane's low half its
-// texel's in row ty, in the high half the one's below; the weights of the next column times 8
-// and of the next row, and the lanes whose nearest texel is the next column and row, one a word.
-// Each channel is filtered in words of its own, as the per-pixel loop has it: a lerp is
-// a + floor((b - a) f / 32), the difference's product by a high multiply (256 (b - a) times 8 f),
-// the rows' by a low one; then added with saturation and stored.
-template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void Draw8(uint16_t* o, const __m128i (&p)[8], __m128i fx8, __m128i right, __m128i fy,
-                                         __m128i below) {
-  // The records' bytes turned into planes: t[0] red | green, t[1] blue | key, t[2] and t[3]
-  // the differences likewise and the next column's key; b[] the row below.
-  __m128i t[4], b[4];
-  {
-    const __m128i t01 = _mm_unpacklo_epi8(p[0], p[1]), b01 = _mm_unpackhi_epi8(p[0], p[1]);
-    const __m128i t23 = _mm_unpacklo_epi8(p[2], p[3]), b23 = _mm_unpackhi_epi8(p[2], p[3]);
-    const __m128i t45 = _mm_unpacklo_epi8(p[4], p[5]), b45 = _mm_unpackhi_epi8(p[4], p[5]);
-    const __m128i t67 = _mm_unpacklo_epi8(p[6], p[7]), b67 = _mm_unpackhi_epi8(p[6], p[7]);
-    auto planes = [](__m128i x01, __m128i x23, __m128i x45, __m128i x67, __m128i(&x)[4]) {
-      const __m128i lo0 = _mm_unpacklo_epi16(x01, x23), hi0 = _mm_unpackhi_epi16(x01, x23);
-      const __m128i lo1 = _mm_unpacklo_epi16(x45, x67), hi1 = _mm_unpackhi_epi16(x45, x67);
-      x[0] = _mm_unpacklo_epi32(lo0, lo1), x[1] = _mm_unpackhi_epi32(lo0, lo1);
-      x[2] = _mm_unpacklo_epi32(hi0, hi1), x[3] = _mm_unpackhi_epi32(hi0, hi1);
-    };
-    planes(t01, t23, t45, t67, t);
-    planes(b01, b23, b45, b67, b);
-  }
-  const __m128i z = _mm_setzero_si128();
-  // A channel from the planes' low or high halves: the values as words, the differences times 256.
-  auto channel = [&](int value, int difference, bool high) {
-    auto word = [&](__m128i x) { return high ? _mm_unpackhi_epi8(x, z) : _mm_unpacklo_epi8(x, z); };
-    auto times256 = [&](__m128i x) { return high ? _mm_unpackhi_epi8(z, x) : _mm_unpacklo_epi8(z, x); };
-    const __m128i top = _mm_add_epi16(word(t[value]), _mm_mulhi_epi16(times256(t[difference]), fx8));
-    const __m128i bottom = _mm_add_epi16(word(b[value]), _mm_mulhi_epi16(times256(b[difference]), fx8));
-    return _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy), 5));
+// Four pixels' records (BakedTexture::channels) of row ty and the row below, filtered: each
+// pair of a record's words (blue and red, a lane's column and the next; green likewise) is
+// weighed by one multiply-add, (32 - f) a + f b per channel, then the rows' sums alike; blue |
+// red << 10 and green, a lane each, as the per-pixel loop has them. keyed: the lanes whose
+// nearest texel carries the key (all ones).
+struct Filtered {
+  __m128i blueRed, green, keyed;
+};
+template <bool kKey>
+[[gnu::always_inline]] inline Filtered Filter4(const uint64_t* const (&top)[4], const uint64_t* const (&bottom)[4],
+                                               __m128i fx, __m128i fy, __m128i right, __m128i below, bool& anyKeyed) {
+  auto two = [](const uint64_t* a, const uint64_t* b) {
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                         reinterpret_cast<const double*>(b)));
   };
-  const __m128i red = channel(0, 2, false), green = channel(0, 2, true), blue = channel(1, 3, false);
+  const __m128 t01 = _mm_castsi128_ps(two(top[0], top[1])), t23 = _mm_castsi128_ps(two(top[2], top[3]));
+  const __m128 b01 = _mm_castsi128_ps(two(bottom[0], bottom[1])), b23 = _mm_castsi128_ps(two(bottom[2], bottom[3]));
+  const __m128i t1 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i b1 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
+  __m128i t2 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
+  __m128i b2 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
+  Filtered out;
+  out.keyed = _mm_setzero_si128();
+  if (kKey && _mm_movemask_epi8(_mm_or_si128(t2, b2))) {
+    // The keys are the green words' top bits: the nearest texel decides.
+    auto nearest = [&right](__m128i g) {
+      return Select(right, _mm_srai_epi32(g, 31), _mm_srai_epi32(_mm_slli_epi32(g, 16), 31));
+    };
+    out.keyed = Select(below, nearest(b2), nearest(t2));
+    const __m128i channels = _mm_set1_epi32(0x7FFF7FFF);
+    t2 = _mm_and_si128(t2, channels), b2 = _mm_and_si128(b2, channels);
+    anyKeyed = true;
+  }
+  const __m128i st1 = _mm_madd_epi16(t1, fx), st2 = _mm_madd_epi16(t2, fx);
+  const __m128i sb1 = _mm_madd_epi16(b1, fx), sb2 = _mm_madd_epi16(b2, fx);
+  // The rows' channels side by side, this row's below the next's, for the second multiply-add.
+  const __m128i fields = _mm_set1_epi32(0x7C1F);
+  const __m128i rows1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(st1, 5), fields),
+                                     _mm_and_si128(_mm_slli_epi32(sb1, 11), _mm_slli_epi32(fields, 16)));
+  const __m128i rows2 = _mm_or_si128(_mm_srli_epi32(st2, 5), _mm_slli_epi32(_mm_srli_epi32(sb2, 5), 16));
+  out.blueRed = _mm_and_si128(_mm_srli_epi32(_mm_madd_epi16(rows1, fy), 5), fields);
+  out.green = _mm_srli_epi32(_mm_madd_epi16(rows2, fy), 5);
+  return out;
+}
+
+// Eight pixels at o from two registers of Filter4, added with saturation and stored; the lanes
+// whose nearest texel is keyed are left as they are.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Store8(uint16_t* o, const Filtered& a, const Filtered& b, bool anyKeyed) {
+  const __m128i blueRed = _mm_packs_epi32(a.blueRed, b.blueRed), green = _mm_packs_epi32(a.green, b.green);
   constexpr int kRed = k565 ? 11 : 10;
   const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(k565 ? 63 : 31);
   const __m128i present = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
-  __m128i r = red, g = green, bl = blue;
+  __m128i r = _mm_srli_epi16(blueRed, 10), g = green, bl = _mm_and_si128(blueRed, five);
   if constexpr (kAdd) {
     // Each channel of the screen's pixel plus the filtered one, at most its maximum.
     const __m128i pr = k565 ? _mm_srli_epi16(present, kRed) : _mm_and_si128(_mm_srli_epi16(present, kRed), five);
-    r = _mm_min_epi16(_mm_add_epi16(pr, red), five);
-    g = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(present, 5), greens), green), greens);
-    bl = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(present, five), blue), five);
+    r = _mm_min_epi16(_mm_add_epi16(pr, r), five);
+    g = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(present, 5), greens), g), greens);
+    bl = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(present, five), bl), five);
   }
   __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRed), _mm_slli_epi16(g, 5)), bl);
-  if constexpr (kKey) {
-    // The keys are the high halves of t[1] (the lane's column), t[3] (the next) and b[] below;
-    // the nearest texel decides: a keyed one leaves the pixel as it is.
-    const __m128i keys = _mm_or_si128(_mm_or_si128(t[1], t[3]), _mm_or_si128(b[1], b[3]));
-    if (_mm_movemask_epi8(keys) & 0xFF00) {
-      const __m128i rightBytes = _mm_packs_epi16(right, right), belowBytes = _mm_packs_epi16(below, below);
-      const __m128i nearest = Select(belowBytes, Select(rightBytes, b[3], b[1]), Select(rightBytes, t[3], t[1]));
-      px = Select(_mm_unpackhi_epi8(nearest, nearest), present, px);
-    }
-  }
+  if (kKey && anyKeyed) px = Select(_mm_packs_epi32(a.keyed, b.keyed), present, px);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(o), px);
 }
 
@@ -218,36 +223,37 @@ template <bool k565, bool kAdd, bool kKey>
 // A full block magnified so that each step is at most half a texel, eight pixels at a time:
 // each lane reads its texel's record and the one below by its column (the rows are a block's
 // own where dV = 0, kFlat; else a register's own while its lanes lie in one row, and each
-// lane's otherwise). The weights step on as the coordinates' low halves, in words.
+// lane's otherwise). The weights (32 - f, f) step on as the coordinates' low halves.
 template <bool k565, bool kAdd, bool kKey, bool kFlat>
 [[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t) {
   const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
   const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
-  __m128i U0 = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
-  __m128i U1 = _mm_add_epi32(U0, _mm_set1_epi32(int32_t(4 * du)));
-  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du));
-  auto words = [](uint32_t a, uint32_t d) {
-    return _mm_add_epi16(_mm_set1_epi16(int16_t(a)),
-                         _mm_setr_epi16(0, int16_t(d), int16_t(2 * d), int16_t(3 * d), int16_t(4 * d), int16_t(5 * d),
-                                        int16_t(6 * d), int16_t(7 * d)));
+  // a + i d in each lane i.
+  auto start = [](uint32_t a, uint32_t d) {
+    return _mm_add_epi32(_mm_set1_epi32(int32_t(a)), _mm_setr_epi32(0, int32_t(d), int32_t(2 * d), int32_t(3 * d)));
   };
-  __m128i UU = words(uint32_t(k.U), du), VV = words(uint32_t(k.V), dv);
-  const __m128i stepUU = _mm_set1_epi16(int16_t(8 * du)), stepVV = _mm_set1_epi16(int16_t(8 * dv));
-  const __m128i weights = _mm_set1_epi16(0xF8);
+  __m128i U[2] = {start(uint32_t(k.U), du), start(uint32_t(k.U) + 4 * du, du)};
+  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du)), stepV = _mm_set1_epi32(int32_t(8 * dv));
+  // The low half of each lane's coordinate in both its halves: the weight of the next column
+  // (row) in the high word, 32 less it in the low one; its top bit the nearest texel's side.
+  auto both = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  };
+  const __m128i flip = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
+  auto weights = [&](__m128i x) { return _mm_add_epi32(_mm_srli_epi16(_mm_xor_si128(x, flip), 11), one); };
+  __m128i UU[2] = {both(U[0]), both(U[1])};
+  const __m128i stepUU = both(stepU);
+  __m128i VV[2] = {both(start(uint32_t(k.V), dv)), both(start(uint32_t(k.V) + 4 * dv, dv))};
+  const __m128i stepVV = both(stepV);
   const size_t width = size_t{t.wmask} + 1;
   const uint64_t* row = t.channels + ((uint32_t(k.V) >> 16) & t.hmask) * width;
-  __m128i fy = _mm_srli_epi16(VV, 11), below = _mm_srai_epi16(VV, 15);
+  __m128i fy[2] = {weights(VV[0]), weights(VV[1])};
+  __m128i below[2] = {_mm_srai_epi32(VV[0], 31), _mm_srai_epi32(VV[1], 31)};
 #pragma GCC unroll 1
   for (int h = 0; h < kTexStep; h += 8) {
-    const __m128i fx8 = _mm_and_si128(_mm_srli_epi16(UU, 8), weights), right = _mm_srai_epi16(UU, 15);
-    const __m128i c0 = _mm_and_si128(U0, columns), c1 = _mm_and_si128(U1, columns);
-    const unsigned x[8] = {unsigned(_mm_extract_epi16(c0, 1)), unsigned(_mm_extract_epi16(c0, 3)),
-                           unsigned(_mm_extract_epi16(c0, 5)), unsigned(_mm_extract_epi16(c0, 7)),
-                           unsigned(_mm_extract_epi16(c1, 1)), unsigned(_mm_extract_epi16(c1, 3)),
-                           unsigned(_mm_extract_epi16(c1, 5)), unsigned(_mm_extract_epi16(c1, 7))};
     const uint64_t* rows[8];
     if constexpr (!kFlat) {
-      fy = _mm_srli_epi16(VV, 11), below = _mm_srai_epi16(VV, 15);
+      for (int i = 0; i < 2; ++i) fy[i] = weights(VV[i]), below[i] = _mm_srai_epi32(VV[i], 31);
       const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
       if ((v ^ (v + 7 * dv)) >> 16) {
         for (int i = 0; i < 8; ++i) rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
@@ -258,15 +264,22 @@ template <bool k565, bool kAdd, bool kKey, bool kFlat>
     } else {
       for (auto& r : rows) r = row;
     }
-    __m128i p[8];
-    for (int i = 0; i < 8; ++i) {
-      const uint64_t* at = rows[i] + x[i];
-      p[i] = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))),
-                                           reinterpret_cast<const double*>(at + width)));
+    Filtered f[2];
+    bool anyKeyed = false;
+    for (int half = 0; half < 2; ++half) {
+      const __m128i c = _mm_and_si128(U[half], columns);
+      const unsigned x[4] = {unsigned(_mm_extract_epi16(c, 1)), unsigned(_mm_extract_epi16(c, 3)),
+                             unsigned(_mm_extract_epi16(c, 5)), unsigned(_mm_extract_epi16(c, 7))};
+      const uint64_t* const* r = rows + 4 * half;
+      const uint64_t* const top[4] = {r[0] + x[0], r[1] + x[1], r[2] + x[2], r[3] + x[3]};
+      const uint64_t* const bottom[4] = {r[0] + width + x[0], r[1] + width + x[1], r[2] + width + x[2],
+                                         r[3] + width + x[3]};
+      f[half] =
+          Filter4<kKey>(top, bottom, weights(UU[half]), fy[half], _mm_srai_epi32(UU[half], 31), below[half], anyKeyed);
+      U[half] = _mm_add_epi32(U[half], stepU), UU[half] = _mm_add_epi16(UU[half], stepUU);
+      VV[half] = _mm_add_epi16(VV[half], stepVV);
     }
-    Draw8<k565, kAdd, kKey>(out + h, p, fx8, right, fy, below);
-    U0 = _mm_add_epi32(U0, stepU), U1 = _mm_add_epi32(U1, stepU);
-    UU = _mm_add_epi16(UU, stepUU), VV = _mm_add_epi16(VV, stepVV);
+    Store8<k565, kAdd, kKey>(out + h, f[0], f[1], anyKeyed);
   }
 }
 
