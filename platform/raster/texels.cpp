@@ -69,56 +69,59 @@ struct Constants {
   }
 };
 
-// Four pixels' records (BakedTexture::channels) of row ty and the row below, filtered: each
-// pair of a record's words (blue and red, a lane's column and the next; green likewise) is
-// weighed by one multiply-add, (32 - f) a + f b per channel, then the rows' sums alike; blue |
-// red << 10 and green, a lane each, as the per-pixel loop has them. keyed: the lanes whose
-// nearest texel carries the key (all ones).
-struct Filtered {
-  __m128i blueRed, green, keyed;
+// Four pixels' records (BakedTexture::channels), in their row and the row below, as the
+// multiply-adds take them: blue and red of a lane's column and the next (one1, below1), then
+// their greens with the keys in the words' top bits (one2, below2).
+struct Records {
+  __m128i one1, one2, below1, below2;
 };
-template <bool kKey>
-[[gnu::always_inline]] inline Filtered Filter4(const uint64_t* const (&top)[4], const uint64_t* const (&bottom)[4],
-                                               __m128i fx, __m128i fy, __m128i right, __m128i below, bool& anyKeyed) {
-  auto two = [](const uint64_t* a, const uint64_t* b) {
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-                                         reinterpret_cast<const double*>(b)));
+// Lane i's records at x[i] in rows[i] and below[i].
+[[gnu::always_inline]] inline Records Load4(const uint64_t* const* rows, const uint64_t* const* below,
+                                            const unsigned* x) {
+  auto two = [x](const uint64_t* const* from, int i) {
+    return _mm_castsi128_ps(_mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + x[i]))),
+                     reinterpret_cast<const double*>(from[i + 1] + x[i + 1]))));
   };
-  const __m128 t01 = _mm_castsi128_ps(two(top[0], top[1])), t23 = _mm_castsi128_ps(two(top[2], top[3]));
-  const __m128 b01 = _mm_castsi128_ps(two(bottom[0], bottom[1])), b23 = _mm_castsi128_ps(two(bottom[2], bottom[3]));
-  const __m128i t1 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
-  const __m128i b1 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
-  __m128i t2 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
-  __m128i b2 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
-  Filtered out;
-  out.keyed = _mm_setzero_si128();
-  if (kKey && _mm_movemask_epi8(_mm_or_si128(t2, b2))) {
-    // The keys are the green words' top bits: the nearest texel decides.
-    auto nearest = [&right](__m128i g) {
-      return Select(right, _mm_srai_epi32(g, 31), _mm_srai_epi32(_mm_slli_epi32(g, 16), 31));
-    };
-    out.keyed = Select(below, nearest(b2), nearest(t2));
-    const __m128i channels = _mm_set1_epi32(0x7FFF7FFF);
-    t2 = _mm_and_si128(t2, channels), b2 = _mm_and_si128(b2, channels);
-    anyKeyed = true;
-  }
-  const __m128i st1 = _mm_madd_epi16(t1, fx), st2 = _mm_madd_epi16(t2, fx);
-  const __m128i sb1 = _mm_madd_epi16(b1, fx), sb2 = _mm_madd_epi16(b2, fx);
+  const __m128 t01 = two(rows, 0), t23 = two(rows, 2), b01 = two(below, 0), b23 = two(below, 2);
+  return {_mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1))),
+          _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+// The lanes of r whose nearest texel is keyed (the next column where right, the row below where
+// next), all ones; the keys are then taken off the greens.
+[[gnu::always_inline]] inline __m128i TakeKeys(Records& r, __m128i right, __m128i next) {
+  auto nearest = [&right](__m128i g) {
+    return Select(right, _mm_srai_epi32(g, 31), _mm_srai_epi32(_mm_slli_epi32(g, 16), 31));
+  };
+  const __m128i keyed = Select(next, nearest(r.below2), nearest(r.one2));
+  const __m128i channels = _mm_set1_epi32(0x7FFF7FFF);
+  r.one2 = _mm_and_si128(r.one2, channels), r.below2 = _mm_and_si128(r.below2, channels);
+  return keyed;
+}
+
+// Four pixels filtered from their records: each pair of words (a lane's column and the next) is
+// weighed by one multiply-add with (32 - fx, fx), (32 - f) a + f b per channel, blue and red at
+// once; then the rows' sums alike with (32 - fy, fy). Blue | red << 10 and green, a lane each,
+// as the per-pixel loop has them.
+[[gnu::always_inline]] inline void Weigh4(const Records& r, __m128i fx, __m128i fy, __m128i& blueRed, __m128i& green) {
+  const __m128i st1 = _mm_madd_epi16(r.one1, fx), st2 = _mm_madd_epi16(r.one2, fx);
+  const __m128i sb1 = _mm_madd_epi16(r.below1, fx), sb2 = _mm_madd_epi16(r.below2, fx);
   // The rows' channels side by side, this row's below the next's, for the second multiply-add.
   const __m128i fields = _mm_set1_epi32(0x7C1F);
   const __m128i rows1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(st1, 5), fields),
                                      _mm_and_si128(_mm_slli_epi32(sb1, 11), _mm_slli_epi32(fields, 16)));
   const __m128i rows2 = _mm_or_si128(_mm_srli_epi32(st2, 5), _mm_slli_epi32(_mm_srli_epi32(sb2, 5), 16));
-  out.blueRed = _mm_and_si128(_mm_srli_epi32(_mm_madd_epi16(rows1, fy), 5), fields);
-  out.green = _mm_srli_epi32(_mm_madd_epi16(rows2, fy), 5);
-  return out;
+  blueRed = _mm_and_si128(_mm_srli_epi32(_mm_madd_epi16(rows1, fy), 5), fields);
+  green = _mm_srli_epi32(_mm_madd_epi16(rows2, fy), 5);
 }
 
-// Eight pixels at o from two registers of Filter4, added with saturation and stored; the lanes
-// whose nearest texel is keyed are left as they are.
+// Eight pixels at o from two registers of Weigh4, added with saturation and stored; the lanes
+// keyed (words of all ones) are left as they are.
 template <bool k565, bool kAdd, bool kKey>
-[[gnu::always_inline]] inline void Store8(uint16_t* o, const Filtered& a, const Filtered& b, bool anyKeyed) {
-  const __m128i blueRed = _mm_packs_epi32(a.blueRed, b.blueRed), green = _mm_packs_epi32(a.green, b.green);
+[[gnu::always_inline]] inline void Store8(uint16_t* o, __m128i blueRed, __m128i green, bool anyKeyed, __m128i keyed) {
   constexpr int kRed = k565 ? 11 : 10;
   const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(k565 ? 63 : 31);
   const __m128i present = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
@@ -131,7 +134,7 @@ template <bool k565, bool kAdd, bool kKey>
     bl = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(present, five), bl), five);
   }
   __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRed), _mm_slli_epi16(g, 5)), bl);
-  if (kKey && anyKeyed) px = Select(_mm_packs_epi32(a.keyed, b.keyed), present, px);
+  if (kKey && anyKeyed) px = Select(keyed, present, px);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(o), px);
 }
 
@@ -223,37 +226,52 @@ template <bool k565, bool kAdd, bool kKey>
 // A full block magnified so that each step is at most half a texel, eight pixels at a time:
 // each lane reads its texel's record and the one below by its column (the rows are a block's
 // own where dV = 0, kFlat; else a register's own while its lanes lie in one row, and each
-// lane's otherwise). The weights (32 - f, f) step on as the coordinates' low halves.
+// lane's otherwise). The weights (32 - f, f) step on from the coordinates' low halves, kept as
+// (~low, low) in each lane; columns masks a coordinate to the texture's width.
 template <bool k565, bool kAdd, bool kKey, bool kFlat>
-[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t) {
+[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t, __m128i columns) {
   const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
-  const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
-  // a + i d in each lane i.
-  auto start = [](uint32_t a, uint32_t d) {
-    return _mm_add_epi32(_mm_set1_epi32(int32_t(a)), _mm_setr_epi32(0, int32_t(d), int32_t(2 * d), int32_t(3 * d)));
+  // a + i d in each lane i, for lanes 0 to 3 and 4 to 7.
+  const __m128i odd = _mm_setr_epi32(0, -1, 0, -1), high = _mm_setr_epi32(0, 0, -1, -1);
+  auto start = [&](uint32_t a, uint32_t d, __m128i (&x)[2]) {
+    const __m128i step = _mm_set1_epi32(int32_t(d));
+    x[0] = _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(int32_t(a)), _mm_and_si128(step, odd)),
+                         _mm_and_si128(_mm_add_epi32(step, step), high));
+    x[1] = _mm_add_epi32(x[0], _mm_slli_epi32(step, 2));
   };
-  __m128i U[2] = {start(uint32_t(k.U), du), start(uint32_t(k.U) + 4 * du, du)};
-  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du)), stepV = _mm_set1_epi32(int32_t(8 * dv));
-  // The low half of each lane's coordinate in both its halves: the weight of the next column
-  // (row) in the high word, 32 less it in the low one; its top bit the nearest texel's side.
-  auto both = [](__m128i x) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  // Each lane's low half in both its halves, the lower one flipped: (~low, low).
+  const __m128i flip = _mm_set1_epi32(0xFFFF);
+  auto flipped = [&flip](__m128i x) {
+    return _mm_xor_si128(
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0)), flip);
   };
-  const __m128i flip = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
-  auto weights = [&](__m128i x) { return _mm_add_epi32(_mm_srli_epi16(_mm_xor_si128(x, flip), 11), one); };
-  __m128i UU[2] = {both(U[0]), both(U[1])};
-  const __m128i stepUU = both(stepU);
-  __m128i VV[2] = {both(start(uint32_t(k.V), dv)), both(start(uint32_t(k.V) + 4 * dv, dv))};
-  const __m128i stepVV = both(stepV);
+  // (32 - f, f) from (~low, low); the top bit the nearest texel's side.
+  const __m128i one = _mm_set1_epi32(1);
+  auto weights = [&one](__m128i w) { return _mm_add_epi32(_mm_srli_epi16(w, 11), one); };
+  __m128i U[2];
+  start(uint32_t(k.U), du, U);
+  __m128i W[2] = {flipped(U[0]), flipped(U[1])};
+  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du));
+  const __m128i stepW = _mm_set1_epi32(int32_t((8 * du) << 16 | ((0 - 8 * du) & 0xFFFF)));
   const size_t width = size_t{t.wmask} + 1;
   const uint64_t* row = t.channels + ((uint32_t(k.V) >> 16) & t.hmask) * width;
-  __m128i fy[2] = {weights(VV[0]), weights(VV[1])};
-  __m128i below[2] = {_mm_srai_epi32(VV[0], 31), _mm_srai_epi32(VV[1], 31)};
+  __m128i fy[2], next[2], X[2];
+  __m128i stepX = _mm_setzero_si128();
+  if constexpr (kFlat) {
+    const uint32_t f = (uint32_t(k.V) >> 11) & 31;
+    fy[0] = fy[1] = _mm_set1_epi32(int32_t(f << 16 | (32 - f)));
+    next[0] = next[1] = _mm_set1_epi32(f >= 16 ? -1 : 0);
+  } else {
+    start(uint32_t(k.V), dv, X);
+    X[0] = flipped(X[0]), X[1] = flipped(X[1]);
+    stepX = _mm_set1_epi32(int32_t((8 * dv) << 16 | ((0 - 8 * dv) & 0xFFFF)));
+  }
 #pragma GCC unroll 1
   for (int h = 0; h < kTexStep; h += 8) {
     const uint64_t* rows[8];
+    const uint64_t* below[8];
     if constexpr (!kFlat) {
-      for (int i = 0; i < 2; ++i) fy[i] = weights(VV[i]), below[i] = _mm_srai_epi32(VV[i], 31);
+      for (int i = 0; i < 2; ++i) fy[i] = weights(X[i]), next[i] = _mm_srai_epi32(X[i], 31);
       const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
       if ((v ^ (v + 7 * dv)) >> 16) {
         for (int i = 0; i < 8; ++i) rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
@@ -264,22 +282,28 @@ template <bool k565, bool kAdd, bool kKey, bool kFlat>
     } else {
       for (auto& r : rows) r = row;
     }
-    Filtered f[2];
-    bool anyKeyed = false;
+    for (int i = 0; i < 8; ++i) below[i] = rows[i] + width;
+    Records r[2];
     for (int half = 0; half < 2; ++half) {
       const __m128i c = _mm_and_si128(U[half], columns);
       const unsigned x[4] = {unsigned(_mm_extract_epi16(c, 1)), unsigned(_mm_extract_epi16(c, 3)),
                              unsigned(_mm_extract_epi16(c, 5)), unsigned(_mm_extract_epi16(c, 7))};
-      const uint64_t* const* r = rows + 4 * half;
-      const uint64_t* const top[4] = {r[0] + x[0], r[1] + x[1], r[2] + x[2], r[3] + x[3]};
-      const uint64_t* const bottom[4] = {r[0] + width + x[0], r[1] + width + x[1], r[2] + width + x[2],
-                                         r[3] + width + x[3]};
-      f[half] =
-          Filter4<kKey>(top, bottom, weights(UU[half]), fy[half], _mm_srai_epi32(UU[half], 31), below[half], anyKeyed);
-      U[half] = _mm_add_epi32(U[half], stepU), UU[half] = _mm_add_epi16(UU[half], stepUU);
-      VV[half] = _mm_add_epi16(VV[half], stepVV);
+      r[half] = Load4(rows + 4 * half, below + 4 * half, x);
     }
-    Store8<k565, kAdd, kKey>(out + h, f[0], f[1], anyKeyed);
+    __m128i keyed = _mm_setzero_si128();
+    const bool anyKeyed = kKey && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(r[0].one2, r[0].below2),
+                                                                 _mm_or_si128(r[1].one2, r[1].below2)));
+    if (anyKeyed)
+      keyed = _mm_packs_epi32(TakeKeys(r[0], _mm_srai_epi32(W[0], 31), next[0]),
+                              TakeKeys(r[1], _mm_srai_epi32(W[1], 31), next[1]));
+    __m128i blueRed[2], green[2];
+    for (int half = 0; half < 2; ++half) Weigh4(r[half], weights(W[half]), fy[half], blueRed[half], green[half]);
+    Store8<k565, kAdd, kKey>(out + h, _mm_packs_epi32(blueRed[0], blueRed[1]), _mm_packs_epi32(green[0], green[1]),
+                             anyKeyed, keyed);
+    for (int half = 0; half < 2; ++half) {
+      U[half] = _mm_add_epi32(U[half], stepU), W[half] = _mm_add_epi16(W[half], stepW);
+      if constexpr (!kFlat) X[half] = _mm_add_epi16(X[half], stepX);
+    }
   }
 }
 
@@ -294,12 +318,13 @@ inline bool IsMagnified(const TexBlock& k) {
 template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
 [[gnu::noinline]] int MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, int full, uint64_t empty,
                                    uint64_t checked, const TexTexture& t, const Constants& q) {
+  const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
   for (; b < full; ++b, out += kTexStep) {
     const TexBlock& k = blocks[b];
     if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
     if (kAdd && (empty >> b & 1)) continue;
     if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
-    Magnified<k565, kAdd, kKey, kFlat>(out, k, t);
+    Magnified<k565, kAdd, kKey, kFlat>(out, k, t, columns);
   }
   return b;
 }
