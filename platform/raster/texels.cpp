@@ -266,29 +266,14 @@ template <bool k565, bool kAdd, bool kKey, bool kFlat>
     X[0] = flipped(X[0]), X[1] = flipped(X[1]);
     stepX = _mm_set1_epi32(int32_t((8 * dv) << 16 | ((0 - 8 * dv) & 0xFFFF)));
   }
-#pragma GCC unroll 1
-  for (int h = 0; h < kTexStep; h += 8) {
-    const uint64_t* rows[8];
-    const uint64_t* below[8];
-    if constexpr (!kFlat) {
-      for (int i = 0; i < 2; ++i) fy[i] = weights(X[i]), next[i] = _mm_srai_epi32(X[i], 31);
-      const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
-      if ((v ^ (v + 7 * dv)) >> 16) {
-        for (int i = 0; i < 8; ++i) rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
-      } else {
-        row = t.channels + ((v >> 16) & t.hmask) * width;
-        for (auto& r : rows) r = row;
-      }
-    } else {
-      for (auto& r : rows) r = row;
-    }
-    for (int i = 0; i < 8; ++i) below[i] = rows[i] + width;
+  // Eight pixels at o: load(half, x) gives the records of lanes 4 half to 4 half + 3 at columns x.
+  auto draw8 = [&](uint16_t* o, auto load) {
     Records r[2];
     for (int half = 0; half < 2; ++half) {
       const __m128i c = _mm_and_si128(U[half], columns);
       const unsigned x[4] = {unsigned(_mm_extract_epi16(c, 1)), unsigned(_mm_extract_epi16(c, 3)),
                              unsigned(_mm_extract_epi16(c, 5)), unsigned(_mm_extract_epi16(c, 7))};
-      r[half] = Load4(rows + 4 * half, below + 4 * half, x);
+      r[half] = load(half, x);
     }
     __m128i keyed = _mm_setzero_si128();
     const bool anyKeyed = kKey && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(r[0].one2, r[0].below2),
@@ -298,8 +283,37 @@ template <bool k565, bool kAdd, bool kKey, bool kFlat>
                               TakeKeys(r[1], _mm_srai_epi32(W[1], 31), next[1]));
     __m128i blueRed[2], green[2];
     for (int half = 0; half < 2; ++half) Weigh4(r[half], weights(W[half]), fy[half], blueRed[half], green[half]);
-    Store8<k565, kAdd, kKey>(out + h, _mm_packs_epi32(blueRed[0], blueRed[1]), _mm_packs_epi32(green[0], green[1]),
+    Store8<k565, kAdd, kKey>(o, _mm_packs_epi32(blueRed[0], blueRed[1]), _mm_packs_epi32(green[0], green[1]),
                              anyKeyed, keyed);
+  };
+  // The lanes' records in one row and the row below.
+  auto inRow = [&width](const uint64_t* row) {
+    return [row, width](int, const unsigned* x) {
+      const uint64_t* const rows[4] = {row, row, row, row};
+      const uint64_t* const below[4] = {row + width, row + width, row + width, row + width};
+      return Load4(rows, below, x);
+    };
+  };
+#pragma GCC unroll 1
+  for (int h = 0; h < kTexStep; h += 8) {
+    if constexpr (!kFlat) {
+      for (int i = 0; i < 2; ++i) fy[i] = weights(X[i]), next[i] = _mm_srai_epi32(X[i], 31);
+      const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
+      if ((v ^ (v + 7 * dv)) >> 16) {
+        // The lanes' rows one by one.
+        const uint64_t* rows[8];
+        const uint64_t* below[8];
+        for (int i = 0; i < 8; ++i) {
+          rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
+          below[i] = rows[i] + width;
+        }
+        draw8(out + h, [&](int half, const unsigned* x) { return Load4(rows + 4 * half, below + 4 * half, x); });
+      } else {
+        draw8(out + h, inRow(t.channels + ((v >> 16) & t.hmask) * width));
+      }
+    } else {
+      draw8(out + h, inRow(row));
+    }
     for (int half = 0; half < 2; ++half) {
       U[half] = _mm_add_epi32(U[half], stepU), W[half] = _mm_add_epi16(W[half], stepW);
       if constexpr (!kFlat) X[half] = _mm_add_epi16(X[half], stepX);
