@@ -90,16 +90,16 @@ struct Records {
           _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
-// The lanes of r whose nearest texel is keyed (the next column where right, the row below where
-// next), all ones; the keys are then taken off the greens.
-[[gnu::always_inline]] inline __m128i TakeKeys(Records& r, __m128i right, __m128i next) {
-  auto nearest = [&right](__m128i g) {
-    return Select(right, _mm_srai_epi32(g, 31), _mm_srai_epi32(_mm_slli_epi32(g, 16), 31));
-  };
-  const __m128i keyed = Select(next, nearest(r.below2), nearest(r.one2));
+// The lanes of r whose nearest texel is keyed, all ones; the keys are then taken off the
+// greens. nearest holds (1, 0) in a lane whose nearest texel is its column, (0, 1) the next:
+// a multiply-add by it gives the nearest green, whose sign is its key. next: the lanes whose
+// nearest texel lies in the row below.
+[[gnu::always_inline]] inline __m128i TakeKeys(Records& r, __m128i nearest, __m128i next) {
+  const __m128i one = _mm_srai_epi32(_mm_madd_epi16(r.one2, nearest), 31);
+  const __m128i below = _mm_srai_epi32(_mm_madd_epi16(r.below2, nearest), 31);
   const __m128i channels = _mm_set1_epi32(0x7FFF7FFF);
   r.one2 = _mm_and_si128(r.one2, channels), r.below2 = _mm_and_si128(r.below2, channels);
-  return keyed;
+  return Select(next, below, one);
 }
 
 // Four pixels filtered from their records: each pair of words (a lane's column and the next) is
@@ -279,8 +279,8 @@ template <bool k565, bool kAdd, bool kKey, bool kFlat>
     const bool anyKeyed = kKey && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(r[0].one2, r[0].below2),
                                                                  _mm_or_si128(r[1].one2, r[1].below2)));
     if (anyKeyed)
-      keyed = _mm_packs_epi32(TakeKeys(r[0], _mm_srai_epi32(W[0], 31), next[0]),
-                              TakeKeys(r[1], _mm_srai_epi32(W[1], 31), next[1]));
+      keyed = _mm_packs_epi32(TakeKeys(r[0], _mm_srli_epi16(W[0], 15), next[0]),
+                              TakeKeys(r[1], _mm_srli_epi16(W[1], 15), next[1]));
     __m128i blueRed[2], green[2];
     for (int half = 0; half < 2; ++half) Weigh4(r[half], weights(W[half]), fy[half], blueRed[half], green[half]);
     Store8<k565, kAdd, kKey>(o, _mm_packs_epi32(blueRed[0], blueRed[1]), _mm_packs_epi32(green[0], green[1]),
