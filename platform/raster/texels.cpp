@@ -34,8 +34,9 @@ namespace avx512 {
 GAME_LEVEL_REGION_END
 
 // SSE2. SSE2 has no gather and no variable shuffle. A magnified block (Magnified) reads each
-// pixel's records of the channels' copy, turns eight pixels' bytes into planes and filters each
-// channel in words of its own, eight pixels a register. Elsewhere four pixels a register are
+// pixel's records of the channels' copy (a texel's words beside the next column's) and weighs
+// them by multiply-adds, two channels at once, four pixels a register, and adds and stores
+// eight pixels a register, a channel a word. Elsewhere four pixels a register are
 // filtered, added and saturated in the spread form of the per-pixel loop, lane by lane, each
 // lane's texels read one by one, two neighbours of a row with one load from the wrapped copy.
 namespace sse2 {
