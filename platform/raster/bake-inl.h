@@ -59,3 +59,46 @@ inline size_t BakeRow(const uint16_t* row, uint32_t* out, size_t width, const Ba
   }
   return x;
 }
+
+// The channels' copy of a baked row (BakedTexture::channels) from its spread texels, whole
+// registers of them; how many. The baked row runs on past width (the wrapped columns), so the
+// last texel's next column is there. Red lies at bit kRed of a spread texel.
+template <int kRed>
+inline size_t ChannelRowOf(const uint32_t* baked, uint64_t* out, size_t width, uint32_t gmask) {
+  constexpr size_t kLanes = GAME_BAKE_BYTES / 4;
+  // Blue | red << 10, then green | key << 15.
+  auto words = [gmask](const uint32_t* at) {
+    Texels s;
+    std::memcpy(&s, at, sizeof s);
+    const Texels red = kRed == 10 ? s & 0x7C00u : (s >> (kRed - 10)) & 0x7C00u;
+    return (s & 0x8000001Fu) | red | ((s >> 5) & (gmask << 16));
+  };
+  size_t x = 0;
+  Texels a = words(baked);
+  for (; x + kLanes <= width; x += kLanes) {
+    // The next register's texels; this one's next columns are its lanes shifted on by one.
+    const Texels n = words(baked + x + kLanes);
+#if GAME_BAKE_BYTES == 32
+    const Texels b = __builtin_shufflevector(a, n, 1, 2, 3, 4, 5, 6, 7, 8);
+#else
+    const Texels b = __builtin_shufflevector(a, n, 1, 2, 3, 4);
+#endif
+    // A record is the texel's words, each with the next column's beside it.
+    const Words wa = Words(a), wb = Words(b);
+#if GAME_BAKE_BYTES == 32
+    const Words r0 = __builtin_shufflevector(wa, wb, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Words r1 = __builtin_shufflevector(wa, wb, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+#else
+    const Words r0 = __builtin_shufflevector(wa, wb, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Words r1 = __builtin_shufflevector(wa, wb, 4, 12, 5, 13, 6, 14, 7, 15);
+#endif
+    std::memcpy(out + x, &r0, sizeof r0);
+    std::memcpy(out + x + kLanes / 2, &r1, sizeof r1);
+    a = n;
+  }
+  return x;
+}
+inline size_t ChannelRow(const uint32_t* baked, uint64_t* out, size_t width, int rshift, uint32_t gmask) {
+  if (width < kBakeLanes / 2) return 0;  // the next register would lie past the wrapped columns
+  return rshift == 10 ? ChannelRowOf<10>(baked, out, width, gmask) : ChannelRowOf<11>(baked, out, width, gmask);
+}

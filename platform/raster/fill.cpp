@@ -124,7 +124,8 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
   // span there; on the baseline the blocks' ends are found here, their coordinates and pixels
   // there.
   const TexSpanFn whole = kPow2 ? ChooseTexSpans(k565, kLinear, kAdd, kKey) : nullptr;
-  const TexBlocksFn wide = kPow2 && !whole ? ChooseTexBlocks(k565, kLinear, kAdd, kKey) : nullptr;
+  const TexBlocksFn wide =
+      kPow2 && !whole ? ChooseTexBlocks(k565, kLinear, kAdd, kKey, !tex.channels.empty()) : nullptr;
   // Added, a block whose texels add nothing is left out whole.
   const size_t pitch = tex.pitch;
   const TexTexture texture{texels,
@@ -133,7 +134,8 @@ uint64_t TexturedSpans(const FillParams& fp, const Plane& iw, const Plane& uw, c
                            std::countr_zero(uint32_t(width)),
                            kAdd && tex.addedHolds && !tex.added.empty() ? tex.added.data() : nullptr,
                            tex.wrapped ? texels : nullptr,
-                           pitch};
+                           pitch,
+                           tex.channels.empty() ? nullptr : tex.channels.data()};
   constexpr int kBlocks = kEndsPerRun;
   // The texel coordinates at the blocks' ends, a run of them at a time, by the widest loop the
   // processor has (the same coordinates at every level).
@@ -353,6 +355,17 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
 #if GAME_HAS_LEVELS
   if (bakeRow && cpu::Best() >= cpu::Level::Avx2) bakeRow = avx2::BakeRow;
 #endif
+  // The baseline loop's channels, from the baked row and its wrapped columns.
+  const bool channels = out.wrapped && WantsChannels();
+  if (channels)
+    out.channels.resize(w * (h + 1));
+  else
+    out.channels.clear();
+  auto record = [&](const uint32_t* baked, size_t x) {
+    auto words = [&](uint32_t s) { return (s & 0x8000001Fu) | (s >> rshift & 31) << 10 | (s >> 5 & gmask << 16); };
+    const uint32_t a = words(baked[x]), b = words(baked[x + 1]);
+    return uint64_t{(a & 0xFFFFu) | b << 16} | uint64_t{a >> 16 | (b & 0xFFFF0000u)} << 32;
+  };
   for (size_t y = 0; y < h; ++y) {
     const uint16_t* row = t.Row(int(y));
     uint32_t* o = out.texels.data() + y * out.pitch;
@@ -360,10 +373,15 @@ void BakeTexture(const FillParams& fp, BakedTexture& out) {
     for (; x < w; ++x) o[x] = one(row[x]);
     if (out.wrapped)
       for (size_t c = 0; c < size_t(kWrapPad); ++c) o[w + c] = o[c & (w - 1)];
+    if (channels) {
+      uint64_t* to = out.channels.data() + y * w;
+      for (x = base::ChannelRow(o, to, w, rshift, gmask); x < w; ++x) to[x] = record(o, x);
+    }
   }
   if (out.wrapped)
     for (size_t y = h; y < h + 2; ++y)
       std::copy_n(out.texels.data() + (y & (h - 1)) * out.pitch, out.pitch, out.texels.data() + y * out.pitch);
+  if (channels) std::copy_n(out.channels.data(), w, out.channels.data() + h * w);
 }
 
 void CountAdded(const Surface& t, bool colorKey, BakedTexture& out) {

@@ -33,6 +33,11 @@ struct BakedTexture {
   // call a stretch empty that the bake draws something in.
   std::vector<uint32_t> added;
   bool addedHolds = false;  // the bake of a 0 texel is 0: the sums may leave stretches out
+  // The baseline texel loop's copy (a power-of-two texture baked where that loop serves), a
+  // record of four 16-bit words a texel: blue | red << 10 of the texel and of the next column,
+  // then green | key << 15 of both (a keyed texel's channels are 0). width records a row, the
+  // first row again below the last.
+  std::vector<uint64_t> channels;
 };
 constexpr int kWrapPad = 8;
 constexpr uint32_t kKeyedTexel = 1u << 31;
@@ -92,6 +97,7 @@ struct TexTexture {
   const uint32_t* added;    // the sums of texels that may add something; null: not added
   const uint32_t* wrapped;  // the texels again
   size_t wrappedPitch;      // width + kWrapPad
+  const uint64_t* channels;  // BakedTexture::channels; null where not baked
 };
 
 // Whether n pixels from the 16.16 coordinates U, V on, stepping dU, dV, all filter texels that
@@ -143,8 +149,6 @@ struct TexPlanes {
 constexpr int kTexPastEnds = 8;
 using TexBlocksFn = void (*)(uint16_t* out, const double* u, const double* v, int count, int last,
                              const TexTexture& texture);
-// The loop of the best instruction set for the mode, or null where the per-pixel loop serves.
-TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key);
 // One row of a triangle: the pixels [x0, x1) of row y, which starts at row.
 struct Span {
   uint16_t* row;
@@ -156,6 +160,11 @@ struct Span {
 // (ChooseTexBlocks then serves).
 using TexSpanFn = void (*)(const Span* spans, int count, const TexPlanes& planes, const TexTexture& texture);
 TexSpanFn ChooseTexSpans(bool is565, bool linear, bool add, bool key);
+// The loop of the best instruction set for the mode, or null where the per-pixel loop serves
+// (also where the baseline loop would need the channels and the bake has none).
+TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key, bool channels);
+// Whether a bake now should give a power-of-two texture the channels' copy.
+bool WantsChannels();
 
 // Fills one triangle; the pixels it covers.
 uint64_t FillTriangle(const FillParams& params, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);

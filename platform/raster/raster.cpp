@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "platform/raster/raster-internal.h"
 
 namespace plat::raster {
@@ -132,6 +133,7 @@ struct Device::TextureCache {
   bool specularEnable = false, colorKey = false, sourceZero = false;
   uint16_t key = 0;
   bool perPixel = false;                     // baked by the plain loop, the reference
+  cpu::Level level = cpu::Level::Base;       // baked for the loops of this instruction set
   bool fresh = false;                        // the pixels were compared in this strip
   bool ready = false;                        // baked holds the pixels for the fields above
   bool counted = false, countedKey = false;  // the sums hold the pixels, keyed or not
@@ -307,9 +309,11 @@ void Device::DrawTriangle(const LitVertex& a, const LitVertex& b, const LitVerte
     }
     const bool same = c.ready && c.color == fp.color && c.specular == fp.specular &&
                       c.specularEnable == fp.specularEnable && c.colorKey == fp.colorKey &&
-                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey && c.perPixel == detail::PerPixel();
+                      c.sourceZero == fp.sourceZero && c.key == texture->colorKey && c.perPixel == detail::PerPixel() &&
+                      c.level == cpu::Best();
     if (!same) {
       c.perPixel = detail::PerPixel();
+      c.level = cpu::Best();
       detail::BakeTexture(fp, c.baked);
       c.key = texture->colorKey;
       c.color = fp.color;

@@ -33,10 +33,12 @@ namespace avx512 {
 }  // namespace avx512
 GAME_LEVEL_REGION_END
 
-// SSE2, four pixels a register, filtered, added and saturated in the spread form of the per-pixel
-// loop, lane by lane. SSE2 has no gather and no variable shuffle: a magnified block's lanes take
-// their texels from rows of four loaded once a register (Magnified); elsewhere each lane's are
-// read one by one, two neighbours of a row with one load from the wrapped copy.
+// SSE2. SSE2 has no gather and no variable shuffle. A magnified block (Magnified) reads each
+// pixel's records of the channels' copy (a texel's words beside the next column's) and weighs
+// them by multiply-adds, two channels at once, four pixels a register, and adds and stores
+// eight pixels a register, a channel a word. Elsewhere four pixels a register are
+// filtered, added and saturated in the spread form of the per-pixel loop, lane by lane, each
+// lane's texels read one by one, two neighbours of a row with one load from the wrapped copy.
 namespace sse2 {
 
 // The low 32 bits of each lane of x times f, where f16 holds f (below 2^16) in both halves of
@@ -110,6 +112,75 @@ template <bool k565, bool kAdd, bool kKey>
   _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
 }
 
+// Four pixels' records (BakedTexture::channels), in their row and the row below, as the
+// multiply-adds take them: blue and red of a lane's column and the next (one1, below1), then
+// their greens with the keys in the words' top bits (one2, below2).
+struct Records {
+  __m128i one1, one2, below1, below2;
+};
+// Lane i's records at x[i] in rows[i] and below[i].
+[[gnu::always_inline]] inline Records Load4(const uint64_t* const* rows, const uint64_t* const* below,
+                                            const unsigned* x) {
+  auto two = [x](const uint64_t* const* from, int i) {
+    return _mm_castsi128_ps(_mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + x[i]))),
+                     reinterpret_cast<const double*>(from[i + 1] + x[i + 1]))));
+  };
+  const __m128 t01 = two(rows, 0), t23 = two(rows, 2), b01 = two(below, 0), b23 = two(below, 2);
+  return {_mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1))),
+          _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)))};
+}
+
+// The lanes of r whose nearest texel is keyed, all ones; the keys are then taken off the
+// greens. nearest holds (1, 0) in a lane whose nearest texel is its column, (0, 1) the next:
+// a multiply-add by it gives the nearest green, whose sign is its key. next: the lanes whose
+// nearest texel lies in the row below.
+[[gnu::always_inline]] inline __m128i TakeKeys(Records& r, __m128i nearest, __m128i next) {
+  const __m128i one = _mm_srai_epi32(_mm_madd_epi16(r.one2, nearest), 31);
+  const __m128i below = _mm_srai_epi32(_mm_madd_epi16(r.below2, nearest), 31);
+  const __m128i channels = _mm_set1_epi32(0x7FFF7FFF);
+  r.one2 = _mm_and_si128(r.one2, channels), r.below2 = _mm_and_si128(r.below2, channels);
+  return Select(next, below, one);
+}
+
+// Four pixels filtered from their records: each pair of words (a lane's column and the next) is
+// weighed by one multiply-add with (32 - fx, fx), (32 - f) a + f b per channel, blue and red at
+// once; then the rows' sums alike with (32 - fy, fy). Blue | red << 10 and green, a lane each,
+// as the per-pixel loop has them.
+[[gnu::always_inline]] inline void Weigh4(const Records& r, __m128i fx, __m128i fy, __m128i& blueRed, __m128i& green) {
+  const __m128i st1 = _mm_madd_epi16(r.one1, fx), st2 = _mm_madd_epi16(r.one2, fx);
+  const __m128i sb1 = _mm_madd_epi16(r.below1, fx), sb2 = _mm_madd_epi16(r.below2, fx);
+  // The rows' channels side by side, this row's below the next's, for the second multiply-add.
+  const __m128i fields = _mm_set1_epi32(0x7C1F);
+  const __m128i rows1 = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(st1, 5), fields),
+                                     _mm_and_si128(_mm_slli_epi32(sb1, 11), _mm_slli_epi32(fields, 16)));
+  const __m128i rows2 = _mm_or_si128(_mm_srli_epi32(st2, 5), _mm_slli_epi32(_mm_srli_epi32(sb2, 5), 16));
+  blueRed = _mm_and_si128(_mm_srli_epi32(_mm_madd_epi16(rows1, fy), 5), fields);
+  green = _mm_srli_epi32(_mm_madd_epi16(rows2, fy), 5);
+}
+
+// Eight pixels at o from two registers of Weigh4, added with saturation and stored; the lanes
+// keyed (words of all ones) are left as they are.
+template <bool k565, bool kAdd, bool kKey>
+[[gnu::always_inline]] inline void Store8(uint16_t* o, __m128i blueRed, __m128i green, bool anyKeyed, __m128i keyed) {
+  constexpr int kRed = k565 ? 11 : 10;
+  const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(k565 ? 63 : 31);
+  const __m128i present = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+  __m128i r = _mm_srli_epi16(blueRed, 10), g = green, bl = _mm_and_si128(blueRed, five);
+  if constexpr (kAdd) {
+    // Each channel of the screen's pixel plus the filtered one, at most its maximum.
+    const __m128i pr = k565 ? _mm_srli_epi16(present, kRed) : _mm_and_si128(_mm_srli_epi16(present, kRed), five);
+    r = _mm_min_epi16(_mm_add_epi16(pr, r), five);
+    g = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(present, 5), greens), g), greens);
+    bl = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(present, five), bl), five);
+  }
+  __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRed), _mm_slli_epi16(g, 5)), bl);
+  if (kKey && anyKeyed) px = Select(keyed, present, px);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), px);
+}
+
 // The texels of a register, lane by lane from the wrapped copy: row ty, columns tx and tx + 1,
 // then the next row.
 [[gnu::always_inline]] inline void LaneTexels(const TexTexture& t, __m128i tx, __m128i ty, __m128i& c00, __m128i& c01,
@@ -150,76 +221,101 @@ template <bool k565, bool kAdd, bool kKey>
   return bottom[cols] - top[cols] - bottom[0] + top[0] == 0;
 }
 
-// A full block magnified so that each step is at most half a texel: the four lanes of a register
-// then lie in at most three neighbouring columns, whose texels (and the next one) a row load of
-// four texels holds, and each lane takes its pair from them by masks, without branches (the
-// lanes' columns follow no pattern a branch would learn). kDesc: the coordinate falls along the
-// block. kFlat: the row and its weight are the block's own (dV = 0). A register whose lanes lie in
-// two rows takes its texels lane by lane.
-template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
-[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t,
-                                             const Constants& q) {
-  const size_t pitch = t.wrappedPitch;
+// A full block magnified so that each step is at most half a texel, eight pixels at a time:
+// each lane reads its texel's record and the one below by its column (the rows are a block's
+// own where dV = 0, kFlat; else a register's own while its lanes lie in one row, and each
+// lane's otherwise). The weights (32 - f, f) step on from the coordinates' low halves, kept as
+// (~low, low) in each lane; columns masks a coordinate to the texture's width.
+template <bool k565, bool kAdd, bool kKey, bool kFlat>
+[[gnu::always_inline]] inline void Magnified(uint16_t* out, const TexBlock& k, const TexTexture& t, __m128i columns) {
   const uint32_t du = uint32_t(k.dU), dv = uint32_t(k.dV);
-  __m128i U = _mm_add_epi32(_mm_set1_epi32(k.U), _mm_setr_epi32(0, int32_t(du), int32_t(2 * du), int32_t(3 * du)));
-  __m128i V = _mm_add_epi32(_mm_set1_epi32(k.V), _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv)));
-  const __m128i stepU = _mm_set1_epi32(int32_t(4 * du)), stepV = _mm_set1_epi32(int32_t(4 * dv));
-  const __m128i wm = _mm_set1_epi32(int32_t(t.wmask)), hm = _mm_set1_epi32(int32_t(t.hmask));
-  // The low halves of the coordinates in both halves of each lane: their top five bits are the
-  // weights, their top bit the nearest texel's side.
-  auto both = [](__m128i x) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+  // a + i d in each lane i, for lanes 0 to 3 and 4 to 7.
+  const __m128i odd = _mm_setr_epi32(0, -1, 0, -1), high = _mm_setr_epi32(0, 0, -1, -1);
+  auto start = [&](uint32_t a, uint32_t d, __m128i (&x)[2]) {
+    const __m128i step = _mm_set1_epi32(int32_t(d));
+    x[0] = _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(int32_t(a)), _mm_and_si128(step, odd)),
+                         _mm_and_si128(_mm_add_epi32(step, step), high));
+    x[1] = _mm_add_epi32(x[0], _mm_slli_epi32(step, 2));
   };
-  __m128i f16y = both(V), below = _mm_srai_epi32(f16y, 31);
-  f16y = _mm_srli_epi16(f16y, 11);
-  // The low halves step on by 16-bit sums.
-  __m128i UU = both(U);
-  const __m128i stepUU = both(stepU);
-  const uint32_t* flatRow = t.wrapped + ((uint32_t(k.V) >> 16) & t.hmask) * pitch;
-#pragma GCC unroll 1
-  for (int h = 0; h < kTexStep; h += 4, U = _mm_add_epi32(U, stepU), UU = _mm_add_epi16(UU, stepUU)) {
-    uint16_t* o = out + h;
-    const __m128i f16x = _mm_srli_epi16(UU, 11), right = _mm_srai_epi32(UU, 31);
-    const __m128i tx = _mm_srli_epi32(U, 16);
-    const uint32_t* row = flatRow;
-    if constexpr (!kFlat) {
-      if (h) V = _mm_add_epi32(V, stepV);
-      const __m128i VV = both(V), ty = _mm_srli_epi32(V, 16);
-      f16y = _mm_srli_epi16(VV, 11), below = _mm_srai_epi32(VV, 31);
-      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(ty, _mm_shuffle_epi32(ty, 0)))) != 0xF) {
-        __m128i c00, c01, c10, c11;
-        LaneTexels(t, _mm_and_si128(tx, wm), _mm_and_si128(ty, hm), c00, c01, c10, c11);
-        Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, true, q);
-        continue;
-      }
-      row = t.wrapped + (uint32_t(_mm_cvtsi128_si32(ty)) & t.hmask) * pitch;
+  // Each lane's low half in both its halves, the lower one flipped: (~low, low).
+  const __m128i flip = _mm_set1_epi32(0xFFFF);
+  auto flipped = [&flip](__m128i x) {
+    return _mm_xor_si128(
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0)), flip);
+  };
+  // (32 - f, f) from (~low, low); the top bit the nearest texel's side.
+  const __m128i one = _mm_set1_epi32(1);
+  auto weights = [&one](__m128i w) { return _mm_add_epi32(_mm_srli_epi16(w, 11), one); };
+  __m128i U[2];
+  start(uint32_t(k.U), du, U);
+  __m128i W[2] = {flipped(U[0]), flipped(U[1])};
+  const __m128i stepU = _mm_set1_epi32(int32_t(8 * du));
+  const __m128i stepW = _mm_set1_epi32(int32_t((8 * du) << 16 | ((0 - 8 * du) & 0xFFFF)));
+  const size_t width = size_t{t.wmask} + 1;
+  const uint64_t* row = t.channels + ((uint32_t(k.V) >> 16) & t.hmask) * width;
+  __m128i fy[2], next[2], X[2];
+  __m128i stepX = _mm_setzero_si128();
+  if constexpr (kFlat) {
+    const uint32_t f = (uint32_t(k.V) >> 11) & 31;
+    fy[0] = fy[1] = _mm_set1_epi32(int32_t(f << 16 | (32 - f)));
+    next[0] = next[1] = _mm_set1_epi32(f >= 16 ? -1 : 0);
+  } else {
+    start(uint32_t(k.V), dv, X);
+    X[0] = flipped(X[0]), X[1] = flipped(X[1]);
+    stepX = _mm_set1_epi32(int32_t((8 * dv) << 16 | ((0 - 8 * dv) & 0xFFFF)));
+  }
+  // Eight pixels at o: load(half, x) gives the records of lanes 4 half to 4 half + 3 at columns x.
+  auto draw8 = [&](uint16_t* o, auto load) {
+    Records r[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m128i c = _mm_and_si128(U[half], columns);
+      const unsigned x[4] = {unsigned(_mm_extract_epi16(c, 1)), unsigned(_mm_extract_epi16(c, 3)),
+                             unsigned(_mm_extract_epi16(c, 5)), unsigned(_mm_extract_epi16(c, 7))};
+      r[half] = load(half, x);
     }
-    // Each lane's column from the first of the four (lane 0 rising, lane 3 falling): 0 to 2,
-    // counted modulo the word's wrap.
-    const __m128i base = _mm_shuffle_epi32(tx, kDesc ? 0xFF : 0x00);
-    const __m128i offset = _mm_and_si128(_mm_sub_epi32(tx, base), _mm_set1_epi32(0xFFFF));
-    const __m128i past0 = _mm_cmpgt_epi32(offset, _mm_setzero_si128()), past1 = _mm_cmpgt_epi32(offset, q.ones32);
-    const uint32_t* p = row + (uint32_t(_mm_cvtsi128_si32(base)) & t.wmask);
-    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pitch));
-    const __m128i both01 = _mm_or_si128(r0, r1);
-    // Texels that add nothing (black or keyed) leave the pixels as they are.
-    if (kAdd && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both01, q.pair), _mm_setzero_si128())) == 0xFFFF)
-      continue;
-    const bool mayKey = kKey && _mm_movemask_ps(_mm_castsi128_ps(both01)) != 0;
-    // A lane's texel and the next, picked without branches from the row's four: the first, then
-    // changed to the second past column 0 and to the third past column 1.
-    auto pick = [&](__m128i r, __m128i& at, __m128i& next) {
-      const __m128i t0 = _mm_shuffle_epi32(r, 0x00), t1 = _mm_shuffle_epi32(r, 0x55);
-      const __m128i t2 = _mm_shuffle_epi32(r, 0xAA), t3 = _mm_shuffle_epi32(r, 0xFF);
-      const __m128i x01 = _mm_xor_si128(t0, t1), x12 = _mm_xor_si128(t1, t2), x23 = _mm_xor_si128(t2, t3);
-      at = _mm_xor_si128(_mm_xor_si128(t0, _mm_and_si128(x01, past0)), _mm_and_si128(x12, past1));
-      next = _mm_xor_si128(_mm_xor_si128(t1, _mm_and_si128(x12, past0)), _mm_and_si128(x23, past1));
+    __m128i keyed = _mm_setzero_si128();
+    const bool anyKeyed = kKey && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(r[0].one2, r[0].below2),
+                                                                 _mm_or_si128(r[1].one2, r[1].below2)));
+    if (anyKeyed)
+      keyed = _mm_packs_epi32(TakeKeys(r[0], _mm_srli_epi16(W[0], 15), next[0]),
+                              TakeKeys(r[1], _mm_srli_epi16(W[1], 15), next[1]));
+    __m128i blueRed[2], green[2];
+    for (int half = 0; half < 2; ++half) Weigh4(r[half], weights(W[half]), fy[half], blueRed[half], green[half]);
+    Store8<k565, kAdd, kKey>(o, _mm_packs_epi32(blueRed[0], blueRed[1]), _mm_packs_epi32(green[0], green[1]),
+                             anyKeyed, keyed);
+  };
+  // The lanes' records in one row and the row below.
+  auto inRow = [&width](const uint64_t* row) {
+    return [row, width](int, const unsigned* x) {
+      const uint64_t* const rows[4] = {row, row, row, row};
+      const uint64_t* const below[4] = {row + width, row + width, row + width, row + width};
+      return Load4(rows, below, x);
     };
-    __m128i c00, c01, c10, c11;
-    pick(r0, c00, c01);
-    pick(r1, c10, c11);
-    Draw4<k565, kAdd, kKey>(o, c00, c01, c10, c11, f16x, f16y, right, below, mayKey, q);
+  };
+#pragma GCC unroll 1
+  for (int h = 0; h < kTexStep; h += 8) {
+    if constexpr (!kFlat) {
+      for (int i = 0; i < 2; ++i) fy[i] = weights(X[i]), next[i] = _mm_srai_epi32(X[i], 31);
+      const uint32_t v = uint32_t(k.V) + uint32_t(h) * dv;
+      if ((v ^ (v + 7 * dv)) >> 16) {
+        // The lanes' rows one by one.
+        const uint64_t* rows[8];
+        const uint64_t* below[8];
+        for (int i = 0; i < 8; ++i) {
+          rows[i] = t.channels + (((v + uint32_t(i) * dv) >> 16) & t.hmask) * width;
+          below[i] = rows[i] + width;
+        }
+        draw8(out + h, [&](int half, const unsigned* x) { return Load4(rows + 4 * half, below + 4 * half, x); });
+      } else {
+        draw8(out + h, inRow(t.channels + ((v >> 16) & t.hmask) * width));
+      }
+    } else {
+      draw8(out + h, inRow(row));
+    }
+    for (int half = 0; half < 2; ++half) {
+      U[half] = _mm_add_epi32(U[half], stepU), W[half] = _mm_add_epi16(W[half], stepW);
+      if constexpr (!kFlat) X[half] = _mm_add_epi16(X[half], stepX);
+    }
   }
 }
 
@@ -234,12 +330,13 @@ inline bool IsMagnified(const TexBlock& k) {
 template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
 [[gnu::noinline]] int MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, int full, uint64_t empty,
                                    uint64_t checked, const TexTexture& t, const Constants& q) {
+  const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
   for (; b < full; ++b, out += kTexStep) {
     const TexBlock& k = blocks[b];
     if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
     if (kAdd && (empty >> b & 1)) continue;
     if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
-    Magnified<k565, kAdd, kKey, kDesc, kFlat>(out, k, t, q);
+    Magnified<k565, kAdd, kKey, kFlat>(out, k, t, columns);
   }
   return b;
 }
@@ -513,12 +610,14 @@ std::atomic<bool> g_perPixel{false};
 
 bool PerPixel() { return g_perPixel.load(std::memory_order_relaxed); }
 
-TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key) {
+TexBlocksFn ChooseTexBlocks(bool is565, bool linear, bool add, bool key, bool channels) {
   if (PerPixel()) return nullptr;
 #if GAME_HAS_LEVELS
+  // The baseline's magnified blocks read the channels' copy: without it the per-pixel loop serves.
+  if (linear && !channels) return nullptr;
   return kSse2[(is565 ? 8 : 0) | (linear ? 4 : 0) | (add ? 2 : 0) | (key ? 1 : 0)];
 #else
-  (void)is565, (void)linear, (void)add, (void)key;
+  (void)is565, (void)linear, (void)add, (void)key, (void)channels;
   return nullptr;
 #endif
 }
@@ -535,6 +634,14 @@ TexSpanFn ChooseTexSpans(bool is565, bool linear, bool add, bool key) {
 #else
   (void)is565, (void)linear, (void)add, (void)key;
   return nullptr;
+#endif
+}
+
+bool WantsChannels() {
+#if GAME_HAS_LEVELS
+  return !PerPixel() && cpu::Best() == cpu::Level::Base;
+#else
+  return false;
 #endif
 }
 

@@ -623,6 +623,41 @@ TEST(RasterTexture, StepsPastHalfAWordABlockDrawWhatThePerPixelLoopDraws) {
   }
 }
 
+// Textures a texel or two wide (narrower than a register of baked texels), magnified and
+// wrapping many times across the screen, keyed and not, added and written: every level draws
+// what the per-pixel loop draws.
+TEST(RasterTexture, TexturesATexelOrTwoWideDrawWhatThePerPixelLoopDraws) {
+  const int kSizes[][2] = {{1, 1}, {1, 4}, {2, 2}, {2, 8}};
+  std::mt19937 rng(9);
+  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
+    for (const auto& size : kSizes)
+      for (int mode = 0; mode < 4; ++mode) {
+        const bool add = mode & 1, key = mode & 2;
+        auto tex = plat::CreateSurface(size[0], size[1], f);
+        for (int y = 0; y < size[1]; ++y)
+          for (int x = 0; x < size[0]; ++x) tex->Row(y)[x] = (x + y) % 3 ? uint16_t(rng()) : 0;
+        tex->hasColorKey = true;
+        tex->colorKey = 0;
+        std::vector<uint16_t> base(96 * 32), first;
+        for (auto& p : base) p = uint16_t(rng());
+        for (const Loop& loop : kLoops) {
+          loop.Use();
+          Scene s(96, 32, f);
+          s.Put(base);
+          s.UseTexture(tex.get(), true, add, key).cull = CullMode::None;
+          // About a third of a texel a pixel along the rows, sloping down them.
+          LitVertex q[4] = {s.At(0, 0, 0xFFC8B4A0, 0.3f, 0.2f), s.At(96, 0, 0xFFC8B4A0, 0.3f + 32 / 3.0f, 0.9f),
+                            s.At(0, 32, 0xFFC8B4A0, 0.1f, 6.2f), s.At(96, 32, 0xFFC8B4A0, 0.1f + 32 / 3.0f, 6.9f)};
+          ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
+          const std::vector<uint16_t> got = s.Pixels();
+          if (first.empty()) first = got;
+          EXPECT_TRUE(got == first) << size[0] << " x " << size[1] << ", " << loop.Name() << (add ? " added" : "")
+                                    << (key ? " keyed" : "") << (f == PixelFormat::Rgb565 ? " 565" : " 555");
+        }
+        Loop::Reset();
+      }
+}
+
 // A texture changed between strips is baked again; an unchanged one is not needed to be.
 TEST(RasterTexture, AChangedTextureIsSeenByTheNextStrip) {
   auto tex = plat::CreateSurface(4, 4, PixelFormat::Rgb565);
