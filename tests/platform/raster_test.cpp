@@ -526,8 +526,9 @@ TEST(RasterTexture, SpansOfEveryLengthDrawWhatThePerPixelLoopDraws) {
 
 // Magnified rows, added and filtered, drawn a register of lanes at a time from rows of texels:
 // the texture's coordinates rising and falling along the rows, constant or sloping down them,
-// across the texture's edges and with steps about and past half a texel a pixel, in both
-// formats, keyed and not. Each level draws what the per-pixel loop draws.
+// across the texture's edges and with steps about and past half a texel a pixel (up to half a
+// 16.16 word a block), in both formats, keyed and not. Each level draws what the per-pixel loop
+// draws.
 TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
   struct Case {
     const char* name;
@@ -546,6 +547,10 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
       // Rows across thousands of turns: 16.16 words past 2^31.
       {"a thousand turns along a row", {0.1f, 1500.3f, 0.1f, 1500.3f}, {0.2f, 0.2f, 0.9f, 0.9f}},
       {"thousands of turns down the rows", {0.3f, 1.6f, 0.2f, 1.5f}, {0.1f, 2500.45f, 0.7f, 2501.05f}},
+      // Steps of more than half a turn of a 32-bit 16.16 word a block: the words the long way.
+      {"half a word a block along the rows", {0.0f, 3e5f, 0.0f, 3e5f}, {0.1f, 0.1f, 0.6f, 0.6f}},
+      {"half a word a block along the rows, falling", {4e5f, 0.2f, 4e5f, 0.2f}, {0.1f, 0.3f, 0.6f, 0.8f}},
+      {"half a word a block down the rows", {0.1f, 0.4f, 0.1f, 0.4f}, {0.0f, 4e5f, 0.5f, 4e5f}},
   };
   std::mt19937 rng(5);
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
@@ -578,49 +583,6 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
         Loop::Reset();
       }
     }
-}
-
-// Texture coordinates that run more than half a turn of a 32-bit 16.16 word a block, along the
-// rows and down them: the blocks' words are then worked out the long way. Each level draws what
-// the per-pixel loop draws.
-TEST(RasterTexture, StepsPastHalfAWordABlockDrawWhatThePerPixelLoopDraws) {
-  struct Case {
-    const char* name;
-    float u[4], v[4];  // top-left, top-right, bottom-left, bottom-right
-  };
-  const Case kCases[] = {
-      {"along the rows", {0.0f, 3e5f, 0.0f, 3e5f}, {0.1f, 0.1f, 0.6f, 0.6f}},
-      {"along the rows, falling", {4e5f, 0.2f, 4e5f, 0.2f}, {0.1f, 0.3f, 0.6f, 0.8f}},
-      {"down the rows", {0.1f, 0.4f, 0.1f, 0.4f}, {0.0f, 4e5f, 0.5f, 4e5f}},
-  };
-  std::mt19937 rng(9);
-  for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555}) {
-    auto tex = plat::CreateSurface(32, 16, f);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 32; ++x) tex->Row(y)[x] = (x / 4 + y / 3) % 3 == 0 ? 0 : uint16_t(rng());
-    tex->hasColorKey = true;
-    tex->colorKey = 0;
-    std::vector<uint16_t> base(192 * 32);
-    for (auto& p : base) p = uint16_t(rng() & 0x3DEF);
-    for (const Case& c : kCases) {
-      std::vector<uint16_t> first;
-      for (const Loop& loop : kLoops) {
-        loop.Use();
-        Scene s(192, 32, f);
-        s.Put(base);
-        s.UseTexture(tex.get(), true, true, true).cull = CullMode::None;
-        const float corner[4][2] = {{0, 0}, {192, 0}, {0, 32}, {192, 32}};
-        LitVertex q[4];
-        for (int i = 0; i < 4; ++i) q[i] = s.At(corner[i][0], corner[i][1], 0xFFC8B4A0, c.u[i], c.v[i]);
-        ASSERT_TRUE(s.device.DrawTriangleStrip(q, 4));
-        const std::vector<uint16_t> got = s.Pixels();
-        if (first.empty()) first = got;
-        EXPECT_TRUE(got == first) << c.name << ", " << loop.Name() << (f == PixelFormat::Rgb565 ? " 565" : " 555");
-        EXPECT_NE(got, base) << c.name << ": nothing drawn";
-      }
-      Loop::Reset();
-    }
-  }
 }
 
 // Textures a texel or two wide (narrower than a register of baked texels), magnified and
