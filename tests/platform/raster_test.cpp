@@ -546,6 +546,9 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
       // Rows across thousands of turns: 16.16 words past 2^31.
       {"a thousand turns along a row", {0.1f, 1500.3f, 0.1f, 1500.3f}, {0.2f, 0.2f, 0.9f, 0.9f}},
       {"thousands of turns down the rows", {0.3f, 1.6f, 0.2f, 1.5f}, {0.1f, 2500.45f, 0.7f, 2501.05f}},
+      // Rows too far out for the blocks' words four at a time: they are made one by one.
+      {"far out down the rows, level", {0.0f, 0.0f, 4e10f, 4e10f}, {0.2f, 0.2f, 0.9f, 0.9f}},
+      {"far out down the rows, sloping", {0.0f, 0.0f, 4e10f, 4e10f}, {0.1f, 0.45f, 0.7f, 1.05f}},
   };
   std::mt19937 rng(5);
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
