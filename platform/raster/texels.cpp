@@ -324,22 +324,31 @@ inline bool IsMagnified(const TexBlock& k) {
   return uint32_t(k.dU + 0x8000) <= 0xFFFFu && uint32_t(k.dV + 0x8000) <= 0xFFFFu;
 }
 
-// The full blocks from b on, up to full, while they are magnified alike (falling or rising,
-// level or not): those whose texels add nothing (empty, or found so here where checked does not
-// tell) are left out, the others drawn by Magnified. The first block not drawn here.
+// The full blocks of a run magnified alike (falling or rising, level or not) that draw holds,
+// block b drawn at out: those found here to add nothing where checked does not tell are left
+// out, the others drawn by Magnified.
 template <bool k565, bool kAdd, bool kKey, bool kDesc, bool kFlat>
-[[gnu::noinline]] int MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, int full, uint64_t empty,
-                                   uint64_t checked, const TexTexture& t, const Constants& q) {
+[[gnu::noinline]] void MagnifiedRun(uint16_t* out, const TexBlock* blocks, int b, uint64_t draw, uint64_t checked,
+                                    const TexTexture& t) {
   const __m128i columns = _mm_set1_epi32(int32_t((t.wmask << 16) | 0xFFFF));
-  for (; b < full; ++b, out += kTexStep) {
-    const TexBlock& k = blocks[b];
-    if (!IsMagnified(k) || (k.dU < 0) != kDesc || (k.dV == 0) != kFlat) break;
-    if (kAdd && (empty >> b & 1)) continue;
-    if (kAdd && t.added && !(checked >> b & 1) && AddsNothingNear(t, k)) continue;
-    Magnified<k565, kAdd, kKey, kFlat>(out, k, t, columns);
+  for (; draw; draw &= draw - 1) {
+    const int i = std::countr_zero(draw);
+    const TexBlock& k = blocks[i];
+    if (kAdd && t.added && !(checked >> i & 1) && AddsNothingNear(t, k)) continue;
+    Magnified<k565, kAdd, kKey, kFlat>(out + kTexStep * (i - b), k, t, columns);
   }
-  return b;
 }
+
+// Of the full blocks of a run, a bit each: those magnified so that each step is at most half a
+// texel (IsMagnified), those falling (dU < 0) and those level (dV = 0).
+struct Kinds {
+  uint64_t magnified = 0, falling = 0, level = 0;
+  void Add(const TexBlock& k, int b) {
+    magnified |= uint64_t(IsMagnified(k)) << b;
+    falling |= uint64_t(k.dU < 0) << b;
+    level |= uint64_t(k.dV == 0) << b;
+  }
+};
 
 // The most blocks a call is given (TexturedSpans' runs of ends).
 constexpr int kRunBlocks = 64;
@@ -353,8 +362,11 @@ constexpr int kRunBlocks = 64;
 // With test, also those whose texels add nothing (empty), as AddsNothing finds them, among the
 // blocks whose texels' rectangles lie inside the texture (checked): the texels of the first and
 // the last pixel and the next column and row, from the four corners' sums.
+//
+// kinds, where not null, takes the blocks' Kinds.
 [[gnu::always_inline]] inline bool FullBlocksOf(const double* u, const double* v, int full, const TexTexture& t,
-                                                bool test, TexBlock* blocks, uint64_t& empty, uint64_t& checked) {
+                                                bool test, TexBlock* blocks, uint64_t& empty, uint64_t& checked,
+                                                Kinds* kinds) {
   const __m128d scale = _mm_set1_pd(65536.0), perStep = _mm_set1_pd(65536.0 / kTexStep);
   const __m128d magic = _mm_set1_pd(0x1.8p52);
   const __m128i indefinite = _mm_set1_epi32(INT32_MIN), zero = _mm_setzero_si128();
@@ -366,7 +378,7 @@ constexpr int kRunBlocks = 64;
   const int shift = t.logWidth;
   __m128d lowest = _mm_setzero_pd(), highest = _mm_setzero_pd();
   __m128i pastSteps = zero;
-  uint64_t e = 0, c = 0;
+  uint64_t e = 0, c = 0, mag = 0, fall = 0, lev = 0;
   for (int b = 0; b < full; b += 4) {
     const double *pu = u + b, *pv = v + b;
     const __m128d u0 = _mm_loadu_pd(pu), u2 = _mm_loadu_pd(pu + 2), v0 = _mm_loadu_pd(pv), v2 = _mm_loadu_pd(pv + 2);
@@ -400,6 +412,14 @@ constexpr int kRunBlocks = 64;
     _mm_storeu_si128(o + 1, _mm_unpackhi_epi64(uv01, d01));
     _mm_storeu_si128(o + 2, _mm_unpacklo_epi64(uv23, d23));
     _mm_storeu_si128(o + 3, _mm_unpackhi_epi64(uv23, d23));
+    if (kinds) {
+      const __m128i half = _mm_set1_epi32(0x8000);
+      const __m128i near = _mm_srli_epi32(_mm_or_si128(_mm_add_epi32(dU, half), _mm_add_epi32(dV, half)), 16);
+      auto bits = [](__m128i m) { return uint64_t(unsigned(_mm_movemask_ps(_mm_castsi128_ps(m)))); };
+      mag |= bits(_mm_cmpeq_epi32(near, zero)) << b;
+      fall |= bits(dU) << b;
+      lev |= bits(_mm_cmpeq_epi32(dV, zero)) << b;
+    }
     if (!test) continue;
     // Steps below 2^26 keep the last pixel's word inside an int32_t.
     const __m128i modest = _mm_cmpeq_epi32(
@@ -438,6 +458,7 @@ constexpr int kRunBlocks = 64;
   }
   const uint64_t blocks64 = full >= 64 ? ~uint64_t{0} : (uint64_t{1} << full) - 1;
   empty = e & blocks64, checked = c & blocks64;
+  if (kinds) kinds->magnified = mag & blocks64, kinds->falling = fall & blocks64, kinds->level = lev & blocks64;
   const __m128d near =
       _mm_and_pd(_mm_cmpgt_pd(lowest, _mm_set1_pd(-0x1p51)), _mm_cmplt_pd(highest, _mm_set1_pd(0x1p51)));
   return _mm_movemask_pd(near) == 3 && _mm_movemask_epi8(pastSteps) == 0;
@@ -532,8 +553,13 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
   TexBlock blocks[kRunBlocks + 3];
   uint64_t empty = 0, checked = 0;
   const bool test = kAdd && t.added && t.wmask >= 15 && t.hmask >= 15 && (t.wmask | t.hmask) < (1u << 14);
-  if (!FullBlocksOf(u, v, full, t, test, blocks, empty, checked)) {
-    for (int b = 0; b < full; ++b) blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+  Kinds kinds;
+  if (!FullBlocksOf(u, v, full, t, test, blocks, empty, checked, kLinear ? &kinds : nullptr)) {
+    kinds = Kinds{};
+    for (int b = 0; b < full; ++b) {
+      blocks[b] = BlockOf(u, v, b, kTexStep, t.wmask, t.hmask);
+      if constexpr (kLinear) kinds.Add(blocks[b], b);
+    }
     empty = checked = 0;
   }
   if (full < count) blocks[full] = BlockOf(u, v, full, last, t.wmask, t.hmask);
@@ -548,13 +574,18 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     const TexBlock k = blocks[b];
     if constexpr (kLinear) {
       // Magnified full blocks, by the shuffles of a row of texels, as many alike as follow.
-      if (b < full && IsMagnified(k)) {
-        const int to =
-            k.dU < 0    ? k.dV == 0
-                              ? MagnifiedRun<k565, kAdd, kKey, true, true>(out, blocks, b, full, empty, checked, t, q)
-                              : MagnifiedRun<k565, kAdd, kKey, true, false>(out, blocks, b, full, empty, checked, t, q)
-               : k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, false, true>(out, blocks, b, full, empty, checked, t, q)
-                        : MagnifiedRun<k565, kAdd, kKey, false, false>(out, blocks, b, full, empty, checked, t, q);
+      if (kinds.magnified >> b & 1) {
+        const uint64_t falling = kinds.falling >> b & 1 ? kinds.falling : ~kinds.falling;
+        const uint64_t level = kinds.level >> b & 1 ? kinds.level : ~kinds.level;
+        const int to = b + std::countr_one((kinds.magnified & falling & level) >> b);
+        const uint64_t upTo = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+        const uint64_t draw = upTo & ~((uint64_t{1} << b) - 1) & ~empty;
+        if (k.dU < 0)
+          k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, true, true>(out, blocks, b, draw, checked, t)
+                    : MagnifiedRun<k565, kAdd, kKey, true, false>(out, blocks, b, draw, checked, t);
+        else
+          k.dV == 0 ? MagnifiedRun<k565, kAdd, kKey, false, true>(out, blocks, b, draw, checked, t)
+                    : MagnifiedRun<k565, kAdd, kKey, false, false>(out, blocks, b, draw, checked, t);
         out += kTexStep * (to - b);
         b = to;
         continue;

@@ -551,6 +551,9 @@ TEST(RasterTexture, MagnifiedRowsInEveryDirectionDrawWhatThePerPixelLoopDraws) {
       {"half a word a block along the rows", {0.0f, 3e5f, 0.0f, 3e5f}, {0.1f, 0.1f, 0.6f, 0.6f}},
       {"half a word a block along the rows, falling", {4e5f, 0.2f, 4e5f, 0.2f}, {0.1f, 0.3f, 0.6f, 0.8f}},
       {"half a word a block down the rows", {0.1f, 0.4f, 0.1f, 0.4f}, {0.0f, 4e5f, 0.5f, 4e5f}},
+      // Rows too far out for the blocks' words four at a time: they are made one by one.
+      {"far out down the rows, level", {0.0f, 0.0f, 4e10f, 4e10f}, {0.2f, 0.2f, 0.9f, 0.9f}},
+      {"far out down the rows, sloping", {0.0f, 0.0f, 4e10f, 4e10f}, {0.1f, 0.45f, 0.7f, 1.05f}},
   };
   std::mt19937 rng(5);
   for (PixelFormat f : {PixelFormat::Rgb565, PixelFormat::Rgb555})
