@@ -573,7 +573,7 @@ void Blocks(uint16_t* out, const double* u, const double* v, int count, int last
     const int n = b + 1 == count ? last : kTexStep;
     const TexBlock k = blocks[b];
     if constexpr (kLinear) {
-      // Magnified full blocks, by the shuffles of a row of texels, as many alike as follow.
+      // Magnified full blocks, from the channels' copy, as many alike as follow.
       if (kinds.magnified >> b & 1) {
         const uint64_t falling = kinds.falling >> b & 1 ? kinds.falling : ~kinds.falling;
         const uint64_t level = kinds.level >> b & 1 ? kinds.level : ~kinds.level;
