@@ -52,5 +52,11 @@ struct PanelWords {
   int x, y;
 };
 std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words);
+// The plain panel with a clear window through its face, where what is drawn under the panel
+// shows as it is (a face under a row of the partner column).
+struct PanelWindow {
+  int x, y, w, h;
+};
+std::string PanelPicture(int w, int h, PanelWindow clear);
 
 }  // namespace sample

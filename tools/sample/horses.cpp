@@ -40,14 +40,14 @@ SAMPLE_STEP(HorsePony, 52) {
   pony.name = "\xA4\x70\xB0\xA8";                  // 小馬
   pony.info = "\xB0\xB7\xA7\xA7\xAA\xBA\xB0\xA8";  // 健壯的馬
   pony.life = pony.lifeMax = 150;
-  pony.cost = 800;
+  pony.cost = 400;  // the stable asks his worth
   pony.defend = 30;
   pony.specialFlag = 1;  // regains Life while ridden
   pony.level = 1;
   pony.maxLevel = 5;
   for (int l = 1; l <= 5; ++l)
     pony.levels.push_back(
-        {l, 200L * l, 150L + 50 * (l - 1), 150L + 50 * (l - 1), 800L + 300 * (l - 1), 30L + 5 * (l - 1)});
+        {l, 200L * l, 150L + 50 * (l - 1), 150L + 50 * (l - 1), 400L + 150 * (l - 1), 30L + 5 * (l - 1)});
   return ctx.WriteText("\\ini\\Horse\\pony.ini", writers::HorseIni(pony));
 }
 

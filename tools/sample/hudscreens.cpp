@@ -181,6 +181,7 @@ const Face kElder{{90, 70, 50}, {230, 230, 230}, {130, 90, 50}};
 const Face kGrocer{{60, 90, 60}, {120, 60, 20}, {170, 140, 60}};
 const Face kDoctor{{70, 70, 90}, {30, 30, 30}, {220, 220, 220}};
 const Face kSoldier{{90, 60, 50}, {190, 40, 30}, {80, 50, 40}};  // the barracks' spearman, red-haired
+constexpr int kLittleFaces = 5;
 
 // The bottom bar's layout: weapon boxes at the left, the meters, the magic box, the quick slots,
 // and the four buttons at the right in two rows.
@@ -262,11 +263,11 @@ SAMPLE_STEP(HudPictures, 44) {
   };
   for (const auto& [name, bytes] : files)
     if (!Bytes(ctx, name, bytes)) return false;
-  const Face faces[4] = {kHero, kElder, kGrocer, kDoctor};
-  for (int k = 0; k < 4; ++k)
+  // The little faces by number (LittleFace.ini); the barracks' list shows the spearman's, face
+  // 4, at his row's left, and the partner column the same picture once he is hired.
+  const Face faces[kLittleFaces] = {kHero, kElder, kGrocer, kDoctor, kSoldier};
+  for (int k = 0; k < kLittleFaces; ++k)
     if (!Bytes(ctx, "\\Gfx\\Portrait\\face0" + std::to_string(k) + ".mpc", FaceMpc(faces[k], 48))) return false;
-  // The barracks' list shows each soldier's face at his row's left.
-  if (!Bytes(ctx, "\\Gfx\\Portrait\\soldier.mpc", FaceMpc(kSoldier, 64))) return false;
   for (int i = 0; i < 10; ++i)
     if (!Bytes(ctx, "\\Gfx\\Skills\\skill0" + std::to_string(i) + ".rpc", SkillIcon(i))) return false;
   return true;
@@ -429,7 +430,7 @@ SAMPLE_STEP(HudSettings, 46) {
   // The little faces by number.
   writers::IniText faces;
   faces.Section("NameList");
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kLittleFaces; ++k) {
     char key[8];
     std::snprintf(key, sizeof(key), "%04d", k);
     faces.Key(key, "face0" + std::to_string(k) + ".mpc");

@@ -57,6 +57,13 @@ std::string PanelRpc(int w, int h, const std::vector<writers::RpcPixel>& px) {
 
 std::string PanelPicture(int w, int h) { return PanelRpc(w, h, PanelPixels(w, h)); }
 
+std::string PanelPicture(int w, int h, PanelWindow clear) {
+  std::vector<writers::RpcPixel> px = PanelPixels(w, h);
+  for (int y = std::max(clear.y, 0); y < std::min(clear.y + clear.h, h); ++y)
+    for (int x = std::max(clear.x, 0); x < std::min(clear.x + clear.w, w); ++x) px[static_cast<size_t>(y * w + x)] = {};
+  return PanelRpc(w, h, px);
+}
+
 std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words) {
   std::vector<writers::RpcPixel> px = PanelPixels(w, h);
   for (const PanelWords& t : words) font.Draw(px, w, h, t.x, t.y, t.text, 250, 236, 200);
@@ -223,8 +230,10 @@ SAMPLE_STEP(ScreenLayouts, 43) {
   for (const auto& [name, text] : files)
     if (!ctx.WriteText(name, text)) return false;
 
-  // The memo at the right: the notes 26 bytes to a line beside a vertical scroll bar whose arrows
-  // sit above and below its track.
+  // The memo at the right: the notes 12 characters to a line, 20 pixels apart, beside a vertical
+  // scroll bar whose arrows sit above and below its track. A line takes the first even count of
+  // bytes above width x 2 / step, so the step of 18 keeps the 16-pixel characters of a line
+  // within the memo's 208 pixels (a step of 16 would give lines of 14).
   writers::ScrollBarIni bar{.rect = {232, 40, 16, 160},
                             .style = 1,
                             .slideEnd = 136,
@@ -236,7 +245,7 @@ SAMPLE_STEP(ScreenLayouts, 43) {
       {"\\ini\\ui\\memo\\Window.ini",
        LayoutIni(writers::WindowIni{.rect = {530, 80, 260, 240}, .image = "\\Gfx\\ui\\Memo\\Back.rpc"})},
       {"\\ini\\ui\\memo\\Memo.ini",
-       LayoutIni(writers::MemoIni{.rect = {16, 16, 208, 208}, .font = 16, .color = "240,240,220"})},
+       LayoutIni(writers::MemoIni{.rect = {16, 16, 208, 208}, .font = 18, .color = "240,240,220"})},
       {"\\ini\\ui\\memo\\ScrollBar.ini", LayoutIni(bar)},
       {"\\ini\\ui\\memo\\ScrollSlide.ini",
        LayoutIni(writers::ButtonIni{.rect = {0, 0, 16, 24}, .image = "\\Gfx\\ui\\common\\ScrollSlide.rpc"})},

@@ -26,15 +26,17 @@ const std::string kRow = "\\Gfx\\ui\\PartnerColumn\\Row.rpc";
 constexpr int kMixGoldX = 260, kMixGoldY = 480, kSmeltGoldX = 170, kSmeltGoldY = 548;
 // Where each shop shows the player's money; the panel's picture names it at its left.
 constexpr int kShopGoldX = 170, kShopGoldY = 548, kHorseGoldX = 64, kHorseGoldY = 548;
-constexpr int kEmployGoldX = 64, kEmployGoldY = 500;
+// The barracks covers the whole screen (the panels clear the screen behind it): its list and
+// buttons stand in a column kEmployX from its left.
+constexpr int kEmployX = 200, kEmployGoldX = kEmployX + 64, kEmployGoldY = 500;
 constexpr int kWordGap = 36;  // from a two-character word's left to its number
 // A horse's six lines on the horse shop and the horse screen: the name, then five numbers, each
 // named at its left in the panel's picture.
 constexpr int kInfoX = 24 + kWordGap, kInfoPitch = 28, kShopInfoY = 300, kEquipInfoY = 160;
 constexpr const char* kMoneyWord = "\xAA\xF7\xBF\xFA";  // 金錢
 
-// The horse lines' words: 等級, 經驗, 生命, 防禦 and 價值 (the horse's worth, what it is sold
-// and bought by: the shops charge and pay their share of it), from the line's top at top.
+// The horse lines' words: 等級, 經驗, 生命, 防禦 and 價值 (the horse's worth: the stable asks
+// all of it, and pays a share of it for a horse it takes back), from the line's top at top.
 std::vector<sample::PanelWords> HorseWords(int top) {
   const char* words[5] = {"\xB5\xA5\xAF\xC5", "\xB8\x67\xC5\xE7", "\xA5\xCD\xA9\x52", "\xA8\xBE\xBF\x6D",
                           "\xBB\xF9\xAD\xC8"};
@@ -92,10 +94,12 @@ SAMPLE_STEP(ShopPictures, 44) {
                             }())},
       {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600, font, HorseWords(kEquipInfoY))},
       {"\\Gfx\\ui\\Employ\\Back.rpc",
-       sample::PanelPicture(400, 600, font, {{kMoneyWord, kEmployGoldX - kWordGap, kEmployGoldY}})},
+       sample::PanelPicture(800, 600, font, {{kMoneyWord, kEmployGoldX - kWordGap, kEmployGoldY}})},
       {"\\Gfx\\ui\\common\\Frame.rpc", sample::SlotPicture(70)},
       {"\\Gfx\\ui\\common\\HorseSlot.rpc", sample::SlotPicture(64)},
-      {"\\Gfx\\ui\\PartnerColumn\\Row.rpc", sample::PanelPicture(kRowWidth, kRowHeight)},
+      // The row's face slot is left clear: the face shows as the barracks' list shows it.
+      {"\\Gfx\\ui\\PartnerColumn\\Row.rpc",
+       sample::PanelPicture(kRowWidth, kRowHeight, {kFaceSlot.left, kFaceSlot.top, kFaceSlot.width, kFaceSlot.height})},
   };
   for (const auto& [name, bytes] : files)
     if (!ctx.WriteFile(name, bytes.data(), bytes.size())) return false;
@@ -134,10 +138,10 @@ SAMPLE_STEP(ShopLayouts, 45) {
        LayoutIni(writers::CheckBtnIni{.rect = {24, 12, 72, 24}, .image = kCommon + "TabHuman.rpc", .ctrlStyle = 1})},
       {"\\ini\\ui\\HorseEquip\\Horse.ini",
        LayoutIni(writers::CheckBtnIni{.rect = {104, 12, 72, 24}, .image = kCommon + "TabHorse.rpc", .ctrlStyle = 1})},
-      // The soldier shop: the list of soldiers and its two buttons.
-      {"\\ini\\ui\\Employ\\Window.ini", Window("\\Gfx\\ui\\Employ\\Back.rpc", 200, 0, 400, 600)},
+      // The soldier shop, the whole screen: the list of soldiers and its two buttons.
+      {"\\ini\\ui\\Employ\\Window.ini", Window("\\Gfx\\ui\\Employ\\Back.rpc", 0, 0, 800, 600)},
       {"\\ini\\ui\\Employ\\ListBox.ini",
-       LayoutIni(writers::ListBoxIni{.rect = {24, 52, 340, 400},
+       LayoutIni(writers::ListBoxIni{.rect = {kEmployX + 24, 52, 340, 400},
                                      .style = 1,
                                      .lineNumber = 4,
                                      .imageDlg = {"\\ini\\ui\\Employ\\Face0.ini", "\\ini\\ui\\Employ\\Face1.ini",
@@ -150,9 +154,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
                                        .style = 1,
                                        .slideBtn = "\\ini\\ui\\HorseBuySell\\Slide.ini",
                                        .image = kCommon + "ScrollTrack.rpc"})},
-      {"\\ini\\ui\\Employ\\SoldierBuyBtn.ini", LayoutIni(Button(60, 540, "\xB6\xB1\xA5\xCE"))},  // 雇用
-      {"\\ini\\ui\\Employ\\ExitBtn.ini", LayoutIni(Button(244, 540, "\xC2\xF7\xB6\x7D"))},       // 離開
-      {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {24, 12, 200, 28}})},
+      {"\\ini\\ui\\Employ\\SoldierBuyBtn.ini", LayoutIni(Button(kEmployX + 60, 540, "\xB6\xB1\xA5\xCE"))},  // 雇用
+      {"\\ini\\ui\\Employ\\ExitBtn.ini", LayoutIni(Button(kEmployX + 244, 540, "\xC2\xF7\xB6\x7D"))},       // 離開
+      {"\\ini\\ui\\Employ\\TitleImg.ini", LayoutIni(writers::ImageIni{.rect = {kEmployX + 24, 12, 200, 28}})},
       {"\\ini\\ui\\Employ\\Gold.ini", LayoutIni(Label(kEmployGoldX, kEmployGoldY))},
       // The smithy: the smelt box, the result's icon and its price.
       {"\\ini\\ui\\Smelt\\Window.ini", Window("\\Gfx\\ui\\Smelt\\Back.rpc", 0, 0, 400, 600)},
@@ -226,12 +230,13 @@ SAMPLE_STEP(ShopFiles, 53) {
       .Key("0004", 5)
       .Key("0005", 3)
       .Key("0006", 7);
-  // The stable has the pony at half his worth (800: 400, and a new hero has 500) and takes him
-  // back at a fifth of it: 160, and 400 at his top level, whose worth is 2000 (horses.cpp), so a
-  // pony never sells for more than he cost. The barracks has a spearman whom a beginner may hire,
-  // for nothing: hiring takes no money, and the list shows his face and his words, no price.
+  // The stable asks the pony's worth, the one money figure its panel shows (400, and a new hero
+  // has 500), and takes him back at a fifth of it: 80, and 200 at his top level, whose worth is
+  // 1000 (horses.cpp), so a pony never sells for more than he cost. The barracks has a spearman
+  // whom a beginner may hire, for nothing: hiring takes no money, and the list shows his face
+  // (little face 4, which the partner column shows too) and his words, no price.
   writers::IniText stable;
-  stable.Section("Init").Key("SellPercent", 20).Key("BuyPercent", 50);
+  stable.Section("Init").Key("SellPercent", 20).Key("BuyPercent", 100);
   stable.Section("NameList").Key("Number", 1).Key("0001", 1);
   writers::IniText barracks;
   barracks.Section("Init").Key("Num", 1);
@@ -240,11 +245,12 @@ SAMPLE_STEP(ShopFiles, 53) {
       .Key("Cost", 0)
       .Key("Ini", "spearman.ini")
       .Key("Intro", "\xAB\x69\xB4\xB1\xAA\xBA\xBA\x6A\xA7\x4C")  // 勇敢的槍兵
-      .Key("Face", "\\Gfx\\Portrait\\soldier.mpc");
+      .Key("Face", "\\Gfx\\Portrait\\face04.mpc");
   writers::IniText levels;
   levels.Section("Level00").Key("Kind00", "\xBA\x6A\xA7\x4C");  // 槍兵
   const std::string spearman = writers::NpcTemplateIni(writers::NpcRecord("\xBA\x6A\xA7\x4C", 1, 0, 0)  // 槍兵
                                                            .Key("NpcIni", "bandit.ini")
+                                                           .Key("FaceIcon", 4)
                                                            .Key("Life", 150)
                                                            .Key("LifeMax", 150)
                                                            .Key("Attack", 15)

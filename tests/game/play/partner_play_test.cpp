@@ -1,9 +1,12 @@
 // The program started in process on the sample town and run through the play state's frames:
 // the elder joins the hero as his partner, and his row's life meter in the partner column follows
-// his life as a bandit's thunder strikes him and as he takes a potion lying by the hero.
+// his life as a bandit's thunder strikes him and as he takes a potion lying by the hero; the
+// spearman hired at the barracks shows in the column the face the barracks' list showed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "characters/fly/flyset.h"
 #include "characters/npc/npc.h"
@@ -11,7 +14,9 @@
 #include "characters/player/player.h"
 #include "engine/shell/debuglog.h"
 #include "platform/system.h"
+#include "platform/video.h"
 #include "screens/hud/partnercolumn.h"
+#include "screens/shops/soldiershop.h"
 #include "tests/game/play/town_play.h"
 #include "tests/support/test_support.h"
 #include "world/goods/goodslist.h"
@@ -72,6 +77,38 @@ TEST_F(PartnerPlayTest, APartnersMeterFollowsAHitAndAPotionHeTakes) {
   EXPECT_EQ(e.m_nLife, hurt + 100);
   EXPECT_EQ(meter.m_nFilled, Shown(e.m_nLife, e.m_nLifeMax));
   EXPECT_GT(meter.m_nFilled, Shown(hurt, e.m_nLifeMax));
+}
+
+// The 48 x 48 pixels from (left, top) of the presented frame, as RGB bytes; empty without one.
+std::vector<uint8_t> FaceAt(int left, int top) {
+  std::vector<uint8_t> frame, face;
+  int w = 0, h = 0;
+  if (!plat::ReadPresentedFrame(frame, w, h) || left < 0 || top < 0 || left + 48 > w || top + 48 > h) return face;
+  for (int y = top; y < top + 48; ++y)
+    face.insert(face.end(), frame.begin() + (size_t(y) * w + left) * 3,
+                frame.begin() + (size_t(y) * w + left + 48) * 3);
+  return face;
+}
+
+TEST_F(PartnerPlayTest, TheHiredSpearmanShowsTheFaceOfTheBarracksList) {
+  ASSERT_TRUE(NewGame());
+  ASSERT_TRUE(RunScript({"BuySoldier(\"barracks.ini\");"}));
+  ASSERT_TRUE(gc_SoldierBuySell.IsOpen());
+  // His row chosen; the pointer off the faces while the frames are read.
+  Click(gc_SoldierBuySell.m_List.m_rcScreen.left + 120, gc_SoldierBuySell.m_List.m_rcScreen.top + 40);
+  plat::FeedPointer(400, 300);
+  Play(2);
+  const plat::Rect& row = gc_SoldierBuySell.m_List.m_Images[0].m_rcScreen;
+  const std::vector<uint8_t> listed = FaceAt(row.left, row.top);
+  ASSERT_FALSE(listed.empty());
+
+  Click(Middle(gc_SoldierBuySell.m_SoldierBuyBtn.m_rcScreen));
+  ASSERT_FALSE(gc_SoldierBuySell.IsOpen()) << "hired, the barracks closes";
+  ASSERT_GT(gc_Player.m_nPartner[0], 0);
+  plat::FeedPointer(400, 300);
+  Play(4);
+  const plat::Rect& face = gc_GuiPartnerColumn.m_Face[0].m_rcScreen;
+  EXPECT_TRUE(FaceAt(face.left, face.top) == listed) << "the column's face at " << face.left << ", " << face.top;
 }
 
 }  // namespace

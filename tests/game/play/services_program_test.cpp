@@ -138,7 +138,7 @@ TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
 
   SavedGame saved;
   ASSERT_TRUE(ReadSave(&saved)) << Log();
-  // The pony cost half its 800; the hero is riding it.
+  // The pony cost his worth, 400; the hero is riding it.
   EXPECT_EQ(Int(saved.player, "Init", "Money"), 500 - 400);
   EXPECT_EQ(Int(saved.player, "Init", "PlayerState"), 1);
   ASSERT_GE(saved.goods.size(), 3 * kHorse + 2);

@@ -1,22 +1,28 @@
 // The groom's stable in a new game: the pony bought and sold back through the horse shop and the
-// horse screen beside it. The stable never pays more for him than it asks, so buying and selling
-// him makes no money: the purse never rises above where it started.
+// horse screen beside it. The one money figure the shop shows of him is what buying him takes.
+// The stable never pays more for him than it asks, so buying and selling him makes no money: the
+// purse never rises above where it started.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/player/player.h"
 #include "platform/video.h"
+#include "screens/goods/equip.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/horseshop.h"
+#include "screens/system/systemscreens.h"
 #include "tests/game/play/town_play.h"
 #include "tests/support/frame_glyphs.h"
 
 namespace {
 
 constexpr int32_t kNewGameMoney = 500, kPonyPrice = 400;
+constexpr uint8_t kEsc = 1;
 
 using StablePlayTest = TownPlayTest;
 
@@ -31,14 +37,17 @@ TEST_F(StablePlayTest, ThePonyBoughtAndSoldBackLeavesLessMoneyThanBefore) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     const int32_t before = gc_Player.m_nMoney;
-    // The pony, in the shop's first place, chosen and bought.
+    // The pony, in the shop's first place, chosen (the shop's lines then show him, his worth
+    // last) and bought.
     Click(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen));
+    const int32_t shown = std::atoi(gc_GuiHorseBuySell.m_Info[5].m_szText);
+    EXPECT_EQ(shown, kPonyPrice);
     Click(Middle(gc_GuiHorseBuySell.m_BuyBtn.m_rcScreen));
-    if (before < kPonyPrice) {
+    if (before < shown) {
       EXPECT_EQ(gc_Player.m_nMoney, before) << "too dear now";
       break;
     }
-    EXPECT_EQ(gc_Player.m_nMoney, before - kPonyPrice);
+    EXPECT_EQ(gc_Player.m_nMoney, before - shown) << "the price shown is the price paid";
     EXPECT_LE(gc_Player.m_nMoney, kNewGameMoney);
     // Chosen on the horse screen and sold back: the stable pays less than it asked.
     Click(Middle(gc_GuiHorseEquip.m_Face[0].m_rcScreen));
@@ -52,8 +61,8 @@ TEST_F(StablePlayTest, ThePonyBoughtAndSoldBackLeavesLessMoneyThanBefore) {
 }
 
 // The shop and the horse screen beside it name the numbers they show of a horse, in the panels'
-// own pictures: 等級, 經驗, 生命, 防禦 and 價值 (what the horse is worth, which the shop's price
-// is a share of), and the shop names the player's money.
+// own pictures: 等級, 經驗, 生命, 防禦 and 價值 (what the horse is worth, which the shop asks and
+// pays a share of), and the shop names the player's money.
 TEST_F(StablePlayTest, TheHorsePanelsNameTheirNumbersAndForgetASoldHorse) {
   ASSERT_TRUE(NewGame());
   ASSERT_TRUE(RunScript({"BuyHorse(\"stable.ini\");"}));
@@ -62,7 +71,7 @@ TEST_F(StablePlayTest, TheHorsePanelsNameTheirNumbersAndForgetASoldHorse) {
   plat::FeedPointer(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen).first,
                     Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen).second);
   Play(4);
-  EXPECT_EQ(std::string(gc_GuiHorseBuySell.m_Info[5].m_szText), "800");
+  EXPECT_EQ(std::string(gc_GuiHorseBuySell.m_Info[5].m_szText), "400");
   std::vector<uint8_t> frame;
   int w = 0, h = 0;
   ASSERT_TRUE(plat::ReadPresentedFrame(frame, w, h));
@@ -89,7 +98,7 @@ TEST_F(StablePlayTest, TheHorsePanelsNameTheirNumbersAndForgetASoldHorse) {
   Click(Middle(gc_GuiHorseBuySell.m_BuyBtn.m_rcScreen));
   ASSERT_EQ(gc_Player.m_nMoney, kNewGameMoney - kPonyPrice);
   Click(Middle(gc_GuiHorseEquip.m_Face[0].m_rcScreen));
-  ASSERT_STREQ(gc_GuiHorseEquip.m_Info[5].m_szText, "800") << "the horse screen shows the chosen pony";
+  ASSERT_STREQ(gc_GuiHorseEquip.m_Info[5].m_szText, "400") << "the horse screen shows the chosen pony";
   Click(Middle(gc_GuiHorseBuySell.m_SellBtn.m_rcScreen));
   ASSERT_GT(gc_Player.m_nMoney, kNewGameMoney - kPonyPrice) << "sold";
   for (const TvLabel* line : {&gc_GuiHorseBuySell.m_Info[0], &gc_GuiHorseEquip.m_Info[0]})
@@ -97,6 +106,51 @@ TEST_F(StablePlayTest, TheHorsePanelsNameTheirNumbersAndForgetASoldHorse) {
   for (int i = 1; i < GuiHorseEquip::kLabels; ++i) {
     EXPECT_STREQ(gc_GuiHorseBuySell.m_Info[i].m_szText, "0") << i;
     EXPECT_STREQ(gc_GuiHorseEquip.m_Info[i].m_szText, "0") << i;
+  }
+}
+
+// The pony bought, then the goods screen's equipment side switched to its horse tab: no horse is
+// chosen yet. The tab bar's 上馬 chooses the first and mounts him; the horse tab's lines follow
+// the chosen horse as the pointer moves, and keep him after 下馬. A right click on his face
+// leaves him: on foot, none chosen.
+TEST_F(StablePlayTest, TheHorseTabShowsThePonyTheHeroMounts) {
+  ASSERT_TRUE(NewGame());
+  ASSERT_TRUE(RunScript({"BuyHorse(\"stable.ini\");"}));
+  Click(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen));
+  Click(Middle(gc_GuiHorseBuySell.m_BuyBtn.m_rcScreen));
+  ASSERT_EQ(gc_Player.m_Horse[0].wId, 1) << "bought";
+  Key(kEsc);
+  ASSERT_FALSE(gc_GuiHorseBuySell.IsOpen());
+  Key(kEsc);
+  ASSERT_TRUE(gc_Equip.IsOpen()) << "the goods screen with the equipment beside it";
+  Click(Middle(gc_Equip.m_Tabs.m_Horse.m_rcScreen));
+  ASSERT_TRUE(gc_GuiHorseEquip.IsOpen());
+  constexpr const char* kNoHorse = "\xA8\x53\xA6\xB3\xB8\xCB\xB3\xC6";  // 沒有裝備
+  constexpr const char* kPony = "\xA4\x70\xB0\xA8";                     // 小馬
+  EXPECT_STREQ(gc_GuiHorseEquip.m_Info[0].m_szText, kNoHorse);
+
+  const std::pair<int, int> rest = {200, 400};  // on the horse screen, off its faces
+  const struct {
+    const char* what;
+    std::pair<int, int> at;
+    int button;
+    int16_t state;  // on foot 0, riding 1
+    const char* name;
+    const char* cost;
+  } kSteps[] = {
+      {"mounted", Middle(gc_GuiSystem.m_Mount.m_rcScreen), 0, 1, kPony, "400"},
+      {"dismounted", Middle(gc_GuiSystem.m_Mount.m_rcScreen), 0, 0, kPony, "400"},
+      {"mounted again", Middle(gc_GuiSystem.m_Mount.m_rcScreen), 0, 1, kPony, "400"},
+      {"left by a right click on his face", Middle(gc_GuiHorseEquip.m_Face[0].m_rcScreen), 1, 0, kNoHorse, "0"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    Click(step.at, step.button);
+    EXPECT_EQ(gc_Player.m_sPlayerState, step.state);
+    plat::FeedPointer(rest.first, rest.second);
+    Play(2);
+    EXPECT_STREQ(gc_GuiHorseEquip.m_Info[0].m_szText, step.name);
+    EXPECT_STREQ(gc_GuiHorseEquip.m_Info[5].m_szText, step.cost);
   }
 }
 

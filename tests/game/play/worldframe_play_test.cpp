@@ -59,6 +59,17 @@ int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return n;
 }
 
+// The columns and the rows of an 800 x 600 frame that are black from end to end.
+int BlackLines(const std::vector<uint8_t>& rgb) {
+  constexpr size_t w = 800, h = 600;
+  std::vector<bool> litColumn(w), litRow(h);
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x)
+      if (rgb[(y * w + x) * 3] || rgb[(y * w + x) * 3 + 1] || rgb[(y * w + x) * 3 + 2]) litColumn[x] = litRow[y] = true;
+  return static_cast<int>(std::count(litColumn.begin(), litColumn.end(), false) +
+                          std::count(litRow.begin(), litRow.end(), false));
+}
+
 // The panels' frame as the panel state draws it by its rule for the screens that cover the whole
 // screen: the panel origin cleared, every open panel drawn once in the panels' order, the
 // pointer; presented.
@@ -131,12 +142,14 @@ class WorldFramePlayTest : public TownPlayTest {
 
 // The save and load screens and the barracks cover the whole screen: each frame is the panels
 // cleared and drawn once, the first one and the later ones, also after the pointer went over
-// their lists and buttons.
+// their lists and buttons. The barracks' picture fills the screen: the clearing leaves no black
+// band beside it (the save screen's rows stand on the black it is cleared to).
 TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
   struct Case {
     const char* name;
     std::function<void(WorldFramePlayTest&)> open;
     std::function<bool()> shown;
+    bool pictured = false;  // its picture covers the screen
   };
   const Case cases[] = {
       {"save",
@@ -154,7 +167,7 @@ TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
        },
        [] { return gc_GuiSaveLoad.IsOpen(); }},
       {"barracks", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"BuySoldier(\"barracks.ini\");"})); },
-       [] { return gc_SoldierBuySell.IsOpen(); }},
+       [] { return gc_SoldierBuySell.IsOpen(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +177,10 @@ TEST_F(WorldFramePlayTest, TheWholeScreenPanelsAreClearedAndDrawnOnceAFrame) {
     plat::FeedPointer(kRestX, kRestY);
     Play(1);
     const std::vector<uint8_t> first = Presented();
+    ASSERT_EQ(first.size(), 800u * 600 * 3);
+    if (c.pictured) {
+      EXPECT_EQ(BlackLines(first), 0) << "no black band";
+    }
     EXPECT_EQ(Differing(first, ClearedAndDrawnOnce()), 0) << "the first frame";
     // The pointer across the screen and back to its rest.
     for (int k = 0; k < 12; ++k) {

@@ -14,6 +14,7 @@
 #include "game/script/scriptvars.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/hud.h"
+#include "screens/messages/memo.h"
 #include "tests/game/script/player_script_root.h"
 #include "tests/game/script_root.h"
 #include "world/goods/goodskind.h"
@@ -124,18 +125,25 @@ TEST_F(SampleScriptTest, EveryTalkSectionAScriptNamesIsInItsMapsTalkFile) {
 
 namespace {
 
-// The elder's errand over a loaded player, with the sample's goods and script.
+// The elder's errand over a loaded player, with the sample's goods, script and memo.
 class SampleQuestTest : public PlayerScriptTest {
  protected:
   void SetUp() override {
     PlayerScriptTest::SetUp();
     const testing_support::TempDir* sample = testing_support::SampleTree();
     ASSERT_NE(sample, nullptr);
-    for (const char* f : {"ini/GamePath.ini", "ini/Goods.ini", "ini/Goods/Token.ini", "Gfx/Goods/Token.rpc",
-                          "Gfx/Goods/Token.mpc", "script/common/Elder.txt"})
+    for (const char* f :
+         {"ini/GamePath.ini", "ini/Goods.ini", "ini/Goods/Token.ini", "Gfx/Goods/Token.rpc", "Gfx/Goods/Token.mpc",
+          "script/common/Elder.txt", "ini/ui/memo/Window.ini", "ini/ui/memo/Memo.ini", "ini/ui/memo/ScrollBar.ini"})
       Write(f, sample->ReadFile(f));
     gc_GamePath.Load();
     LoadPlayer();
+    gc_GuiMemo.Init();
+    gc_GuiMemo.ClearMemo();
+  }
+  void TearDown() override {
+    gc_GuiMemo.ClearMemo();
+    PlayerScriptTest::TearDown();
   }
   void Talk() {
     Start("RunScript(\"Elder.txt\");");
@@ -143,9 +151,27 @@ class SampleQuestTest : public PlayerScriptTest {
   }
 };
 
+// The memo notes the errand when the elder asks, once however often he asks, and its end on top
+// when the token is back.
 TEST_F(SampleQuestTest, TheTokenBroughtToTheElderRaisesHealingOnce) {
-  Talk();
-  EXPECT_EQ(Var("ElderQuest"), 1);  // asked
+  const TMemoList& notes = gc_GuiMemo.m_Memo.m_Lines;
+  // 長老託我找回鎮上的令牌。 / 它遺落在池塘邊。
+  const std::vector<std::string> errand = {
+      "\xAA\xF8\xA6\xD1\xB0\x55\xA7\xDA\xA7\xE4\xA6\x5E\xC2\xED\xA4\x57\xAA\xBA\xA5\x4F\xB5\x50\xA1\x43",
+      "\xA5\xA6\xBF\xF2\xB8\xA8\xA6\x62\xA6\xC0\xB6\xED\xC3\xE4\xA1\x43"};
+  // 令牌已交還，鎮上平安了。
+  const std::string done =
+      "\xA5\x4F\xB5\x50\xA4\x77\xA5\xE6\xC1\xD9\xA1\x41\xC2\xED\xA4\x57\xA5\xAD\xA6\x77\xA4\x46\xA1\x43";
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < notes.Count(); ++i) out.emplace_back(notes.Get(i));
+    return out;
+  };
+  for (int ask = 0; ask < 2; ++ask) {
+    Talk();
+    EXPECT_EQ(Var("ElderQuest"), 1);  // asked
+    EXPECT_EQ(lines(), errand) << ask;
+  }
   EXPECT_EQ(gc_Player.m_bySkill[9], 0);
 
   ASSERT_NE(gc_Player.m_Goods.Add(12, 0, 0), 0);
@@ -155,12 +181,14 @@ TEST_F(SampleQuestTest, TheTokenBroughtToTheElderRaisesHealingOnce) {
   EXPECT_EQ(gc_Player.CountGoods(12), 0);  // the token went back
   EXPECT_EQ(gc_Player.m_bySkill[9], 1);
   EXPECT_EQ(Hero0().m_nExp, exp + 50);
+  EXPECT_EQ(lines(), (std::vector<std::string>{done, errand[0], errand[1]}));
 
   // Done: another token stays with the player and nothing more is given.
   ASSERT_NE(gc_Player.m_Goods.Add(12, 0, 0), 0);
   Talk();
   EXPECT_EQ(gc_Player.CountGoods(12), 1);
   EXPECT_EQ(gc_Player.m_bySkill[9], 1);
+  EXPECT_EQ(notes.Count(), 3);
 }
 
 }  // namespace
