@@ -135,8 +135,9 @@ void SetTestDiskFull(std::string_view name, uint64_t bytes);
 void ClearTestDiskFull();
 // Tests: every placement of a file under the name (the name it takes; its last component, any
 // letter case), by a batch, a commit or RenameFile, is refused as an I/O error would refuse it,
-// with nothing moved. ClearTestRefusePlace ends it.
-void SetTestRefusePlace(std::string_view name);
+// with nothing moved; with times above 0 only the next so many (a disk that refuses a while).
+// ClearTestRefusePlace ends it.
+void SetTestRefusePlace(std::string_view name, int times = -1);
 void ClearTestRefusePlace();
 
 // Tests: while on, the steps that bring written files to the disk and in place are recorded in

@@ -43,12 +43,17 @@ std::vector<uint8_t> DirectoryBytes(const std::vector<TPackEntry>& entries) {
   return b;
 }
 
-// A file a write left beside its place ("<name>.tmp", FileList.ini's or any other's): what an
-// earlier run that stopped mid-write left. It is no file of the directory and is never packed
-// (a write beside FileList.ini removes its own leftover, after the listing).
-bool IsBeside(const std::string& name) {
+// A file the game's own write left beside one of the directory's files or its FileList.ini
+// ("<name>.tmp" beside "<name>"): what an earlier run that stopped mid-write left. It is no file
+// of the directory and is never packed (a write beside FileList.ini removes its own leftover,
+// after the listing). Any other name ending in ".tmp" is a file like the rest.
+bool IsBeside(const std::string& name, const std::vector<plat::DirEntry>& listed) {
   const std::string lower = plat::LowerAscii(name);
-  return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".tmp") == 0;
+  if (lower.size() <= 4 || lower.compare(lower.size() - 4, 4, ".tmp") != 0) return false;
+  const std::string of = lower.substr(0, lower.size() - 4);
+  return of == "filelist.ini" || std::any_of(listed.begin(), listed.end(), [&](const plat::DirEntry& e) {
+           return e.kind != plat::PathKind::Directory && plat::LowerAscii(e.name) == of;
+         });
 }
 
 // A listed name must be a bare file name: extraction writes into its target directory only.
@@ -155,7 +160,7 @@ int BuildPackFile(const char* dir, const char* packName, plat::FileBatch* into) 
   if (!plat::ListDir(root + dir, &listed)) return 0;
   std::vector<FileRecord> records;
   for (const plat::DirEntry& e : listed) {
-    if (e.kind == plat::PathKind::Directory || e.name == "FileList.ini" || IsBeside(e.name)) continue;
+    if (e.kind == plat::PathKind::Directory || e.name == "FileList.ini" || IsBeside(e.name, listed)) continue;
     // Anything but a regular file counts 0 bytes and fails when its entry is written.
     if (e.size > INT32_MAX) return 0;
     records.push_back({e.name, static_cast<uint32_t>(e.size)});
@@ -295,6 +300,23 @@ int CopyListed(const char* fromDir, const char* toDir, bool packageOnly) {
 }  // namespace
 
 int CopyListedFiles(const char* fromDir, const char* toDir) { return CopyListed(fromDir, toDir, false); }
+
+std::vector<std::string> ListedFiles(const char* fromDir) {
+  std::vector<std::string> names;
+  if (!fromDir) return names;
+  SetDataDir(fromDir);
+  TIniFile list;
+  if (!list.LoadFilled("FileList.ini")) return names;
+  int32_t number = 0;
+  list.GetInt("Init", "Number", 0, &number);
+  for (int32_t i = 0; i < number; ++i) {
+    char name[1024];
+    list.GetString("Init", std::to_string(i).c_str(), "", name, sizeof(name));
+    if (!name[0]) break;
+    if (std::string(name) != "FileList.ini") names.emplace_back(name);
+  }
+  return names;
+}
 
 int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir) {
   const int slot = gc_PackSet.GetSlot();

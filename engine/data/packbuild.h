@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/data/file.h"
 #include "engine/data/pack.h"
@@ -42,13 +44,14 @@ class TNameList {
 };
 
 // Packs every file of the root-relative directory dir ("\save\Game") with a fresh FileList.ini
-// into RootPath + packName; a file left beside its place by a write that never finished
-// ("<name>.tmp") is passed over. The package is built beside its place and put over the old one only
-// when every entry was written, flushed to the disk before and its directory after; so a failed
-// build leaves the old package as it was. Given a batch, the whole and flushed package is handed
-// to it instead, to go in place with the rest of its unit (a save slot). A source file that does
-// not read whole is named ("The File \"%s\" read error!"), a package that could not be written
-// whole too ("Error Save file %s"). Two names with one key hash fail the build. 1 or 0.
+// into RootPath + packName; a file left beside one of the directory's files (or its
+// FileList.ini) by a write that never finished ("<name>.tmp" beside "<name>") is passed over.
+// The package is built beside its place and put over the old one only when every entry was
+// written, flushed to the disk before and its directory after; so a failed build leaves the old
+// package as it was. Given a batch, the whole and flushed package is handed to it instead, to go
+// in place with the rest of its unit (a save slot). A source file that does not read whole is
+// named ("The File \"%s\" read error!"), a package that could not be written whole too ("Error
+// Save file %s"). Two names with one key hash fail the build. 1 or 0.
 int BuildPackFile(const char* dir, const char* packName, plat::FileBatch* into = nullptr);
 
 // Writes the file at the full path as entry i at the package's position: its block table, then
@@ -70,3 +73,8 @@ int ExtractPackFile(const char* packName, const char* fromDir, const char* toDir
 // error!" for one that does not read, "Error Save file %s" for one that could not be written
 // whole). Each copy is written whole beside its place or not at all. 1 also when Number is 0.
 int CopyListedFiles(const char* fromDir, const char* toDir);
+
+// The names fromDir's FileList.ini lists, read as CopyListedFiles reads them, up to the first
+// empty one, FileList.ini itself passed over: the files a copy of the directory is to bring.
+// None when the list cannot be read.
+std::vector<std::string> ListedFiles(const char* fromDir);

@@ -75,8 +75,9 @@ int LoadFonts() {
   return 1;
 }
 
-// A directory below the root; one that exists already is fine.
-void CreateRootDir(const char* dir) { plat::MakeDir(GetRootPath() + dir); }
+// A directory below the root that the saves go into; one that exists already is fine. One made
+// now is flushed in the root, so that a power cut cannot lose it with a slot saved into it.
+void CreateRootDir(const char* dir) { plat::MakeDirFlushed(GetRootPath() + dir); }
 
 }  // namespace
 

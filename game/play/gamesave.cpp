@@ -11,6 +11,7 @@
 #include "characters/npc/npc.h"
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
+#include "engine/data/datafile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
@@ -100,6 +101,12 @@ void RemoveFilesBut(const std::string& dir, const std::string& keep, const std::
   }
 }
 
+// A name's extension from its last dot on ("" for none).
+std::string Extension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
 // Whether an INI file of a directory reads whole (and holds something when filled).
 bool IniWhole(const std::string& dir, const std::string& name, bool filled) {
   TIniFile ini;
@@ -107,44 +114,76 @@ bool IniWhole(const std::string& dir, const std::string& name, bool filled) {
   return (filled ? ini.LoadPackedFilled(path.c_str()) : ini.LoadPacked(path.c_str())) && !ini.IsCut();
 }
 
+// Whether a file of a directory that a load reads before it plays reads whole: game.ini, the
+// player's files, the character and object files and the goods hold something; the traps may hold
+// nothing (with no trap set the game writes Traps.ini empty). Any other file counts as whole.
+bool ReadsWhole(const std::string& dir, const std::string& name) {
+  const std::string lower = plat::LowerAscii(name), extension = Extension(lower);
+  if (lower == "goods.dat") return TPlayer::CheckGoodsFile((dir + "\\" + name).c_str());
+  if (lower == "traps.ini") return IniWhole(dir, name, false);
+  if (lower == "game.ini" || lower == "player.ini" || lower == "magic.ini" || lower == "partner.ini" ||
+      extension == ".npc" || extension == ".obj")
+    return IniWhole(dir, name, true);
+  return true;
+}
+
 // The files of a slot that its load reads before it plays, in a directory (the unpacked slot, or
-// the working directory before a save packs it): game.ini (read into game), the player's files,
-// the character and object files, the traps and the goods read whole, so that a slot that would
-// play on with less than it holds (and be saved so) is refused before the world is touched, and
-// is never written. Each file that fails is logged, and added to shortFiles when given. A file a
-// package lists and lacks has already failed its unpacking.
+// the working directory after the owners wrote it for a save): game.ini (read into game), the
+// player's files, which every save writes, the character and object files, the traps when there
+// and the goods read whole, so that a slot that would play on with less than it holds (and be
+// saved so) is refused before the world is touched, and is never written. Each file that fails
+// is logged, and added to shortFiles when given. A file a package lists and lacks has already
+// failed its unpacking.
 int FilesWhole(const std::string& dir, TIniFile& game, std::vector<std::string>* shortFiles = nullptr) {
   int ok = 1;
-  auto failed = [&](const std::string& name) {
-    NamedShort(name, shortFiles);
+  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) {
+    NamedShort("game.ini", shortFiles);
     ok = 0;
-  };
-  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) failed("game.ini");
-  std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini"};
+  }
+  std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini", "Goods.dat"};
   for (const plat::DirEntry& e : FilesOf(dir)) {
-    const std::string lower = plat::LowerAscii(e.name);
-    const size_t dot = lower.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : lower.substr(dot);
-    if (extension == ".npc" || extension == ".obj") files.push_back(e.name);
+    const std::string lower = plat::LowerAscii(e.name), extension = Extension(lower);
+    if (extension == ".npc" || extension == ".obj" || lower == "traps.ini") files.push_back(e.name);
   }
   for (const std::string& name : files)
-    if (!IniWhole(dir, name, true)) failed(name);
-  // With no trap set the game writes Traps.ini with nothing in it; there may be none at all.
-  if (FileExists(ResolvePath(dir + "\\Traps.ini")) && !IniWhole(dir, "Traps.ini", false)) failed("Traps.ini");
-  if (!TPlayer::CheckGoodsFile((dir + "\\Goods.dat").c_str())) failed("Goods.dat");
+    if (!ReadsWhole(dir, name)) {
+      NamedShort(name, shortFiles);
+      ok = 0;
+    }
   return ok;
 }
 
-// After a new game's copies: each file of \Ini\GameInit that the working directory lacks, or
-// holds with another size, is named and added to shortFiles.
-void NameShortCopies(std::vector<std::string>& shortFiles) {
-  const std::vector<plat::DirEntry> copies = FilesOf(kWorkDir);
-  for (const plat::DirEntry& e : FilesOf(kInitDir)) {
-    const bool whole = std::any_of(copies.begin(), copies.end(), [&](const plat::DirEntry& c) {
-      return plat::LowerAscii(c.name) == plat::LowerAscii(e.name) && c.size == e.size;
-    });
-    if (!whole) NamedShort(e.name, &shortFiles);
-  }
+// Whether a file of \Ini\GameInit came over whole: its source opens (a package's entry or a plain
+// file: no directory, no dangling link), and the working directory holds a plain file of its
+// size that reads whole.
+bool CameOverWhole(const std::string& name) {
+  SetDataDir(kInitDir);
+  TDataFile source;
+  if (!source.Open(name.c_str())) return false;
+  const int64_t size = source.GetSize();
+  source.Close();
+  const std::string copy = GetRootPath() + kWorkDir + "\\" + name;
+  plat::File file;
+  return plat::IsPlainFile(copy) && file.OpenRead(copy) && file.Size() == size && ReadsWhole(kWorkDir, name);
+}
+
+// After a new game's copies: each file it was to bring over that did not come over whole is
+// named and added to shortFiles. Those are the files \Ini\GameInit's FileList.ini lists; when
+// their copy failed and the whole directory was copied instead (listed), every file it holds
+// too; and game.ini in any case, which the game cannot be saved without. A file GameInit
+// neither lists nor holds is its owner's to do without (no partners, an empty bag, no magic).
+void NameShortCopies(bool listed, std::vector<std::string>& shortFiles) {
+  std::vector<std::string> names = ListedFiles(kInitDir);
+  auto add = [&names](const std::string& name) {
+    const std::string lower = plat::LowerAscii(name);
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return plat::LowerAscii(n) == lower; }))
+      names.push_back(name);
+  };
+  if (!listed)
+    for (const plat::DirEntry& e : FilesOf(kInitDir)) add(e.name);
+  add("game.ini");
+  for (const std::string& name : names)
+    if (!CameOverWhole(name)) NamedShort(name, &shortFiles);
 }
 
 // Unpacks the slot's package into the unpacking directory: 1 when every listed file came out,
@@ -300,8 +339,10 @@ int WriteMark(int slot) {
 // and flushed beside their places before any of them goes in, so that a failure at any of them
 // leaves all three as they were; then the slot's mark goes in, they are put in place one after
 // another, each directory flushed after its file, the shot last, since it marks the slot as used,
-// and the mark goes (game/play/saveslot.h). A directory made for the slot is flushed in its
-// parent. 1 when all three are in place.
+// and the mark goes (game/play/saveslot.h). A placement the disk refuses leaves it and the rest
+// beside with the mark: the slot's recovery tries them once more at once, and a slot it finishes
+// holds this save whole. A directory made for the slot is flushed in its parent. 1 when all
+// three are in place.
 int WriteSlot(int slot, TsBmp16* shot) {
   const std::string root = GetRootPath();
   if (!plat::MakeDirFlushed(root + "\\Save") || !plat::MakeDirFlushed(root + SlotDir(slot))) return 0;
@@ -309,7 +350,7 @@ int WriteSlot(int slot, TsBmp16* shot) {
   plat::FileBatch batch;
   if (!BuildPackFile("\\save\\Game", PackName(slot).c_str(), &batch) || !WriteGameSaveIni(slot, batch)) return 0;
   if (shot && !shot->Save(save_slot::ShotName(slot).c_str(), &batch)) return 0;
-  if (!WriteMark(slot) || !batch.PutInPlace()) return 0;
+  if (!WriteMark(slot) || (!batch.PutInPlace() && !save_slot::RecoverSlot(slot))) return 0;
   plat::RemoveFile(root + save_slot::MarkName(slot));
   plat::FlushDir(root + SlotDir(slot));
   RemoveFilesBut(SlotDir(slot), PackFile(slot), save_slot::kDescFile);
@@ -390,15 +431,14 @@ int TGame::Load(int slot) {
   if (slot > 0) {
     MoveUnpacked(m_SetUpShort);
   } else {
-    if (!CopyListedFiles(kInitDir, kWorkDir)) {
+    const bool listed = CopyListedFiles(kInitDir, kWorkDir);
+    if (!listed) {
       TSaveDirs(0);
       plat::RemoveFile(GetRootPath() + "\\Save\\Game\\Filelist.ini");
-      // A file the copies could not bring whole (each was named as it failed) is named again.
-      NameShortCopies(m_SetUpShort);
     }
-    // A file of the new game that does not read whole is named too.
-    TIniFile game;
-    FilesWhole(kWorkDir, game, &m_SetUpShort);
+    // A file the copies could not bring whole (named as it failed), or that does not read
+    // whole, is named (again).
+    NameShortCopies(listed, m_SetUpShort);
   }
   LittleMap.ForgetPosition();
   TOption::Load(kGameIni);

@@ -11,7 +11,8 @@
 // the mark with every file that is still beside whole (the placements are finished); so does a
 // placement the disk refuses, which fails the save and keeps the rest beside. RecoverSlot
 // does the one or the other; the play object's load and save and the save screen's reading of a
-// row call it first, so that no one sees a slot half old and half new.
+// row call it first, so that no one sees a slot half old and half new, and the save once more
+// at once after a placement the disk refused it.
 #pragma once
 
 #include <string>

@@ -44,9 +44,11 @@ DiskFull& Full() {
 }
 
 // The placements the tests refuse: the name a refused file would take, lowercase; empty: none.
+// times: how many more are refused (below 0: every one).
 struct RefusedPlace {
   std::mutex mutex;
   std::string name;
+  int times = -1;
 };
 
 RefusedPlace& Refused() {
@@ -60,7 +62,9 @@ bool PlaceRefused(const std::string& hostTarget) {
   std::lock_guard<std::mutex> lock(r.mutex);
   if (r.name.empty()) return false;
   const size_t cut = hostTarget.find_last_of('/');
-  return LowerAscii(cut == std::string::npos ? hostTarget : hostTarget.substr(cut + 1)) == r.name;
+  if (LowerAscii(cut == std::string::npos ? hostTarget : hostTarget.substr(cut + 1)) != r.name) return false;
+  if (r.times > 0 && --r.times == 0) r.name.clear();
+  return true;
 }
 
 // The tests' record of the steps that bring files to the disk and in place.
@@ -563,10 +567,11 @@ void ClearTestDiskFull() {
   f.name.clear();
 }
 
-void SetTestRefusePlace(std::string_view name) {
+void SetTestRefusePlace(std::string_view name, int times) {
   RefusedPlace& r = Refused();
   std::lock_guard<std::mutex> lock(r.mutex);
-  r.name = LowerAscii(std::string(name));
+  r.name = times == 0 ? std::string() : LowerAscii(std::string(name));
+  r.times = times;
 }
 
 void ClearTestRefusePlace() { SetTestRefusePlace(""); }

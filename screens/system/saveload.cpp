@@ -117,8 +117,9 @@ void GuiSaveLoad::Init() {
 int GuiSaveLoad::ReadDescription(int row) {
   if (!ValidRow(row)) return 0;
   // A slot a kill or a refused placement left between its writes is made whole before it is
-  // shown; one the disk still will not finish is not read (the row shows what it showed).
-  if (!save_slot::RecoverSlot(row + 1)) return 0;
+  // shown. One the disk still will not finish shows what the row showed, the stamp of the save
+  // it holds whole; at a start, with nothing shown yet, the stamp its description holds.
+  if (!save_slot::RecoverSlot(row + 1) && m_szDesc[row][0]) return 0;
   TIniFile ini;
   if (!ini.LoadPacked(save_slot::DescName(row + 1).c_str())) return 0;
   BuildDescription(m_szDesc[row], row, ini.GetString(save_slot::kDescSection, save_slot::kWriteTimeKey, "").c_str());
@@ -235,16 +236,19 @@ void GuiSaveLoad::Save() {
   // The shot is drawn first and goes into the slot with its package and description, all three
   // or none: a save that failed before its first placement keeps the slot's shot and
   // description, which still tell its old save; one the disk refused part way through its
-  // placements is finished when the row is read again, now or at the next look. Either way the
-  // row shows the slot as it then is, all old or all new.
+  // placements, and that the play object's save could not finish at once, is finished at the
+  // next look at the slot. Until then the row shows the old save: its description as it was
+  // and the shot in place (the preview's own picture took the new one).
   TsBmp16 temporary;
   TsBmp16* shot = DrawShot(r, temporary);
   if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
   const int saved = shot && gc_Game.Save(r + 1, shot);
-  if (saved)
+  if (saved) {
     ShotWritten(r);
-  else
-    ShowRowAgain(r);
+  } else {
+    m_Intro.SetText(m_szDesc[r]);
+    ShowShot(m_ImageDlg, ShotName(r));
+  }
   GuiPanels::CloseAll();
   GuiHud::ShowBars();
   SetGameState(GS_PLAY);

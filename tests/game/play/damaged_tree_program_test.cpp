@@ -181,6 +181,9 @@ const Row kRows[] = {
     {"NewFieldNpcDiskFull", "ini/GameInit/field.npc",       Harm::kDiskFull, 100, Play::kSave,  0, "Error Save file \\Save\\Game\\field.npc|The File \"field.npc\" read error!|TGame::Save(1) Failed"},
     {"NewArenaNpcEmpty",    "ini/GameInit/arena.npc",       Harm::kEmpty,  0, Play::kSave,      0, "The File \"arena.npc\" read error!|TGame::Save(1) Failed"},
     {"NewFieldNpcCut",      "ini/GameInit/field.npc",       Harm::kCut,   -1, Play::kSave,      0, "The File \"field.npc\" read error!|TGame::Save(1) Failed"},
+    // A file the new game's list names and its directory lacks: the save keeps the old slot.
+    {"NewTownNpcMissing",   "ini/GameInit/town.npc",        Harm::kRemove, 0, Play::kSave,      0, "The File \"town.npc\" read error!|TGame::Save(1) Failed"},
+    {"NewTrapsMissing",     "ini/GameInit/Traps.ini",       Harm::kRemove, 0, Play::kSave,      0, "The File \"Traps.ini\" read error!|TGame::Save(1) Failed"},
     // Files the game always writes with something in them: an empty one is named, and refuses a
     // slot as a cut one does.
     {"NewPlayerEmpty",      "ini/GameInit/player.ini",      Harm::kEmpty,  0, Play::kNewGame,  0, "Error Load INI file \\save\\game\\player.ini|Cant't open player.ini"},

@@ -124,4 +124,15 @@ TEST_F(SlotKillProgramTest, AKilledSaveLeavesTheSlotAllOldOrAllNewAtTheNextStart
   }
 }
 
+// A first start on a tree without \Save makes the directory and flushes it in the root, so that
+// a slot saved into it cannot be lost with it: killed right after the root's flush, the start
+// has made it.
+TEST_F(SlotKillProgramTest, TheSaveDirectoryAStartMakesIsFlushedInTheRoot) {
+  fs::remove_all(m_root.path() + "/Save");
+  const std::string root = fs::path(m_root.path()).filename().string();
+  const RunResult r = Run("", 30, {{"GAME_KILL_AFTER", "flush dir " + root}});
+  EXPECT_EQ(r.exitCode, 9) << r.output << m_root.ReadFile("debug.txt");
+  EXPECT_TRUE(fs::is_directory(m_root.path() + "/Save"));
+}
+
 }  // namespace

@@ -1,18 +1,22 @@
 // What may never cost a player a good save slot, on a copy of the sample tree with the program
-// started in process: a new game whose initial files did not all copy whole is never saved over
-// a good slot (New Game, the save screen and the load screen as the player uses them); a leftover
-// file beside a working file never fails a save; a first save into an empty slot flushes the
-// directories it makes; a load refused for a full disk says so and changes nothing; a slot
-// lacking a file a new game has is named when it loads; a save the disk refused part way through
-// its placements is finished at the next look at the slot.
+// started in process: a new game whose listed initial files did not all come over whole is never
+// saved over a good slot, while one whose initial files leave out what their owners do without
+// saves (New Game, the save screen and the load screen as the player uses them); a leftover file
+// beside a working file never fails a save, while a file of the game named like one is saved; a
+// first save into an empty slot flushes the directories it makes; a load refused for a full disk
+// says so and changes nothing; a slot lacking a file a new game has is named when it loads; a
+// save the disk refused part way through its placements is finished at once when the disk takes
+// it then, else at the next look at the slot, the row showing the old save until then.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/data/messagelist.h"
+#include "engine/display/bm16.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "game/play/game.h"
@@ -23,6 +27,7 @@
 #include "screens/system/saveload.h"
 #include "tests/game/play/gamesave_fixture.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/pack_writer.h"
 
 namespace {
 
@@ -39,6 +44,49 @@ class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
       EXPECT_TRUE(now[i] == slot[i]) << "file " << i << ": " << now[i].size() << " bytes, was " << slot[i].size();
   }
   bool LogHas(const std::string& text) const { return DebugLogText().find(text) != std::string::npos; }
+  // Slot 1 saved through the save screen on 7 March 2003: its three files.
+  std::vector<std::string> SavedOnMarch7() {
+    plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+    return SlotBytes();
+  }
+  // Another game to save over slot 1: the hero elsewhere on the map (another picture), 50 richer,
+  // saved later, at the hour given on 8 April 2004. The money it then has.
+  int32_t AnotherGame(int hour) {
+    TNpc* hero = gc_Player.Npc();
+    EXPECT_NE(hero, nullptr);
+    if (hero) hero->JumpTo(hero->m_MapX + 3, hero->m_MapY + 2);
+    Play(2);
+    gc_Player.m_nMoney += 50;
+    plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = hour, .minute = 0, .second = 0});
+    return gc_Player.m_nMoney;
+  }
+  // \Ini\GameInit's FileList.ini listing the files the directory holds now.
+  void ListInitFiles() {
+    std::vector<std::string> names = FilesOf(Host("ini/GameInit"));
+    names.erase(std::remove(names.begin(), names.end(), "FileList.ini"), names.end());
+    m_root.WriteFile("ini/GameInit/FileList.ini", writers::FileListIni(names));
+  }
+  // The load screen's load of row 0 (slot 1), as the player makes it: 1 when it went back to
+  // the game.
+  int ScreenLoad() {
+    gc_GuiSaveLoad.m_sSelected = 0;
+    gc_GuiSaveLoad.SetMode(0);
+    gc_GuiSaveLoad.Open();
+    gc_GuiSaveLoad.Load();
+    const bool loaded = !gc_GuiSaveLoad.IsOpen() && GameState == GS_PLAY;
+    gc_GuiSaveLoad.Close();
+    gc_GuiMessage.Close();
+    return loaded ? 1 : 0;
+  }
+  // Whether the preview shows the picture of the shot file, pixel for pixel.
+  bool PreviewIs(const char* shot) const {
+    TsBmp16 file;
+    const TsBmp16& shown = gc_GuiSaveLoad.m_ImageDlg.m_Picture;
+    return file.Open(shot) && shown.GetPixels() && shown.GetWidth() == file.GetWidth() &&
+           shown.GetHeight() == file.GetHeight() &&
+           std::equal(file.GetPixels(), file.GetPixels() + file.GetWidth() * file.GetHeight(), shown.GetPixels());
+  }
 };
 
 // Each file of a new game cut by a full disk as New Game copies it: every copy is named, the
@@ -169,19 +217,10 @@ TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNex
   int hour = 10;
   for (const char* refused : {"Save1.dat", "GameSave.ini", "S0.bmp"}) {
     SCOPED_TRACE(refused);
-    plat::SetTestLocalTime(gamesave_fixture::kMarch7);
-    ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
-    const std::vector<std::string> old = SlotBytes();
+    const std::vector<std::string> old = SavedOnMarch7();
     const std::string oldText = gc_GuiSaveLoad.m_szDesc[0];
 
-    // Another game to save: elsewhere on the map (another picture), richer, later.
-    TNpc* hero = gc_Player.Npc();
-    ASSERT_NE(hero, nullptr);
-    hero->JumpTo(hero->m_MapX + 3, hero->m_MapY + 2);
-    Play(2);
-    gc_Player.m_nMoney += 50;
-    const int32_t money = gc_Player.m_nMoney;
-    plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = hour++, .minute = 0, .second = 0});
+    const int32_t money = AnotherGame(hour++);
     plat::SetTestRefusePlace(refused);
     ClearDebugLog();
     EXPECT_EQ(ScreenSave(), 0);
@@ -227,7 +266,7 @@ TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNex
     EXPECT_TRUE(SlotBytes() == saved);
     EXPECT_NE(std::string(gc_GuiSaveLoad.m_Intro.m_szText), oldText);
     EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, gc_GuiSaveLoad.m_szDesc[0]);
-    EXPECT_NE(std::string(gc_GuiSaveLoad.m_szDesc[0]).find(SaveWriteTime(plat::LocalNow(), hero->m_sLevel)),
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_szDesc[0]).find(SaveWriteTime(plat::LocalNow(), gc_Player.Npc()->m_sLevel)),
               std::string::npos)
         << gc_GuiSaveLoad.m_szDesc[0];
     EXPECT_EQ(gc_Player.m_nMoney, money);
@@ -301,6 +340,160 @@ TEST_F(SlotSafetyTest, ALinkBesideASlotsFileIsNeverPutInPlace) {
     EXPECT_EQ(outside.ReadFile("victim"), "keep");
     EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
     EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+}
+
+// A new game whose \Ini\GameInit neither holds nor lists the player's partners, goods or magic (a
+// game that starts without them): nothing is named, the save goes through and so does a second
+// one later; the load screen loads the slot, with the file its owner wrote for the save, and the
+// loaded game plays.
+TEST_F(SlotSafetyTest, AFileANewGameNeitherListsNorHoldsIsItsOwnersToDoWithout) {
+  const std::string list = m_root.ReadFile("ini/GameInit/FileList.ini");
+  for (const char* file : {"partner.ini", "Goods.dat", "magic.ini"}) {
+    SCOPED_TRACE(file);
+    const std::string init = "ini/GameInit/" + std::string(file), bytes = m_root.ReadFile(init);
+    ASSERT_TRUE(fs::remove(Host(init)));
+    ListInitFiles();
+    ClearDebugLog();
+    NewGame();
+    ASSERT_NE(gc_Player.Npc(), nullptr) << DebugLogText();
+    EXPECT_FALSE(LogHas("read error")) << DebugLogText();
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+    Play(20);
+    gc_Player.m_nMoney += 7;
+    const int32_t money = gc_Player.m_nMoney;
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+
+    gc_Player.m_nMoney = 0;
+    ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+    EXPECT_TRUE(m_root.Exists("Save/Game/" + std::string(file)));
+    Play(20);
+    EXPECT_EQ(GameState, GS_PLAY);
+    ASSERT_NE(gc_Player.Npc(), nullptr);
+    EXPECT_FALSE(LogHas("read error")) << DebugLogText();
+    m_root.WriteFile(init, bytes);
+    m_root.WriteFile("ini/GameInit/FileList.ini", list);
+  }
+}
+
+// Each file a new game's FileList.ini lists that does not come over whole (missing, a dangling
+// link, a directory, cut, or empty where it must hold something): the file is named, the save
+// says 存檔失敗！, so does a second one, and the good slot keeps its three files byte for byte.
+TEST_F(SlotSafetyTest, AListedFileThatDidNotComeOverWholeRefusesEverySave) {
+  plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> good = SlotBytes();
+  enum class Harm { kMissing, kDanglingLink, kDirectory, kCut, kEmpty };
+  const std::pair<Harm, const char*> harms[] = {{Harm::kMissing, "missing"},
+                                                {Harm::kDanglingLink, "a dangling link"},
+                                                {Harm::kDirectory, "a directory"},
+                                                {Harm::kCut, "cut"},
+                                                {Harm::kEmpty, "empty"}};
+  plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = 10, .minute = 0, .second = 0});
+  for (const char* file : {"player.ini", "magic.ini", "partner.ini", "Goods.dat", "town.npc", "town.obj", "field.npc",
+                           "Traps.ini", "game.ini"})
+    for (const auto& [harm, how] : harms) {
+      // With no trap set the traps hold nothing.
+      if (harm == Harm::kEmpty && std::string(file) == "Traps.ini") continue;
+      SCOPED_TRACE(std::string(file) + " " + how);
+      const std::string init = "ini/GameInit/" + std::string(file), bytes = m_root.ReadFile(init);
+      ASSERT_GT(bytes.size(), 1u);
+      fs::remove(Host(init));
+      if (harm == Harm::kDanglingLink) fs::create_symlink(Host("nowhere"), Host(init));
+      if (harm == Harm::kDirectory) fs::create_directory(Host(init));
+      if (harm == Harm::kCut) m_root.WriteFile(init, bytes.substr(0, bytes.size() / 2));
+      if (harm == Harm::kEmpty) m_root.WriteFile(init, "");
+      ClearDebugLog();
+      NewGame();
+      EXPECT_TRUE(LogHas("The File \"" + std::string(file) + "\" read error!")) << DebugLogText();
+      EXPECT_EQ(ScreenSave(), 0);
+      EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+      EXPECT_EQ(ScreenSave(), 0);
+      ExpectSlot(good);
+      fs::remove_all(Host(init));
+      m_root.WriteFile(init, bytes);
+    }
+  // Whole again: a new game saves.
+  NewGame();
+  EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+}
+
+// A file of a new game whose name ends in ".tmp" is a file like the rest: the save packs it and
+// the load screen's load brings it back.
+TEST_F(SlotSafetyTest, ANewGamesFileNamedLikeALeftoverIsSavedAndLoadedBack) {
+  m_root.WriteFile("ini/GameInit/notes.tmp", "the hero's notes");
+  ListInitFiles();
+  NewGame();
+  ASSERT_EQ(m_root.ReadFile("Save/Game/notes.tmp"), "the hero's notes");
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  // Played on: the working directory loses it, as a load empties it.
+  ASSERT_TRUE(fs::remove(Host("Save/Game/notes.tmp")));
+  ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+  EXPECT_EQ(m_root.ReadFile("Save/Game/notes.tmp"), "the hero's notes");
+}
+
+// A save whose placement the disk refuses once (at the package, the description or the shot,
+// the first, a middle or the last to go in) and takes at the recovery's try right after: the
+// save went through, so the screen says nothing of a failure, the row shows the new stamp and
+// picture, and the load screen loads the new game; nothing of the save's own is left.
+TEST_F(SlotSafetyTest, APlacementRefusedOnceAndFinishedAtOnceIsASave) {
+  int hour = 10;
+  for (const char* refused : {"Save1.dat", "GameSave.ini", "S0.bmp"}) {
+    SCOPED_TRACE(refused);
+    const std::vector<std::string> old = SavedOnMarch7();
+    const int32_t money = AnotherGame(hour++);
+    plat::SetTestRefusePlace(refused, 1);
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+    plat::ClearTestRefusePlace();
+    EXPECT_FALSE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+    const std::vector<std::string> saved = SlotBytes();
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_NE(saved[i], old[i]) << i;
+    const std::string stamp = SaveWriteTime(plat::LocalNow(), gc_Player.Npc()->m_sLevel);
+    EXPECT_NE(std::string(gc_GuiSaveLoad.m_szDesc[0]).find(stamp), std::string::npos) << gc_GuiSaveLoad.m_szDesc[0];
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, gc_GuiSaveLoad.m_szDesc[0]);
+    EXPECT_TRUE(PreviewIs("\\save\\shot\\S0.bmp"));
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+    gc_Player.m_nMoney = 0;
+    ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+    EXPECT_EQ(gc_Player.m_nMoney, money);
+  }
+}
+
+// A slot the disk will not finish (a placement refused at the package or the description): the
+// row shows the old save's stamp and picture after the refused save, and so does the save screen
+// of the next start.
+TEST_F(SlotSafetyTest, ASlotInDoubtShowsItsOldStampAndPictureAtAStartToo) {
+  int hour = 10;
+  for (const char* refused : {"Save1.dat", "GameSave.ini"}) {
+    SCOPED_TRACE(refused);
+    const std::string oldShot = SavedOnMarch7()[2], oldText = gc_GuiSaveLoad.m_szDesc[0];
+    ASSERT_NE(oldText, "");
+    AnotherGame(hour++);
+    plat::SetTestRefusePlace(refused);
+    EXPECT_EQ(ScreenSave(), 0);
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    EXPECT_TRUE(SlotBytes()[2] == oldShot);
+    EXPECT_TRUE(PreviewIs("\\save\\shot\\S0.bmp")) << "the old picture, not the one drawn for the save";
+
+    // The next start, the disk still refusing; the screen of a new process has no descriptions.
+    sample_play::Stop();
+    std::memset(gc_GuiSaveLoad.m_szDesc, 0, sizeof gc_GuiSaveLoad.m_szDesc);
+    ASSERT_TRUE(sample_play::Start(m_root.path())) << DebugLogText();
+    EXPECT_STREQ(gc_GuiSaveLoad.m_szDesc[0], oldText.c_str());
+    EXPECT_STREQ(gc_GuiSaveLoad.m_Intro.m_szText, oldText.c_str());
+    EXPECT_TRUE(PreviewIs("\\save\\shot\\S0.bmp"));
+    EXPECT_TRUE(m_root.Exists("Save/s1/Placing.mark"));
+
+    // The disk willing again: the next look finishes the slot.
+    plat::ClearTestRefusePlace();
+    gc_GuiSaveLoad.ShowRowAgain(0);
+    EXPECT_FALSE(m_root.Exists("Save/s1/Placing.mark"));
+    EXPECT_STRNE(gc_GuiSaveLoad.m_szDesc[0], oldText.c_str());
+    gc_Game.Clear();
+    ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
   }
 }
 
