@@ -12,11 +12,11 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/display/blendlog.h"
-#include "engine/display/blitcore.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/display/snap.h"
 #include "engine/sound/wavlib.h"
+#include "platform/pixelblend.h"
 #include "screens/goods/equip.h"
 #include "screens/goods/goods.h"
 #include "screens/hud/guisound.h"
@@ -428,7 +428,10 @@ class SeeThroughPanel : public GuiPanel {
   uint16_t colour = 0;
   int alpha = 8;
   static constexpr uint32_t kPairs565 = 0x07E0F81F;
-  static uint16_t Blend(uint16_t s, uint16_t d, int a) { return blitcore::AlphaBlend(s, d, uint32_t(a), kPairs565); }
+  static uint16_t Blend(uint16_t s, uint16_t d, int a) {
+    plat::pixel::Put(&d, plat::pixel::Alpha(s, uint32_t(a), kPairs565));
+    return d;
+  }
   void Draw() override {
     if (!m_bOpen) return;
     const int stride = DirectDraw::g_lPitch / 2;
