@@ -227,6 +227,7 @@ std::vector<uint32_t> g_Before, g_Last, g_Chain;
 bool g_CheckBlends = false;
 std::vector<uint8_t> g_Reached;
 
+// While the open panels are drawn the second time in a frame.
 bool g_DrawingAgain = false;
 // Whether the settled picture is to be found again over the whole screen, not only where the
 // panels' picture changed: its last settle had lost steps.
@@ -239,8 +240,11 @@ bool DrawLogged(const plat::Rect& box) {
   TBlendLog log(DirectDraw::g_pPixels, bytes, std::move(g_Steps));
   plat::Rect clip;
   DirectDraw::GetClipRect(&clip);
-  DirectDraw::SetClipRect(plat::Rect{std::max(box.left, clip.left), std::max(box.top, clip.top),
-                                     std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)});
+  plat::Rect in{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+                std::min(box.bottom, clip.bottom)};
+  in.right = std::max(in.left, in.right);
+  in.bottom = std::max(in.top, in.bottom);
+  DirectDraw::SetClipRect(in);
   g_DrawingAgain = true;
   DrawOpenPanels();
   g_DrawingAgain = false;
