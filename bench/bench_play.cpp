@@ -24,6 +24,7 @@
 
 #include "bench/bench_root.h"
 #include "bench/frame_bench.h"
+#include "bench/sample_frame.h"
 #include "characters/npc/npc.h"
 #include "screens/hud/hud.h"
 #include "tests/game/sample_play.h"
@@ -32,16 +33,8 @@
 
 namespace {
 
-uint32_t g_tick = 1000;
-
-// One frame of the play state, as the engine's loop runs it, 31 ms after the last. The town's
-// bandits fight the hero: his life is made whole first, so that he never falls and the game
-// stays in play.
-void Frame() {
-  if (TNpc* hero = gc_Player.Npc()) hero->m_nLife = hero->m_nLifeMax;
-  plat::SetTestTick(g_tick += 31);
-  RunStateFrame();
-}
+using sample_frame::Frame;
+using sample_frame::g_tick;
 
 // The sample tree and the program started on it, once for the whole run: the bars shown, as a
 // new game's script shows them, and the hero invincible to direct damage (the developer

@@ -1,9 +1,9 @@
-// Blends into 16-bit pixels, the one way every drawer blends: a drawer writes a blend with Put,
-// which tells the recorder that listens, if one does, what it saw and wrote. The arithmetic has
-// no other public door into a target: the wide forms (Over, DimPair, the lanes of
+// Blends into 16-bit pixels, the one way every drawer blends: a drawer writes a blend with Put
+// or PutSpan, which tell the recorder that listens, if one does, what they saw and wrote. The
+// arithmetic has no other public door: the wide forms (Over, DimPair, the lanes of
 // pixellanes-inl.h) take an Unrecorded, which Wide() gives only while nothing listens, so a
-// wide path always has Put beside it for the time a recorder listens. Replay gives what a noted
-// blend makes of another pixel, for whoever settles a picture from the notes.
+// wide path always has Put beside it for the time a recorder listens; a recorder replays what
+// it heard with its own Replay, over pixels of its own.
 //
 // Each module (the program, each shared library) has its own listening recorder: a library
 // hands its blends on to the program through an interface of its own.
@@ -85,8 +85,24 @@ constexpr uint16_t Light(uint16_t p, uint32_t level, uint32_t formatWord) {
 
 }  // namespace detail
 
-// What blend b writes over pixel d.
-[[gnu::always_inline]] constexpr uint16_t Replay(const Blend& b, uint16_t d) {
+class BlendRecorder;
+template <class Pass, class Of>
+void PutSpan(uint16_t* at, int n, Pass pass, Of of);
+
+// Leave to blend without telling a recorder: held only while no recorder listens, or by Put
+// and PutSpan, which tell it themselves, and by a recorder replaying what it heard.
+class Unrecorded {
+  Unrecorded() = default;
+  friend std::optional<Unrecorded> Wide();
+  friend class BlendRecorder;
+  friend void Put(uint16_t* at, const Blend& b);
+  friend void Put(void* at, const Blend& b);
+  template <class Pass, class Of>
+  friend void PutSpan(uint16_t* at, int n, Pass pass, Of of);
+};
+
+// What b writes over d, for a loop the compiler widens.
+[[gnu::always_inline]] constexpr uint16_t Over(Unrecorded, const Blend& b, uint16_t d) {
   switch (b.kind) {
     case BlendKind::Edge565: return detail::Edge<kGreen565, kRedBlue565>(b.colour, d, b.level);
     case BlendKind::Edge555: return detail::Edge<kGreen555, kRedBlue555>(b.colour, d, b.level);
@@ -96,6 +112,10 @@ constexpr uint16_t Light(uint16_t p, uint32_t level, uint32_t formatWord) {
     case BlendKind::Lighten: return detail::Light(d, b.level, b.mask);
   }
   return d;
+}
+// Two pixels of one 32-bit word dimmed by k / 32 under the low mask.
+[[gnu::always_inline]] constexpr uint32_t DimPair(Unrecorded, uint32_t w, uint32_t k, uint32_t lowMask) {
+  return detail::DimWord(w, k, lowMask);
 }
 
 // Hears every blend Put writes while it listens.
@@ -107,14 +127,14 @@ class BlendRecorder {
 
  protected:
   ~BlendRecorder() = default;
+  // What a heard blend writes over the pixel d, for settling a picture from the blends heard.
+  static constexpr uint16_t Replay(const Blend& b, uint16_t d) { return Over(Unrecorded{}, b, d); }
 };
 
 namespace detail {
 [[gnu::visibility("hidden")]] inline BlendRecorder* g_recorder = nullptr;
 }  // namespace detail
 
-// The recorder that listens in this module, or null.
-inline BlendRecorder* Listening() { return detail::g_recorder; }
 // Makes r (or nobody, for null) the one that listens; returns the one that listened before.
 inline BlendRecorder* Listen(BlendRecorder* r) {
   BlendRecorder* was = detail::g_recorder;
@@ -130,7 +150,7 @@ inline void Unheard() {
 
 // Blends b into the pixel at at and tells the listening recorder.
 [[gnu::always_inline]] inline void Put(uint16_t* at, const Blend& b) {
-  const uint16_t seen = *at, out = Replay(b, seen);
+  const uint16_t seen = *at, out = Over(Unrecorded{}, b, seen);
   *at = out;
   if (BlendRecorder* r = detail::g_recorder) [[unlikely]]
     r->Note(at, b, seen, out);
@@ -139,30 +159,17 @@ inline void Unheard() {
 [[gnu::always_inline]] inline void Put(void* at, const Blend& b) {
   uint16_t seen;
   std::memcpy(&seen, at, 2);
-  const uint16_t out = Replay(b, seen);
+  const uint16_t out = Over(Unrecorded{}, b, seen);
   std::memcpy(at, &out, 2);
   if (BlendRecorder* r = detail::g_recorder) [[unlikely]]
     r->Note(at, b, seen, out);
 }
-
-// Leave to blend without Put: held only while no recorder listens.
-class Unrecorded {
-  Unrecorded() = default;
-  friend std::optional<Unrecorded> Wide();
-};
 
 // Leave for the wide forms, or nothing while a recorder listens (then each pixel goes through
 // Put).
 [[gnu::always_inline]] inline std::optional<Unrecorded> Wide() {
   if (detail::g_recorder) return std::nullopt;
   return Unrecorded{};
-}
-
-// What b writes over d, for a loop the compiler widens.
-[[gnu::always_inline]] constexpr uint16_t Over(Unrecorded, const Blend& b, uint16_t d) { return Replay(b, d); }
-// Two pixels of one 32-bit word dimmed by k / 32 under the low mask.
-[[gnu::always_inline]] constexpr uint32_t DimPair(Unrecorded, uint32_t w, uint32_t k, uint32_t lowMask) {
-  return detail::DimWord(w, k, lowMask);
 }
 
 namespace detail {
@@ -182,7 +189,7 @@ template <class Pass, class Of>
     return;
   }
   for (int i = 0; i < n; ++i)
-    if (pass(i)) at[i] = Replay(of(i), at[i]);
+    if (pass(i)) at[i] = Over(Unrecorded{}, of(i), at[i]);
 }
 
 }  // namespace plat::pixel

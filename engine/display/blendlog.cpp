@@ -1,14 +1,12 @@
 #include "engine/display/blendlog.h"
 
+#include <utility>
+
 #include "velmora/font.h"
 
 namespace {
 TBlendLog* g_Log = nullptr;
 }  // namespace
-
-uint16_t ApplyBlend(const BlendStep& s, uint16_t d) {
-  return plat::pixel::Replay(plat::pixel::Blend{s.kind, s.colour, s.level, s.mask}, d);
-}
 
 namespace {
 
@@ -18,8 +16,12 @@ std::vector<FontBlend> g_FontSteps(kFontSteps);
 
 }  // namespace
 
-TBlendLog::TBlendLog(const uint16_t* pixels, uint32_t bytes)
-    : m_pFirst(reinterpret_cast<const uint8_t*>(pixels)), m_dwBytes(pixels ? bytes : 0), m_pWas(g_Log) {
+TBlendLog::TBlendLog(const uint16_t* pixels, uint32_t bytes, std::vector<BlendStep>&& room)
+    : m_pFirst(reinterpret_cast<const uint8_t*>(pixels)),
+      m_dwBytes(pixels ? bytes : 0),
+      m_Steps(std::move(room)),
+      m_pWas(g_Log) {
+  m_Steps.clear();
   if (m_pWas) m_pWas->TakeFontSteps();
   g_Log = this;
   m_pWasListening = plat::pixel::Listen(this);
@@ -51,15 +53,9 @@ const std::vector<BlendStep>& TBlendLog::Steps() {
   return m_Steps;
 }
 
-void TBlendLog::Note(void* at, const plat::pixel::Blend& blend, uint16_t seen, uint16_t out) {
+std::vector<BlendStep> TBlendLog::TakeSteps() {
   TakeFontSteps();
-  Add(at, blend, seen, out);
-}
-
-void TBlendLog::Add(const void* at, const plat::pixel::Blend& b, uint16_t seen, uint16_t out) {
-  const uint8_t* p = static_cast<const uint8_t*>(at);
-  if (p < m_pFirst || p >= m_pFirst + m_dwBytes) return;
-  m_Steps.push_back(BlendStep{uint32_t(p - m_pFirst), b.mask, b.colour, seen, out, b.kind, b.level});
+  return std::move(m_Steps);
 }
 
 TBlendLog* ActiveBlendLog() { return g_Log; }

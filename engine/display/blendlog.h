@@ -23,28 +23,36 @@ struct BlendStep {
   uint32_t level;
 };
 
-// The pixel the step writes over d.
-uint16_t ApplyBlend(const BlendStep& step, uint16_t d);
-
 class TBlendLog final : public plat::pixel::BlendRecorder {
  public:
-  // Watches bytes [pixels, pixels + bytes).
-  TBlendLog(const uint16_t* pixels, uint32_t bytes);
+  // Watches bytes [pixels, pixels + bytes), its steps kept in room (emptied first), whose
+  // capacity a caller that logs every so often hands back through TakeSteps.
+  TBlendLog(const uint16_t* pixels, uint32_t bytes, std::vector<BlendStep>&& room = {});
   ~TBlendLog();
   TBlendLog(const TBlendLog&) = delete;
   TBlendLog& operator=(const TBlendLog&) = delete;
 
-  void Note(void* at, const plat::pixel::Blend& blend, uint16_t seen, uint16_t out) override;
+  void Note(void* at, const plat::pixel::Blend& blend, uint16_t seen, uint16_t out) override {
+    if (m_dwFontCount) TakeFontSteps();
+    Add(at, blend, seen, out);
+  }
   // Every step so far, the fonts' with them in the order they came.
   const std::vector<BlendStep>& Steps();
+  // The same, moved out: the log keeps no more steps.
+  std::vector<BlendStep> TakeSteps();
   void Missed() override { m_bLost = true; }
   // Whether some steps were lost: more of the fonts' at once than the log holds, or blends drawn
   // without Put (the 3D effects' renderer).
   bool Lost() const { return m_bLost; }
 
  private:
+  friend uint16_t ApplyBlend(const BlendStep& step, uint16_t d);
   void TakeFontSteps();
-  void Add(const void* at, const plat::pixel::Blend& blend, uint16_t seen, uint16_t out);
+  void Add(const void* at, const plat::pixel::Blend& b, uint16_t seen, uint16_t out) {
+    const uint8_t* p = static_cast<const uint8_t*>(at);
+    if (p < m_pFirst || p >= m_pFirst + m_dwBytes) return;
+    m_Steps.push_back(BlendStep{uint32_t(p - m_pFirst), b.mask, b.colour, seen, out, b.kind, b.level});
+  }
 
   const uint8_t* m_pFirst;
   uint32_t m_dwBytes;
@@ -54,6 +62,11 @@ class TBlendLog final : public plat::pixel::BlendRecorder {
   uint32_t m_dwFontCount = 0;
   bool m_bLost = false;
 };
+
+// The pixel the step writes over d.
+inline uint16_t ApplyBlend(const BlendStep& s, uint16_t d) {
+  return TBlendLog::Replay(plat::pixel::Blend{s.kind, s.colour, s.level, s.mask}, d);
+}
 
 // The living log, or null.
 TBlendLog* ActiveBlendLog();

@@ -67,22 +67,6 @@ inline bool ParseFrame(SpriteFrame f, Frame& out) {
 
 enum class Runs { Byte, Shadow, Alpha };
 
-// The values of the blends the painters write (through plat::pixel::Put or, while nothing
-// records, the wide forms), for replays and references; a drawer never writes them itself.
-template <uint32_t G, uint32_t RB>
-inline uint16_t EdgeBlend(uint16_t s, uint16_t d, uint32_t a) {
-  static_assert(G == plat::pixel::kGreen565 || G == plat::pixel::kGreen555);
-  return plat::pixel::Replay(G == plat::pixel::kGreen565 ? plat::pixel::Edge565(s, a) : plat::pixel::Edge555(s, a), d);
-}
-// Global alpha: (S * a + D * (32 - a)) / 32.
-inline uint16_t AlphaBlend(uint16_t s, uint16_t d, uint32_t a, uint32_t m) {
-  return plat::pixel::Replay(plat::pixel::Alpha(s, a, m), d);
-}
-// Shadow: D * k / 32.
-inline uint16_t ShadeBlend(uint16_t d, uint32_t k, uint32_t m) {
-  return plat::pixel::Replay(plat::pixel::Shade(k, m), d);
-}
-
 // Whether any byte of w is at least c (1 to 255), all eight at once: below 129 a byte qualifies
 // by its top bit or by its low seven bits reaching c; above, by both.
 inline bool AnyByteAtLeast(uint64_t w, uint32_t c) {

@@ -10,6 +10,7 @@
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
 #include "gui/controls/art.h"
+#include "screens/panels/panels.h"
 
 namespace {
 
@@ -117,6 +118,13 @@ void TvImage::Draw() {
     x += m_nWidth / 2 - LibImageWidth(lib, m_nImage) / 2;
     y += m_nHeight / 2 - LibImageHeight(lib, m_nImage) / 2;
   }
+  // Drawn again in the same frame (the panels settling their look), it shows the frame it
+  // showed and steps nothing: a loop steps once a presented frame.
+  if (GuiPanels::DrawingAgain()) {
+    DrawLibImage(lib, m_nImage, x, y, m_sShown);
+    return;
+  }
+  m_sShown = m_sFrame;
   DrawLibImage(lib, m_nImage, x, y, m_sFrame);
   if (!m_bPlayLoop) return;
   const int interval = lib ? art.RleInterval(m_nImage) : art.ImgInterval(m_nImage);

@@ -58,6 +58,7 @@ class TvImage : public TvWindow {
 
  private:
   int Load(const char* file);
+  int16_t m_sShown = 0;  // the frame the last first draw of a frame showed
   void Release();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
+#include "engine/display/atrest.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/shell/debuglog.h"
@@ -112,7 +113,8 @@ void Timer::Draw() {
   static constexpr uint8_t kRed[3] = {255, 12, 20};
   const uint8_t* colour = m_Color;
   if (m_bWarning) {
-    ++m_sBlink;
+    // Drawn at rest under the panels, the blink shows where it stands without a step.
+    if (!DrawingAtRest()) ++m_sBlink;
     if (m_sBlink > 10) colour = kRed;
     if (m_sBlink > 14) m_sBlink = 0;
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/display/blendlog.h"
@@ -11,6 +13,7 @@
 #include "engine/display/snap.h"
 #include "engine/effects/weather.h"
 #include "engine/input/mouse.h"
+#include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "engine/shell/timers.h"
@@ -46,8 +49,8 @@ plat::Rect g_Origin;
 using TScreen = std::vector<uint16_t>;
 
 // The world under the panels, frozen when they came up: the world of the state they came from,
-// drawn at rest (WorldFrame::DrawAtRest).
-TScreen g_World;
+// drawn at rest (WorldFrame::DrawAtRest); and its complement, made from it when first needed.
+TScreen g_World, g_Inverse;
 // The panels drawn once over the world in the last frame that changed them, and their picture
 // once their see-through parts have settled over it.
 TScreen g_Once, g_Settled;
@@ -210,64 +213,154 @@ void DrawOpenPanels() {
 // Counts the draws of the open panels, for the tests.
 int g_PanelDraws = 0;
 
-// The open panels drawn over base (a whole screen) with their blends logged, the picture into to.
-std::vector<BlendStep> DrawLogged(const TScreen& base, TScreen& to) {
-  PutScreen(base);
+// The steps of the last logged draw, and for each of them the one before it on its pixel; for
+// each pixel the last step on it, kNoStep where there is none. Kept from frame to frame for
+// their room.
+constexpr uint32_t kNoStep = UINT32_MAX;
+std::vector<BlendStep> g_Steps;
+std::vector<uint32_t> g_Before, g_Last, g_Chain;
+
+// GAME_CHECK_BLENDS=1 (read as the panels come up over a world): every frame that settles the
+// panels anew counts the pixels of its changed rectangle that changed in both its draws,
+// differently, and that no logged chain of blends reaches (something blended them unheard), and
+// writes a line to debug.txt for a frame with any.
+bool g_CheckBlends = false;
+std::vector<uint8_t> g_Reached;
+
+// While the open panels are drawn the second time in a frame.
+bool g_DrawingAgain = false;
+// Whether the settled picture is to be found again over the whole screen, not only where the
+// panels' picture changed: its last settle had lost steps.
+bool g_SettleAll = false;
+
+// The open panels drawn again, clipped to box, over the back buffer's picture, with their blends
+// logged into g_Steps: whether none was lost.
+bool DrawLogged(const plat::Rect& box) {
   const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
-  TBlendLog log(DirectDraw::g_pPixels, bytes);
+  TBlendLog log(DirectDraw::g_pPixels, bytes, std::move(g_Steps));
+  plat::Rect clip;
+  DirectDraw::GetClipRect(&clip);
+  plat::Rect in{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+                std::min(box.bottom, clip.bottom)};
+  in.right = std::max(in.left, in.right);
+  in.bottom = std::max(in.top, in.bottom);
+  DirectDraw::SetClipRect(in);
+  g_DrawingAgain = true;
   DrawOpenPanels();
+  g_DrawingAgain = false;
+  DirectDraw::SetClipRect(clip);
   ++g_PanelDraws;
-  TakeScreen(to);
-  // Steps lost leave nothing to settle by: the picture is taken as it was drawn once.
-  if (log.Lost()) return {};
-  return log.Steps();
+  g_Steps = log.TakeSteps();
+  return !log.Lost();
 }
 
-// The settled picture from two draws: over the world and over its complement. A pixel whose
-// last write in both is the end of an unbroken chain of blends from the pixel under the panels
-// (each blend saw what the one before it wrote, the first the pixel under them) is what those
-// blends make of their own output again and again, up to the cap; every other pixel was last
-// written whole, or blended over what the panels wrote themselves, and so is what one draw gave.
-void Settle(const std::vector<BlendStep>& once, const TScreen& inverse, const std::vector<BlendStep>& other,
-            const TScreen& overInverse) {
-  g_Settled = g_Once;
-  if (once.size() != other.size() || overInverse.size() != g_World.size()) return;
+// The rectangle of the locked back buffer's pixels that differ from the copy (the whole screen
+// for a copy of another size); empty when none does.
+plat::Rect Changed(const TScreen& was) {
+  const int w = DirectDraw::GetScreenWidth(), h = DirectDraw::GetScreenHeight();
+  if (was.size() != ScreenSize()) return plat::Rect{0, 0, w, h};
+  const ptrdiff_t stride = DirectDraw::g_lPitch / 2;
+  plat::Rect box{w, h, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    const uint16_t* row = DirectDraw::g_pPixels + y * stride;
+    const uint16_t* old = was.data() + ptrdiff_t(y) * w;
+    if (std::equal(row, row + w, old)) continue;
+    int l = 0, r = w;
+    while (row[l] == old[l]) ++l;
+    while (row[r - 1] == old[r - 1]) --r;
+    box = plat::Rect{std::min(box.left, l), std::min(box.top, y), std::max(box.right, r), y + 1};
+  }
+  return box.left < box.right ? box : plat::Rect{};
+}
+
+// Whether the two copies hold the same pixels in box.
+bool SameIn(const plat::Rect& box, const TScreen& a, const TScreen& b) {
+  const ptrdiff_t w = DirectDraw::GetScreenWidth();
+  for (int y = box.top; y < box.bottom; ++y)
+    if (!std::equal(a.begin() + y * w + box.left, a.begin() + y * w + box.right, b.begin() + y * w + box.left))
+      return false;
+  return true;
+}
+
+// Copies the pixels of box from one copy into the other.
+void CopyIn(const plat::Rect& box, const TScreen& from, TScreen& to) {
+  const ptrdiff_t w = DirectDraw::GetScreenWidth();
+  for (int y = box.top; y < box.bottom; ++y)
+    std::copy(from.begin() + y * w + box.left, from.begin() + y * w + box.right, to.begin() + y * w + box.left);
+}
+
+// The settled picture in box, from the panels drawn once over the world (g_Once) and then, logged,
+// over its complement (in the back buffer). A pixel whose last write over the complement ends
+// an unbroken chain of blends from the pixel under the panels (each blend saw what the one
+// before it wrote, the first the pixel under them), and whose chain replayed over the world
+// gives what the draw over the world gave, is what those blends make of their own output again
+// and again, up to the cap; every other pixel was last written whole, or blended over what the
+// panels wrote themselves, and so is what one draw gave.
+void Settle(const plat::Rect& box) {
+  const size_t size = g_World.size();
   const int w = DirectDraw::GetScreenWidth();
   const uint32_t pitch = uint32_t(DirectDraw::g_lPitch);
-  std::vector<uint32_t> order(once.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return once[a].at < once[b].at; });
-  for (size_t j0 = 0, j1; j0 < order.size(); j0 = j1) {
-    const uint32_t at = once[order[j0]].at;
-    for (j1 = j0; j1 < order.size() && once[order[j1]].at == at; ++j1) {}
-    const size_t px = size_t(at / pitch) * size_t(w) + (at % pitch) / 2;
-    if (px >= g_World.size()) continue;
+  const uint16_t* shown = DirectDraw::g_pPixels;
+  const auto shownAt = [&](size_t px) { return shown[px / size_t(w) * (pitch / 2) + px % size_t(w)]; };
+  // The pixel of a step in the box, else size.
+  const auto pixelOf = [&](const BlendStep& s) {
+    const int x = int((s.at % pitch) / 2), y = int(s.at / pitch);
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom ? size_t(y) * size_t(w) + size_t(x) : size;
+  };
+  CopyIn(box, g_Once, g_Settled);
+  if (g_Last.size() != size) g_Last.assign(size, kNoStep);
+  if (g_CheckBlends) g_Reached.assign(size, 0);
+  g_Before.resize(g_Steps.size());
+  for (uint32_t i = 0; i < g_Steps.size(); ++i) {
+    const size_t px = pixelOf(g_Steps[i]);
+    if (px >= size) continue;
+    g_Before[i] = g_Last[px];
+    g_Last[px] = i;
+  }
+  for (uint32_t i = 0; i < g_Steps.size(); ++i) {
+    const size_t px = pixelOf(g_Steps[i]);
+    if (px >= size || g_Last[px] != i) continue;
+    g_Last[px] = kNoStep;
+    g_Chain.clear();
+    for (uint32_t j = i; j != kNoStep; j = g_Before[j]) g_Chain.push_back(j);
+    // The chain from its first step, over the complement and over the world.
+    uint16_t b = g_Inverse[px], a = g_World[px];
     bool chained = true;
-    uint16_t a = g_World[px], b = inverse[px];
-    for (size_t j = j0; j < j1 && chained; ++j) {
-      const BlendStep& s = once[order[j]];
-      const BlendStep& t = other[order[j]];
-      chained = t.at == s.at && s.seen == a && t.seen == b;
-      a = s.out;
-      b = t.out;
+    for (size_t k = g_Chain.size(); k-- > 0 && chained;) {
+      const BlendStep& s = g_Steps[g_Chain[k]];
+      chained = s.seen == b;
+      b = s.out;
+      a = ApplyBlend(s, a);
     }
-    if (!chained || g_Once[px] != a || overInverse[px] != b) continue;
+    if (!chained || shownAt(px) != b || g_Once[px] != a) continue;
     uint16_t p = g_World[px];
     for (int n = 0; n < kSettleDraws; ++n) {
       uint16_t q = p;
-      for (size_t j = j0; j < j1; ++j) q = ApplyBlend(once[order[j]], q);
+      for (size_t k = g_Chain.size(); k-- > 0;) q = ApplyBlend(g_Steps[g_Chain[k]], q);
       if (q == p) break;
       p = q;
     }
     g_Settled[px] = p;
+    if (g_CheckBlends) g_Reached[px] = 1;
   }
+  if (!g_CheckBlends) return;
+  int unheard = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      const size_t px = size_t(y) * size_t(w) + size_t(x);
+      const uint16_t over = shownAt(px);
+      unheard += g_Once[px] != g_World[px] && over != g_Inverse[px] && g_Once[px] != over && !g_Reached[px];
+    }
+  if (unheard) DebugLog("Blends unheard: %d pixels", unheard);
 }
 
 // The open panels over the frozen world, into the locked back buffer. A panel's see-through parts
 // blend over what lies under them; drawn again over their own picture they settle on a look of
 // their own. The frame is that settled picture over the world, found again from the world alone
 // whenever the panels draw differently (a panel closed, a knob moved, a tip shown), so that no
-// frame keeps anything of the frames before it, and no frame draws the panels more than twice.
+// frame keeps anything of the frames before it. A frame draws the panels once over the world;
+// one whose picture changed draws them again, logged, over the world's complement, clipped to
+// the rectangle that changed, outside which the settled picture stays as it was.
 void ComposePanels() {
   // These two cover the whole screen: cleared and drawn once, nothing of the world under them.
   if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) {
@@ -276,23 +369,42 @@ void ComposePanels() {
     ++g_PanelDraws;
     return;
   }
-  if (g_World.size() != ScreenSize()) TakeScreen(g_World);
-  TScreen drawn;
-  const std::vector<BlendStep> once = DrawLogged(g_World, drawn);
-  if (drawn == g_Once) {
+  if (g_World.size() != ScreenSize()) {
+    TakeScreen(g_World);
+    g_Inverse.clear();
+    g_Once.clear();
+  }
+  PutScreen(g_World);
+  DrawOpenPanels();
+  ++g_PanelDraws;
+  plat::Rect box = Changed(g_Once);
+  if (box.left >= box.right) {
     PutScreen(g_Settled);
     return;
   }
-  g_Once = std::move(drawn);
-  // Panels that blend nothing over the world are settled at once.
-  if (once.empty()) {
-    g_Settled = g_Once;
+  if (g_SettleAll) box = plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
+  TakeScreen(g_Once);
+  if (g_Settled.size() != g_Once.size()) g_Settled = g_Once;
+  // Where the panels leave the world as it was, that is its settled look too (blends that gave
+  // back what they saw give it back again).
+  if (SameIn(box, g_Once, g_World)) {
+    CopyIn(box, g_Once, g_Settled);
+    g_SettleAll = false;
+    PutScreen(g_Settled);
     return;
   }
-  TScreen inverse(g_World.size()), other;
-  for (size_t i = 0; i < inverse.size(); ++i) inverse[i] = uint16_t(~g_World[i]);
-  const std::vector<BlendStep> steps = DrawLogged(inverse, other);
-  Settle(once, inverse, steps, other);
+  if (g_Inverse.size() != g_World.size()) {
+    g_Inverse.resize(g_World.size());
+    for (size_t i = 0; i < g_Inverse.size(); ++i) g_Inverse[i] = uint16_t(~g_World[i]);
+  }
+  PutScreen(g_Inverse);
+  // Steps lost leave nothing to settle by: the picture is taken as it was drawn once, and the
+  // next that changes is settled whole.
+  g_SettleAll = !DrawLogged(box);
+  if (g_SettleAll)
+    g_Settled = g_Once;
+  else
+    Settle(box);
   PutScreen(g_Settled);
 }
 
@@ -318,6 +430,8 @@ void DrawFrame() {
 void FreezeWorld(int32_t leaving) {
   g_Once.clear();
   g_Settled.clear();
+  g_Inverse.clear();
+  g_CheckBlends = plat::GetEnv("GAME_CHECK_BLENDS") == "1";
   if (leaving == GS_TITLE) {
     // The title leaves for the panels once it has faded out to black.
     g_World.assign(ScreenSize(), 0);
@@ -328,10 +442,12 @@ void FreezeWorld(int32_t leaving) {
 }
 
 void ForgetWorld() {
-  for (TScreen* s : {&g_World, &g_Once, &g_Settled}) s->clear();
+  for (TScreen* s : {&g_World, &g_Inverse, &g_Once, &g_Settled}) s->clear();
 }
 
 int PanelDraws() { return g_PanelDraws; }
+
+bool DrawingAgain() { return g_DrawingAgain; }
 
 void FadeOff() {
   TOption::Dimmed = 0;

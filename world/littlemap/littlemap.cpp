@@ -10,6 +10,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
+#include "engine/display/atrest.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
 #include "engine/display/pixelformat.h"
@@ -79,6 +80,7 @@ void LittleMap::Init() {
 void LittleMap::FreePicture() {
   m_pPixels.reset();
   m_pMask.reset();
+  m_RestMarks.clear();
   m_sWidth = m_sHeight = 0;
   m_sFootWidth = m_sFootHeight = 0;
 }
@@ -189,7 +191,15 @@ void LittleMap::MarkSeen(int x, int y, int kind) {
   const int64_t cx = int64_t{m_sWidth} * x / mw, cy = int64_t{m_sHeight} * y / mh;
   if (x < 0 || y < 0 || cx >= m_sWidth || cy >= m_sHeight) return;
   const uint8_t value = kind == 0 ? kMarkYellow : kind == 1 ? kMarkRed : kind == 2 ? kMarkCyan : kUnexplored;
-  m_pMask[size_t(cy) * m_sWidth + size_t(cx)] = value;
+  const size_t cell = size_t(cy) * m_sWidth + size_t(cx);
+  // The people drawn at rest under the panels show on the map drawn after them, but leave the
+  // mask as it was.
+  if (DrawingAtRest()) {
+    m_RestMarks.emplace_back(cell, value);
+    return;
+  }
+  m_RestMarks.clear();
+  m_pMask[cell] = value;
 }
 
 int LittleMap::OnMouse(const TMessage& msg) {
@@ -228,7 +238,25 @@ void LittleMap::FootprintPosition(int* fx, int* fy) const {
 }
 
 void LittleMap::Draw() {
-  if (!DirectDraw::g_pPixels || !HasPicture()) return;
+  if (!DirectDraw::g_pPixels || !HasPicture()) {
+    m_RestMarks.clear();
+    return;
+  }
+  // Drawn at rest under the panels, the map is shown as it stands: the marks of the people drawn
+  // at rest are put in for the draw and taken out after it, no marker is used up, nothing is
+  // explored and the blink does not step.
+  const bool steps = !DrawingAtRest();
+  std::vector<std::pair<size_t, uint8_t>> kept;
+  for (const auto& [cell, value] : m_RestMarks) {
+    kept.emplace_back(cell, m_pMask[cell]);
+    m_pMask[cell] = value;
+  }
+  m_RestMarks.clear();
+  DrawMap(steps);
+  for (auto k = kept.rbegin(); k != kept.rend(); ++k) m_pMask[k->first] = k->second;
+}
+
+void LittleMap::DrawMap(bool steps) {
   const bool shown = TOption::ShowLittleMap != 0;
   const int bx = m_sLeft + m_sBorderWidth + m_sOffsetX, by = m_sTop + m_sBorderWidth + m_sOffsetY;
   const int w = m_sWidth;
@@ -250,7 +278,7 @@ void LittleMap::Draw() {
   FootprintPosition(&fx, &fy);
   const int fw = m_sFootWidth, fh = m_sFootHeight;
   if (!shown) {
-    if (Map.GetScrollX() || Map.GetScrollY())
+    if (steps && (Map.GetScrollX() || Map.GetScrollY()))
       for (int j = fy; j < fy + fh; ++j) std::memset(mask + size_t(j) * w + fx, kExplored, size_t(fw));
     return;
   }
@@ -263,7 +291,7 @@ void LittleMap::Draw() {
         const int x = bx + i, y = by + j;
         DrawFilledRect(plat::Rect{x - blink, y - blink, x + blink, y + blink}, MarkerColour(v));
       }
-      v = kExplored;
+      if (steps) v = kExplored;
     }
-  m_sBlink = static_cast<int16_t>(m_sBlink % 30 + 1);
+  if (steps) m_sBlink = static_cast<int16_t>(m_sBlink % 30 + 1);
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct TMessage;
 
@@ -74,6 +76,8 @@ class LittleMap {
   void ClampWindow();
   void ComputeFootprint();
   void FootprintPosition(int* fx, int* fy) const;
+  // Draw's work; steps: the markers are used up, the footprint explored and the blink stepped.
+  void DrawMap(bool steps);
 
   int32_t m_bPositionLoaded = 0;
   int16_t m_sLeft = 0, m_sTop = 0;
@@ -91,6 +95,8 @@ class LittleMap {
   int16_t m_sBlink = 1;
   uint16_t m_wYellow = 0, m_wRed = 0, m_wCyan = 0;
   char m_szMaskFile[32] = {};
+  // The marks of the people drawn at rest, for the next Draw: (cell, value).
+  std::vector<std::pair<size_t, uint8_t>> m_RestMarks;
 };
 
 extern class LittleMap LittleMap;

@@ -298,10 +298,9 @@ TEST_F(Rle16Test, RunsOfEveryKindDrawAsThePictureDoesPixelByPixel) {
             if (px.a == 31)
               d = colour;
             else if (fast)
-              d = is565 ? blitcore::EdgeBlend<blitcore::kGreen565, blitcore::kRedBlue565>(colour, d, px.a)
-                        : blitcore::EdgeBlend<blitcore::kGreen555, blitcore::kRedBlue555>(colour, d, px.a);
+              plat::pixel::Put(&d, is565 ? plat::pixel::Edge565(colour, px.a) : plat::pixel::Edge555(colour, px.a));
             else
-              d = blitcore::AlphaBlend(colour, d, px.a, m);
+              plat::pixel::Put(&d, plat::pixel::Alpha(colour, px.a, m));
           }
         Background();
         DirectDraw::g_rcClip = c.clip;

@@ -1,8 +1,10 @@
 // The frames of the panels over the sample town, played in process on the presented frames: the
 // screens that cover the whole screen (save, load, the barracks) are cleared and drawn once a
 // frame; the world under the panels holds nothing that only passed over it before they came up
-// (an item tip, a button's hover frame, the selection box, the message line, the dialog); and a
-// panel a script opens right after loading a map stands over the new map.
+// (an item tip, a button's hover frame, the selection box, the message line, the dialog), and
+// drawing it at rest steps nothing of it (the little map's markers and blink, the timer's
+// blink); a panel a script opens right after loading a map stands over the new map; and every
+// panel state settles its look from blends the log heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "characters/player/player.h"
 #include "engine/display/ddraw.h"
 #include "engine/input/mouse.h"
 #include "engine/input/msgqueue.h"
+#include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
@@ -25,13 +29,18 @@
 #include "screens/hud/bottom.h"
 #include "screens/hud/dialog.h"
 #include "screens/hud/hud.h"
+#include "screens/hud/timer.h"
 #include "screens/messages/message.h"
+#include "screens/option/optionscreen.h"
 #include "screens/panels/panel.h"
 #include "screens/panels/panels.h"
 #include "screens/shops/soldiershop.h"
 #include "screens/system/saveload.h"
 #include "screens/system/systemscreens.h"
 #include "tests/game/play/town_play.h"
+#include "tests/support/test_support.h"
+#include "world/littlemap/littlemap.h"
+#include "world/map/map.h"
 
 namespace {
 
@@ -324,6 +333,93 @@ TEST_F(WorldFramePlayTest, AShopOpenedRightAfterAMapLoadStandsOverTheNewMap) {
   const int townToField = Differing(overTown, overField);
   ASSERT_GT(townToField, 10000) << "the world shows through the shop";
   EXPECT_LT(Differing(atLoad, overField), townToField / 10);
+}
+
+// The world drawn at rest as the goods screen comes up steps nothing of it: the little map's
+// markers in the screen's footprint stay unused, its cells as explored as they were and its
+// blink where it stood, and the countdown's warning blink too.
+TEST_F(WorldFramePlayTest, TheWorldDrawnAtRestUnderThePanelsStepsNothing) {
+  const int shown = TOption::ShowLittleMap;
+  for (int show : {1, 0}) {
+    SCOPED_TRACE(show);
+    TOption::ShowLittleMap = show;
+    Play(2);
+    ASSERT_TRUE(LittleMap.HasPicture());
+    uint8_t* mask = LittleMap.Mask();
+    const size_t cells = size_t(LittleMap.GetWidth()) * size_t(LittleMap.GetHeight());
+    std::fill(mask, mask + cells, uint8_t(show ? LittleMap::kMarkRed : LittleMap::kUnexplored));
+    const std::vector<uint8_t> marks(mask, mask + cells);
+    const int blink = LittleMap.GetBlinkCounter();
+    gc_Timer.Start(15, "");  // under 20 seconds: the warning blinks
+    gc_Timer.m_sBlink = 7;
+    // A step of the camera, after which a hidden little map explores the footprint it draws.
+    Map.MoveCamera(4, 0);
+    BringUp(GuiPanels::OpenGoodsScreen);
+    EXPECT_TRUE(std::equal(marks.begin(), marks.end(), mask));
+    EXPECT_EQ(LittleMap.GetBlinkCounter(), blink);
+    EXPECT_EQ(gc_Timer.m_sBlink, 7);
+    TakeDown();
+    gc_Timer.Stop();
+    Map.MoveCamera(-4, 0);
+  }
+  TOption::ShowLittleMap = shown;
+}
+
+// Every panel state over the town, the pointer swept over it, settles its look from blends the
+// log heard: no pixel that both draws of a frame changed, differently, lies beyond every logged
+// chain of blends (GAME_CHECK_BLENDS writes a frame's count of them to debug.txt).
+TEST_F(WorldFramePlayTest, EveryPanelStateSettlesFromBlendsTheLogHeard) {
+  const testing_support::ScopedEnv check("GAME_CHECK_BLENDS", "1");
+  struct Case {
+    const char* name;
+    std::function<void(WorldFramePlayTest&)> open;
+  };
+  const auto gameMenu = [](WorldFramePlayTest& t) {
+    t.Key(kEsc);
+    t.Click(396, 16);  // the tab bar's system tab
+  };
+  const Case cases[] = {
+      {"goods", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenGoodsScreen); }},
+      {"state", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenStateScreen); }},
+      {"game menu", gameMenu},
+      {"option",
+       [&](WorldFramePlayTest& t) {
+         gameMenu(t);
+         t.Click(Middle(gc_GuiSys.m_Option.m_rcScreen));
+         ASSERT_TRUE(gc_GuiOption.IsOpen());
+       }},
+      {"goods with the message line",
+       [](WorldFramePlayTest&) {
+         BringUp(GuiPanels::OpenGoodsScreen);
+         gc_GuiMessage.ShowLine("\xA4\xA3\xA4\xB9\xB3\x5C\xB6\x5D\xB0\xCA");  // 不允許跑動
+       }},
+      {"goods with an item tip",
+       [](WorldFramePlayTest&) {
+         BringUp(GuiPanels::OpenGoodsScreen);
+         gc_GuiItemInfo.ShowText("\xB4\xFA\xB8\xD5\xAA\xBA\xB4\xA3\xA5\xDC", 300, 420);  // 測試的提示
+       }},
+      {"grocer", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"SellGoods(\"grocer.ini\");"})); }},
+      {"stable", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"BuyHorse(\"stable.ini\");"})); }},
+      {"smithy", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"Smelt(\"\");"})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDebugLog();
+    plat::FeedPointer(kRestX, kRestY);
+    c.open(*this);
+    ASSERT_EQ(GameState, GS_PANEL);
+    for (int k = 0; k < 24; ++k) {
+      plat::FeedPointer(k * 67 % 800, k * 53 % 600);
+      Play(1);
+    }
+    plat::FeedPointer(kRestX, kRestY);
+    Play(2);
+    EXPECT_EQ(DebugLogText().find("Blends unheard"), std::string::npos) << DebugLogText();
+    gc_GuiMessage.Close();
+    gc_GuiItemInfo.Close();
+    TakeDown();
+    Play(2);
+  }
 }
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include "characters/npc/npc.h"
 #include "characters/player/player.h"
 #include "engine/display/blendlog.h"
-#include "engine/display/blitcore.h"
 #include "engine/display/dirtygrid.h"
 #include "engine/display/draw16.h"
 #include "engine/display/snap.h"
 #include "engine/sound/wavlib.h"
+#include "gui/controls/simple.h"
+#include "platform/pixelblend.h"
 #include "screens/goods/equip.h"
 #include "screens/goods/goods.h"
 #include "screens/hud/guisound.h"
@@ -428,7 +429,10 @@ class SeeThroughPanel : public GuiPanel {
   uint16_t colour = 0;
   int alpha = 8;
   static constexpr uint32_t kPairs565 = 0x07E0F81F;
-  static uint16_t Blend(uint16_t s, uint16_t d, int a) { return blitcore::AlphaBlend(s, d, uint32_t(a), kPairs565); }
+  static uint16_t Blend(uint16_t s, uint16_t d, int a) {
+    plat::pixel::Put(&d, plat::pixel::Alpha(s, uint32_t(a), kPairs565));
+    return d;
+  }
   void Draw() override {
     if (!m_bOpen) return;
     const int stride = DirectDraw::g_lPitch / 2;
@@ -471,6 +475,41 @@ TEST_F(PanelsTest, APanelsSeeThroughPartShowsItsSettledLookOverTheFrozenWorld) {
   glass.GuiPanel::Close();
   GuiPanels::DrawFrame();
   EXPECT_EQ(BackPx(200, 150), grey);
+}
+
+// A see-through panel with an image that loops at every draw (interval 0): its colour changed
+// every frame, every frame draws the panels again to settle their look, and the loop still
+// steps once a frame, both draws showing the frame the loop stood at.
+TEST_F(PanelsTest, AnImageLoopStepsOnceAFrameWhenThePanelsAreDrawnAgain) {
+  OpenDisplay();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  struct LoopPanel : SeeThroughPanel {
+    TvImage image;
+    void Draw() override {
+      SeeThroughPanel::Draw();
+      if (m_bOpen) image.Draw();
+    }
+  } panel;
+  constexpr int kFrames = 4;
+  panel.image.m_nImage = art.AddImg("loop.mpc", 16, 16, kFrames, 0);
+  panel.image.m_bPlayLoop = 1;
+  g_PanelSlots[GuiPanels::kGoods] = &panel;
+  DirectDraw::SetClipRect(plat::Rect{0, 0, W, H});
+  DirectDraw::Clear(MakeColor16(120, 120, 120));
+  GuiPanels::FreezeWorld(GS_MOVIE);
+  panel.GuiPanel::Open();
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    panel.colour = MakeColor16(uint8_t(40 * frame), 40, 200);
+    art.drawn.clear();
+    const int draws = GuiPanels::PanelDraws();
+    GuiPanels::DrawFrame();
+    EXPECT_EQ(GuiPanels::PanelDraws() - draws, 2) << "the look changed";
+    ASSERT_EQ(art.drawn.size(), 2u);
+    for (const RecordingArt::Drawn& d : art.drawn) EXPECT_EQ(d.frame, frame % kFrames);
+    EXPECT_EQ(panel.image.m_sFrame, (frame + 1) % kFrames);
+  }
+  panel.GuiPanel::Close();
 }
 
 TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
