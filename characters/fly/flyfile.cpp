@@ -1,53 +1,59 @@
 // proj.ini: the living flying objects of a saved game.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <type_traits>
 
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/npc/npc.h"
 #include "engine/data/inifile.h"
+#include "engine/data/inirecord.h"
 #include "platform/system.h"
 #include "world/map/map.h"
 
 namespace {
 
-// The keys in the order they are written; each with its member.
-template <class O, class F>
-void ForEachKey(O& o, F&& f) {
-  f("Level", o.Level);
-  f("Doing", o.Doing);
-  f("Lum", o.Lum);
-  f("Frame", o.Frame);
-  f("ImgDir", o.ImgDir);
-  f("FrmCount", o.FrmCount);
-  f("Interval", o.Interval);
-  f("CurX", o.CurX);
-  f("CurY", o.CurY);
-  f("SrcX", o.SrcX);
-  f("SrcY", o.SrcY);
-  f("DesX", o.DesX);
-  f("DesY", o.DesY);
-  f("MapX", o.MapX);
-  f("MapY", o.MapY);
-  f("ZOffset", o.ZOffset);
-  f("Enemy", o.Enemy);
-  f("Damage", o.Damage);
-  f("WaitFrame", o.WaitFrame);
-  f("LifeFrame", o.LifeFrame);
-  f("Launcher", o.Launcher);
-  f("Step", o.Step);
-  f("Count", o.Count);
-  f("XFactor", o.XFactor);
-  f("YFactor", o.YFactor);
-  f("AttackDir", o.AttackDir);
-  f("SpecialKind", o.SpecialKind);
-  f("SpLifeTime", o.SpLifeTime);
-  f("SpInterval", o.SpInterval);
-  f("FlyDir", o.FlyDir);
-  f("SpecialFlag", o.SpecialFlag);
+// The keys in the order they are written, after FileName; missing ones read as 0, Level as 1.
+// Each number is narrowed to its field's width both ways, as the file stores the fields.
+#define FIELD(member) [](TFlyObj& o) { return TIniField(o.member); }
+constexpr TIniKey<TFlyObj> Fly(const char* key, TIniField (*field)(TFlyObj&), int32_t def = 0) {
+  return {.key = key, .field = field, .def = def, .read = TIniRead::kNarrowed};
 }
+// clang-format off
+constexpr TIniKey<TFlyObj> kKeys[] = {
+    Fly("Level", FIELD(Level), 1),
+    Fly("Doing", FIELD(Doing)),
+    Fly("Lum", FIELD(Lum)),
+    Fly("Frame", FIELD(Frame)),
+    Fly("ImgDir", FIELD(ImgDir)),
+    Fly("FrmCount", FIELD(FrmCount)),
+    Fly("Interval", FIELD(Interval)),
+    Fly("CurX", FIELD(CurX)),
+    Fly("CurY", FIELD(CurY)),
+    Fly("SrcX", FIELD(SrcX)),
+    Fly("SrcY", FIELD(SrcY)),
+    Fly("DesX", FIELD(DesX)),
+    Fly("DesY", FIELD(DesY)),
+    Fly("MapX", FIELD(MapX)),
+    Fly("MapY", FIELD(MapY)),
+    Fly("ZOffset", FIELD(ZOffset)),
+    Fly("Enemy", FIELD(Enemy)),
+    Fly("Damage", FIELD(Damage)),
+    Fly("WaitFrame", FIELD(WaitFrame)),
+    Fly("LifeFrame", FIELD(LifeFrame)),
+    Fly("Launcher", FIELD(Launcher)),
+    Fly("Step", FIELD(Step)),
+    Fly("Count", FIELD(Count)),
+    Fly("XFactor", FIELD(XFactor)),
+    Fly("YFactor", FIELD(YFactor)),
+    Fly("AttackDir", FIELD(AttackDir)),
+    Fly("SpecialKind", FIELD(SpecialKind)),
+    Fly("SpLifeTime", FIELD(SpLifeTime)),
+    Fly("SpInterval", FIELD(SpInterval)),
+    Fly("FlyDir", FIELD(FlyDir)),
+    Fly("SpecialFlag", FIELD(SpecialFlag)),
+};
+// clang-format on
+#undef FIELD
 
 void Section(char (&out)[16], int n) { std::snprintf(out, sizeof out, "PRO%d", n); }
 
@@ -66,7 +72,7 @@ int TFlySet::Save(const char* file) const {
     Section(section, ++n);
     const FlyDrs* d = o.Drs();
     ini.SetString(section, "FileName", d ? d->File() : "");
-    ForEachKey(o, [&](const char* key, const auto& v) { ini.SetInt(section, key, static_cast<int32_t>(v)); });
+    WriteIniKeys<TFlyObj>(ini, section, kKeys, o);
   }
   return ini.SavePacked();
 }
@@ -86,11 +92,7 @@ int TFlySet::Load(const char* file) {
     char name[FlyDrs::kFileSize] = {};
     ini.GetString(section, "FileName", "", name, sizeof name);
     TFlyObj o;
-    ForEachKey(o, [&](const char* key, auto& v) {
-      int32_t value = 0;
-      ini.GetInt(section, key, std::strcmp(key, "Level") == 0 ? 1 : 0, &value);
-      v = static_cast<std::remove_reference_t<decltype(v)>>(value);
-    });
+    ReadIniKeys<TFlyObj>(ini, section, kKeys, o);
     // What the rest of the game indexes with is checked: a launcher outside the records, a tile
     // outside the map or a phase that does not exist leave the object out.
     if (o.Launcher < 0 || o.Launcher >= TNpc::kCount || !Map.InMap(o.MapX, o.MapY) || o.Doing < 0 || o.Doing > 2)

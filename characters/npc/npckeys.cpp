@@ -154,7 +154,8 @@ const Key kKeys[] = {
     Int("DialogRadius",       Record,       Record,       11, 1, FIELD(m_byDialogRadius)),
     Text("ScriptFile",        Record,       Record,       12, FIELD(m_szScriptFile)),
     Int("LightColor",         Record,       Record,       13, 0, FIELD(m_byLightColor)),
-    // The player's riding state: the player's own keys write it, into the same section.
+    // The player's riding state, which the player's body loads with: its row is the player's own
+    // (PlayerKeys), which reads and writes it in the same section; read here first.
     Int("PlayerState",        Player,       Never,        14, 0, PLAYER(m_sPlayerState), kIniNotWritten),
     // Written by every Kind; read with the odd Kinds' keys, and by Kind 4 (below).
     Int("HurtTxtCorR",        Odd,          Record,       52, 255, FIELD(m_byHurtTxtCor[0]), kIniNotRead),

@@ -109,8 +109,9 @@ const Key kKeys[] = {
     Held("AddBlood",          0,  FIELD(m_nAddBlood), -kNum, kNum),
     // A step that heals nothing (or takes life) becomes the least step the healing itself gives.
     Index("AddBloodStep",     2, 1, INT16_MAX, FIELD(m_sAddBloodStep)),
-    // Read with the character record's keys, whose row it is; written here, in this place.
-    Written("PlayerState",        FIELD(m_sPlayerState)),
+    // The character record reads it first, as the player's body loads with it; the same number
+    // again here.
+    Held("PlayerState",       0,  FIELD(m_sPlayerState)),
     Held("PlayerStateBak",    0,  FIELD(m_sPlayerStateBak)),
     Held("PartChanged",       0,  FIELD(m_sPartChanged)),
     Held("AlwaysAttack",      0,  FIELD(m_bAlwaysAttack)),
@@ -142,47 +143,9 @@ const Key kKeys[] = {
 #undef SKILL
 #undef FIELD
 
-// The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
-// cells. Read whole, or not at all.
-bool ReadBoxBlock(TFile& f, std::vector<uint8_t>& block) {
-  const auto take = [&](uint32_t n) {
-    const size_t at = block.size();
-    if (f.GetSize() - f.Tell() < static_cast<int32_t>(n)) return false;
-    block.resize(at + n);
-    return f.Read(block.data() + at, n) == n;
-  };
-  if (!take(2)) return false;
-  for (int box = 0; box < 2; ++box) {
-    if (!take(2)) return false;
-    const uint32_t cells = plat::Le16(block.data() + block.size() - 2);
-    if (!take(cells * 14)) return false;
-  }
-  return true;
-}
-
-// Whether the rest of Goods.dat, from the position of f, holds the whole stream: the bag's goods
-// list (version 1 and its 99 records), the goods screen's box block and the horses. The position
-// goes back to where it was.
-bool GoodsStreamWhole(TFile& f) {
-  const int32_t start = f.Tell();
-  uint8_t version = 0;
-  constexpr int32_t kBag = (TPlayer::kBagSlots - 1) * (2 + TGoodsItem::kBytes);
-  bool whole = f.Read(&version, 1) == 1 && version == 1 && f.GetSize() - f.Tell() >= kBag && f.Seek(kBag, 1) >= 0;
-  std::vector<uint8_t> boxes;
-  whole = whole && ReadBoxBlock(f, boxes) &&
-          f.GetSize() - f.Tell() >= static_cast<int32_t>(2 + TPlayer::kHorses * THorse::kBytes);
-  f.Seek(start, 0);
-  return whole;
-}
-
 }  // namespace
 
 std::span<const TIniKey<TPlayer>> PlayerKeys() { return kKeys; }
-
-int TPlayer::CheckGoodsFile(const char* path) {
-  TFile f;
-  return path && *path && f.Open(path) && GoodsStreamWhole(f) ? 1 : 0;
-}
 
 // ---- player.ini ---------------------------------------------------------------------------------
 
@@ -278,7 +241,114 @@ void RefreshEquipment(const TGoodsList& bag) {
   gc_MsgQueue.Post(0, 1000);
 }
 
+// The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
+// cells. Read whole, or not at all.
+bool ReadBoxBlock(TFile& f, std::vector<uint8_t>& block) {
+  const auto take = [&](uint32_t n) {
+    const size_t at = block.size();
+    if (f.GetSize() - f.Tell() < static_cast<int32_t>(n)) return false;
+    block.resize(at + n);
+    return f.Read(block.data() + at, n) == n;
+  };
+  if (!take(2)) return false;
+  for (int box = 0; box < 2; ++box) {
+    if (!take(2)) return false;
+    const uint32_t cells = plat::Le16(block.data() + block.size() - 2);
+    if (!take(cells * 14)) return false;
+  }
+  return true;
+}
+
+// Goods.dat, described once: its parts in file order, each with what a check skips (whether the
+// rest of the file from its position holds the part whole, the position past it), what a load
+// reads and what a save writes. A load that finds a part short stops there; a save whose write
+// falls short keeps the old file (Commit).
+struct GoodsPart {
+  bool (*skip)(TFile& f);
+  bool (*load)(TPlayer& p, TFile& f);
+  void (*save)(const TPlayer& p, TFile& f);
+};
+
+constexpr uint32_t kHorseBytes = 2 + TPlayer::kHorses * THorse::kBytes;
+
+bool Skip(TFile& f, int32_t n) { return f.GetSize() - f.Tell() >= n && f.Seek(n, 1) >= 0; }
+
+constexpr GoodsPart kGoodsParts[] = {
+    // The bag's goods list: version 1 and its 99 records.
+    {[](TFile& f) {
+       uint8_t version = 0;
+       return f.Read(&version, 1) == 1 && version == 1 && Skip(f, (TPlayer::kBagSlots - 1) * (2 + TGoodsItem::kBytes));
+     },
+     [](TPlayer& p, TFile& f) { return p.m_Goods.LoadFromStream(f) != 0; },
+     [](const TPlayer& p, TFile& f) { p.m_Goods.SaveToStream(f); }},
+    // The goods screen's box block.
+    {[](TFile& f) {
+       std::vector<uint8_t> boxes;
+       return ReadBoxBlock(f, boxes);
+     },
+     [](TPlayer&, TFile& f) {
+       std::vector<uint8_t> boxes;
+       if (!ReadBoxBlock(f, boxes)) {
+         gc_GuiGoods.ClearBoxes();
+         return false;
+       }
+       gc_GuiGoods.LoadBoxes(boxes.data(), static_cast<uint32_t>(boxes.size()));
+       return true;
+     },
+     [](const TPlayer&, TFile& f) {
+       std::vector<uint8_t> boxes;
+       gc_GuiGoods.SaveBoxes(boxes);
+       f.Write(boxes.data(), static_cast<uint32_t>(boxes.size()));
+     }},
+    // The horses: the current one (i16, -1 for none), then each slot.
+    {[](TFile& f) { return Skip(f, static_cast<int32_t>(kHorseBytes)); },
+     [](TPlayer& p, TFile& f) {
+       uint8_t horses[kHorseBytes];
+       if (f.Read(horses, sizeof(horses)) != sizeof(horses)) return false;
+       const int16_t current = static_cast<int16_t>(plat::Le16(horses));
+       p.m_sHorseIdx = current >= 0 && current < TPlayer::kHorses ? current : -1;
+       // The pictures are found where the horse files first loaded them.
+       const char* set = gc_GamePath.Get("Set");
+       SetDataDir(std::string(set ? set : "") + "\\Horse");
+       for (int i = 0; i < TPlayer::kHorses; ++i) {
+         THorse& h = p.m_Horse[i];
+         h.ReadBytes(horses + 2 + i * THorse::kBytes);
+         h.wImage = 0;  // the number of another run; made again below
+         if (h.szImage[0]) {
+           const int image = gc_Rle16Lib.Load(h.szImage, 2);
+           h.wImage = static_cast<uint16_t>(image > 0 ? image : 0);
+         }
+       }
+       if (const THorse* h = p.CurrentHorse()) {
+         gc_GuiGoods.SetBoxRows(1, h->sLevel);
+         gc_GuiSystem.RefreshMountButton();
+       }
+       return true;
+     },
+     [](const TPlayer& p, TFile& f) {
+       uint8_t horses[kHorseBytes];
+       plat::PutLe16(horses, static_cast<uint16_t>(p.m_sHorseIdx));
+       for (int i = 0; i < TPlayer::kHorses; ++i) p.m_Horse[i].WriteBytes(horses + 2 + i * THorse::kBytes);
+       f.Write(horses, sizeof(horses));
+     }},
+};
+
+// Whether the rest of Goods.dat, from the position of f, holds every part whole. The position
+// goes back to where it was.
+bool GoodsStreamWhole(TFile& f) {
+  const int32_t start = f.Tell();
+  bool whole = true;
+  for (const GoodsPart& part : kGoodsParts) whole = whole && part.skip(f);
+  f.Seek(start, 0);
+  return whole;
+}
+
 }  // namespace
+
+int TPlayer::CheckGoodsFile(const char* path) {
+  TFile f;
+  return path && *path && f.Open(path) && GoodsStreamWhole(f) ? 1 : 0;
+}
 
 int TPlayer::LoadGoodsFile(const char* file) {
   SetDataDir(kSaveDir);
@@ -298,59 +368,22 @@ int TPlayer::LoadGoodsFile(const char* file) {
   }
   // A file that is there but not whole leaves everything empty, the goods screen's boxes too: no
   // half-read part stays.
-  if (!GoodsStreamWhole(f) || !m_Goods.LoadFromStream(f)) {
+  if (!GoodsStreamWhole(f) || !kGoodsParts[0].load(*this, f)) {
     DebugLog("The File \"%s\" read error!", file);
     gc_GuiGoods.ClearBoxes();
     return 0;
   }
-
-  std::vector<uint8_t> boxes;
-  if (!ReadBoxBlock(f, boxes)) {
-    gc_GuiGoods.ClearBoxes();
-    RefreshEquipment(m_Goods);
-    return 0;
-  }
-  gc_GuiGoods.LoadBoxes(boxes.data(), static_cast<uint32_t>(boxes.size()));
-
-  uint8_t horses[2 + kHorses * THorse::kBytes];
-  if (f.Read(horses, sizeof(horses)) != sizeof(horses)) {
-    RefreshEquipment(m_Goods);
-    return 0;
-  }
-  const int16_t current = static_cast<int16_t>(plat::Le16(horses));
-  m_sHorseIdx = current >= 0 && current < kHorses ? current : -1;
-  // The pictures are found where the horse files first loaded them.
-  const char* set = gc_GamePath.Get("Set");
-  SetDataDir(std::string(set ? set : "") + "\\Horse");
-  for (int i = 0; i < kHorses; ++i) {
-    THorse& h = m_Horse[i];
-    h.ReadBytes(horses + 2 + i * THorse::kBytes);
-    h.wImage = 0;  // the number of another run; made again below
-    if (h.szImage[0]) {
-      const int image = gc_Rle16Lib.Load(h.szImage, 2);
-      h.wImage = static_cast<uint16_t>(image > 0 ? image : 0);
-    }
-  }
-  if (const THorse* h = CurrentHorse()) {
-    gc_GuiGoods.SetBoxRows(1, h->sLevel);
-    gc_GuiSystem.RefreshMountButton();
-  }
+  int whole = 1;
+  for (size_t i = 1; i < std::size(kGoodsParts) && whole; ++i) whole = kGoodsParts[i].load(*this, f);
   RefreshEquipment(m_Goods);
-  return 1;
+  return whole;
 }
 
 int TPlayer::SaveGoodsFile(const char* file) {
   SetDataDir(kSaveDir);
   TFile f;
   if (!file || !*file || !f.CreateWhole(file)) return f.Commit();
-  m_Goods.SaveToStream(f);
-  std::vector<uint8_t> boxes;
-  gc_GuiGoods.SaveBoxes(boxes);
-  uint8_t horses[2 + kHorses * THorse::kBytes];
-  plat::PutLe16(horses, static_cast<uint16_t>(m_sHorseIdx));
-  for (int i = 0; i < kHorses; ++i) m_Horse[i].WriteBytes(horses + 2 + i * THorse::kBytes);
-  f.Write(boxes.data(), static_cast<uint32_t>(boxes.size()));
-  f.Write(horses, sizeof(horses));
+  for (const GoodsPart& part : kGoodsParts) part.save(*this, f);
   // A write that fell short keeps the old file.
   return f.Commit();
 }

@@ -22,8 +22,13 @@ int32_t TIniField::Get() const {
   return 0;
 }
 
-void TIniField::Set(int32_t v) const {
-  v = std::clamp(v, Min(), Max());
+void TIniField::Set(int32_t v) const { Narrow(std::clamp(v, Min(), Max())); }
+
+int32_t TIniField::Bits() const {
+  return type == kU32 ? static_cast<int32_t>(*static_cast<const uint32_t*>(p)) : Get();
+}
+
+void TIniField::Narrow(int32_t v) const {
   switch (type) {
     case kU8: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v); break;
     case kI16: *static_cast<int16_t*>(p) = static_cast<int16_t>(v); break;
@@ -78,11 +83,19 @@ bool ReadIniRow(const TIniFile& ini, const char* section, const TIniRow& row, co
     std::memcpy(field.Data(), bytes.data(), field.size);
     return false;
   }
+  if (row.read == TIniRead::kNarrowed) {
+    int32_t v = 0;
+    ini.GetInt(section, row.key, row.def, &v);
+    field.Narrow(v);
+    return false;
+  }
   // The field's range in the file's units.
   const int32_t scale = std::max(row.scale, 1);
   const int32_t lo = std::max(row.lo, field.Min() / scale), hi = std::min(row.hi, field.Max() / scale);
   int32_t v = 0;
-  if (row.read == TIniRead::kOrDefault) {
+  if (row.read == TIniRead::kFlag) {
+    v = IniIntIn(ini, section, row.key, row.def, INT32_MIN, INT32_MAX) != 0;
+  } else if (row.read == TIniRead::kOrDefault) {
     v = IniIntIn(ini, section, row.key, row.def, INT32_MIN, INT32_MAX);
     if (v < row.lo || v > row.hi) v = row.def;
     v = std::clamp(v, field.Min() / scale, field.Max() / scale);

@@ -2,7 +2,8 @@
 // writes them, with the field it goes into, its default and its range, which records read and
 // write it and where it comes in the reading order. Reading and writing both walk the rows, so
 // what a record reads and what it writes cannot part, and every number read is held to its row's
-// range within its field's type (engine/data/iniint.h), never wrapped.
+// range within its field's type (engine/data/iniint.h), or narrowed to its field's width where its
+// file stores it so (kNarrowed).
 #pragma once
 
 #include <algorithm>
@@ -36,6 +37,10 @@ struct TIniField {
   // A number field's value as a file writes it, and its type's range as far as an int32 goes.
   int32_t Get() const;
   void Set(int32_t v) const;
+  // v cut to the field's width, as a cast would; the field's bits as an int32, as such a file
+  // writes them.
+  void Narrow(int32_t v) const;
+  int32_t Bits() const;
   int32_t Min() const;
   int32_t Max() const;
   char* Text() const { return static_cast<char*>(p); }
@@ -50,6 +55,8 @@ enum class TIniRead : uint8_t {
   kHeld,       // a number held to lo..hi (within its field's type); a text as the file has it
   kOrDefault,  // a number outside lo..hi reads as the default: it would index something
   kTextIfSet,  // a text that leaves the field as it was when the file's is empty
+  kFlag,       // a number read as 1 when it is not 0, whatever its size
+  kNarrowed,   // a number narrowed to its field's width, as a file of whole fields stores it
   kNotRead,    // written only: another table reads it, or nothing does
 };
 
@@ -145,8 +152,10 @@ void WriteIniKeys(TIniFile& ini, const char* section, std::span<const TIniKey<Re
   Rec& fields = const_cast<Rec&>(rec);
   for (const TIniKey<Rec>& r : rows) {
     if (!r.WrittenBy(rec)) continue;
-    const int32_t value = r.written ? r.written(rec) : 0;
-    WriteIniRow(ini, section, r.key, r.field(fields), r.written ? &value : nullptr, r.scale);
+    const TIniField field = r.field(fields);
+    const bool narrowed = r.read == TIniRead::kNarrowed;
+    const int32_t value = r.written ? r.written(rec) : narrowed ? field.Bits() : 0;
+    WriteIniRow(ini, section, r.key, field, r.written || narrowed ? &value : nullptr, r.scale);
   }
 }
 

@@ -95,52 +95,64 @@ namespace {
 
 constexpr int32_t kLo = INT32_MIN, kHi = INT32_MAX;
 
+constexpr TIniKey<TOptionRead> Opt(const char* key, uint8_t step, int32_t def, int32_t lo, int32_t hi,
+                                   int32_t (*get)(const TOptionRead&), void (*set)(TOptionRead&, int32_t)) {
+  return {.key = key,
+          .field = [](TOptionRead& r) { return TIniField(r.read); },
+          .def = def,
+          .lo = lo,
+          .hi = hi,
+          .written = get,
+          .step = step,
+          .take = set};
+}
+
 // The keys in the order Save writes them; their read steps are the order Load applies them in.
 // Save writes FadeLum as 31 and a MainLum below 1 as 31; Load takes SkipFrameNum only from 0 to 3
 // and MapTime unless -1, and applies the time colour once its last part is read.
 // clang-format off
-const TOptionKey kKeys[] = {
-    {"ShadowTrans",      1, 1, kLo, kHi, [] { return TOption::ShadowTrans; }, [](int32_t v) { TOption::ShadowTrans = v; }},
-    {"PlayerTrans",      2, 1, kLo, kHi, [] { return TOption::PlayerTrans; }, [](int32_t v) { TOption::PlayerTrans = v; }},
-    {"SoundEffect",      3, 1, kLo, kHi, [] { return TOption::SoundEffect; }, [](int32_t v) { TOption::SoundEffect = v; }},
-    {"MusicEffect",      4, 1, kLo, kHi, [] { return TOption::MusicEffect; }, [](int32_t v) { TOption::SetMusicEffect(v); }},
-    {"DynamicLoad",      5, 1, kLo, kHi, [] { return TOption::DynamicLoad; }, [](int32_t v) { TOption::DynamicLoad = v; }},
-    {"FillBackBuf",      6, 1, kLo, kHi, [] { return TOption::FillBackBuf; }, [](int32_t v) { TOption::FillBackBuf = v; }},
-    {"AutoSkipFrm",      7, 1, kLo, kHi, [] { return TOption::AutoSkipFrm; }, [](int32_t v) { TOption::AutoSkipFrm = v; }},
+const TIniKey<TOptionRead> kKeys[] = {
+    Opt("ShadowTrans",      1, 1, kLo, kHi, [](auto&) { return TOption::ShadowTrans; }, [](auto&, int32_t v) { TOption::ShadowTrans = v; }),
+    Opt("PlayerTrans",      2, 1, kLo, kHi, [](auto&) { return TOption::PlayerTrans; }, [](auto&, int32_t v) { TOption::PlayerTrans = v; }),
+    Opt("SoundEffect",      3, 1, kLo, kHi, [](auto&) { return TOption::SoundEffect; }, [](auto&, int32_t v) { TOption::SoundEffect = v; }),
+    Opt("MusicEffect",      4, 1, kLo, kHi, [](auto&) { return TOption::MusicEffect; }, [](auto&, int32_t v) { TOption::SetMusicEffect(v); }),
+    Opt("DynamicLoad",      5, 1, kLo, kHi, [](auto&) { return TOption::DynamicLoad; }, [](auto&, int32_t v) { TOption::DynamicLoad = v; }),
+    Opt("FillBackBuf",      6, 1, kLo, kHi, [](auto&) { return TOption::FillBackBuf; }, [](auto&, int32_t v) { TOption::FillBackBuf = v; }),
+    Opt("AutoSkipFrm",      7, 1, kLo, kHi, [](auto&) { return TOption::AutoSkipFrm; }, [](auto&, int32_t v) { TOption::AutoSkipFrm = v; }),
     // Volumes are hundredths of a decibel from silence up to full, as the sound buffers take them.
-    {"MuiscVolume",      8, 0, kVolumeMin, 0, [] { return TOption::MuiscVolume; }, [](int32_t v) { TOption::SetMusicVolume(v); }},
-    {"SoundVolume",      9, 0, kVolumeMin, 0, [] { return TOption::SoundVolume; }, [](int32_t v) { TOption::SoundVolume = v; }},
-    {"SkipFrameNum",    11, 0, kLo, kHi, [] { return int32_t{Hooks().skipTarget()}; },
-     [](int32_t v) { if (v >= 0 && v <= 3) Hooks().setSkipTarget(v); }},
-    {"MapTimeColorR",   20, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorR}; },
-     [](int32_t v) { TOption::MapTimeColorR = static_cast<int16_t>(v); }},
-    {"MapTimeColorG",   21, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorG}; },
-     [](int32_t v) { TOption::MapTimeColorG = static_cast<int16_t>(v); }},
-    {"MapTimeColorB",   22, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapTimeColorB}; },
-     [](int32_t v) {
+    Opt("MuiscVolume",      8, 0, kVolumeMin, 0, [](auto&) { return TOption::MuiscVolume; }, [](auto&, int32_t v) { TOption::SetMusicVolume(v); }),
+    Opt("SoundVolume",      9, 0, kVolumeMin, 0, [](auto&) { return TOption::SoundVolume; }, [](auto&, int32_t v) { TOption::SoundVolume = v; }),
+    Opt("SkipFrameNum",    11, 0, kLo, kHi, [](auto&) { return int32_t{Hooks().skipTarget()}; },
+     [](auto&, int32_t v) { if (v >= 0 && v <= 3) Hooks().setSkipTarget(v); }),
+    Opt("MapTimeColorR",   20, 0, INT16_MIN, INT16_MAX, [](auto&) { return int32_t{TOption::MapTimeColorR}; },
+     [](auto&, int32_t v) { TOption::MapTimeColorR = static_cast<int16_t>(v); }),
+    Opt("MapTimeColorG",   21, 0, INT16_MIN, INT16_MAX, [](auto&) { return int32_t{TOption::MapTimeColorG}; },
+     [](auto&, int32_t v) { TOption::MapTimeColorG = static_cast<int16_t>(v); }),
+    Opt("MapTimeColorB",   22, 0, INT16_MIN, INT16_MAX, [](auto&) { return int32_t{TOption::MapTimeColorB}; },
+     [](auto&, int32_t v) {
        TOption::MapTimeColorB = static_cast<int16_t>(v);
        if (TOption::MapTimeColorR || TOption::MapTimeColorG || TOption::MapTimeColorB)
          Hooks().setTimeColor(TOption::MapTimeColorR, TOption::MapTimeColorG, TOption::MapTimeColorB);
-     }},
-    {"ShowPeopleBoard", 10, 1, kLo, kHi, [] { return TOption::ShowPeopleBoard; }, [](int32_t v) { TOption::SetShowPeopleBoard(v); }},
-    {"ShowDamage",      16, 1, kLo, kHi, [] { return TOption::ShowDamage; }, [](int32_t v) { TOption::ShowDamage = v; }},
-    {"ShowFog",         13, 2, kLo, kHi, [] { return TOption::ShowFog; }, [](int32_t v) { TOption::ShowFog = v; }},
-    {"ShowLight",       14, 0, kLo, kHi, [] { return TOption::ShowLight; }, [](int32_t v) { TOption::ShowLight = v; }},
-    {"ShowEffect",      15, 1, kLo, kHi, [] { return TOption::ShowEffect; }, [](int32_t v) { TOption::ShowEffect = v; }},
-    {"MainLum",         17, 31, kLo, kHi, [] { return TOption::MainLum < 1 ? 31 : TOption::MainLum; },
-     [](int32_t v) { TOption::SetMainLum(v); }},
-    {"FadeLum",         18, 31, kLo, kHi, [] { return 31; }, [](int32_t v) { TOption::SetFadeLum(v); }},
+     }),
+    Opt("ShowPeopleBoard", 10, 1, kLo, kHi, [](auto&) { return TOption::ShowPeopleBoard; }, [](auto&, int32_t v) { TOption::SetShowPeopleBoard(v); }),
+    Opt("ShowDamage",      16, 1, kLo, kHi, [](auto&) { return TOption::ShowDamage; }, [](auto&, int32_t v) { TOption::ShowDamage = v; }),
+    Opt("ShowFog",         13, 2, kLo, kHi, [](auto&) { return TOption::ShowFog; }, [](auto&, int32_t v) { TOption::ShowFog = v; }),
+    Opt("ShowLight",       14, 0, kLo, kHi, [](auto&) { return TOption::ShowLight; }, [](auto&, int32_t v) { TOption::ShowLight = v; }),
+    Opt("ShowEffect",      15, 1, kLo, kHi, [](auto&) { return TOption::ShowEffect; }, [](auto&, int32_t v) { TOption::ShowEffect = v; }),
+    Opt("MainLum",         17, 31, kLo, kHi, [](auto&) { return TOption::MainLum < 1 ? 31 : TOption::MainLum; },
+     [](auto&, int32_t v) { TOption::SetMainLum(v); }),
+    Opt("FadeLum",         18, 31, kLo, kHi, [](auto&) { return 31; }, [](auto&, int32_t v) { TOption::SetFadeLum(v); }),
     // The map time is stored as a signed 16-bit value: none (65535) becomes -1.
-    {"MapTime",         19, 0, kLo, kHi, [] { return int32_t{static_cast<int16_t>(Hooks().mapTime())}; },
-     [](int32_t v) { if (v != -1) Hooks().setMapTime(v); }},
-    {"MapSutar",        12, 0, INT16_MIN, INT16_MAX, [] { return int32_t{TOption::MapSutar}; },
-     [](int32_t v) { TOption::SetMapSutar(static_cast<int16_t>(v)); }},
+    Opt("MapTime",         19, 0, kLo, kHi, [](auto&) { return int32_t{static_cast<int16_t>(Hooks().mapTime())}; },
+     [](auto&, int32_t v) { if (v != -1) Hooks().setMapTime(v); }),
+    Opt("MapSutar",        12, 0, INT16_MIN, INT16_MAX, [](auto&) { return int32_t{TOption::MapSutar}; },
+     [](auto&, int32_t v) { TOption::SetMapSutar(static_cast<int16_t>(v)); }),
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const TOptionKey> TOption::Keys() { return kKeys; }
+std::span<const TIniKey<TOptionRead>> TOption::Keys() { return kKeys; }
 
 int TOption::Load(const char* file) {
   TIniFile ini;
@@ -148,9 +160,8 @@ int TOption::Load(const char* file) {
     DebugLog("TOption::Load(%s) Failed", file);
     return 0;
   }
-  for (uint8_t step = 1; step <= std::size(kKeys); ++step)
-    for (const TOptionKey& k : kKeys)
-      if (k.readStep == step) k.set(IniIntIn(ini, kSection, k.key, k.def, k.lo, k.hi));
+  TOptionRead read;
+  ReadIniKeys<TOptionRead>(ini, kSection, kKeys, read);
   ini.Close();
   Hooks().refreshScreen();
   return 1;
@@ -162,6 +173,6 @@ int TOption::Save(const char* file) {
     DebugLog("TOption::Save(%s) Failed", file);
     return 0;
   }
-  for (const TOptionKey& k : kKeys) ini.SetInt(kSection, k.key, k.get());
+  WriteIniKeys<TOptionRead>(ini, kSection, kKeys, TOptionRead{});
   return ini.SavePacked();
 }

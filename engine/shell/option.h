@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <span>
 
-// One key of [Option], described once for Load and Save: Save writes get() in the table's
-// order; Load reads the keys in readStep order, each held to lo..hi (def when missing), and
-// hands the number to set().
-struct TOptionKey {
-  const char* key;
-  uint8_t readStep;
-  int32_t def, lo, hi;
-  int32_t (*get)();
-  void (*set)(int32_t v);
+#include "engine/data/inirecord.h"
+
+// [Option]'s keys are rows of TIniKey (engine/data/inirecord.h) over this record: the options are
+// TOption's own statics, so a row reads its number into `read` and hands it to the option's
+// setter (`take`), in the rows' steps, and a save writes what the option's getter gives
+// (`written`), in the rows' order.
+struct TOptionRead {
+  int32_t read = 0;
 };
 
 class TOption {
@@ -84,5 +83,5 @@ class TOption {
   // "TOption::Save(%s) Failed" and is not written (nor created). 1 or 0.
   static int Save(const char* file);
   // The rows Load and Save walk, in the order Save writes them.
-  static std::span<const TOptionKey> Keys();
+  static std::span<const TIniKey<TOptionRead>> Keys();
 };

@@ -11,6 +11,7 @@
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
+#include "engine/data/inirecord.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
 #include "engine/shell/debuglog.h"
@@ -53,9 +54,22 @@ void PushScript(const char* prefix) {
   gc_ScriptRunner.Push(DuelScript(prefix).c_str());
 }
 
-void Copy(char* out, size_t n, const std::string& s) {
-  std::snprintf(out, n, "%s", s.c_str());
-}
+// KinghtRecord.ini: the roster's count in [Init], then each knight's section "Knight<n>" from 0,
+// in the order a save writes them.
+constexpr TIniKey<uint32_t> kRosterHead[] = {
+    {.key = "Count",
+     .field = [](uint32_t& n) { return TIniField(n); },
+     .lo = 0,
+     .hi = TsDuel::kRosterSize,
+     .written = [](const uint32_t& n) { return static_cast<int32_t>(std::min<uint32_t>(n, TsDuel::kRosterSize)); }},
+};
+constexpr TIniKey<KnightRecord> kKnightKeys[] = {
+    {.key = "Name", .field = [](KnightRecord& r) { return TIniField(r.szName); }},
+    {.key = "BoutCount", .field = [](KnightRecord& r) { return TIniField(r.sBoutCount); }},
+    {.key = "MapName", .field = [](KnightRecord& r) { return TIniField(r.szMapName); }},
+};
+
+std::string KnightSection(uint32_t i) { return "Knight" + std::to_string(i); }
 
 }  // namespace
 
@@ -345,16 +359,9 @@ void TsDuel::LoadData() {
     DebugLog("\nCant't open KinghtRecord.ini\n");
     return;
   }
-  int32_t count = 0;
-  ini.GetInt("Init", "Count", 0, &count);
-  g_dwRecordCount = static_cast<uint32_t>(std::clamp(count, 0, kRosterSize));
-  for (uint32_t i = 0; i < g_dwRecordCount; ++i) {
-    const std::string s = "Knight" + std::to_string(i);
-    KnightRecord& r = g_Knights[i];
-    Copy(r.szName, sizeof(r.szName), ini.GetString(s.c_str(), "Name").substr(0, 32));
-    ReadIniIntIn(ini, s.c_str(), "BoutCount", 0, r.sBoutCount);
-    Copy(r.szMapName, sizeof(r.szMapName), ini.GetString(s.c_str(), "MapName").substr(0, 32));
-  }
+  ReadIniKeys<uint32_t>(ini, "Init", kRosterHead, g_dwRecordCount);
+  for (uint32_t i = 0; i < g_dwRecordCount; ++i)
+    ReadIniKeys<KnightRecord>(ini, KnightSection(i).c_str(), kKnightKeys, g_Knights[i]);
 }
 
 int TsDuel::SaveData() {
@@ -364,14 +371,9 @@ int TsDuel::SaveData() {
     DebugLog("\nTsDuel::SaveData() Failed");
     return 0;
   }
-  const uint32_t count = std::min<uint32_t>(g_dwRecordCount, kRosterSize);
-  ini.SetInt("Init", "Count", static_cast<int32_t>(count));
-  for (uint32_t i = 0; i < count; ++i) {
-    const std::string s = "Knight" + std::to_string(i);
-    ini.SetString(s.c_str(), "Name", g_Knights[i].szName);
-    ini.SetInt(s.c_str(), "BoutCount", g_Knights[i].sBoutCount);
-    ini.SetString(s.c_str(), "MapName", g_Knights[i].szMapName);
-  }
+  WriteIniKeys<uint32_t>(ini, "Init", kRosterHead, g_dwRecordCount);
+  for (uint32_t i = 0; i < std::min<uint32_t>(g_dwRecordCount, kRosterSize); ++i)
+    WriteIniKeys<KnightRecord>(ini, KnightSection(i).c_str(), kKnightKeys, g_Knights[i]);
   const int ok = ini.SavePacked();
   ini.Close();
   return ok;

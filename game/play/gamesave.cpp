@@ -243,70 +243,80 @@ std::string SetFileName(const std::string& held, const char* extension) {
 // names the key and what its owner does with it: a load reads the name it holds (at most 79
 // characters) and loads its owner from it, a save writes the owner's name (and the owner's file:
 // 0 when that could not be written whole). The timer's row reads and writes its own keys Timer,
-// TimerScript and TimerEnable. The view's rows hold where the camera stood, -1 for none.
-enum class StateKey { Map, Npc, Obj, Bgm, Timer, CameraX, CameraY };
+// TimerScript and TimerEnable. The view's rows hold where the camera stood, -1 for none: a load
+// puts them in `camera` (x, y), put back once the player has loaded.
+struct StateLoad {
+  const TIniFile& ini;
+  const char* key;
+  int savedGame;
+  int32_t (&camera)[2];
+};
 
 struct StateRow {
   const char* key;
-  StateKey what;
-};
-
-constexpr StateRow kStateRows[] = {
-    {"Map", StateKey::Map},     {"Npc", StateKey::Npc},         {"Obj", StateKey::Obj},         {"Bgm", StateKey::Bgm},
-    {"Timer", StateKey::Timer}, {"CameraX", StateKey::CameraX}, {"CameraY", StateKey::CameraY},
+  void (*load)(const StateLoad& in);
+  int (*save)(TIniFile& ini, const char* key);
 };
 
 // A slot's object file holds every object that was live and takes the place of what the map
-// put down; a new game's is read as LoadObj reads one, keeping the map's loops. The view's rows
-// go to `camera` (x, y), put back once the player has loaded.
-void LoadStateRow(const TIniFile& ini, const StateRow& row, int savedGame, int32_t (&camera)[2]) {
-  switch (row.what) {
-    case StateKey::Map:
-      Map.ResetLoadCount();
-      Map.Load(StateName(ini, row.key).c_str(), 0);
-      break;
-    case StateKey::Npc:
-      SetDataDir("\\save\\game");
-      gc_NpcSet.Load(StateName(ini, row.key).c_str());
-      break;
-    case StateKey::Obj: {
-      const std::string obj = StateName(ini, row.key);
-      SetDataDir("\\save\\game");
-      if (savedGame)
-        gc_ObjSet.Restore(obj.c_str());
-      else
-        gc_ObjSet.Load(obj.c_str(), 1);
-      break;
-    }
-    case StateKey::Bgm: gc_Music.Play(StateName(ini, row.key).c_str()); break;
-    case StateKey::Timer: gc_Timer.Load(ini, kState); break;
-    case StateKey::CameraX:
-    case StateKey::CameraY: camera[row.what == StateKey::CameraY] = CameraKey(ini, row.key); break;
-  }
-}
-
-int SaveStateRow(TIniFile& ini, const StateRow& row) {
-  switch (row.what) {
-    case StateKey::Map: ini.SetString(kState, row.key, Map.GetName()); return 1;
-    case StateKey::Npc: {
-      const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
-      ini.SetString(kState, row.key, npc.c_str());
-      SetDataDir("\\save\\game");
-      return gc_NpcSet.Save(npc.c_str(), 1);
-    }
-    case StateKey::Obj: {
-      const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
-      ini.SetString(kState, row.key, obj.c_str());
-      SetDataDir("\\save\\game");
-      return gc_ObjSet.Save(obj.c_str(), 1);
-    }
-    case StateKey::Bgm: ini.SetString(kState, row.key, gc_Music.GetName().c_str()); return 1;
-    case StateKey::Timer: gc_Timer.Save(ini, kState); return 1;
-    case StateKey::CameraX: ini.SetInt(kState, row.key, Map.GetCameraX()); return 1;
-    case StateKey::CameraY: ini.SetInt(kState, row.key, Map.GetCameraY()); return 1;
-  }
-  return 0;
-}
+// put down; a new game's is read as LoadObj reads one, keeping the map's loops.
+constexpr StateRow kStateRows[] = {
+    {"Map",
+     [](const StateLoad& in) {
+       Map.ResetLoadCount();
+       Map.Load(StateName(in.ini, in.key).c_str(), 0);
+     },
+     [](TIniFile& ini, const char* key) {
+       ini.SetString(kState, key, Map.GetName());
+       return 1;
+     }},
+    {"Npc",
+     [](const StateLoad& in) {
+       SetDataDir("\\save\\game");
+       gc_NpcSet.Load(StateName(in.ini, in.key).c_str());
+     },
+     [](TIniFile& ini, const char* key) {
+       const std::string npc = SetFileName(gc_NpcSet.GetFileName(), ".npc");
+       ini.SetString(kState, key, npc.c_str());
+       SetDataDir("\\save\\game");
+       return gc_NpcSet.Save(npc.c_str(), 1);
+     }},
+    {"Obj",
+     [](const StateLoad& in) {
+       const std::string obj = StateName(in.ini, in.key);
+       SetDataDir("\\save\\game");
+       if (in.savedGame)
+         gc_ObjSet.Restore(obj.c_str());
+       else
+         gc_ObjSet.Load(obj.c_str(), 1);
+     },
+     [](TIniFile& ini, const char* key) {
+       const std::string obj = SetFileName(gc_ObjSet.GetFileName(), ".obj");
+       ini.SetString(kState, key, obj.c_str());
+       SetDataDir("\\save\\game");
+       return gc_ObjSet.Save(obj.c_str(), 1);
+     }},
+    {"Bgm", [](const StateLoad& in) { gc_Music.Play(StateName(in.ini, in.key).c_str()); },
+     [](TIniFile& ini, const char* key) {
+       ini.SetString(kState, key, gc_Music.GetName().c_str());
+       return 1;
+     }},
+    {"Timer", [](const StateLoad& in) { gc_Timer.Load(in.ini, kState); },
+     [](TIniFile& ini, const char*) {
+       gc_Timer.Save(ini, kState);
+       return 1;
+     }},
+    {"CameraX", [](const StateLoad& in) { in.camera[0] = CameraKey(in.ini, in.key); },
+     [](TIniFile& ini, const char* key) {
+       ini.SetInt(kState, key, Map.GetCameraX());
+       return 1;
+     }},
+    {"CameraY", [](const StateLoad& in) { in.camera[1] = CameraKey(in.ini, in.key); },
+     [](TIniFile& ini, const char* key) {
+       ini.SetInt(kState, key, Map.GetCameraY());
+       return 1;
+     }},
+};
 
 // The description written whole and flushed beside its place, handed to the slot's batch. 1, or
 // 0 when it could not be written.
@@ -487,7 +497,7 @@ int TGame::LoadState(const char* file, int savedGame) {
     return 0;
   }
   int32_t camera[2] = {-1, -1};
-  for (const StateRow& row : kStateRows) LoadStateRow(ini, row, savedGame, camera);
+  for (const StateRow& row : kStateRows) row.load({ini, row.key, savedGame, camera});
   m_nLoadCameraX = camera[0];
   m_nLoadCameraY = camera[1];
   return 1;
@@ -500,7 +510,7 @@ int TGame::SaveState(const char* file) {
     return 0;
   }
   int ok = 1;
-  for (const StateRow& row : kStateRows) ok = SaveStateRow(ini, row) && ok;
+  for (const StateRow& row : kStateRows) ok = row.save(ini, row.key) && ok;
   return ini.SavePacked() && ok;
 }
 

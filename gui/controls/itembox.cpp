@@ -322,18 +322,13 @@ void TvItemBox::TakeCells(const std::vector<TItemCell>& read, const TGoodsList& 
 }
 
 int TvItemBox::LoadCells(TFile& file, const TGoodsList& goods) {
-  uint8_t head[2];
-  if (file.Read(head, 2) != 2) return 0;
-  const int count = plat::Le16(head);
   // Read whole before anything changes: a short file leaves the cells as they were.
-  std::vector<TItemCell> read;
-  uint8_t cell[kCellBytes];
-  for (int i = 0; i < count; ++i) {
-    if (file.Read(cell, kCellBytes) != kCellBytes) return 0;
-    if (i < m_sCellCount) read.push_back(GetCellBytes(cell));
-  }
-  TakeCells(read, goods);
-  return 1;
+  std::vector<uint8_t> block(2);
+  if (file.Read(block.data(), 2) != 2) return 0;
+  const uint32_t cells = plat::Le16(block.data()) * uint32_t{kCellBytes};
+  block.resize(2 + cells);
+  if (file.Read(block.data() + 2, cells) != cells) return 0;
+  return LoadCellBytes(block.data(), static_cast<uint32_t>(block.size()), goods) != 0;
 }
 
 uint32_t TvItemBox::LoadCellBytes(const uint8_t* bytes, uint32_t size, const TGoodsList& goods) {

@@ -5,6 +5,7 @@
 
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
+#include "engine/data/inirecord.h"
 #include "engine/data/paths.h"
 #include "engine/display/atrest.h"
 #include "engine/display/dirtygrid.h"
@@ -122,18 +123,27 @@ void Timer::Draw() {
   GuiArt().Text(20, colour, m_rcBox.left, m_rcBox.top, m_szText);
 }
 
+namespace {
+
+// The timer's keys, in the order a save writes them: the seconds left, the script run at zero and
+// whether it is shown.
+// clang-format off
+constexpr TIniKey<Timer> kKeys[] = {
+    // A count below 0 ends at its first second, as 0 does; counting down from the lowest int would
+    // overflow.
+    {.key = "Timer", .field = [](Timer& t) { return TIniField(t.m_nSeconds); }, .lo = 0},
+    // The name comes from a save: one that would leave the root is dropped, as a missing file is.
+    {.key = "TimerScript", .field = [](Timer& t) { return TIniField(t.m_szTimerScript); },
+     .then = [](Timer& t) { if (t.m_szTimerScript[0] && !plat::HostPath(ResolvePath(t.m_szTimerScript))) t.m_szTimerScript[0] = 0; }},
+    {.key = "TimerEnable", .field = [](Timer& t) { return TIniField(t.m_bShown); }, .read = TIniRead::kFlag},
+};
+// clang-format on
+
+}  // namespace
+
 void Timer::Load(const TIniFile& ini, const char* section) {
   m_szTimerScript[0] = 0;
-  int32_t enable = 0;
-  // A count below 0 ends at its first second, as 0 does; counting down from the lowest int would
-  // overflow.
-  m_nSeconds = IniIntIn(ini, section, "Timer", 0, 0, INT32_MAX);
-  char script[32] = {};
-  ini.GetString(section, "TimerScript", "", script, sizeof(script));
-  ini.GetInt(section, "TimerEnable", 0, &enable);
-  // The name comes from a save: one that would leave the root is dropped, as a missing file is.
-  if (script[0] && plat::HostPath(ResolvePath(script))) SetScript(script);
-  m_bShown = enable != 0;
+  ReadIniKeys<Timer>(ini, section, kKeys, *this);
   if (!m_bShown) m_nSeconds = 0;
   if (m_nSeconds == 0) {
     m_bShown = m_bPaused = m_bWarning = 0;
@@ -148,8 +158,4 @@ void Timer::Load(const TIniFile& ini, const char* section) {
   m_sBlink = 0;
 }
 
-void Timer::Save(TIniFile& ini, const char* section) const {
-  ini.SetInt(section, "Timer", m_nSeconds);
-  ini.SetString(section, "TimerScript", m_szTimerScript);
-  ini.SetInt(section, "TimerEnable", static_cast<int32_t>(m_bShown));
-}
+void Timer::Save(TIniFile& ini, const char* section) const { WriteIniKeys<Timer>(ini, section, kKeys, *this); }

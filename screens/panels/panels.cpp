@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -81,19 +80,6 @@ void PutScreen(const TScreen& from) {
   for (int y = 0; y < h; ++y) std::copy_n(from.data() + ptrdiff_t(y) * w, w, pixels + y * stride);
 }
 
-using Order = std::initializer_list<PanelId>;
-
-// clang-format off
-constexpr Order kDispatchOrder = {kState, kSystem, kSys, kGoods, kEquip, kHorseEquip, kOption, kSaveLoad, kBuySell,
-                                  kItemInfo, kMessage, kHorseBuySell, kSoldierBuySell, kSmelt};
-constexpr Order kDrawOrder = {kSystem, kSys, kState, kEquip, kHorseEquip, kGoods, kOption, kSaveLoad, kBuySell,
-                              kHorseBuySell, kSoldierBuySell, kSmelt, kItemInfo, kMessage, kYesNo};
-constexpr Order kCloseOrder = {kOption, kEquip, kBuySell, kHorseEquip, kGoods, kHorseBuySell, kSoldierBuySell, kSmelt,
-                               kItemInfo, kSaveLoad, kState, kSys, kSystem, kYesNo, kMessage};
-constexpr Order kPurgeOrder = {kSystem, kSys, kState, kGoods, kOption, kSaveLoad, kEquip, kHorseEquip, kBuySell,
-                               kHorseBuySell, kSoldierBuySell, kSmelt};
-// clang-format on
-
 void InitPanel(PanelId id) {
   if (GuiPanel* p = Panel(id)) p->Init();
 }
@@ -115,25 +101,27 @@ bool IsOpen(PanelId id) {
 GuiPanel* Panel(int id) { return id >= 0 && id < kPanelCount ? g_PanelSlots[id] : nullptr; }
 
 void InitAll() {
-  gc_GuiCaption.Init();
-  for (PanelId id :
-       {kState, kSystem, kSys, kGoods, kEquip, kHorseEquip, kOption, kSaveLoad, kItemInfo, kBuySell, kYesNo})
-    InitPanel(id);
-  gc_GuiSound.Init();
-  for (PanelId id : {kHorseBuySell, kSoldierBuySell, kSmelt}) InitPanel(id);
+  for (PanelId id : InOrder(HubOrder::kInit)) {
+    if (id == kCaptionInit)
+      gc_GuiCaption.Init();
+    else if (id == kSoundInit)
+      gc_GuiSound.Init();
+    else
+      InitPanel(id);
+  }
 }
 
 void MoveAll(const plat::Rect& rect) {
   g_Origin = rect;
   const TPoint corner{rect.left, rect.top};
-  for (int id = 0; id < kPanelCount; ++id)
+  for (PanelId id : InOrder(HubOrder::kMove))
     if (GuiPanel* p = Panel(id)) p->Move(corner);
 }
 
 plat::Rect Origin() { return g_Origin; }
 
 void DispatchAll(TMessage* msg) {
-  for (PanelId id : kDispatchOrder)
+  for (PanelId id : InOrder(HubOrder::kDispatch))
     if (GuiPanel* p = Panel(id)) p->Dispatch(msg);
   OnCommand(msg);
   OnKey(msg);
@@ -181,12 +169,12 @@ int CloseAll() {
   DirectDraw::Clear(0);
   CancelDrag();
   int any = 0;
-  for (PanelId id : kCloseOrder) any |= ClosePanel(id);
+  for (PanelId id : InOrder(HubOrder::kClose)) any |= ClosePanel(id);
   return any;
 }
 
 void PurgeImages() {
-  for (PanelId id : kPurgeOrder)
+  for (PanelId id : InOrder(HubOrder::kPurge))
     if (GuiPanel* p = Panel(id)) p->PurgeImages();
 }
 
@@ -206,7 +194,7 @@ void Update() {
 namespace {
 
 void DrawOpenPanels() {
-  for (PanelId id : kDrawOrder)
+  for (PanelId id : InOrder(HubOrder::kDraw))
     if (GuiPanel* p = Panel(id)) p->Draw();
 }
 

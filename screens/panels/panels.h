@@ -18,7 +18,7 @@ class GuiPanel;
 
 namespace GuiPanels {
 
-// The slots, in the order MoveAll moves them.
+// The slots; each panel's row (panelslots.cpp) gives its screen and its place in every order.
 enum PanelId : int {
   kState,
   kSystem,

@@ -3,6 +3,7 @@
 #include "world/map/map.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -17,6 +18,7 @@
 #include "engine/data/datafile.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
+#include "engine/data/inirecord.h"
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
@@ -491,18 +493,37 @@ int Map::DropGoodsNear(int x, int y, TGoodsItem* item, int dir) {
 
 // ---- Traps --------------------------------------------------------------------------------------
 
+namespace {
+
+// Traps.ini: a map's section (its name without the extension) holds trap n's script under the key
+// n, 1 to 20; a save writes the traps that have one, in that order.
+using TrapNames = char[Map::kTrapSlots][Map::kNameSize];
+constexpr const char* kTrapKey[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                    "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+static_assert(std::size(kTrapKey) == Map::kTrapKeys);
+
+template <size_t n>
+TIniField TrapName(TrapNames& t) {
+  return TIniField(t[n]);
+}
+template <size_t n>
+bool TrapSet(const TrapNames& t) {
+  return t[n][0] != 0;
+}
+template <size_t... i>
+constexpr std::array<TIniKey<TrapNames>, sizeof...(i)> TrapRows(std::index_sequence<i...>) {
+  return {TIniKey<TrapNames>{.key = kTrapKey[i], .field = &TrapName<i + 1>, .writes = &TrapSet<i + 1>}...};
+}
+constexpr auto kTrapRows = TrapRows(std::make_index_sequence<Map::kTrapKeys>());
+
+}  // namespace
+
 void Map::LoadTraps(const char* path) {
   TIniFile ini;
   const int read = path && ini.LoadPacked(path);
-  const std::string section = Cut(m_szName, 4);
-  for (int n = 1; n <= kTrapKeys; ++n) {
-    // Without the file the names are emptied all the same: the last map's traps must not fire here.
-    m_szTrapScript[n][0] = 0;
-    if (!read) continue;
-    char key[8];
-    std::snprintf(key, sizeof(key), "%d", n);
-    ini.GetString(section.c_str(), key, "", m_szTrapScript[n], kNameSize);
-  }
+  // Without the file the names are emptied all the same: the last map's traps must not fire here.
+  for (int n = 1; n <= kTrapKeys; ++n) m_szTrapScript[n][0] = 0;
+  if (read) ReadIniKeys<TrapNames>(ini, Cut(m_szName, 4).c_str(), kTrapRows, m_szTrapScript);
 }
 
 void Map::SaveTraps(const char* path, int packed) {
@@ -513,12 +534,7 @@ void Map::SaveTraps(const char* path, int packed) {
   }
   const std::string section = Cut(m_szName, 4);
   ini.ClearSection(section.c_str());
-  for (int n = 1; n <= kTrapKeys; ++n) {
-    if (!m_szTrapScript[n][0]) continue;
-    char key[8];
-    std::snprintf(key, sizeof(key), "%d", n);
-    ini.SetString(section.c_str(), key, m_szTrapScript[n]);
-  }
+  WriteIniKeys<TrapNames>(ini, section.c_str(), kTrapRows, m_szTrapScript);
   if (packed)
     ini.SavePacked();
   else

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/data/inifile.h"
 #include "tests/characters/fly/fly_root.h"
 
 namespace {
@@ -369,6 +370,36 @@ TEST_F(FlySetTest, ProjIniRoundTripsAFlightInTheMiddle) {
   EXPECT_EQ(gc_FlySet.Obj(1).Level, 2);
   EXPECT_EQ(gc_FlySet.Obj(2).ImgDir, 0);
   EXPECT_EQ(gc_FlySet.Save(""), 0);
+}
+
+// proj.ini stores whole fields: a number read is cut to its field's width, and a save writes the
+// field's bits back as they were read, so a file loaded and saved again keeps its numbers.
+TEST_F(FlySetTest, ProjIniNumbersAreCutToTheirFieldsAndWrittenBackAsRead) {
+  Caster(3, 20, 6, 15, 20);
+  WriteFlight("shot.ini", writers::FlightDef().Key("MoveKind", 2).Key("LifeFrame", 90));
+  Write("Save/Game/game.ini", "");
+  Write("Save/Game/p3.ini", writers::Lzpk(writers::ProjIni({writers::ProjObject{"shot.ini", {}}
+                                                                .Key("MapX", 4)
+                                                                .Key("MapY", 20)
+                                                                .Key("SpLifeTime", -16)
+                                                                .Key("Interval", 70000)
+                                                                .Key("Enemy", 300)
+                                                                .Key("Damage", -5)})));
+  ASSERT_EQ(gc_FlySet.Load("\\Save\\Game\\p3.ini"), 1);
+  ASSERT_EQ(gc_FlySet.CountLiving(), 1);
+  const TFlyObj& o = gc_FlySet.Obj(1);
+  EXPECT_EQ(o.SpLifeTime, 0xFFFFFFF0u);
+  EXPECT_EQ(o.Interval, 4464);
+  EXPECT_EQ(o.Enemy, 44);
+  EXPECT_EQ(o.Damage, -5);
+  EXPECT_EQ(o.Level, 1);  // missing: 1
+  ASSERT_EQ(gc_FlySet.Save("\\Save\\Game\\p4.ini"), 1);
+  TIniFile back;
+  ASSERT_TRUE(back.LoadPacked("\\Save\\Game\\p4.ini"));
+  EXPECT_EQ(back.GetString("PRO1", "SpLifeTime"), "-16");
+  EXPECT_EQ(back.GetString("PRO1", "Interval"), "4464");
+  EXPECT_EQ(back.GetString("PRO1", "Enemy"), "44");
+  EXPECT_EQ(back.GetString("PRO1", "Level"), "1");
 }
 
 }  // namespace

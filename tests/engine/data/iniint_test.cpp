@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/inifile.h"
+#include "engine/data/inirecord.h"
 #include "tools/writers/ini_writer.h"
 
 namespace {
@@ -58,6 +59,53 @@ TEST(IniIntTest, HeldSumsStopAtTheFieldsEnds) {
   EXPECT_EQ(HeldSum<int16_t>(32000, 999999999), INT16_MAX);
   EXPECT_EQ(HeldSum<int16_t>(-5, -999999999), INT16_MIN);
   EXPECT_EQ(HeldSum<int16_t>(15, 10), 25);
+}
+
+// The other ways a row reads a number: a flag, whatever number it is, and a number narrowed to its
+// field's width as a file of whole fields stores it, which such a row writes back as it read it.
+TEST(IniIntTest, ARowReadsAFlagOrANarrowedNumberAndANarrowedRowWritesItsBits) {
+  struct Rec {
+    uint32_t flag = 7, big = 0;
+    uint16_t word = 0;
+    int16_t held = 0;
+  };
+  constexpr TIniKey<Rec> kRows[] = {
+      {.key = "Flag", .field = [](Rec& r) { return TIniField(r.flag); }, .read = TIniRead::kFlag},
+      {.key = "Big", .field = [](Rec& r) { return TIniField(r.big); }, .read = TIniRead::kNarrowed},
+      {.key = "Word", .field = [](Rec& r) { return TIniField(r.word); }, .def = 3, .read = TIniRead::kNarrowed},
+      {.key = "Held", .field = [](Rec& r) { return TIniField(r.held); }},
+  };
+  struct Case {
+    const char *flag, *big, *word;
+    uint32_t flagRead, bigRead;
+    uint16_t wordRead;
+    const char *bigWritten, *wordWritten;
+  };
+  const Case cases[] = {
+      {"-1", "-16", "70000", 1, 0xFFFFFFF0u, 4464, "-16", "4464"},
+      {"0", "2147483647", "-1", 0, INT32_MAX, UINT16_MAX, "2147483647", "65535"},
+      {"5", "0", nullptr, 1, 0, 3, "0", "3"},  // a missing narrowed number is its default
+      {nullptr, "-2147483648", "65536", 0, 0x80000000u, 0, "-2147483648", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.big);
+    TIniFile ini;
+    if (c.flag) ini.SetString("R", "Flag", c.flag);
+    ini.SetString("R", "Big", c.big);
+    if (c.word) ini.SetString("R", "Word", c.word);
+    ini.SetString("R", "Held", "70000");
+    Rec rec;
+    ReadIniKeys<Rec>(ini, "R", kRows, rec);
+    EXPECT_EQ(rec.flag, c.flagRead);
+    EXPECT_EQ(rec.big, c.bigRead);
+    EXPECT_EQ(rec.word, c.wordRead);
+    EXPECT_EQ(rec.held, INT16_MAX);  // the rule stays: held
+    TIniFile out;
+    WriteIniKeys<Rec>(out, "R", kRows, rec);
+    EXPECT_EQ(out.GetString("R", "Flag"), std::to_string(c.flagRead));
+    EXPECT_EQ(out.GetString("R", "Big"), c.bigWritten);
+    EXPECT_EQ(out.GetString("R", "Word"), c.wordWritten);
+  }
 }
 
 }  // namespace

@@ -265,13 +265,13 @@ TEST_F(OptionFileTest, EveryKeyReadIsWrittenAndComesBackAsWritten) {
   TIniFile back;
   ASSERT_TRUE(back.LoadPacked(kFile));
   ASSERT_EQ(TOption::Load(kFile), 1);
-  for (const TOptionKey& k : TOption::Keys()) {
+  for (const TIniKey<TOptionRead>& k : TOption::Keys()) {
     char value[32];
     if (!back.Lookup("Option", k.key, value, sizeof(value))) {
       ADD_FAILURE() << k.key << " is read but not written";
       continue;
     }
-    EXPECT_EQ(std::to_string(k.get()), value) << k.key;
+    EXPECT_EQ(std::to_string(k.written(TOptionRead{})), value) << k.key;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "screens/hud/guisound.h"
 #include "screens/hud/timer.h"
 #include "screens/panels/panel.h"
+#include "screens/panels/panelslots.h"
 #include "screens/option/optionscreen.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/smelt.h"
@@ -541,5 +542,62 @@ TEST_F(PanelsTest, StateFiveUpdatesTheScreensAndScriptsButNotTheWorld) {
     gc_Timer.Resume();
     SetGameState(s);
     EXPECT_EQ(gc_Timer.m_bPaused, 1u) << s;
+  }
+}
+
+// The hub's panels are described once, a row each; a row must give a place (or none) for every
+// order, and the table must give whole orders.
+template <class Row, class... Places>
+concept RowBuilds = requires(Places... at) {
+  Row{GuiPanels::kState, nullptr, at...};
+};
+static_assert(RowBuilds<GuiPanels::PanelRow, int, int, int, int, int, int>);
+static_assert(!RowBuilds<GuiPanels::PanelRow, int, int, int, int, int>);
+
+TEST(PanelRowsTest, ATableThatLeavesAnOrderOpenOrTwoPanelsInOnePlaceIsRefused) {
+  using GuiPanels::HubOrder;
+  using GuiPanels::PanelRow;
+  using GuiPanels::Place;
+  // The program's own rows, as its orders give them.
+  std::vector<PanelRow> rows;
+  for (int id = 0; id < GuiPanels::kPanelCount; ++id)
+    rows.push_back({static_cast<GuiPanels::PanelId>(id), g_PanelSlots[id], Place::kNone, Place::kNone, Place::kNone,
+                    Place::kNone, Place::kNone, Place::kNone});
+  for (HubOrder o :
+       {HubOrder::kInit, HubOrder::kMove, HubOrder::kDispatch, HubOrder::kDraw, HubOrder::kClose, HubOrder::kPurge}) {
+    const std::span<const GuiPanels::PanelId> order = GuiPanels::InOrder(o);
+    for (size_t at = 0; at < order.size(); ++at) {
+      if (order[at] >= GuiPanels::kPanelCount) continue;  // the caption and the sound
+      PanelRow& r = rows[size_t(order[at])];
+      Place* places[] = {&r.init, &r.move, &r.dispatch, &r.draw, &r.close, &r.purge};
+      *places[static_cast<int>(o)] = Place(static_cast<int>(at));
+    }
+  }
+  EXPECT_EQ(GuiPanels::PanelRowsFault(rows), nullptr);
+  // The yes/no box is in neither the dispatch nor the purge, the message box not in the init.
+  EXPECT_EQ(rows[GuiPanels::kYesNo].dispatch.at, Place::kNone);
+  EXPECT_EQ(rows[GuiPanels::kYesNo].purge.at, Place::kNone);
+  EXPECT_EQ(rows[GuiPanels::kMessage].init.at, Place::kNone);
+
+  struct Case {
+    const char* name;
+    void (*spoil)(std::vector<PanelRow>&);
+  };
+  const Case cases[] = {
+      {"a row missing", [](std::vector<PanelRow>& t) { t.pop_back(); }},
+      {"two rows swapped", [](std::vector<PanelRow>& t) { std::swap(t[0], t[1]); }},
+      {"two panels in one place",
+       [](std::vector<PanelRow>& t) { t[GuiPanels::kState].draw = t[GuiPanels::kSys].draw; }},
+      {"a panel left out of an order", [](std::vector<PanelRow>& t) { t[GuiPanels::kSmelt].close = Place::kNone; }},
+      {"a place past the end", [](std::vector<PanelRow>& t) { t[GuiPanels::kYesNo].purge = 40; }},
+      {"a panel in the caption's place",
+       [](std::vector<PanelRow>& t) { t[GuiPanels::kMessage].init = GuiPanels::kCaptionInitAt; }},
+      {"a place below none", [](std::vector<PanelRow>& t) { t[GuiPanels::kState].move = -2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<PanelRow> spoilt = rows;
+    c.spoil(spoilt);
+    EXPECT_NE(GuiPanels::PanelRowsFault(spoilt), nullptr);
   }
 }
