@@ -60,15 +60,16 @@ void BM_RunnerAssignAddIf(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerAssignAddIf)->Unit(benchmark::kMillisecond);
 
-// One frame of a Goto loop without a wait: the frame's statement bound is what keeps the window
-// answering, so its time is the longest a runaway script holds a frame.
+// One frame of a Goto loop without a wait: the frame's bound is what keeps the window answering,
+// so its time is the longest a runaway script of light statements holds a frame (each Goto of
+// this short file weighs one statement).
 void BM_RunawayLoopFrame(benchmark::State& state) {
   Root();
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("loop.txt");
   for (auto _ : state) gc_ScriptRunner.Run();
   gc_ScriptRunner.End();
-  state.SetItemsProcessed(state.iterations() * TScriptRunner::kMaxStatementsPerFrame);
+  state.SetItemsProcessed(state.iterations() * TScriptRunner::kFrameWeight);
 }
 BENCHMARK(BM_RunawayLoopFrame)->Unit(benchmark::kMillisecond);
 

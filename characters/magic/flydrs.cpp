@@ -1,6 +1,5 @@
 #include "characters/magic/flydrs.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,21 +102,21 @@ int FlyDrs::Load(const char* file, int level) {
     }
   }
   std::snprintf(m_szFile, sizeof m_szFile, "%s", file);
-  ReadIniIntIn(ini, kInit, "MoveKind", 0, m_dwMoveKind);
+  ReadIniIntAs(ini, kInit, "MoveKind", 0, m_dwMoveKind);
   const int32_t random = Int(ini, "Random", 0);
   m_nVariant = random ? Random(random) : 0;
-  ReadIniIntIn(ini, kInit, "SpecialKind", 0, m_dwSpecialKind);
+  ReadIniIntAs(ini, kInit, "SpecialKind", 0, m_dwSpecialKind);
   ReadIniIntIn(ini, kInit, "Speed", 4, m_dwSpeed);
-  ReadIniIntIn(ini, kInit, "Only", 0, m_dwOnly);
+  ReadIniIntAs(ini, kInit, "Only", 0, m_dwOnly);
   ReadIniIntIn(ini, kInit, "Region", 0, m_dwRegion);
   // The damage the objects carry: a negative one heals, and the field keeps its 32 bits as they are.
-  m_dwUseEffect = std::bit_cast<uint32_t>(IniIntIn(ini, kInit, "UseEffect", 0, INT32_MIN, INT32_MAX));
+  ReadIniIntAs(ini, kInit, "UseEffect", 0, m_dwUseEffect);
   ReadIniIntIn(ini, kInit, "AlphaBlend", 0, m_dwAlphaBlend);
   ReadIniIntIn(ini, kInit, "FlyingLum", 16, m_dwFlyingLum);
   ReadIniIntIn(ini, kInit, "VanishLum", 24, m_dwVanishLum);
-  ReadIniIntIn(ini, kInit, "MouseDir", 0, m_dwMouseDir);
-  ReadIniIntIn(ini, kInit, "CastDir", 0, m_dwCastDir);
-  ReadIniIntIn(ini, kInit, "BeforeCasterShow", 0, m_dwBeforeCasterShow);
+  ReadIniIntAs(ini, kInit, "MouseDir", 0, m_dwMouseDir);
+  ReadIniIntAs(ini, kInit, "CastDir", 0, m_dwCastDir);
+  ReadIniIntAs(ini, kInit, "BeforeCasterShow", 0, m_dwBeforeCasterShow);
   ReadIniIntIn(ini, kInit, "WaitFrame", 2, m_dwWaitFrame);
   ReadIniIntIn(ini, kInit, "LifeFrame", 0, m_dwLifeFrame);
   Text(ini, "StartImage", m_Phase[kStart].picture, kNameSize);
@@ -145,7 +144,7 @@ int FlyDrs::Load(const char* file, int level) {
   ReadIniIntIn(ini, kInit, "SpInterval", 75, m_wSpInterval);
   ReadIniIntIn(ini, kInit, "SpLifeTime", 0, m_dwSpLifeTime);
   ReadIniIntIn(ini, kInit, "SpecialDamage", 0, m_wSpecialDamage);
-  ReadIniIntIn(ini, kInit, "SpecialFlag", 0, m_wSpecialFlag);
+  ReadIniIntAs(ini, kInit, "SpecialFlag", 0, m_wSpecialFlag);
   if (level) {
     char section[24];
     std::snprintf(section, sizeof section, "Level%d", level);

@@ -124,7 +124,7 @@ void TMagicList::LoadMagic(int slot) {
   ini.GetString("Init", "Intro", "", s.Intro, sizeof s.Intro);
   ini.GetString("Init", "Image", "", s.Image, sizeof s.Image);
   ReadIniIntIn(ini, "Init", "Action", 0, s.Action);
-  ReadIniIntIn(ini, "Init", "SpecialKind", 0, s.SpecialKind);
+  ReadIniIntAs(ini, "Init", "SpecialKind", 0, s.SpecialKind);
   char section[24];
   std::snprintf(section, sizeof section, "Level%d", s.Level);
   ini.GetInt(section, "Effect", 0, &s.Effect);

@@ -1,11 +1,13 @@
 // Numbers of INI files held to the range of the field they go into and of the sums they take part
 // in: a value outside [lo, hi] becomes the nearer end, so no damaged or hand-edited file can make
-// a field wrap or a sum overflow.
+// a field wrap or a sum overflow. Flags, selectors and sets of bits are no such numbers: they take
+// the key's number as their own type does (ReadIniIntAs).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "engine/data/inifile.h"
 
@@ -26,6 +28,17 @@ void ReadIniIntIn(const TIniFile& ini, const char* section, const char* key, int
                   int32_t lo = kIniFieldMin<T>, int32_t hi = kIniFieldMax<T>) {
   field =
       static_cast<T>(IniIntIn(ini, section, key, def, std::max(lo, kIniFieldMin<T>), std::min(hi, kIniFieldMax<T>)));
+}
+
+// A flag, a selector or a set of bits: the key's number as TIniFile::GetInt reads it (def when
+// missing) taken as the field's own type takes an int32, never held to a range. A u32 flag
+// written -1 is set, a negative u32 set keeps all its bits, a u8 or u16 field keeps the low bits.
+template <class T>
+void ReadIniIntAs(const TIniFile& ini, const char* section, const char* key, int32_t def, T& field) {
+  static_assert(std::is_integral_v<T>, "a flag, selector or set of bits is an integer field");
+  int32_t v = def;
+  ini.GetInt(section, key, def, &v);
+  field = static_cast<T>(v);
 }
 
 // A field plus a step, held to the field's type: a sum that would pass its end stops there.

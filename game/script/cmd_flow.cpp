@@ -248,7 +248,7 @@ const TScriptCommand kCommands[] = {
     {"HideMouseCursor", HideMouseCursor},
     {"ShowMouseCursor", ShowMouseCursor},
     {"ReturnToTitle", ReturnToTitle},
-    {"LoadGame", LoadGame},
+    {"LoadGame", LoadGame, kWeighsAMap},
     {"GetGoodsNum", GetGoodsNum},
     {"GetMoneyNum", GetMoneyNum},
 };

@@ -33,17 +33,18 @@ std::span<const TScriptCommand> ScriptCommandTable() {
   return table;
 }
 
-TScriptHandler FindScriptCommand(const char* name) {
+const TScriptCommand& FindScriptEntry(const char* name) {
+  static const TScriptCommand kUnknown{"", ScriptCommand_Default};
   const std::span<const TScriptCommand> table = ScriptCommandTable();
   size_t lo = 0, hi = table.size();
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
     const int c = CompareCommandNames(name, table[mid].name);
-    if (c == 0) return table[mid].handler;
+    if (c == 0) return table[mid];
     if (c < 0)
       hi = mid;
     else
       lo = mid + 1;
   }
-  return ScriptCommand_Default;
+  return kUnknown;
 }

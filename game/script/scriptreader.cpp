@@ -87,11 +87,13 @@ int TScriptReader::NextStatement(TScriptStatement& statement) {
   return 1;
 }
 
-int TScriptReader::Find(std::string_view text) {
+int TScriptReader::Find(std::string_view text, uint32_t* searched) {
+  if (searched) *searched = 0;
   if (text.empty() || !IsOpen() || text.size() > m_dwSize) return 0;
   const char* begin = reinterpret_cast<const char*>(m_Text.Data());
   const char* end = begin + m_dwSize;
   const char* hit = std::search(begin, end, text.begin(), text.end());
+  if (searched) *searched = static_cast<uint32_t>(std::min<size_t>(hit - begin + text.size(), m_dwSize));
   if (hit == end) return 0;
   m_dwPos = static_cast<uint32_t>(hit - begin);
   return 1;

@@ -32,8 +32,9 @@ class TScriptReader {
   // TScriptStatement::kMax bytes the rest is read as the next one.
   int NextStatement(TScriptStatement& statement);
   // Moves to the first occurrence of text anywhere in the file, searched from its beginning. 1, or
-  // 0 when it does not occur (or is empty) and the position stays.
-  int Find(std::string_view text);
+  // 0 when it does not occur (or is empty) and the position stays. searched, when given, takes
+  // how many bytes of the text the search went through.
+  int Find(std::string_view text, uint32_t* searched = nullptr);
 
   uint32_t Pos() const { return m_dwPos; }
 

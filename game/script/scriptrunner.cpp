@@ -97,11 +97,11 @@ void TScriptRunner::ReopenLittleMap() {
 
 void TScriptRunner::RunStatements() {
   uint32_t count = 0;
+  uint64_t weight = 0;
   do {
-    if (count++ == kMaxStatementsPerFrame) {
+    if (weight >= kFrameWeight) {
       if (!m_bBoundLogged) {
-        DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(),
-                 kMaxStatementsPerFrame);
+        DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(), count);
         m_bBoundLogged = true;
       }
       return;
@@ -113,7 +113,10 @@ void TScriptRunner::RunStatements() {
     TakeCommandName();
     FindCommand();
     if (m_pHandler == ScriptCommand_Default) LogUnknownCommand();
+    ++count;
+    m_dwSearchWeight = 0;
     m_pHandler();
+    weight += m_dwWeight + m_dwSearchWeight;
   } while (m_dwState == 1);
 }
 
@@ -126,7 +129,11 @@ void TScriptRunner::LogUnknownCommand() {
 
 void TScriptRunner::TakeCommandName() { CommandNameOf(m_Statement.Text(), m_szCommand); }
 
-void TScriptRunner::FindCommand() { m_pHandler = FindScriptCommand(m_szCommand); }
+void TScriptRunner::FindCommand() {
+  const TScriptCommand& entry = FindScriptEntry(m_szCommand);
+  m_pHandler = entry.handler;
+  m_dwWeight = entry.weight;
+}
 
 void TScriptRunner::End() {
   if (IsCharacter(m_nOwnerNpc)) g_Npc[m_nOwnerNpc].SetDir(m_byOwnerDir);
@@ -156,4 +163,10 @@ void TScriptRunner::SetTrap(int index, const char* scriptName) {
   m_TrapScript = scriptName ? scriptName : "";
 }
 
-int TScriptRunner::GotoLabel(const char* label) { return label && m_Reader.Find(label); }
+int TScriptRunner::GotoLabel(const char* label) {
+  if (!label) return 0;
+  uint32_t searched = 0;
+  const int found = m_Reader.Find(label, &searched);
+  m_dwSearchWeight += searched / kSearchedBytesPerStatement;
+  return found;
+}

@@ -18,11 +18,16 @@
 
 class TScriptRunner {
  public:
-  // A frame runs at most this many statements: a script that runs on without a wait is logged
-  // and goes on in the next frame, so the window never stops answering. The bound is a count,
-  // never a time, so one script does the same on every machine; it is small enough that a loop
-  // of commands that read files (a map, the hero's body) holds a frame only briefly.
-  static constexpr uint32_t kMaxStatementsPerFrame = 1000;
+  // A frame starts no statement once the statements it ran weigh this much (each as its command's
+  // weight in the table, TScriptWeight): a script that runs on without a wait is logged and goes
+  // on in the next frame, so the window never stops answering. A script of ordinary length ends
+  // in the frame it starts; a loop of heavy commands (map loads, the hero's pictures) gives the
+  // frame back after a few of them. The bound is a count, never a time, so one script does the
+  // same on every machine.
+  static constexpr uint32_t kFrameWeight = 100000;
+  // A jump (GotoLabel) weighs one statement more for each this many bytes of the text it
+  // searched for its label, so that a loop in a long file gives its frame back as soon.
+  static constexpr uint32_t kSearchedBytesPerStatement = 1024;
 
   // Queues a file with the current DataDir as its directory, puts the mouse cursor back to its
   // default shape, clears the player's pointed-at character and runs one step at once (unless
@@ -66,8 +71,9 @@ class TScriptRunner {
   int ReadLabel(char* out, int n) { return m_Statement.ReadLabel(out, n); }
   // Moves the reader to the first occurrence of the label text in the whole file; the next
   // statement then passes the label over. 1, or 0 (no jump) when it does not occur or is empty.
+  // The text searched adds to the statement's weight.
   int GotoLabel(const char* label);
-  // The current handler for the current command name.
+  // The current handler (and its weight) for the current command name.
   void FindCommand();
 
   uint32_t GetState() const { return m_dwState; }
@@ -118,6 +124,8 @@ class TScriptRunner {
   int m_nOwnerObj = 0;
   int m_nGoods = 0;
   TScriptHandler m_pHandler = ScriptCommand_Default;
+  uint32_t m_dwWeight = kWeighsAStatement;  // the current command's
+  uint32_t m_dwSearchWeight = 0;            // of the current statement's jumps
   int16_t m_sTrap = -1;
   std::string m_TrapScript;
   int32_t m_nPointX = 0;

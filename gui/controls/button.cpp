@@ -22,9 +22,7 @@ void ReadCommon(TvButton& b, const TIniFile& ini, const char* section, bool capt
   b.ReadRect(ini, section);
   if (!caption) return;
   ini.GetString(section, "Caption", "", b.m_szCaption, sizeof(b.m_szCaption));
-  int32_t style = 1;
-  ini.GetInt(section, "ColorStyle", 1, &style);
-  b.m_cImageLib = static_cast<uint8_t>(style);
+  ReadIniIntAs(ini, section, "ColorStyle", 1, b.m_cImageLib);
   b.ReadColor(ini, section);
 }
 
@@ -196,10 +194,10 @@ int TvCheckBtn::Init(const char* path) {
   m_nImage = GuiArt().RleLoad(keys.image, 2);
   m_nSound = GuiArt().SoundLoad(keys.sound);
   m_nUpFrame = m_nDownFrame = 0;
-  ReadIniIntIn(ini, "Init", "Checked", 0, m_bChecked);
+  ReadIniIntAs(ini, "Init", "Checked", 0, m_bChecked);
   m_nCkUpFrame = IniInt(ini, "CkUp", 2);
   m_nCkTrackFrame = IniInt(ini, "CkTrack", 1);
-  ReadIniIntIn(ini, "Init", "CtrlStyle", 0, m_cStyle);
+  ReadIniIntAs(ini, "Init", "CtrlStyle", 0, m_cStyle);
   m_nCkDownFrame = IniInt(ini, "CkDown", 3);
   m_bDown = m_bHover = m_bTracking = 0;
   m_bPressed = m_cStyle == 1 ? 1 : 0;

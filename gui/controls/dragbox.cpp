@@ -21,10 +21,10 @@ int TvDragBox::InitSection(const TIniFile* ini, const char* section) {
     return 0;
   }
   ReadRect(*ini, section);
-  ReadIniIntIn(*ini, section, "Mode", 1, m_cMode);
+  ReadIniIntAs(*ini, section, "Mode", 1, m_cMode);
   ReadIniIntIn(*ini, section, "Style", 0, m_sTag);
-  ReadIniIntIn(*ini, section, "DlgType", 0, m_sKind);
-  ReadIniIntIn(*ini, section, "ColorStyle", 1, m_cImageLib);
+  ReadIniIntAs(*ini, section, "DlgType", 0, m_sKind);
+  ReadIniIntAs(*ini, section, "ColorStyle", 1, m_cImageLib);
   char text[80];
   ini->GetString(section, "Image", "", text, sizeof(text));
   m_nImage = LoadLibImage(m_cImageLib, text);

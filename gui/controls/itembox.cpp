@@ -36,11 +36,11 @@ int TvItemBox::Init(const char* path) {
   ReadRect(ini);
   m_sItemStyle = i16("ItemStyle");
   m_sItemStyleEx = i16("ItemStyleEx");
-  ReadIniIntIn(ini, "Init", "ShowBack", 0, m_cShowBack);
+  ReadIniIntAs(ini, "Init", "ShowBack", 0, m_cShowBack);
   char text[80];
   ini.GetString("Init", "BackColor", "", text, sizeof(text));
   ParseColor(text, m_BackColor);
-  ReadIniIntIn(ini, "Init", "ShowTip", 0, m_bShowTip);
+  ReadIniIntAs(ini, "Init", "ShowTip", 0, m_bShowTip);
   m_sWidthNum = i16("WidthNum");
   m_sHeightNum = i16("HeightNum");
   m_sBorderWidth = i16("BorderWidth");

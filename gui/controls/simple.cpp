@@ -89,9 +89,9 @@ int TvImage::Init(const char* path) {
   ReadRect(ini);
   char file[80];
   ini.GetString("Init", "Image", "", file, sizeof(file));
-  ReadIniIntIn(ini, "Init", "Style", 0, m_sStyle);
-  ReadIniIntIn(ini, "Init", "Center", 0, m_bCenter);
-  ReadIniIntIn(ini, "Init", "PlayLoop", 0, m_bPlayLoop);
+  ReadIniIntAs(ini, "Init", "Style", 0, m_sStyle);
+  ReadIniIntAs(ini, "Init", "Center", 0, m_bCenter);
+  ReadIniIntAs(ini, "Init", "PlayLoop", 0, m_bPlayLoop);
   m_nImage = Load(file);
   m_sFrame = m_sOffsetY = 0;
   m_bVisible = 1;
@@ -140,7 +140,7 @@ int TvLabel::Init(const char* path) {
   if (!OpenLayout(ini, path, "TvLabel")) return 0;
   ReadRect(ini);
   m_nFont = IniInt(ini, "Font", 12);
-  ReadIniIntIn(ini, "Init", "Center", 0, m_bCenter);
+  ReadIniIntAs(ini, "Init", "Center", 0, m_bCenter);
   ReadColor(ini);
   ini.GetString("Init", "Text", "", m_szText, sizeof(m_szText));
   m_sOffsetX = m_sOffsetY = 0;
@@ -192,10 +192,10 @@ int TvCheckBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvCheckBox")) return 0;
   ReadRect(ini);
-  ReadIniIntIn(ini, "Init", "Checked", 0, m_bChecked);
+  ReadIniIntAs(ini, "Init", "Checked", 0, m_bChecked);
   ReadIniIntIn(ini, "Init", "Check", 0, m_sCheckFrame);
   ReadIniIntIn(ini, "Init", "Normal", 1, m_sNormalFrame);
-  ReadIniIntIn(ini, "Init", "ColorStyle", 1, m_cImageLib);
+  ReadIniIntAs(ini, "Init", "ColorStyle", 1, m_cImageLib);
   char text[80];
   ini.GetString("Init", "Image", "", text, sizeof(text));
   m_nImage = LoadLibImage(m_cImageLib, text);

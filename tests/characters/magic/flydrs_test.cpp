@@ -104,8 +104,8 @@ TEST_F(FlyDrsTest, KeysTheirDefaultsAndTheLevelsLifeFrame) {
   EXPECT_TRUE(LogHas("FlyDrs::Load(none.ini) Fail"));
 }
 
-// Every number of a definition is held to its field, never wrapped: MoveKind=-1 moves as 0, not
-// as every bit, and ShockRange=65537 is the widest range, not 1.
+// Every number of a definition that counts, sizes, times or places is held to its field, never
+// wrapped: ShockRange=65537 is the widest range, not 1, and Speed=-1 is 0.
 TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
   struct Case {
     long file;
@@ -117,10 +117,8 @@ TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
       {-1, 0, 0, -1},
       {2147483647, 2147483647u, 65535, 32767},
   };
-  const char* const kU32[] = {"MoveKind",  "SpecialKind",      "Speed",     "Only",      "Region",
-                              "UseEffect", "AlphaBlend",       "FlyingLum", "VanishLum", "MouseDir",
-                              "CastDir",   "BeforeCasterShow", "WaitFrame", "SpLifeTime"};
-  const char* const kU16[] = {"ShockRange", "ShockTime", "AttackDir", "SpInterval", "SpecialDamage", "SpecialFlag"};
+  const char* const kU32[] = {"Speed", "Region", "AlphaBlend", "FlyingLum", "VanishLum", "WaitFrame", "SpLifeTime"};
+  const char* const kU16[] = {"ShockRange", "ShockTime", "AttackDir", "SpInterval", "SpecialDamage"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     writers::FlightDef def;
@@ -131,12 +129,10 @@ TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
     WriteFlight("w.ini", def);
     FlyDrs d;
     ASSERT_EQ(d.Load("w.ini", 2), 1);
-    for (uint32_t v :
-         {d.m_dwMoveKind, d.m_dwSpecialKind, d.m_dwSpeed, d.m_dwOnly, d.m_dwRegion, d.m_dwAlphaBlend, d.m_dwFlyingLum,
-          d.m_dwVanishLum, d.m_dwMouseDir, d.m_dwCastDir, d.m_dwBeforeCasterShow, d.m_dwWaitFrame, d.m_dwSpLifeTime})
+    for (uint32_t v : {d.m_dwSpeed, d.m_dwRegion, d.m_dwAlphaBlend, d.m_dwFlyingLum, d.m_dwVanishLum, d.m_dwWaitFrame,
+                       d.m_dwSpLifeTime})
       EXPECT_EQ(v, c.u32);
-    for (int v :
-         {d.m_wShockRange, d.m_wShockTime, d.m_wAttackDir, d.m_wSpInterval, d.m_wSpecialDamage, d.m_wSpecialFlag})
+    for (int v : {d.m_wShockRange, d.m_wShockTime, d.m_wAttackDir, d.m_wSpInterval, d.m_wSpecialDamage})
       EXPECT_EQ(v, c.u16);
     // The carried damage is signed: -1 stays -1.
     EXPECT_EQ(static_cast<int32_t>(d.m_dwUseEffect), c.file);
@@ -144,6 +140,32 @@ TEST_F(FlyDrsTest, NumbersPastTheirFieldsAreHeld) {
     EXPECT_EQ(d.m_sYOffset, c.i16);
     // The level's LifeFrame alike; 0 takes the flying picture's frames, none here.
     EXPECT_EQ(d.m_dwLifeFrame, c.u32);
+  }
+}
+
+// The flags, the move kind and the sets of bits take the number as their own type does: Only=-1
+// is set, a negative SpecialKind keeps every bit, SpecialFlag=65537 keeps its low bit.
+TEST_F(FlyDrsTest, FlagsAndSetsOfBitsTakeTheirTypesValue) {
+  struct Case {
+    long file;
+    uint32_t u32;
+    int u16;
+  } cases[] = {
+      {-1, 0xFFFFFFFFu, 0xFFFF}, {0, 0, 0}, {1, 1, 1}, {65537, 65537, 1}, {-2147483647 - 1, 0x80000000u, 0},
+  };
+  const char* const kKeys[] = {"MoveKind", "SpecialKind",      "Only",      "MouseDir",
+                               "CastDir",  "BeforeCasterShow", "UseEffect", "SpecialFlag"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::FlightDef def;
+    for (const char* k : kKeys) def.Key(k, c.file);
+    WriteFlight("f.ini", def);
+    FlyDrs d;
+    ASSERT_EQ(d.Load("f.ini", 0), 1);
+    for (uint32_t v : {d.m_dwMoveKind, d.m_dwSpecialKind, d.m_dwOnly, d.m_dwMouseDir, d.m_dwCastDir,
+                       d.m_dwBeforeCasterShow, d.m_dwUseEffect})
+      EXPECT_EQ(v, c.u32);
+    EXPECT_EQ(d.m_wSpecialFlag, c.u16);
   }
 }
 

@@ -72,6 +72,32 @@ TEST_F(MagicListTest, AddReadsTheLevelAndRaisesAMagicItHoldsWithoutLimit) {
   EXPECT_EQ(m_list.FindByName("fire.ini"), 3);
 }
 
+// SpecialKind is a set of bits and keeps every bit it is written with; Action names the action
+// that casts the magic and is held to its 16 bits.
+TEST_F(MagicListTest, SpecialKindKeepsItsBitsAndActionIsHeld) {
+  struct Case {
+    long file;
+    uint32_t specialKind;
+    int action;
+  } cases[] = {
+      {-1, 0xFFFFFFFFu, 0}, {0, 0, 0}, {1, 1, 1}, {65537, 65537, 65535}, {-2147483647 - 1, 0x80000000u, 0},
+  };
+  WriteFlight("bits.ini", writers::FlightDef().Key("MoveKind", 2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writers::MagicInfo m;
+    m.name = "bits";
+    m.action = c.file;
+    m.specialKind = c.file;
+    m.levels.push_back({1, 10, 2, 20});
+    Write("ini/Magic/bits.ini", writers::MagicInfoIni(m));
+    ASSERT_EQ(m_list.Add(5, "bits.ini"), 5);
+    EXPECT_EQ(m_list.Get(5)->SpecialKind, c.specialKind);
+    EXPECT_EQ(m_list.Get(5)->Action, c.action);
+    m_list.Clear();
+  }
+}
+
 TEST_F(MagicListTest, AddChecksItsSlotAndLetsGoOfWhatTheSlotHeld) {
   for (const int bad : {0, 15, -1, 99}) EXPECT_EQ(m_list.Add(bad, "fire.ini"), 0) << bad;
   EXPECT_EQ(m_list.Count(), 0);

@@ -262,45 +262,80 @@ TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
   gc_ScriptRunner.Run();
   gc_ScriptRunner.Run();
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  const std::string line = "Script loop.txt ran 1000 statements without a wait: the rest runs in the next frame";
+  const std::string line = "Script loop.txt ran 100000 statements without a wait: the rest runs in the next frame";
   EXPECT_TRUE(Logged(line));
   EXPECT_EQ(DebugLogText().find(line), DebugLogText().rfind(line));
   gc_ScriptRunner.End();
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-TEST_F(ScriptRunnerTest, AFrameIsBoundedByItsStatementsWhateverTheClockDoes) {
-  // Each map load ends with a pause of 50 ms, which moves the test clock: twenty loads take a
-  // second, and the frame still runs the script to its end.
+// A script that ends runs in the frame it starts, however long the frame takes: each map load
+// ends with a pause of 50 ms, which moves the test clock, and a count of many light statements
+// follows the loads, all just under the frame's bound.
+TEST_F(ScriptRunnerTest, AScriptThatEndsRunsInTheFrameItStartsWhateverTheClockDoes) {
   WriteSmallMap("small.map");
+  const uint32_t loads = TScriptRunner::kFrameWeight / kWeighsAMap - 1;
+  const uint32_t light = TScriptRunner::kFrameWeight - loads * kWeighsAMap;
+  // Each round of the count is two statements.
+  const int rounds = int(light / 2) - 100;
   Script("script/common/slow.txt",
-         writers::ScriptText().Label("L").Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>20)@L;"));
+         writers::ScriptText()
+             .Label("L")
+             .Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>" + std::to_string(loads) + ")@L;")
+             .Label("C")
+             .Line("Add($N, 1); If($N<>" + std::to_string(rounds) + ")@C;"));
   plat::SetTestTick(5000);
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("slow.txt");
   gc_ScriptRunner.Run();
-  EXPECT_GE(plat::TickMs(), 6000u);
-  EXPECT_EQ(Var("Loads"), 20);
+  EXPECT_EQ(plat::TickMs(), 5000u + 50 * loads);
+  EXPECT_EQ(Var("Loads"), int(loads));
+  EXPECT_EQ(Var("N"), rounds);
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   EXPECT_EQ(DebugLogText().find("without a wait"), std::string::npos);
   Map.Free();
 }
 
-// A runaway loop of map loads gives the frame up after its statement bound: each load moves the
-// test clock by its 50 ms pause, so the clock tells how many loads the frame held.
-TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForAFewHundredLoads) {
+// A runaway loop of map loads gives the frame back after a few of them, and runs a few more the
+// next frame: each load moves the test clock by its 50 ms pause, so the clock tells how many
+// loads a frame held.
+TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForAFewLoads) {
   WriteSmallMap("small.map");
   Script("script/common/loads.txt", writers::ScriptText().Label("L").Line("LoadMap(\"small.map\"); Goto(@L);"));
   plat::SetTestTick(5000);
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("loads.txt");
-  gc_ScriptRunner.Run();
-  const uint32_t held = plat::TickMs() - 5000;
-  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  EXPECT_GE(held, 50u * 400);
-  EXPECT_LE(held, 50u * 600);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    const uint32_t start = plat::TickMs();
+    gc_ScriptRunner.Run();
+    const uint32_t loads = (plat::TickMs() - start) / 50;
+    EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+    EXPECT_GE(loads, 2u);
+    EXPECT_LE(loads, 8u);
+  }
   gc_ScriptRunner.End();
   Map.Free();
+}
+
+// A jump weighs the text it searches for its label: a loop that stands behind a long comment
+// gives its frame back after fewer rounds than the same loop at the top of its file.
+TEST_F(ScriptRunnerTest, AJumpThroughALongTextWeighsTheTextItSearched) {
+  const std::string pad(16 * 1024, 'x');
+  Script("script/common/near.txt", writers::ScriptText().Label("L").Line("Add($Near, 1); Goto(@L);"));
+  Script("script/common/far.txt", writers::ScriptText().Comment(pad).Label("L").Line("Add($Far, 1); Goto(@L);"));
+  SetDataDir("\\script\\common");
+  for (const char* file : {"near.txt", "far.txt"}) {
+    gc_ScriptRunner.Push(file);
+    gc_ScriptRunner.Run();
+    EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+    gc_ScriptRunner.End();
+  }
+  // Near: two statements a round. Far: the jump searches 16 KB, 16 statements' worth more.
+  EXPECT_EQ(Var("Near"), int(TScriptRunner::kFrameWeight / 2));
+  const int far = Var("Far");
+  EXPECT_GE(far, int(TScriptRunner::kFrameWeight / 20));
+  EXPECT_LE(far, int(TScriptRunner::kFrameWeight / 16));
 }
 
 // A runaway counting loop writes game.ini once a frame, at its end, whatever the count: a frame
@@ -328,7 +363,7 @@ TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
   RunToEnd();
   gc_ScriptRunner.Push("count.txt");
   // Half the frame's statements are Adds.
-  const uint32_t adds = TScriptRunner::kMaxStatementsPerFrame / 2;
+  const uint32_t adds = TScriptRunner::kFrameWeight / 2;
   EXPECT_EQ(frameChanges(), one);
   EXPECT_EQ(written("N"), int(adds));
   EXPECT_EQ(frameChanges(), one);
