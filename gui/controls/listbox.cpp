@@ -32,18 +32,15 @@ int TvListBox::Init(const char* path) {
   for (int i = 0; i < m_sLineNumber; ++i) {
     std::snprintf(key, sizeof(key), "ImageDlg%02d", i);
     ini.GetString("Init", key, "", text, sizeof(text));
-    m_Images[i].Init(text);
-    AddBackChild(&m_Images[i]);
+    InitBackChild(m_Images[i], text);
   }
   for (int i = 0; i < m_sLineNumber; ++i) {
     std::snprintf(key, sizeof(key), "TextDlg%02d", i);
     ini.GetString("Init", key, "", text, sizeof(text));
-    m_Texts[i].Init(text);
-    AddFrontChild(&m_Texts[i]);
+    InitFrontChild(m_Texts[i], text);
   }
   ini.GetString("Init", "ScrollBarDlg", "", text, sizeof(text));
-  m_ScrollBar.Init(text);
-  AddFrontChild(&m_ScrollBar);
+  InitFrontChild(m_ScrollBar, text);
   m_bVisible = 1;
   return 1;
 }

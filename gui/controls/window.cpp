@@ -146,6 +146,12 @@ int TvWindow::InitFrontChild(TvWindow& c, const char* file) {
   return ok;
 }
 
+int TvWindow::InitBackChild(TvWindow& c, const char* file) {
+  const int ok = c.Init(file);
+  AddBackChild(&c);
+  return ok;
+}
+
 int TvWindow::AddFrontChild(TvWindow* c) {
   if (!m_pFrontChild) return Link(&m_pFrontChild, this, c);
   return m_pFrontChild->AddNext(c);

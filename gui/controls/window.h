@@ -49,8 +49,9 @@ class TvWindow {
   virtual int AddBackChild(TvWindow* c);
   virtual int AddNext(TvWindow* c);
   virtual int AddFrontChild(TvWindow* c);
-  // A screen's control: c reads its layout file, then becomes a front child. Init's result.
+  // A screen's control: c reads its layout file, then becomes a front (back) child. Init's result.
   int InitFrontChild(TvWindow& c, const char* file);
+  int InitBackChild(TvWindow& c, const char* file);
   // Left and top inside, right and bottom outside; visibility is not looked at.
   virtual int HitTest(int x, int y) const;
   virtual void Show();
