@@ -103,8 +103,6 @@ class TvWindow {
   void HideTip(uint32_t& hover) const;
   void ShowTip(uint32_t& hover, int x, int y) const;
 
-  // The integer of key in section ("Init" unless given), def when missing.
-  static int32_t IniInt(const TIniFile& ini, const char* key, int32_t def, const char* section = "Init");
   // Reads the layout file path; when it can't be read, logs "<className>::Init(%s) Open Error".
   static int OpenLayout(TIniFile& ini, const char* path, const char* className);
 
