@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/system.h"
@@ -27,8 +30,9 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "gametest-XXXXXX").string();
-  char* p = mkdtemp(tmpl.data());
-  m_path = p ? std::string(p) : std::string();
+  if (!mkdtemp(tmpl.data()))
+    throw std::runtime_error("no temporary directory: mkdtemp(" + tmpl + ") failed: " + std::strerror(errno));
+  m_path = tmpl;
 }
 
 TempDir::~TempDir() {

@@ -10,7 +10,9 @@
 
 namespace testing_support {
 
-// A fresh directory below the system's temporary directory, removed with everything in it.
+// A fresh directory below the system's temporary directory, removed with everything in it. One
+// that cannot be made throws, naming the reason, so the test fails at once (as its constructor's
+// or body's exception) rather than later, writing into whatever directory it is in.
 class TempDir {
  public:
   TempDir();
