@@ -96,6 +96,16 @@ int Changed(const std::string& a, const std::string& b, int left, int top, int r
 bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
                   int level, int tolerance = 20, int step = 7);
 
+// The texts one after another, each appended. Tests build names and lines with it rather than as
+// "x" + a string made on the spot: GCC 12 inlines that at -O2 into an insert at the string's
+// start, of which it wrongly warns that the copy may overlap (-Wrestrict).
+template <class... Texts>
+std::string Cat(const Texts&... texts) {
+  std::string s;
+  (s.append(texts), ...);
+  return s;
+}
+
 // The little-endian 32-bit word at offset at of bytes (the caller keeps at + 4 within them).
 uint32_t Le32(const std::string& bytes, size_t at);
 
