@@ -10,7 +10,8 @@
 // - BM_PlayFrameCrowd: the town with 150 more characters, copied from its own;
 // - BM_PlayFrameFieldMist/N: the field, snowing, under the full mist (the cloud layer faded in);
 // - BM_PlayFrameFieldFade/N: the field as its script shows it, the mist fading out from full
-//   grey (ShowFog(0) from 0x88, a new colour every frame), again from full grey when it is gone.
+//   grey (ShowFog(0) from 0x88, a new colour every frame): one whole fade, its kFadeFrames
+//   frames, every one of them drawing the mist.
 // N caps the inner loops' instruction sets (2 AVX-512, 1 AVX2, 0 the baseline). The cases move
 // the game on in their order (town, crowd, field), so a run with a filter keeps that order.
 #include <benchmark/benchmark.h>
@@ -101,17 +102,21 @@ double FloorSeconds(int frames) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The mist as the case wants it: full and steady, or fading out (from full grey again once it
-// has gone), as the field's script fades it with ShowFog(0).
+// The mist as the case wants it: full and steady, or fading out from full grey, as the field's
+// script fades it with ShowFog(0).
 enum class Mist { kAsIs, kSteady, kFading };
 void SetMist(Mist mist) {
   if (mist == Mist::kAsIs) return;
-  if (mist == Mist::kFading && TOption::ShowFog == 0) return;
   if (mist == Mist::kSteady && TOption::ShowFog == 3) return;
   Cloudy_SetMode(1);
   while (TOption::ShowFog == 1) Cloudy_Update(0, 0);
   if (mist == Mist::kFading) Cloudy_SetMode(0);
 }
+// Whether the last frame drew the mist as the case wants it (a fade still going, or the full mist).
+bool MistDrawn(Mist mist) { return mist == Mist::kAsIs || TOption::ShowFog == (mist == Mist::kFading ? 0 : 3); }
+// The frames of a whole fade from full grey: the grey steps from 0x88 down by one a frame, and
+// the frame after the one that draws it at 0 ends the mist. A multiple of kRound.
+constexpr int kFadeFrames = 0x88;
 
 enum class Scene { kTown, kCrowd, kField };
 
@@ -137,6 +142,7 @@ bool Reach(Scene want) {
 
 // Frames measured in a round, then as many floors.
 constexpr int kRound = 8;
+static_assert(kFadeFrames % kRound == 0, "a fade is whole rounds");
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -160,13 +166,16 @@ void PlayFrames(benchmark::State& state, Scene scene, Mist mist = Mist::kAsIs) {
     MeasuredFrame(step);
     step = -step;
     benchmark::ClobberMemory();
+    if (!MistDrawn(mist)) {
+      state.SkipWithError("a measured frame without the case's mist");
+      break;
+    }
     if (++inRound < kRound) continue;
     const double frames = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
     const double floor = FloorSeconds(kRound);
     if (floor > 0) ratios.push_back(frames / floor);
     floors.push_back(floor / kRound);
-    SetMist(mist);  // a fade begun again from full grey
     inRound = 0;
     state.ResumeTiming();
     t0 = std::chrono::steady_clock::now();
@@ -193,6 +202,6 @@ void BM_PlayFrameFieldFade(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameTown)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameCrowd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameFieldMist)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameFieldFade)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameFieldFade)->Arg(2)->Arg(1)->Arg(0)->Iterations(kFadeFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

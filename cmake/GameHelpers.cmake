@@ -29,7 +29,7 @@ function(game_fuzzer name)
   cmake_parse_arguments(GF "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${GF_SOURCES})
   target_link_libraries(${name} PRIVATE ${GF_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE ${GAME_FUZZ_TARGET_LINK_OPTIONS})
 endfunction()
 
 # game_library(<name> STATIC|SHARED [LINKS <libs...>] [EXCLUDE <files...>]): a library of every

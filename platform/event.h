@@ -1,7 +1,7 @@
 // Events that one thread sets and another tests, as the sound streams' notifications need them.
 //
 // An event is signalled by SetEvent. An auto-reset event is cleared again by the wait that finds
-// it signalled, so each signal is seen once; a manual-reset one stays signalled until ResetEvent.
+// it signalled, so each signal is seen once; a manual-reset one stays signalled.
 // The handle is shared: whoever holds a copy (the mixer holds one per notification position) may
 // set it after its creator has let go of its own copy.
 #pragma once
@@ -17,7 +17,6 @@ using EventHandle = std::shared_ptr<Event>;
 // A new event, not signalled unless initiallySet. Never null.
 EventHandle CreateEvent(bool manualReset = false, bool initiallySet = false);
 void SetEvent(const EventHandle& event);
-void ResetEvent(const EventHandle& event);
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 

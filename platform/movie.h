@@ -26,7 +26,6 @@ class Movie {
   // The picture's native size (0 x 0 without video).
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  virtual uint32_t DurationMs() const = 0;
 
   // Decodes up to timeMs; returns true when a new picture became current.
   virtual bool Advance(uint32_t timeMs) = 0;

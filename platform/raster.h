@@ -90,18 +90,15 @@ class Device {
   void SetViewport(const Viewport& viewport) { m_viewport = viewport; }
   const Viewport& GetViewport() const { return m_viewport; }
   void SetTransform(TransformKind kind, const Matrix& matrix);
-  const Matrix& GetTransform(TransformKind kind) const;
   // The texture of the next draws (null: the vertex colour alone). It must stay alive while set;
   // one of another pixel format than the target is not used.
   void SetTexture(const Surface* texture) { m_texture = texture; }
-  const Surface* GetTexture() const { return m_texture; }
   RenderStates& States() { return m_states; }
   const RenderStates& States() const { return m_states; }
 
   // Draws happen between these. Begin fails inside a scene, End outside one.
   bool BeginScene();
   bool EndScene();
-  bool InScene() const { return m_inScene; }
 
   // Draws count vertices as a triangle strip (triangle i: vertices i, i + 1, i + 2, every second
   // one wound the other way). False outside a scene, without vertices (count below 3), without a

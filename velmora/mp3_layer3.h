@@ -22,8 +22,6 @@ class TMp3Layer3 {
   // first frames after a seek).
   bool DecodeFrame();
 
-  int NonZero(int ch) const { return m_nonzero[ch]; }
-
  private:
   struct Granule {
     int part2_3_length, big_values, global_gain, scalefac_compress, window_switching, block_type, mixed_block,

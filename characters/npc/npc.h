@@ -227,7 +227,6 @@ class TNpc : public TNpcData {
   NpcRes& Res() { return m_Res; }
   const NpcRes& Res() const { return m_Res; }
   TPathFinder& PathFinder() { return m_PathFinder; }
-  TStepWalker& StepWalker() { return m_StepWalker; }
 
   // ---- Placing, standing, orders ------------------------------------------------------------
   // Stands, takes the character off its tile and marks (x, y) with offsets and lift 0.

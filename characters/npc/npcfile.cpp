@@ -19,11 +19,6 @@
 
 namespace {
 
-int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
 // Integers are held to the range of their field.
 template <class T>
 void Read(const TIniFile& ini, const char* section, const char* key, int32_t def, T& field) {
@@ -105,14 +100,14 @@ void TNpc::LoadAttackSet(const char* file, int keepSlot1) {
       if (i == 1 && keepSlot1)
         s.nAttack = m_Attack[0].nAttack;
       else if (i > 0)
-        s.nAttack = Int(ini, sec, Key("Attack%02d", i).c_str(), pass == 0 ? 110 : s.nAttack);
+        s.nAttack = IniInt(ini, sec, Key("Attack%02d", i).c_str(), pass == 0 ? 110 : s.nAttack);
       Read(ini, sec, Key("AttackRadius%02d", i).c_str(), pass == 0 ? m_byAttackRadius : s.byRadius, s.byRadius);
       Read(ini, sec, Key("AttackLevel%02d", i).c_str(), pass == 0 ? m_sAttackLevel : s.wLevel, s.wLevel);
       const std::string speed = Key("AttackSpeed%02d", i);
       if (pass == 0)
-        s.wInterval = SpeedUnits(Int(ini, sec, speed.c_str(), m_wAttackSpeed / 500));
+        s.wInterval = SpeedUnits(IniInt(ini, sec, speed.c_str(), m_wAttackSpeed / 500));
       else
-        s.wInterval = SpeedMs(Int(ini, sec, speed.c_str(), m_wAttackSpeed));
+        s.wInterval = SpeedMs(IniInt(ini, sec, speed.c_str(), m_wAttackSpeed));
       Str(ini, sec, Key("AttackFile%02d", i).c_str(), pass == 0 ? m_szFlyIni : s.szFlyIni, s.szFlyIni);
     }
   }

@@ -32,12 +32,6 @@ std::string LevelSection(int level) {
   return s;
 }
 
-int32_t Int(const TIniFile& ini, const std::string& section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section.c_str(), key, def, &v);
-  return v;
-}
-
 // A horse's life, cost and experience step, held as a record's numbers are: two of them still
 // sum within 32 bits.
 int32_t Number(const TIniFile& ini, const std::string& section, const char* key, int32_t def) {
@@ -80,8 +74,8 @@ int HorseList::Load(THorse& h, int slot) {
   h.nLife = Number(ini, "Init", "Life", 100);
   h.nLifeMax = Number(ini, "Init", "LifeMax", 100);
   h.nCost = Number(ini, "Init", "Cost", 0);
-  h.sDefend = HeldDefend(Int(ini, "Init", "Defend", 0));
-  h.dwSpecialFlag = static_cast<uint32_t>(Int(ini, "Init", "SpecialFlag", 0));
+  h.sDefend = HeldDefend(IniInt(ini, "Init", "Defend", 0));
+  h.dwSpecialFlag = static_cast<uint32_t>(IniInt(ini, "Init", "SpecialFlag", 0));
   h.sLevel = Level(ini, "Level");
   h.sMaxLevel = Level(ini, "MaxLevel");
   h.nExpNext = Number(ini, LevelSection(h.sLevel), "EXPNext", 1);
@@ -267,7 +261,7 @@ int TPlayer::LevelUpHorse() {
   h->nLife = Number(ini, sec, "Life", 100);
   h->nLifeMax = Number(ini, sec, "LifeMax", 100);
   h->nCost = Number(ini, sec, "Cost", 100);
-  h->sDefend = HeldDefend(Int(ini, sec, "Defend", 1));
+  h->sDefend = HeldDefend(IniInt(ini, sec.c_str(), "Defend", 1));
   h->nExpNext = Number(ini, sec, "EXPNext", 100);
   return 1;
 }

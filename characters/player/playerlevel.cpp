@@ -27,12 +27,6 @@ std::string LevelSection(int level) {
   return s;
 }
 
-int32_t Int(const TIniFile& ini, const char* section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
-
 // Experience and the record's other numbers stop where a record's numbers are read to: two of
 // them (the bottom bar's experience less the last level's) still sum within 32 bits.
 int32_t HeldNumber(int64_t v) {
@@ -67,7 +61,7 @@ void TPlayer::LevelUp() {
   TNpc* r = Npc();
   TIniFile ini;
   if (!r || !OpenLevelFile(ini, m_szLevelIni)) return;
-  if (r->m_sLevel >= Int(ini, "Head", "Levels", 64)) return;
+  if (r->m_sLevel >= IniInt(ini, "Head", "Levels", 64)) return;
   // Experience for several levels takes them one after the other, for one skill point.
   // The 16-bit level stops at its top rather than wrapping round.
   while (r->m_nExp >= r->m_nLevelUpExp && r->m_sLevel < INT16_MAX) {
@@ -110,7 +104,7 @@ void TPlayer::SetLevel(int level) {
   r->m_nMana = r->m_nManaMax;
   const std::string magic = ini.GetString(s, "NewMagic", "");
   if (!magic.empty()) {
-    const int32_t slot = Int(ini, s, "NewMagicKind", 0);
+    const int32_t slot = IniInt(ini, s, "NewMagicKind", 0);
     // The magic slot named by the file must be one of the list's.
     if (TMagicList::Valid(slot))
       TPlayerMagic{m_MagicList, m_nMagicSelect, m_byMagicLink}.AddMagic(slot, magic.c_str());

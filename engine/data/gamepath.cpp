@@ -34,8 +34,6 @@ struct InstallDiskListSource {
 
 }  // namespace
 
-const char* TGamePath::KeyName(int i) { return i >= 0 && i < kCount ? kEntries[i].key : nullptr; }
-
 void TGamePath::Load() {
   std::memset(m_szName, 0, sizeof(m_szName));
   SetDataDir("\\ini");

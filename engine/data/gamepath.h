@@ -17,9 +17,6 @@ class TGamePath {
   // for any other key, out untouched. Keys are compared exactly, letter case included.
   const char* Get(const char* key, char* out = nullptr) const;
 
-  // The keys in table order.
-  static const char* KeyName(int i);
-
  private:
   char m_szName[kCount][kNameSize] = {};
 };

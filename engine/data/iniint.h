@@ -19,7 +19,11 @@ template <class T>
 inline constexpr int32_t kIniFieldMax = static_cast<int32_t>(std::min<int64_t>(std::numeric_limits<T>::max(),
                                                                                INT32_MAX));
 
-// The key's number as TIniFile::GetInt reads it (def when missing, def held too) held to [lo, hi].
+// The key's number as TIniFile::GetInt reads it, def when missing: for a field that takes every
+// int32.
+int32_t IniInt(const TIniFile& ini, const char* section, const char* key, int32_t def);
+
+// The key's number as IniInt reads it (def held too) held to [lo, hi].
 int32_t IniIntIn(const TIniFile& ini, const char* section, const char* key, int32_t def, int32_t lo, int32_t hi);
 
 // The key's number into a field, held to [lo, hi]: by default the range of the field's type.

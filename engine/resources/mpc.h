@@ -21,7 +21,6 @@
 
 #include "engine/display/blit.h"
 #include "engine/data/file.h"
-#include "platform/rect.h"
 
 // The header values, bytes 68 to 119.
 struct TMpcHeader {
@@ -196,8 +195,6 @@ class TImg : public TMpcFile {
   void DrawAlpha(int x, int y, int frame, int depth);
   // Byte-run frames only; alpha-run frames draw nothing.
   void DrawAlphaPal(int x, int y, int frame, const uint16_t* palette);
-  // The rectangle the frame drawn at (x, y) may cover, its offset or not (empty for no frame).
-  plat::Rect Extent(int x, int y, int frame);
 
   // An anchor point into the top-left point: x -= (width - 64) / 2, y += anchor - height + 32.
   void GetDrawPos(int* x, int* y) const;

@@ -135,16 +135,6 @@ bool TImg::Prepare(int frame, SpriteFrame* f) {
 
 void TImg::Draw(int x, int y, int frame) { DrawPal(x, y, frame, nullptr); }
 
-plat::Rect TImg::Extent(int x, int y, int frame) {
-  SpriteFrame f;
-  blitcore::Frame h;
-  if (!Prepare(frame, &f) || !blitcore::ParseFrame(f, h)) return plat::Rect{};
-  const int64_t l = std::min<int64_t>(x, int64_t{x} + h.dx), t = std::min<int64_t>(y, int64_t{y} + h.dy);
-  const int64_t r = std::max<int64_t>(x, int64_t{x} + h.dx) + h.width,
-                b = std::max<int64_t>(y, int64_t{y} + h.dy) + h.height;
-  return plat::HeldRect(l, t, r, b);
-}
-
 void TImg::DrawPal(int x, int y, int frame, const uint16_t* palette) {
   SpriteFrame f;
   if (!Prepare(frame, &f)) return;

@@ -106,11 +106,6 @@ void TImgLib::DrawAlphaPal(int slot, int x, int y, int frame, const uint16_t* pa
   if (TImg* m = Item(slot)) m->DrawAlphaPal(x, y, frame, palette);
 }
 
-plat::Rect TImgLib::Extent(int slot, int x, int y, int frame) {
-  TImg* m = Item(slot);
-  return m ? m->Extent(x, y, frame) : plat::Rect{};
-}
-
 void TImgLib::GetDrawPos(int slot, int* x, int* y) const {
   if (const TImg* m = Item(slot)) m->GetDrawPos(x, y);
 }

@@ -59,8 +59,6 @@ class TImgLib : public TResLib<TImg, 256, uint16_t> {
   void DrawAlphaPal(int slot, int x, int y, int frame, const uint16_t* palette);
 
   void GetDrawPos(int slot, int* x, int* y) const;
-  // The rectangle Draw(slot, x, y, frame) may cover; empty for an empty slot.
-  plat::Rect Extent(int slot, int x, int y, int frame);
   void SetTint(int slot, uint8_t r, uint8_t g, uint8_t b, int level);
   void MakeTintPalette(int slot, uint8_t r, uint8_t g, uint8_t b, int level, uint16_t* palette);
   void MakeMonoPalette(int slot, uint8_t r, uint8_t g, uint8_t b, int level, uint16_t* palette);

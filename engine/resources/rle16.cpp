@@ -399,12 +399,6 @@ void TRle16::DrawDepth(int x, int y, int frame, uint16_t* surface, const uint16_
   DrawFrame(x, y, frame, surface, depthBuffer, depth, columnTable, rowTable);
 }
 
-plat::Rect TRle16::Extent(int x, int y) const {
-  if (!m_wLoaded) return plat::Rect{};
-  const int64_t left = int64_t{x} - XOffset(), top = int64_t{y} - YOffset();
-  return plat::HeldRect(left, top, left + m_dwWidth, top + m_dwHeight);
-}
-
 void TRle16::DrawFrame(int x, int y, int frame, uint16_t* surface, const uint16_t* depthBuffer, int depth,
                        const uint16_t* columnTable, const uint16_t* rowTable) {
   if (!m_wLoaded || !surface || frame < 0 || static_cast<uint32_t>(frame) >= m_dwFrames) return;
@@ -448,11 +442,6 @@ void TRle16Lib::Draw(int slot, int x, int y, int frame) {
 void TRle16Lib::DrawDepth(int slot, int x, int y, int frame, const uint16_t* depthBuffer, int depth,
                           const uint16_t* columnTable, const uint16_t* rowTable) {
   if (TRle16* r = Item(slot)) r->DrawDepth(x, y, frame, DirectDraw::g_pPixels, depthBuffer, depth, columnTable, rowTable);
-}
-
-plat::Rect TRle16Lib::Extent(int slot, int x, int y) const {
-  const TRle16* r = Item(slot);
-  return r ? r->Extent(x, y) : plat::Rect{};
 }
 
 void TRle16Lib::CenterPos(int slot, int* x, int* y) const {

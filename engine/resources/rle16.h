@@ -22,7 +22,6 @@
 #include "engine/data/file.h"
 #include "engine/data/mapfile.h"
 #include "engine/resources/reslib.h"
-#include "platform/rect.h"
 
 class TRle16 {
  public:
@@ -60,8 +59,6 @@ class TRle16 {
   // depth > the value on the clipped one.
   void DrawDepth(int x, int y, int frame, uint16_t* surface, const uint16_t* depthBuffer, int depth,
                  const uint16_t* columnTable, const uint16_t* rowTable);
-  // The rectangle a frame drawn at (x, y) may cover (empty for an image that is not loaded).
-  plat::Rect Extent(int x, int y) const;
 
   const std::string& Name() const { return m_Name; }
   int Mode() const { return m_wMode; }
@@ -124,8 +121,6 @@ class TRle16Lib : public TResLib<TRle16, 512, int32_t> {
                  const uint16_t* columnTable, const uint16_t* rowTable);
   void CenterPos(int slot, int* x, int* y) const;
   void GetDepthDrawPos(int slot, int* x, int* y, int* depth) const;
-  // The rectangle Draw(slot, x, y, ...) may cover; empty for an empty slot.
-  plat::Rect Extent(int slot, int x, int y) const;
 
   void Purge(int slot);
   void PurgeAll();

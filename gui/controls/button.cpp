@@ -37,8 +37,8 @@ int TvButton::Init(const char* path) {
   ReadCommon(*this, ini, "Init", true, keys);
   m_nImage = LoadLibImage(m_cImageLib, keys.image);
   m_nSound = GuiArt().SoundLoad(keys.sound);
-  m_nUpFrame = IniInt(ini, "Up", 0);
-  m_nDownFrame = IniInt(ini, "Down", 1);
+  m_nUpFrame = IniInt(ini, "Init", "Up", 0);
+  m_nDownFrame = IniInt(ini, "Init", "Down", 1);
   m_bPressed = m_bDown = m_bHover = 0;
   m_bVisible = 1;
   return 1;
@@ -127,9 +127,9 @@ int TvTrackBtn::InitSection(const TIniFile& ini, const char* section) {
   m_nImage = LoadLibImage(m_cImageLib, keys.image);
   m_nSound = 0;
   m_nHoverSound = GuiArt().SoundLoad(keys.sound);
-  m_nUpFrame = IniInt(ini, "Up", 0, section);
-  m_nTrackFrame = IniInt(ini, "Track", 1, section);
-  m_nDownFrame = IniInt(ini, "Down", 2, section);
+  m_nUpFrame = IniInt(ini, section, "Up", 0);
+  m_nTrackFrame = IniInt(ini, section, "Track", 1);
+  m_nDownFrame = IniInt(ini, section, "Down", 2);
   m_bPressed = m_bDown = m_bHover = m_bTracking = 0;
   m_bVisible = 1;
   return 1;
@@ -195,10 +195,10 @@ int TvCheckBtn::Init(const char* path) {
   m_nSound = GuiArt().SoundLoad(keys.sound);
   m_nUpFrame = m_nDownFrame = 0;
   ReadIniIntAs(ini, "Init", "Checked", 0, m_bChecked);
-  m_nCkUpFrame = IniInt(ini, "CkUp", 2);
-  m_nCkTrackFrame = IniInt(ini, "CkTrack", 1);
+  m_nCkUpFrame = IniInt(ini, "Init", "CkUp", 2);
+  m_nCkTrackFrame = IniInt(ini, "Init", "CkTrack", 1);
   ReadIniIntAs(ini, "Init", "CtrlStyle", 0, m_cStyle);
-  m_nCkDownFrame = IniInt(ini, "CkDown", 3);
+  m_nCkDownFrame = IniInt(ini, "Init", "CkDown", 3);
   m_bDown = m_bHover = m_bTracking = 0;
   m_bPressed = m_cStyle == 1 ? 1 : 0;
   m_bVisible = 1;

@@ -51,7 +51,7 @@ int TvItemBox::Init(const char* path) {
   m_sItemLeft = i16("ItemLeft");
   m_sItemTop = i16("ItemTop");
   // Open rows are HeightNum - 5 + the level: never more than the rows there are.
-  m_sBoardLevel = static_cast<int16_t>(std::clamp(IniInt(ini, "BoardLevel", 0), 0, kLockRows));
+  m_sBoardLevel = static_cast<int16_t>(std::clamp(IniInt(ini, "Init", "BoardLevel", 0), 0, kLockRows));
   for (int i = 0; i < 5; ++i) {
     char key[16] = "BoardH0";
     key[6] = static_cast<char>('0' + i);

@@ -16,10 +16,10 @@ int TvListBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvListBox")) return 0;
   ReadRect(ini);
-  m_nStyle = IniInt(ini, "Style", 0);
+  m_nStyle = IniInt(ini, "Init", "Style", 0);
   // Six rows exist; a row holds at least one picture (the rows are the line number divided by it).
-  m_sLineNumber = static_cast<int16_t>(std::clamp(IniInt(ini, "LineNumber", 1), 0, kRows));
-  m_sImagesPerRow = static_cast<int16_t>(std::clamp(IniInt(ini, "ImageNum", 1), 1, kRows));
+  m_sLineNumber = static_cast<int16_t>(std::clamp(IniInt(ini, "Init", "LineNumber", 1), 0, kRows));
+  m_sImagesPerRow = static_cast<int16_t>(std::clamp(IniInt(ini, "Init", "ImageNum", 1), 1, kRows));
   m_sRows = static_cast<int16_t>(m_sLineNumber / m_sImagesPerRow);
   char text[80];
   ini.GetString("Init", "Image", "", text, 32);
@@ -32,18 +32,15 @@ int TvListBox::Init(const char* path) {
   for (int i = 0; i < m_sLineNumber; ++i) {
     std::snprintf(key, sizeof(key), "ImageDlg%02d", i);
     ini.GetString("Init", key, "", text, sizeof(text));
-    m_Images[i].Init(text);
-    AddBackChild(&m_Images[i]);
+    InitBackChild(m_Images[i], text);
   }
   for (int i = 0; i < m_sLineNumber; ++i) {
     std::snprintf(key, sizeof(key), "TextDlg%02d", i);
     ini.GetString("Init", key, "", text, sizeof(text));
-    m_Texts[i].Init(text);
-    AddFrontChild(&m_Texts[i]);
+    InitFrontChild(m_Texts[i], text);
   }
   ini.GetString("Init", "ScrollBarDlg", "", text, sizeof(text));
-  m_ScrollBar.Init(text);
-  AddFrontChild(&m_ScrollBar);
+  InitFrontChild(m_ScrollBar, text);
   m_bVisible = 1;
   return 1;
 }
@@ -133,7 +130,7 @@ int TvTextList::Init(const char* path) {
   // The item height divides the press's offset into an index.
   m_nItemHeight = IniIntIn(ini, "Init", "ItemHeight", 20, INT16_MIN, INT16_MAX);
   if (m_nItemHeight < 1) m_nItemHeight = 20;
-  m_nItemCount = IniInt(ini, "ItemCount", 0);
+  m_nItemCount = IniInt(ini, "Init", "ItemCount", 0);
   m_Lines.Clear();
   for (int i = 1; i <= std::min(m_nItemCount, TMemoList::kMaxLines); ++i) {
     char key[16];

@@ -3,21 +3,22 @@
 #include <algorithm>
 
 #include "engine/data/inifile.h"
+#include "engine/data/iniint.h"
 #include "gui/controls/art.h"
 
 int TvScrollBar::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvScrollBar")) return 0;
   ReadRect(ini);
-  m_nStyle = IniInt(ini, "Style", 0);
-  m_nMin = IniInt(ini, "Min", 0);
-  m_nMax = IniInt(ini, "Max", 0);
-  const int32_t position = IniInt(ini, "Position", 0);
+  m_nStyle = IniInt(ini, "Init", "Style", 0);
+  m_nMin = IniInt(ini, "Init", "Min", 0);
+  m_nMax = IniInt(ini, "Init", "Max", 0);
+  const int32_t position = IniInt(ini, "Init", "Position", 0);
   // The position is rounded to a multiple of the line size: it must be at least 1.
-  m_nLineSize = std::max<int32_t>(1, IniInt(ini, "LineSize", 1));
-  m_nPageSize = IniInt(ini, "PageSize", 1);
-  m_nSlideBegin = IniInt(ini, "SlideBegin", 0);
-  m_nSlideEnd = IniInt(ini, "SlideEnd", 0);
+  m_nLineSize = std::max<int32_t>(1, IniInt(ini, "Init", "LineSize", 1));
+  m_nPageSize = IniInt(ini, "Init", "PageSize", 1);
+  m_nSlideBegin = IniInt(ini, "Init", "SlideBegin", 0);
+  m_nSlideEnd = IniInt(ini, "Init", "SlideEnd", 0);
   char text[80];
   ini.GetString("Init", "SlideBtn", "", text, sizeof(text));
   if (m_SlideBtn.Init(text)) AddFrontChild(&m_SlideBtn);

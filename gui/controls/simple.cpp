@@ -139,7 +139,7 @@ int TvLabel::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvLabel")) return 0;
   ReadRect(ini);
-  m_nFont = IniInt(ini, "Font", 12);
+  m_nFont = IniInt(ini, "Init", "Font", 12);
   ReadIniIntAs(ini, "Init", "Center", 0, m_bCenter);
   ReadColor(ini);
   ini.GetString("Init", "Text", "", m_szText, sizeof(m_szText));
@@ -171,7 +171,7 @@ int TvIntro::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvIntro")) return 0;
   ReadRect(ini);
-  m_nFont = IniInt(ini, "Font", 16);
+  m_nFont = IniInt(ini, "Init", "Font", 16);
   ReadColor(ini);
   ini.GetString("Init", "Text", "", m_szText, sizeof(m_szText));
   m_bVisible = 1;
@@ -237,8 +237,8 @@ int TvMeter::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvMeter")) return 0;
   ReadRect(ini);
-  m_nStyle = IniInt(ini, "Style", 0);
-  m_nActive = IniInt(ini, "Active", 0);
+  m_nStyle = IniInt(ini, "Init", "Style", 0);
+  m_nActive = IniInt(ini, "Init", "Active", 0);
   char file[80];
   ini.GetString("Init", "Image", "", file, sizeof(file));
   m_nImage = GuiArt().ImgLoad(file);

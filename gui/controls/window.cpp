@@ -22,12 +22,6 @@ TvWindow::~TvWindow() = default;
 
 uint32_t TvWindow::PeekNextId() { return g_dwNextId; }
 
-int32_t TvWindow::IniInt(const TIniFile& ini, const char* key, int32_t def, const char* section) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
-
 int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className) {
   if (path && ini.Load(path)) return 1;
   DebugLog("%s::Init(%s) Open Error", className, path ? path : "");
@@ -143,6 +137,12 @@ int TvWindow::AddBackChild(TvWindow* c) {
 int TvWindow::InitFrontChild(TvWindow& c, const char* file) {
   const int ok = c.Init(file);
   AddFrontChild(&c);
+  return ok;
+}
+
+int TvWindow::InitBackChild(TvWindow& c, const char* file) {
+  const int ok = c.Init(file);
+  AddBackChild(&c);
   return ok;
 }
 

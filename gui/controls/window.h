@@ -49,8 +49,9 @@ class TvWindow {
   virtual int AddBackChild(TvWindow* c);
   virtual int AddNext(TvWindow* c);
   virtual int AddFrontChild(TvWindow* c);
-  // A screen's control: c reads its layout file, then becomes a front child. Init's result.
+  // A screen's control: c reads its layout file, then becomes a front (back) child. Init's result.
   int InitFrontChild(TvWindow& c, const char* file);
+  int InitBackChild(TvWindow& c, const char* file);
   // Left and top inside, right and bottom outside; visibility is not looked at.
   virtual int HitTest(int x, int y) const;
   virtual void Show();
@@ -102,8 +103,6 @@ class TvWindow {
   void HideTip(uint32_t& hover) const;
   void ShowTip(uint32_t& hover, int x, int y) const;
 
-  // The integer of key in section ("Init" unless given), def when missing.
-  static int32_t IniInt(const TIniFile& ini, const char* key, int32_t def, const char* section = "Init");
   // Reads the layout file path; when it can't be read, logs "<className>::Init(%s) Open Error".
   static int OpenLayout(TIniFile& ini, const char* path, const char* className);
 

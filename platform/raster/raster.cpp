@@ -169,14 +169,6 @@ void Device::SetTransform(TransformKind kind, const Matrix& matrix) {
   m_combined = Multiply(Multiply(m_world, m_view), m_projection);
 }
 
-const Matrix& Device::GetTransform(TransformKind kind) const {
-  switch (kind) {
-    case TransformKind::World: return m_world;
-    case TransformKind::View: return m_view;
-    default: return m_projection;
-  }
-}
-
 bool Device::BeginScene() {
   if (m_inScene) return false;
   m_inScene = true;

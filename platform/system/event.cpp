@@ -39,12 +39,6 @@ void SetEvent(const EventHandle& event) {
   EventCondition().notify_all();
 }
 
-void ResetEvent(const EventHandle& event) {
-  if (!event) return;
-  std::lock_guard<std::mutex> lock(EventMutex());
-  event->signalled = false;
-}
-
 int WaitForAnyEvent(const EventHandle* events, int count, uint32_t timeoutMs) {
   if (!events || count <= 0) return -1;
   for (int i = 0; i < count; ++i)

@@ -24,7 +24,6 @@ uint64_t RefreshPeriodNs(int hz);
 class PresentPacer {
  public:
   explicit PresentPacer(uint64_t periodNs = RefreshPeriodNs(0)) : m_period(periodNs) {}
-  void SetPeriod(uint64_t periodNs) { m_period = periodNs; }
   // The wait after a present that ended at now: what is left of the period since the last one
   // (nothing for the first, nothing once the period has passed). The next period counts from
   // the end of this wait.

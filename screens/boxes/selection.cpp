@@ -32,10 +32,8 @@ void GuiSelection::Init() {
   GuiPanel::Init();
   SetScreenDir("Selection");
   m_Window.Init("Window.ini");
-  m_BtnYes.Init("BtnYes.ini");
-  m_BtnNo.Init("BtnNo.ini");
-  m_Window.AddFrontChild(&m_BtnYes);
-  m_Window.AddFrontChild(&m_BtnNo);
+  m_Window.InitFrontChild(m_BtnYes, "BtnYes.ini");
+  m_Window.InitFrontChild(m_BtnNo, "BtnNo.ini");
   m_sResult = 0;
   m_bRunning = 0;
   m_sCount = 0;

@@ -14,12 +14,9 @@ void GuiYesNo::Init() {
   GuiPanel::Init();
   SetScreenDir("YesNo");
   m_Window.Init("Window.ini");
-  m_Label.Init("Label.ini");
-  m_BtnYes.Init("BtnYes.ini");
-  m_BtnNo.Init("BtnNo.ini");
-  m_Window.AddFrontChild(&m_Label);
-  m_Window.AddFrontChild(&m_BtnYes);
-  m_Window.AddFrontChild(&m_BtnNo);
+  m_Window.InitFrontChild(m_Label, "Label.ini");
+  m_Window.InitFrontChild(m_BtnYes, "BtnYes.ini");
+  m_Window.InitFrontChild(m_BtnNo, "BtnNo.ini");
   m_rcBox = LayoutRectOf(m_Window);
 }
 

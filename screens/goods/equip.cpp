@@ -42,10 +42,8 @@ GuiPanel* HorseScreen() { return GuiPanels::Panel(GuiPanels::kHorseEquip); }
 // ---- The tabs -----------------------------------------------------------------------------------
 
 void TEquipTabs::Init(TvWindow& root) {
-  m_Human.Init("Human.ini");
-  m_Horse.Init("Horse.ini");
-  root.AddFrontChild(&m_Human);
-  root.AddFrontChild(&m_Horse);
+  root.InitFrontChild(m_Human, "Human.ini");
+  root.InitFrontChild(m_Horse, "Horse.ini");
 }
 
 void TEquipTabs::Show() {
@@ -89,19 +87,15 @@ void Equip::Init() {
   m_Beside = layout.beside;
   m_Normal = TPoint{m_Window.m_nLeft, m_Window.m_nTop};
   m_Tabs.Init(m_Window);
-  m_ThrowBox.Init("ThrowBox.ini");
-  m_Window.AddFrontChild(&m_ThrowBox);
+  m_Window.InitFrontChild(m_ThrowBox, "ThrowBox.ini");
   char name[16];
   for (int i = 0; i < kLabels; ++i) {
     std::snprintf(name, sizeof(name), "Item%d.ini", i);
-    m_Box[i].Init(name);
-    m_Window.AddFrontChild(&m_Box[i]);
+    m_Window.InitFrontChild(m_Box[i], name);
     std::snprintf(name, sizeof(name), "Info%d.ini", i);
-    m_Info[i].Init(name);
-    m_Window.AddFrontChild(&m_Info[i]);
+    m_Window.InitFrontChild(m_Info[i], name);
   }
-  m_Box[6].Init("Item6.ini");
-  m_Window.AddFrontChild(&m_Box[6]);
+  m_Window.InitFrontChild(m_Box[6], "Item6.ini");
 }
 
 int Equip::OpenAt(const TPoint& place) {

@@ -87,21 +87,16 @@ void GuiGoods::Init() {
   GuiPanel::Init();
   SetScreenDir("GOODS");
   m_Window.Init("Window.ini");
-  m_Human.Init("Human.ini");
-  m_Horse.Init("Horse.ini");
-  m_EquipBtn.Init("EquipBtn.ini");
-  m_Box[0].Init("GoodsBox.ini");
-  m_Box[1].Init("GoodsBox1.ini");
-  m_LinkImg.Init("linkImg.ini");
-  for (TvWindow* c :
-       {static_cast<TvWindow*>(&m_Human), static_cast<TvWindow*>(&m_Horse), static_cast<TvWindow*>(&m_EquipBtn),
-        static_cast<TvWindow*>(&m_Box[0]), static_cast<TvWindow*>(&m_Box[1]), static_cast<TvWindow*>(&m_LinkImg)})
-    m_Window.AddFrontChild(c);
+  m_Window.InitFrontChild(m_Human, "Human.ini");
+  m_Window.InitFrontChild(m_Horse, "Horse.ini");
+  m_Window.InitFrontChild(m_EquipBtn, "EquipBtn.ini");
+  m_Window.InitFrontChild(m_Box[0], "GoodsBox.ini");
+  m_Window.InitFrontChild(m_Box[1], "GoodsBox1.ini");
+  m_Window.InitFrontChild(m_LinkImg, "linkImg.ini");
   for (int i = 0; i < kLinks; ++i) {
     char name[24];
     std::snprintf(name, sizeof(name), "LinkItem%d.ini", i);
-    m_Link[i].Init(name);
-    m_Window.AddFrontChild(&m_Link[i]);
+    m_Window.InitFrontChild(m_Link[i], name);
   }
   m_wUsableCells = static_cast<uint16_t>(m_Box[0].GetUsableCells());
   m_bBesideShop = 0;

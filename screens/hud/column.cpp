@@ -25,14 +25,10 @@ void TintColumnLifeBar(int index, uint8_t r, uint8_t g, uint8_t b) {
 void GuiColumn::Init() {
   SetDataDir("\\ini\\ui\\column");
   m_Window.Init("Window.ini");
-  m_ImageFrame.Init("ImageFrame.ini");
-  m_Window.AddFrontChild(&m_ImageFrame);
-  m_ColLife.Init("ColLife.ini");
-  m_Window.AddFrontChild(&m_ColLife);
-  m_ColMana.Init("ColMana.ini");
-  m_Window.AddFrontChild(&m_ColMana);
-  m_PlayerFace.Init("PlayerFace.ini");
-  m_Window.AddFrontChild(&m_PlayerFace);
+  m_Window.InitFrontChild(m_ImageFrame, "ImageFrame.ini");
+  m_Window.InitFrontChild(m_ColLife, "ColLife.ini");
+  m_Window.InitFrontChild(m_ColMana, "ColMana.ini");
+  m_Window.InitFrontChild(m_PlayerFace, "PlayerFace.ini");
   m_szFaceFile[0] = 0;
 }
 

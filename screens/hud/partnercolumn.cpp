@@ -85,24 +85,18 @@ TNpc* GuiPartnerColumn::RowNpc(int slot) {
 void GuiPartnerColumn::Init() {
   SetDataDir("\\ini\\ui\\PartnerColumn");
   m_Window.Init("Window.ini");
-  m_PartnerBackImg.Init("PartnerBackImg.ini");
-  m_Window.AddFrontChild(&m_PartnerBackImg);
-  m_HorseBackImg.Init("HorseBackImg.ini");
-  m_Window.AddFrontChild(&m_HorseBackImg);
+  m_Window.InitFrontChild(m_PartnerBackImg, "PartnerBackImg.ini");
+  m_Window.InitFrontChild(m_HorseBackImg, "HorseBackImg.ini");
   char name[32];
   for (int i = 0; i < kPartners; ++i) {
     std::snprintf(name, sizeof(name), "ColLife%02d.ini", i);
-    m_Life[i].Init(name);
-    m_Window.AddFrontChild(&m_Life[i]);
+    m_Window.InitFrontChild(m_Life[i], name);
     std::snprintf(name, sizeof(name), "PartnerFace%02d.ini", i);
-    m_Face[i].Init(name);
-    m_Window.AddBackChild(&m_Face[i]);
+    m_Window.InitBackChild(m_Face[i], name);
     m_bWarning[i] = 0;
   }
-  m_HorseFace.Init("HorseFace.ini");
-  m_Window.AddBackChild(&m_HorseFace);
-  m_HorseLife.Init("HorseColLife.ini");
-  m_Window.AddFrontChild(&m_HorseLife);
+  m_Window.InitBackChild(m_HorseFace, "HorseFace.ini");
+  m_Window.InitFrontChild(m_HorseLife, "HorseColLife.ini");
   m_bHorseWarning = 0;
 }
 

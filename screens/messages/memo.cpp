@@ -10,10 +10,8 @@ void GuiMemo::Init() {
   GuiPanel::Init();
   SetDataDir("\\ini\\ui\\memo");
   m_Window.Init("Window.ini");
-  m_Memo.Init("Memo.ini");
-  m_ScrollBar.Init("ScrollBar.ini");
-  m_Window.AddFrontChild(&m_Memo);
-  m_Window.AddFrontChild(&m_ScrollBar);
+  m_Window.InitFrontChild(m_Memo, "Memo.ini");
+  m_Window.InitFrontChild(m_ScrollBar, "ScrollBar.ini");
   m_bDragging = 0;
 }
 

@@ -32,8 +32,7 @@ void GuiMessage::Init() {
   GuiPanel::Init();
   SetScreenDir("Message");
   m_Window.Init("Window.ini");
-  m_Label.Init("Label.ini");
-  m_Window.AddFrontChild(&m_Label);
+  m_Window.InitFrontChild(m_Label, "Label.ini");
   m_rcBox = LayoutRectOf(m_Window);
   m_sShift = 0;
 }

@@ -34,13 +34,11 @@ void GuiHorseEquip::Init() {
   char name[32];
   for (int i = 0; i < kFaces; ++i) {
     std::snprintf(name, sizeof(name), "HorseFace%d.ini", i);
-    m_Face[i].Init(name);
-    m_Window.AddBackChild(&m_Face[i]);
+    m_Window.InitBackChild(m_Face[i], name);
   }
   for (int i = 0; i < kLabels; ++i) {
     std::snprintf(name, sizeof(name), "Info%d.ini", i);
-    m_Info[i].Init(name);
-    m_Window.AddFrontChild(&m_Info[i]);
+    m_Window.InitFrontChild(m_Info[i], name);
   }
   m_nSelectBox = frame[0] && PlainDataName(frame) ? GuiArt().RleLoad(frame, 2) : 0;
   m_sSelected = -1;

@@ -67,8 +67,7 @@ void SetLevelButton(TvButton& b, int level, int image) {
 void GuiState::Init() {
   SetScreenDir("state");
   m_Window.Init("Window.ini");
-  m_Image.Init("Image.ini");
-  m_Window.AddBackChild(&m_Image);
+  m_Window.InitBackChild(m_Image, "Image.ini");
   char name[32];
   for (int i = 0; i < kSkills; ++i) {
     std::snprintf(name, sizeof(name), "SkillsBtn%d.ini", i);

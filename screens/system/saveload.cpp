@@ -91,8 +91,7 @@ void GuiSaveLoad::Init() {
   m_Window.InitFrontChild(m_LoadBtn, "LoadBtn.ini");
   m_Window.InitFrontChild(m_SaveBtn, "SaveBtn.ini");
   m_Window.InitFrontChild(m_ExitBtn, "ExitBtn.ini");
-  m_ImageDlg.Init("ImageDlg.ini");
-  m_Window.AddBackChild(&m_ImageDlg);
+  m_Window.InitBackChild(m_ImageDlg, "ImageDlg.ini");
   m_Window.InitFrontChild(m_Intro, "Intro.ini");
   m_Window.InitFrontChild(m_TitleImgS, "TitleImgS.ini");
   m_Window.InitFrontChild(m_TitleImgL, "TitleImgL.ini");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ struct OwnBuilder {
   }
   std::string Tree() const { return MakeSampleTreeIn(cache, path); }
 };
+
+// A temporary directory that cannot be made ends the test that asks for it at once, saying so:
+// below /proc no directory can be made, not even by root.
+TEST(TempDirTest, ADirectoryThatCannotBeMadeFailsAtOnceSayingSo) {
+  ScopedEnv tmp("TMPDIR", "/proc");
+  try {
+    TempDir dir;
+    ADD_FAILURE() << "made " << dir.path();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("no temporary directory: mkdtemp(/proc/gametest-", 0), 0u) << e.what();
+  }
+}
 
 TEST(SampleTreeCache, IsMadeOnceForABuilderAndAgainWhenTheBuilderChangesOrItsLastRunFailed) {
   OwnBuilder b;

@@ -18,7 +18,7 @@ class RlaTest : public ::testing::Test {
 
   // Writes the bytes to a new file of the temporary directory; its host path.
   std::string Write(const std::string& bytes) {
-    std::string name = "f" + std::to_string(m_files++) + ".rla";
+    std::string name = testing_support::Cat("f", std::to_string(m_files++), ".rla");
     m_dir.WriteFile(name, bytes);
     return m_dir.path() + "/" + name;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -63,12 +64,26 @@ TEST_F(AudioTest, NoDeviceOpensNothing) {
   EXPECT_FALSE(plat::AudioPlay(1, false));
 }
 
+// The threads the process runs now.
+size_t ThreadCount() {
+  std::error_code ec;
+  size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != decltype(it){};
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+// Whatever mixes a sound by itself runs on a thread of its own, as SDL's drivers do: the null
+// device starts none, so only a pull moves what plays, by exactly the frames pulled.
 TEST_F(AudioTest, TheNullDeviceMixesOnlyWhatIsPulled) {
   ScopedEnv null("GAME_NULL", "audio");
+  const size_t threads = ThreadCount();
+  ASSERT_GT(threads, 0u);
   ASSERT_TRUE(plat::AudioOpen());
   plat::SoundId id = LoudTone();
   plat::AudioPlay(id, false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LE(ThreadCount(), threads) << "a thread that could mix without a pull";
   uint32_t pos = 1;
   EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
   EXPECT_EQ(pos, 0u);  // nothing pulled, nothing played
@@ -78,6 +93,12 @@ TEST_F(AudioTest, TheNullDeviceMixesOnlyWhatIsPulled) {
   EXPECT_EQ(out[51], -12000);
   EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
   EXPECT_EQ(pos, 200u);
+  // The next pull goes on where this one stopped: 100 frames on, the tone's half wave of 25.
+  EXPECT_TRUE(plat::audio::PullNullDevice(out.data(), 100));
+  EXPECT_EQ(out[0], 12000);
+  EXPECT_EQ(out[51], -12000);
+  EXPECT_TRUE(plat::AudioGetPlayPosition(id, &pos));
+  EXPECT_EQ(pos, 400u);
   // Numbers of a closed mixer name nothing in the next one.
   plat::AudioClose();
   ASSERT_TRUE(plat::AudioOpen());

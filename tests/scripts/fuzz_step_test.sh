@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/fuzz-run on planted fuzz builds: targets that pass pass, and run side by side; a target
-# that crashes, hangs or runs into undefined behaviour fails the step, which prints that target's
-# log and names its input, kept in the crash folder. Needs clang (as the fuzz build does).
+# that crashes, hangs past FUZZ_TIMEOUT or runs into undefined behaviour fails the step, which
+# prints that target's log and names its input, kept in the crash folder. The planted targets are
+# built with the fuzz build's own flags (cmake/FuzzFlags.cmake), so that a fuzz build whose
+# undefined behaviour went on fails here. Needs clang (as the fuzz build does).
 set -uo pipefail
 repo="$1"
 command -v clang++ >/dev/null || { echo "no clang++: skipped"; exit 77; }
@@ -37,11 +39,14 @@ cat >"$work/crash.cpp" <<'EOF'
 #include <cstdlib>
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { std::abort(); }
 EOF
+# A hang of 10 seconds an input: past the FUZZ_TIMEOUT of the runs below (3), short of the step's
+# default (30), so a step that does not pass FUZZ_TIMEOUT on sees it end and passes.
 cat >"$work/hang.cpp" <<'EOF'
 #include <unistd.h>
 #include <cstdint>
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) {
-  for (;;) usleep(100000);
+  for (int i = 0; i < 100; ++i) usleep(100000);
+  return 0;
 }
 EOF
 cat >"$work/ub.cpp" <<'EOF'
@@ -54,7 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, std::size_t size) {
   return sum == 7;
 }
 EOF
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+# The fuzz build's own flags, as its CMake file sets them.
+cat >"$work/flags.cmake" <<EOF
+include("$repo/cmake/FuzzFlags.cmake")
+foreach(flag IN LISTS GAME_FUZZ_COMPILE_OPTIONS GAME_FUZZ_LINK_OPTIONS GAME_FUZZ_TARGET_LINK_OPTIONS)
+  execute_process(COMMAND "\${CMAKE_COMMAND}" -E echo "\${flag}")
+endforeach()
+EOF
+mapfile -t fuzzflags < <(cmake -P "$work/flags.cmake")
+[ ${#fuzzflags[@]} -gt 0 ] || { echo "no flags from cmake/FuzzFlags.cmake"; exit 1; }
+flags=(-std=c++20 -g -O1 "${fuzzflags[@]}")
 mkdir -p "$work/bin"
 pids=()
 clang++ "${flags[@]}" -DNAME='"a"' "$work/together.cpp" -o "$work/bin/fuzz_together_a" & pids+=($!)

@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/system.h"
@@ -27,8 +30,9 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "gametest-XXXXXX").string();
-  char* p = mkdtemp(tmpl.data());
-  m_path = p ? std::string(p) : std::string();
+  if (!mkdtemp(tmpl.data()))
+    throw std::runtime_error("no temporary directory: mkdtemp(" + tmpl + ") failed: " + std::strerror(errno));
+  m_path = tmpl;
 }
 
 TempDir::~TempDir() {
@@ -179,6 +183,21 @@ uint32_t BmpPixel(const std::string& bmp, int x, int y) {
          static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 1])) << 8 | static_cast<uint8_t>(bmp[at]);
 }
 
+int CountPixels(const std::string& snap, int left, int top, int right, int bottom,
+                const std::function<bool(uint32_t)>& test) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += test(BmpPixel(snap, x, y)) ? 1 : 0;
+  return n;
+}
+
+int Changed(const std::string& a, const std::string& b, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += BmpPixel(a, x, y) != BmpPixel(b, x, y) ? 1 : 0;
+  return n;
+}
+
 bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
                   int level, int tolerance, int step) {
   for (int y = top; y < bottom; y += step)
@@ -222,10 +241,16 @@ std::optional<Bm16Picture> ReadBm16(const std::string& bytes) {
 }
 
 std::string NewGameInput(int frame) {
-  // The button's middle on the title.
-  return std::to_string(frame) + " move 648 268\n" + std::to_string(frame + 2) + " button down left\n" +
-         std::to_string(frame + 3) + " button up left\n";
+  return ClickInput(frame, 648, 268);  // the button's middle on the title
 }
+
+std::string ClickInput(int frame, int x, int y, const char* button) {
+  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + 2) + " button down " + button + "\n" + std::to_string(frame + 3) + " button up " +
+         button + "\n";
+}
+
+std::string SnapInput(int frame) { return std::to_string(frame) + " snap\n"; }
 
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,7 +10,9 @@
 
 namespace testing_support {
 
-// A fresh directory below the system's temporary directory, removed with everything in it.
+// A fresh directory below the system's temporary directory, removed with everything in it. One
+// that cannot be made throws, naming the reason, so the test fails at once (as its constructor's
+// or body's exception) rather than later, writing into whatever directory it is in.
 class TempDir {
  public:
   TempDir();
@@ -78,10 +81,30 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // The pixel (x, y), counted from the top, of a 24-bit BMP file's bytes (a snapshot, or a
 // writer's picture) as 0xRRGGBB; 0 outside the picture or for bytes that are no such file.
 uint32_t BmpPixel(const std::string& bmp, int x, int y);
+// The channels of a 0xRRGGBB pixel.
+inline int Red(uint32_t rgb) { return rgb >> 16 & 255; }
+inline int Green(uint32_t rgb) { return rgb >> 8 & 255; }
+inline int Blue(uint32_t rgb) { return rgb & 255; }
+// The pixels of a snapshot's rectangle (left and top inside, right and bottom outside) for which
+// the test holds.
+int CountPixels(const std::string& snap, int left, int top, int right, int bottom,
+                const std::function<bool(uint32_t)>& test);
+// The pixels of the rectangle that differ between two snapshots.
+int Changed(const std::string& a, const std::string& b, int left, int top, int right, int bottom);
 // Whether every pixel of the rectangle, sampled every step pixels, is within tolerance of
 // picture's pixel scaled by level / 32 in each channel (a faded picture as the screen shows it).
 bool ShowsPicture(const std::string& snap, const std::string& picture, int left, int top, int right, int bottom,
                   int level, int tolerance = 20, int step = 7);
+
+// The texts one after another, each appended. Tests build names and lines with it rather than as
+// "x" + a string made on the spot: GCC 12 inlines that at -O2 into an insert at the string's
+// start, of which it wrongly warns that the copy may overlap (-Wrestrict).
+template <class... Texts>
+std::string Cat(const Texts&... texts) {
+  std::string s;
+  (s.append(texts), ...);
+  return s;
+}
 
 // The little-endian 32-bit word at offset at of bytes (the caller keeps at + 4 within them).
 uint32_t Le32(const std::string& bytes, size_t at);
@@ -105,6 +128,11 @@ std::optional<Bm16Picture> ReadBm16(const std::string& bytes);
 // Input lines for the program (GAME_INPUT) that press the title's New Game button: the pointer
 // moved onto it on frame `frame`, the button pressed two frames later and let go on the third.
 std::string NewGameInput(int frame = 10);
+// Input lines for a click at (x, y): the pointer moved there on frame `frame`, the button pressed
+// two frames later and let go on the third.
+std::string ClickInput(int frame, int x, int y, const char* button = "left");
+// The input line that writes the frame's snapshot (GAME_SNAP).
+std::string SnapInput(int frame);
 
 // The sample tree is built once per build of the tests, into the build directory, and made
 // unwritable there; the tests work on copies of it. It is made again when the builder changes

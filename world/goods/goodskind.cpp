@@ -30,12 +30,6 @@ int LoadGoodsIni(TIniFile& ini) {
   return ini.LoadPacked("Goods.ini");
 }
 
-int IniInt(const TIniFile& ini, const char* section, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt(section, key, def, &v);
-  return v;
-}
-
 int UpDiv(int size, int pitch) { return pitch > 0 ? (size + pitch - 1) / pitch : 0; }
 
 }  // namespace

@@ -151,12 +151,6 @@ const char* TGoodsList::GetName(int slot) const {
 
 namespace {
 
-int IniInt(const TIniFile& ini, const char* key, int32_t def) {
-  int32_t v = def;
-  ini.GetInt("Init", key, def, &v);
-  return v;
-}
-
 // An enchantment level read from a file: above 5 becomes 5 (which no prefix names).
 constexpr int32_t kLevelMax = 5;
 
@@ -204,18 +198,18 @@ int TGoodsList::LoadItemIni(TGoodsItem* item) {
   ReadIniIntIn(ini, "Init", "DedendFire", 0, item->DedendFire);
   ReadIniIntIn(ini, "Init", "DedendPoison", 0, item->DedendPoison);
   ReadIniIntIn(ini, "Init", "DedendLighting", 0, item->DedendLighting);
-  int fret = IniInt(ini, "FretPercent", 10);
+  int fret = IniInt(ini, "Init", "FretPercent", 10);
   if (fret > 100) fret = 100;
   if (fret < 0) fret = 1;
   item->FretPercent = static_cast<int16_t>(fret);
-  item->SolidityMax = IniInt(ini, "SolidityMax", 0);
-  item->Solidity = IniInt(ini, "Solidity", 0);
-  item->Cost = IniInt(ini, "Cost", 0);
-  item->Mana = IniInt(ini, "Mana", 0);
-  item->Attack = IniInt(ini, "Attack", 0);
-  item->Defend = IniInt(ini, "Defend", 0);
-  item->Evade = IniInt(ini, "Evade", 0);
-  item->SpAttack = IniInt(ini, "SpAttack", 0);
+  item->SolidityMax = IniInt(ini, "Init", "SolidityMax", 0);
+  item->Solidity = IniInt(ini, "Init", "Solidity", 0);
+  item->Cost = IniInt(ini, "Init", "Cost", 0);
+  item->Mana = IniInt(ini, "Init", "Mana", 0);
+  item->Attack = IniInt(ini, "Init", "Attack", 0);
+  item->Defend = IniInt(ini, "Init", "Defend", 0);
+  item->Evade = IniInt(ini, "Init", "Evade", 0);
+  item->SpAttack = IniInt(ini, "Init", "SpAttack", 0);
   ReadIniIntIn(ini, "Init", "SpLifeTime", 10, item->SpLifeTime);
   ReadIniIntIn(ini, "Init", "SpInterval", 10, item->SpInterval);
   ReadIniIntIn(ini, "Init", "MixNum", 0, item->MixNum);

@@ -281,7 +281,7 @@ int Map::LoadBody(int switching) {
   // A cut object list is not fatal: the objects read up to the cut stand.
   uint8_t count[2] = {};
   const bool counted = file.Read(count, 2) == 2;
-  if (!counted || !gc_ObjSet.LoadFromMap(&file, count[0] | count[1] << 8)) {
+  if (!counted || !gc_ObjSet.LoadFromMap(&file, plat::Le16(count))) {
     if (!counted) DebugLog("Erro Load Obj!");
     DebugLog("Map file %s: its objects are not all read", m_szName);
   }

@@ -260,7 +260,7 @@ int TZBuffer::Load(const char* name) {
       m_nRecordCount = static_cast<int32_t>(i);
       return 0;
     }
-    const uint32_t number = nb[0] | (nb[1] << 8);
+    const uint32_t number = plat::Le16(nb);
     const int64_t start = file.Tell();
     uint64_t bytes = 0;
     if (number < kMaxRecords) {

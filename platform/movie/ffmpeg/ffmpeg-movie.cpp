@@ -91,11 +91,6 @@ class FfmpegMovie final : public Movie {
   int Width() const override { return m_video ? m_video->width : 0; }
   int Height() const override { return m_video ? m_video->height : 0; }
 
-  uint32_t DurationMs() const override {
-    if (m_fmt->duration <= 0) return 0;
-    return static_cast<uint32_t>(m_fmt->duration / (AV_TIME_BASE / 1000));
-  }
-
   bool Advance(uint32_t timeMs) override {
     bool changed = false;
     // Sound is decoded a little ahead of the picture so the mixer never runs dry; the pictures

@@ -10,9 +10,8 @@
 #include "characters/fly/flyset.h"
 #include "characters/magic/flydrs.h"
 #include "characters/player/player.h"
-#include "engine/data/gamepath.h"
 #include "tests/characters/move/move_root.h"
-#include "tests/support/test_support.h"
+#include "tests/support/sample_root.h"
 #include "world/objects/objset.h"
 
 namespace {
@@ -22,11 +21,7 @@ class SampleFightTest : public MoveRootTest {
   void SetUp() override {
     MoveRootTest::SetUp();
     // The sample tree itself is the root: nothing here writes to it.
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    plat::SetRootDir(sample->path());
-    SetRootPath(sample->path() + "\\game");
-    gc_GamePath.Load();
+    ASSERT_NE(testing_support::UseSampleTreeAsRoot(), nullptr);
     gc_FlySet.Clear();
     gc_FlyDrsLib.FreeAll();
     ASSERT_EQ(Map.Load("town.map", 0), 1);

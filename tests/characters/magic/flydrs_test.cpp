@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/characters/fly/fly_root.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -183,8 +184,10 @@ TEST_F(FlyDrsTest, ThePoolSharesByNameFreesAtOnceAndHoldsNinetyNine) {
   EXPECT_EQ(gc_FlyDrsLib.Get(a), nullptr);
   EXPECT_EQ(gc_FlyDrsLib.Load("", 0), 0);
 
-  for (int i = 1; i <= 100; ++i) WriteFlight("f" + std::to_string(i) + ".ini", writers::FlightDef().Key("MoveKind", 2));
-  for (int i = 1; i <= 99; ++i) EXPECT_EQ(gc_FlyDrsLib.Load(("f" + std::to_string(i) + ".ini").c_str(), 0), i);
+  for (int i = 1; i <= 100; ++i)
+    WriteFlight(testing_support::Cat("f", std::to_string(i), ".ini"), writers::FlightDef().Key("MoveKind", 2));
+  for (int i = 1; i <= 99; ++i)
+    EXPECT_EQ(gc_FlyDrsLib.Load(testing_support::Cat("f", std::to_string(i), ".ini").c_str(), 0), i);
   EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 0);
   gc_FlyDrsLib.FreeAll();
   EXPECT_EQ(gc_FlyDrsLib.Load("f100.ini", 0), 1);

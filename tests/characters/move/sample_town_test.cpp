@@ -7,9 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "engine/data/gamepath.h"
 #include "tests/characters/move/move_root.h"
-#include "tests/support/test_support.h"
+#include "tests/support/sample_root.h"
 
 namespace {
 
@@ -18,11 +17,7 @@ class SampleTownTest : public MoveRootTest {
   void SetUp() override {
     MoveRootTest::SetUp();
     // The sample tree itself is the root: nothing here writes to it.
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    plat::SetRootDir(sample->path());
-    SetRootPath(sample->path() + "\\game");
-    gc_GamePath.Load();
+    ASSERT_NE(testing_support::UseSampleTreeAsRoot(), nullptr);
     ASSERT_EQ(Map.Load("town.map", 0), 1);
     SetDataDir("\\ini\\GameInit");
     gc_NpcSet.Load("town.npc");

@@ -10,6 +10,7 @@
 #include "characters/npc/npclayers.h"
 #include "engine/shell/layers.h"
 #include "tests/characters/npc/npc_root.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ class NpcSetTest : public NpcRootTest {
 // character that loads after it.
 TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsLeavesOneRecordFree) {
   std::vector<NpcKeys> records;
-  for (int i = 0; i < 250; ++i) records.push_back(NpcRecord("n" + std::to_string(i), 0, i % kMapW, i / kMapW));
+  for (int i = 0; i < 250; ++i)
+    records.push_back(NpcRecord(testing_support::Cat("n", std::to_string(i)), 0, i % kMapW, i / kMapW));
   LoadFile(records);
   EXPECT_EQ(Live(), 198);
   EXPECT_STREQ(g_Npc[1].m_szName, "n0");
@@ -54,7 +56,8 @@ TEST_F(NpcSetTest, AFileClaimingMoreThanTheSetHoldsLeavesOneRecordFree) {
 TEST_F(NpcSetTest, ThePlayerAndThePartnersStayOutOfTheFileAndThroughClear) {
   std::vector<NpcKeys> records;
   const int kinds[10] = {0, 3, 1, 5, 2, 5, 4, 6, 8, 13};
-  for (int i = 0; i < 10; ++i) records.push_back(NpcRecord("k" + std::to_string(kinds[i]), kinds[i], i, 2 * i));
+  for (int i = 0; i < 10; ++i)
+    records.push_back(NpcRecord(testing_support::Cat("k", std::to_string(kinds[i])), kinds[i], i, 2 * i));
   LoadFile(records);
   ASSERT_EQ(Live(), 10);
   EXPECT_EQ(gc_NpcSet.CountSaved(), 7);

@@ -298,7 +298,7 @@ class PlayerRootTest : public CharactersRootTest {
     for (int i = 0; i < count; ++i) {
       char key[24];
       std::snprintf(key, sizeof(key), "Message%04d", i + 1);
-      m.Key(key, "m" + std::to_string(i));
+      m.Key(key, testing_support::Cat("m", std::to_string(i)));
     }
     Write("ini/Message/Message.ini", texts.Text());
     ASSERT_EQ(gc_MessageList.Load(), 1);

@@ -2,7 +2,9 @@
 // them, moving them, and money with its cap.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/data/messagelist.h"
 #include "engine/data/paths.h"
 #include "engine/input/msgqueue.h"
+#include "engine/resources/rle16.h"
 #include "game/script/scriptvars.h"
 #include "tests/characters/map_goods.h"
 #include "tests/characters/player/player_root.h"
@@ -546,9 +549,20 @@ TEST_F(PlayerGoodsTest, MovingHoldingAndCounting) {
 
 }  // namespace
 
+namespace {
+// A goods kind's references and its icon's, or "none".
+std::string Held(int kindSlot) {
+  const TGoodsKind* k = gc_GoodsKindList.Get(kindSlot);
+  if (!k) return "none ";
+  return std::to_string(k->RefCount) + " icon " + std::to_string(gc_Rle16Lib.GetRefCount(k->Icon)) + " ";
+}
+}  // namespace
+
 // A program that ends without the shutdown steps while the hero holds goods: the globals go in
-// an order no file fixes, the image libraries maybe before the player and the map, and nothing
-// is given back twice (the sanitizer would end the program).
+// an order no file fixes, the goods kinds and the image libraries maybe before the player and the
+// map, so these two let go of their goods without giving them back: when they go, every kind
+// keeps its references and its images. The child then ends as such a program does, and a
+// sanitized build ends it on anything freed twice.
 TEST_F(PlayerGoodsTest, TheEndOfAProgramWithoutItsShutdownFreesNothingTwice) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -557,8 +571,19 @@ TEST_F(PlayerGoodsTest, TheEndOfAProgramWithoutItsShutdownFreesNothingTwice) {
         AddGoods(50, 1, "stone");
         Give(1, 83);
         Give(1, 7);
-        Map.GetGoods().Add(50, 0, 0);
-        std::exit(0);
+        const int lying = Map.GetGoods().Add(50, 0, 0);
+        const int potion = At(83).KindSlot;
+        const int stone = Map.GetGoods().Item(lying)->KindSlot;
+        const auto held = [&] { return Held(potion) + Held(stone); };
+        const std::string before = held();
+        // The player and the map go as the program's end takes them, then are there again for it.
+        gc_Player.~TPlayer();
+        Map.~Map();
+        new (&gc_Player) TPlayer();
+        new (&Map) class Map();
+        const std::string after = held();
+        if (after != before) std::fprintf(stderr, "given back: %s-> %s\n", before.c_str(), after.c_str());
+        std::exit(after == before ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

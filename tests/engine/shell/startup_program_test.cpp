@@ -117,7 +117,7 @@ TEST_F(StartupProgramTest, EachFatalFailureEndsTheStart) {
     Fresh();
     c.make();
     std::map<std::string, std::string> env = c.env;
-    env["GAME_EXIT_AFTER"] = "5";
+    env["GAME_EXIT_AFTER"] = std::string("5");
     RunResult r = Run(env);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     std::string log = m_root.ReadFile("debug.txt");

@@ -9,6 +9,7 @@
 #include "engine/data/pack.h"
 #include "engine/shell/debuglog.h"
 #include "tests/engine/sound_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/pack_writer.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(WavLibTest, NamesOfAnyLengthLoadAndAreFoundAgain) {
 TEST_F(WavLibTest, AFullLibraryAndAMissingFileFailWithTheLogLine) {
   SetDataDir("\\sound");
   for (int i = 1; i < TWavLib::kSlots; ++i) {
-    std::string name = "s" + std::to_string(i) + ".wav";
+    std::string name = testing_support::Cat("s", std::to_string(i), ".wav");
     Sound(name, 100, 10);
     ASSERT_EQ(gc_WavLib.Load(name.c_str()), i);
   }

@@ -24,6 +24,7 @@
 #include "tests/characters/move/move_root.h"
 #include "tests/engine/game_window.h"
 #include "tests/game/script_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/pack_writer.h"
@@ -80,7 +81,7 @@ class DuelTest : public ScriptSteps<MoveRootTest> {
     ini.Section("Init").Key("Count", count);
     for (int i = 0; i < count; ++i)
       ini.Section("Knight" + std::to_string(i))
-          .Key("Name", i == 0 ? "Knight" : "K" + std::to_string(i))
+          .Key("Name", i == 0 ? "Knight" : testing_support::Cat("K", std::to_string(i)))
           .Key("Probability", 100)
           .Key("Retreat", retreat)
           .Key("MapName", "arena.map");

@@ -294,7 +294,7 @@ std::vector<std::string> Parts(const std::string& text) {
 std::string SetKeys(std::string text, const std::string& keys) {
   for (const std::string& k : Parts(keys)) {
     const size_t slash = k.find('/'), eq = k.find('=');
-    const std::string section = "[" + k.substr(0, slash) + "]\r\n", key = k.substr(slash + 1, eq - slash - 1);
+    const std::string section = Cat("[", k.substr(0, slash), "]\r\n"), key = k.substr(slash + 1, eq - slash - 1);
     size_t at = text.find(section);
     if (at == std::string::npos) {
       text += section;

@@ -34,31 +34,13 @@ const std::string kNewGame = NewGameInput();
 using sample_save::SaveFrom;
 
 using Rgb = uint32_t;
-int Red(Rgb c) { return c >> 16 & 255; }
-int Green(Rgb c) { return c >> 8 & 255; }
-int Blue(Rgb c) { return c & 255; }
 
-// Pixels of the snapshot's rectangle for which the test holds.
-int CountPixels(const std::string& snap, int left, int top, int right, int bottom,
-                const std::function<bool(Rgb)>& test) {
-  int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) n += test(BmpPixel(snap, x, y)) ? 1 : 0;
-  return n;
-}
 // The filled lengths of the portrait's bars in the top left corner: Life red, Mana blue.
 int LifeBar(const std::string& snap) {
   return CountPixels(snap, 60, 30, 200, 31, [](Rgb c) { return Red(c) > 150 && Green(c) < 100; });
 }
 int ManaBar(const std::string& snap) {
   return CountPixels(snap, 60, 46, 200, 47, [](Rgb c) { return Blue(c) > 150 && Red(c) < 100; });
-}
-// Pixels that differ between two snapshots in a rectangle.
-int Changed(const std::string& a, const std::string& b, int left, int top, int right, int bottom) {
-  int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) n += BmpPixel(a, x, y) != BmpPixel(b, x, y) ? 1 : 0;
-  return n;
 }
 
 // The goods id of a slot (from 1) in a goods stream: a version byte, then per slot a 16-bit id

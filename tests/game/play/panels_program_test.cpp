@@ -26,11 +26,6 @@ constexpr const char* kGameMenu =
     "150 key down Escape\n151 key up Escape\n170 move 396 16\n172 button down left\n173 button up left\n";
 
 // A click of the left button at (x, y) from frame f on.
-std::string ClickAt(int f, int x, int y) {
-  return std::to_string(f) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + std::to_string(f + 2) +
-         " button down left\n" + std::to_string(f + 3) + " button up left\n";
-}
-
 // The pointer moved every frame from frame `from` to frame `to`, zigzagging over the whole screen
 // (in and out of the panels, over their buttons and boxes).
 std::string Sweep(int from, int to) {
@@ -53,14 +48,6 @@ std::vector<uint16_t> Pixels565(const std::string& snap, int cx, int cy) {
       px[size_t(y) * 800 + x] = cursor ? 0 : SnapPixel565(snap, x, y);
     }
   return px;
-}
-
-// Pixels that differ between two snapshots in a rectangle.
-int Changed(const std::string& a, const std::string& b, int left, int top, int right, int bottom) {
-  int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) n += BmpPixel(a, x, y) != BmpPixel(b, x, y) ? 1 : 0;
-  return n;
 }
 
 // Pixels of the rectangle that are not black.
@@ -86,7 +73,7 @@ class PanelsProgramTest : public SampleProgramTest {
 // swept over and its music slider's knob dragged away and back and let go, the frame is that of a
 // run whose pointer stood still until it moved to the same place.
 TEST_F(PanelsProgramTest, TheOptionScreenFromTheTitleKeepsNoTrail) {
-  const std::string open = ClickAt(10, 648, 380);  // 遊戲設定
+  const std::string open = ClickInput(10, 648, 380);  // 遊戲設定
   // The knob of the music slider (volume 0: position 100) at 502 to 518, 160 to 176.
   std::string drag = "110 move 510 168\n112 button down left\n";
   for (int f = 114; f < 130; ++f) drag += std::to_string(f) + " move " + std::to_string(510 - 4 * (f - 113)) + " 168\n";
@@ -107,7 +94,7 @@ TEST_F(PanelsProgramTest, TheOptionScreenFromTheTitleKeepsNoTrail) {
 
 // The option panel opened from the game menu over the town, swept over.
 TEST_F(PanelsProgramTest, TheOptionScreenFromTheGameMenuKeepsNoTrail) {
-  const std::string open = std::string(kNewGame) + kGameMenu + ClickAt(190, 400, 318);  // the menu's Option
+  const std::string open = std::string(kNewGame) + kGameMenu + ClickInput(190, 400, 318);  // the menu's Option
   const std::string end = "270 move 700 550\n";
   const std::string swept = SnapOf(open + Sweep(200, 260) + end, 280);
   const std::string still = SnapOf(open + end, 280);
@@ -121,8 +108,8 @@ TEST_F(PanelsProgramTest, TheOptionScreenFromTheGameMenuKeepsNoTrail) {
 // screen: nothing of the goods screen, the tip or the pointer's path is left.
 TEST_F(PanelsProgramTest, TheTabBarSwitchedAwayAndBackLeavesNothing) {
   const std::string state = std::string(kNewGame) + "150 key down C\n151 key up C\n";
-  std::string away = ClickAt(160, 220, 16) + Sweep(170, 200);                        // the goods tab
-  away += "200 move 440 336\n240 snap\n" + Sweep(241, 250) + ClickAt(255, 292, 16);  // the state tab
+  std::string away = ClickInput(160, 220, 16) + Sweep(170, 200);                        // the goods tab
+  away += "200 move 440 336\n240 snap\n" + Sweep(241, 250) + ClickInput(255, 292, 16);  // the state tab
   const std::string end = "265 move 700 550\n";
   const std::string switched = SnapOf(state + away + end, 280);
   const std::string tip = Snap(240);
@@ -180,11 +167,11 @@ TEST_F(PanelsProgramTest, TheGameMenusQuitDimsTheWholePictureEvenly) {
 // title back; the title's load screen shows the same as on a fresh title, without the line the
 // game showed as he fell.
 TEST_F(PanelsProgramTest, TheTitleAfterTheHerosDeathShowsNoLineOfTheGame) {
-  const std::string fresh = SnapOf(ClickAt(40, 648, 324), 80);  // 讀取進度
+  const std::string fresh = SnapOf(ClickInput(40, 648, 324), 80);  // 讀取進度
   AddInitKey("GodMode=1");
   std::string input = kNewGame;
   input += "140 key down Left_Shift\n142 key down U\n144 key up U\n146 key up Left_Shift\n";
-  input += ClickAt(300, 648, 324);
+  input += ClickInput(300, 648, 324);
   const std::string after = SnapOf(input, 340);
   ASSERT_FALSE(fresh.empty());
   ASSERT_FALSE(after.empty());

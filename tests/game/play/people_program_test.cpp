@@ -22,17 +22,6 @@ namespace {
 const std::string kNewGame = NewGameInput();
 
 using Rgb = uint32_t;
-int Red(Rgb c) { return c >> 16 & 255; }
-int Green(Rgb c) { return c >> 8 & 255; }
-int Blue(Rgb c) { return c & 255; }
-
-int CountPixels(const std::string& snap, int left, int top, int right, int bottom,
-                const std::function<bool(Rgb)>& test) {
-  int n = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) n += test(BmpPixel(snap, x, y)) ? 1 : 0;
-  return n;
-}
 
 class PeopleProgramTest : public SampleProgramTest {
  protected:

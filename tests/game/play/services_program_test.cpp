@@ -34,23 +34,18 @@ constexpr int kOfficerX = 255, kOfficerY = 188;  // tile (17, 51)
 constexpr int kSmithX = 159, kSmithY = 268;     // tile (16, 56)
 
 // A left click at frame f on (x, y).
-std::string Click(int f, int x, int y) {
-  return std::to_string(f) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + std::to_string(f + 2) +
-         " button down left\n" + std::to_string(f + 3) + " button up left\n";
-}
 std::string Key(int f, const char* key) {
   return std::to_string(f) + " key down " + key + "\n" + std::to_string(f + 1) + " key up " + key + "\n";
 }
-std::string SnapAt(int f) { return std::to_string(f) + " snap\n"; }
 
 // New Game on the title, then a click a little above a keeper's feet: the hero walks up to him
 // and the talk runs; his screen is open by frame 330.
-std::string NewGameAndTalkTo(int x, int y) { return NewGameInput() + Click(110, x, y - 8); }
+std::string NewGameAndTalkTo(int x, int y) { return NewGameInput() + ClickInput(110, x, y - 8); }
 
 // From play at frame f: Esc opens the panels, the System tab the game menu, Save the save screen,
 // and S saves its first row (slot 1).
 std::string SaveSlot1(int f) {
-  return Key(f, "Escape") + Click(f + 10, 396, 16) + Click(f + 20, 400, 270) + Key(f + 40, "S");
+  return Key(f, "Escape") + ClickInput(f + 10, 396, 16) + ClickInput(f + 20, 400, 270) + Key(f + 40, "S");
 }
 
 uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
@@ -114,9 +109,10 @@ const uint8_t* HorseRecord(const std::string& goods, int slot) {
 TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
   // The pony (button 0 of the shop) chosen and bought; Esc leaves the shop. Then the panels'
   // mount button, and Esc back to the town, riding.
-  std::string input = NewGameAndTalkTo(kGroomX, kGroomY) + SnapAt(330) + Click(340, 56, 92) + Click(350, 228, 554) +
-                      SnapAt(360) + Key(370, "Escape") + SnapAt(390) + Key(400, "Escape") + Click(410, 688, 16) +
-                      Key(420, "Escape") + SnapAt(440) + SaveSlot1(450);
+  std::string input = NewGameAndTalkTo(kGroomX, kGroomY) + SnapInput(330) + ClickInput(340, 56, 92) +
+                      ClickInput(350, 228, 554) + SnapInput(360) + Key(370, "Escape") + SnapInput(390) +
+                      Key(400, "Escape") + ClickInput(410, 688, 16) + Key(420, "Escape") + SnapInput(440) +
+                      SaveSlot1(450);
   RunResult r = Run(input, 500);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
@@ -153,9 +149,9 @@ TEST_F(ServicesProgramTest, TheHeroBuysThePonyAtTheStableAndRidesIt) {
 TEST_F(ServicesProgramTest, TheHeroHiresASpearmanWhoFollowsHim) {
   // The spearman's row of the list chosen and hired: the shop closes by itself. Then the hero
   // walks off north-east to the pond's shore, away from the bandits by the south gate.
-  std::string input = NewGameAndTalkTo(kOfficerX, kOfficerY) + SnapAt(330) + Click(340, 300, 90) +
-                      Click(350, 308, 554) + SnapAt(370) + "380 key down Keypad_9\n440 key up Keypad_9\n" +
-                      SnapAt(560) + SaveSlot1(570);
+  std::string input = NewGameAndTalkTo(kOfficerX, kOfficerY) + SnapInput(330) + ClickInput(340, 300, 90) +
+                      ClickInput(350, 308, 554) + SnapInput(370) + "380 key down Keypad_9\n440 key up Keypad_9\n" +
+                      SnapInput(560) + SaveSlot1(570);
   RunResult r = Run(input, 620);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
@@ -202,18 +198,18 @@ std::vector<std::pair<int, int>> CellsWith(const std::string& snap, Grid grid, T
 }
 
 bool PaleBlue(int r, int, int b) { return b >= 180 && b - r >= 50; }
-bool Red(int r, int g, int b) { return r >= 180 && g <= 80 && b <= 80; }
+bool Reddish(int r, int g, int b) { return r >= 180 && g <= 80 && b <= 80; }
 bool Golden(int r, int g, int b) { return r >= 200 && g >= 150 && b <= 90; }
 
 TEST_F(ServicesProgramTest, TheForgeSmeltsTheSmithsStoneIntoHisSpearAndTwoPotionsIntoAnElixir) {
   // The smith's gifts go into the bag's first free cells, which depend on what else the hero
   // carries: a first run finds them by their looks, the ice stone pale blue and the spear's
   // tassel red, and the potions (red) among the quick slots.
-  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapAt(330);
+  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapInput(330);
   ASSERT_EQ(Run(input, 332).exitCode, 0);
   const std::string forge = Snap(330);
-  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Red);
-  const auto potions = CellsWith(forge, kQuickSlots, Red);
+  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Reddish);
+  const auto potions = CellsWith(forge, kQuickSlots, Reddish);
   ASSERT_FALSE(stones.empty()) << "the ice stone in the bag";
   ASSERT_FALSE(spears.empty()) << "the spear in the bag";
   ASSERT_GE(potions.size(), 2u) << "potions in the quick slots";
@@ -223,11 +219,12 @@ TEST_F(ServicesProgramTest, TheForgeSmeltsTheSmithsStoneIntoHisSpearAndTwoPotion
   // The spear and the stone go into the smelt box, the smelt button smelts, and the spear goes
   // back to its place in the bag. Then two potions into the box: the recipe's elixir shows as the
   // result, is smelted, and goes into the stone's old cell. Esc leaves the forge.
-  input += Click(340, spearX, spearY) + Click(350, 40, 70) + Click(360, stoneX, stoneY) + Click(370, 100, 70) +
-           SnapAt(380) + Click(390, 70, 553) + SnapAt(400) + Click(410, 40, 70) + Click(420, spearX, spearY) +
-           SnapAt(430) + Click(440, potions[0].first, potions[0].second) + Click(450, 40, 70) +
-           Click(460, potions[1].first, potions[1].second) + Click(470, 70, 70) + SnapAt(480) +
-           Click(490, 70, 553) + Click(510, 40, 70) + Click(520, stoneX, stoneY) + Key(540, "Escape") +
+  input += ClickInput(340, spearX, spearY) + ClickInput(350, 40, 70) + ClickInput(360, stoneX, stoneY) +
+           ClickInput(370, 100, 70) + SnapInput(380) + ClickInput(390, 70, 553) + SnapInput(400) +
+           ClickInput(410, 40, 70) + ClickInput(420, spearX, spearY) + SnapInput(430) +
+           ClickInput(440, potions[0].first, potions[0].second) + ClickInput(450, 40, 70) +
+           ClickInput(460, potions[1].first, potions[1].second) + ClickInput(470, 70, 70) + SnapInput(480) +
+           ClickInput(490, 70, 553) + ClickInput(510, 40, 70) + ClickInput(520, stoneX, stoneY) + Key(540, "Escape") +
            SaveSlot1(560);
   RunResult r = Run(input, 610);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -297,20 +294,21 @@ std::vector<GroundItem> GroundGoods(const TempDir& root, const std::string& dir)
 }
 
 TEST_F(ServicesProgramTest, LeavingTheForgeByEscapePutsTheSmeltBoxOnTheGround) {
-  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapAt(330);
+  std::string input = NewGameAndTalkTo(kSmithX, kSmithY) + SnapInput(330);
   ASSERT_EQ(Run(input, 332).exitCode, 0);
   const std::string forge = Snap(330);
-  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Red);
-  const auto potions = CellsWith(forge, kQuickSlots, Red);
+  const auto stones = CellsWith(forge, kBag, PaleBlue), spears = CellsWith(forge, kBag, Reddish);
+  const auto potions = CellsWith(forge, kQuickSlots, Reddish);
   ASSERT_FALSE(stones.empty());
   ASSERT_FALSE(spears.empty());
   ASSERT_FALSE(potions.empty());
 
   // The spear and the stone into the smelt box and smelted; a potion into the stone's old cell.
   // Esc leaves the forge with the spear and the potion in the box.
-  input += Click(340, spears[0].first, spears[0].second) + Click(350, 40, 70) +
-           Click(360, stones[0].first, stones[0].second) + Click(370, 100, 70) + Click(390, 70, 553) +
-           Click(410, potions[0].first, potions[0].second) + Click(420, 100, 70) + Key(440, "Escape") + SaveSlot1(460);
+  input += ClickInput(340, spears[0].first, spears[0].second) + ClickInput(350, 40, 70) +
+           ClickInput(360, stones[0].first, stones[0].second) + ClickInput(370, 100, 70) + ClickInput(390, 70, 553) +
+           ClickInput(410, potions[0].first, potions[0].second) + ClickInput(420, 100, 70) + Key(440, "Escape") +
+           SaveSlot1(460);
   RunResult r = Run(input, 510);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();

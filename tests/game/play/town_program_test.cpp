@@ -22,13 +22,9 @@ namespace {
 const std::string kNewGame = NewGameInput();
 
 std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
-// A left click at (x, y) from frame on, two clicks for a double click (the hero runs there).
-std::string Click(int frame, int x, int y, const char* button = "left") {
-  return Line(frame, "move " + std::to_string(x) + " " + std::to_string(y)) +
-         Line(frame + 2, std::string("button down ") + button) + Line(frame + 3, std::string("button up ") + button);
-}
+// Two clicks at (x, y) from frame on, a double click (the hero runs there).
 std::string DoubleClick(int frame, int x, int y) {
-  return Click(frame, x, y) + Line(frame + 4, "button down left") + Line(frame + 5, "button up left");
+  return ClickInput(frame, x, y) + Line(frame + 4, "button down left") + Line(frame + 5, "button up left");
 }
 // A key that no play control uses, pressed n times 6 frames apart: each press shows the rest of
 // the talk's line or moves to the next.
@@ -37,11 +33,10 @@ std::string Presses(int frame, int n) {
   for (int i = 0; i < n; ++i) s += Line(frame + 6 * i, "key down X") + Line(frame + 6 * i + 1, "key up X");
   return s;
 }
-std::string SnapAt(int frame) { return Line(frame, "snap"); }
 
 // The selection box of the sample (Selection\Window.ini at (240, 150), rows 26 pixels apart from
 // 20 down, BtnYes at (40, 180)): a press on option n, then BtnYes.
-std::string Choose(int frame, int n) { return Click(frame, 400, 157 + 26 * n) + Click(frame + 10, 328, 344); }
+std::string Choose(int frame, int n) { return ClickInput(frame, 400, 157 + 26 * n) + ClickInput(frame + 10, 328, 344); }
 
 // Whether the snapshot's pixel is within a few steps of the colour (the screen's 5-6-5 rounds).
 bool Near(const std::string& snap, int x, int y, uint32_t rgb) {
@@ -78,10 +73,10 @@ class TownProgramTest : public SampleProgramTest {
 TEST_F(TownProgramTest, TheDoctorTalksAsksAndCuresForMoney) {
   std::string input = kNewGame;
   input += DoubleClick(130, 780, 30) + DoubleClick(295, 705, 45);  // the talk opens at about 410
-  input += SnapAt(440) + Presses(450, 2) + SnapAt(459) + Presses(462, 2);
-  input += Click(490, 400, 209) + SnapAt(496) + Click(500, 328, 344);  // 2-不用了
+  input += SnapInput(440) + Presses(450, 2) + SnapInput(459) + Presses(462, 2);
+  input += ClickInput(490, 400, 209) + SnapInput(496) + ClickInput(500, 328, 344);  // 2-不用了
   input += Presses(520, 2);
-  input += Click(545, 448, 255) + Presses(570, 4) + Choose(610, 1) + Presses(640, 2);  // 1-請大夫醫治
+  input += ClickInput(545, 448, 255) + Presses(570, 4) + Choose(610, 1) + Presses(640, 2);  // 1-請大夫醫治
   input += sample_save::SaveFrom(670);
   RunResult r = Run(input, 740);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -115,9 +110,9 @@ TEST_F(TownProgramTest, TheGrocersShopSellsBuysAndRepairs) {
   std::string input = kNewGame;
   input += DoubleClick(130, 30, 30) + DoubleClick(295, 230, 100) + DoubleClick(405, 182, 205);
   input += Presses(480, 4) + Choose(505, 1);  // the talk opens at about 465; 1-買東西
-  input += SnapAt(535) + Click(540, 40, 68, "right") + SnapAt(550);
-  input += Click(560, kBoughtX + 14, 68) + Click(570, 180, 200) + Click(580, 118, 229) + SnapAt(590);
-  input += Click(600, 590, 24) + Click(620, 70, 553) + Click(630, 439, 75) + Click(640, 377, 104);
+  input += SnapInput(535) + ClickInput(540, 40, 68, "right") + SnapInput(550);
+  input += ClickInput(560, kBoughtX + 14, 68) + ClickInput(570, 180, 200) + ClickInput(580, 118, 229) + SnapInput(590);
+  input += ClickInput(600, 590, 24) + ClickInput(620, 70, 553) + ClickInput(630, 439, 75) + ClickInput(640, 377, 104);
   input += Line(660, "key down Escape") + Line(661, "key up Escape");
   input += sample_save::SaveFrom(690);
   RunResult r = Run(input, 760);
@@ -166,10 +161,10 @@ TEST_F(TownProgramTest, TheFieldPlaysItsOwnTune) {
 // town, which comes back whole when it ends.
 TEST_F(TownProgramTest, TheElderRewardsTheTokenWithTheStoryMovie) {
   std::string input = kNewGame;
-  input += DoubleClick(130, 780, 30) + DoubleClick(295, 320, 105) + Click(385, 318, 262);  // the token
+  input += DoubleClick(130, 780, 30) + DoubleClick(295, 320, 105) + ClickInput(385, 318, 262);  // the token
   input += DoubleClick(455, 60, 215) + DoubleClick(585, 60, 260) + DoubleClick(655, 220, 365);
   input += Presses(705, 4);  // the thanks open at about 700; the movie starts at about 725
-  input += SnapAt(745) + SnapAt(805) + SnapAt(850) + SnapAt(900);
+  input += SnapInput(745) + SnapInput(805) + SnapInput(850) + SnapInput(900);
   RunResult r = Run(input, 900);
   ASSERT_EQ(r.exitCode, 0) << r.output;
 

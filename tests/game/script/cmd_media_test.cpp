@@ -117,9 +117,10 @@ TEST_F(MediaCommandTest, AShopLoadsItsFileOpensInThePanelStateAndTakesOneExtraCa
     EXPECT_EQ(gc_ScriptRunner.GetState(), 2u);
     EXPECT_EQ(Var("After"), 0);
     // Whole lines: the horse shop's ends as the goods shop's does.
-    const std::string log = "\n" + DebugLogText();
+    const std::string log = testing_support::Cat("\n", DebugLogText());
     for (int f = 0; f < 3; ++f)
-      EXPECT_EQ(log.find("\n" + std::string(kFailures[f]) + "\r\n") != std::string::npos, f == c.load) << kFailures[f];
+      EXPECT_EQ(log.find(testing_support::Cat("\n", kFailures[f], "\r\n")) != std::string::npos, f == c.load)
+          << kFailures[f];
     EXPECT_EQ(gc_BuySell.m_bCanSell, static_cast<uint32_t>(c.canSell));
     EXPECT_EQ(Posted(104), 1);
     gc_ScriptRunner.Run();  // the next frame of the panel state ends the wait

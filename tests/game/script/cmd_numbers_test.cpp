@@ -8,6 +8,7 @@
 
 #include "engine/data/messagelist.h"
 #include "tests/game/script/player_script_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/level_writer.h"
 #include "tools/writers/magic_writer.h"
@@ -25,7 +26,7 @@ class NumberCommandTest : public PlayerScriptTest {
     for (int i = 0; i < 11; ++i) {
       char key[16];
       std::snprintf(key, sizeof(key), "Message%04d", i + 1);
-      m.Key(key, i == 2 ? "got " : i == 10 ? "coins" : "t" + std::to_string(i));
+      m.Key(key, i == 2 ? "got " : i == 10 ? "coins" : testing_support::Cat("t", std::to_string(i)));
     }
     Write("ini/Message/Message.ini", texts.Text());
     ASSERT_EQ(gc_MessageList.Load(), 1);

@@ -12,6 +12,7 @@
 #include "gui/controls/progress.h"
 #include "gui/controls/simple.h"
 #include "tests/gui/gui_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/font_writer.h"
 
@@ -103,7 +104,7 @@ TEST_F(SimpleTest, LabelsAndIntrosWriteOnlyInTheTwelveSixteenAndTwentyFonts) {
     writers::FontFileWriter w(size, size, 13973);
     w.SetGlyphLevels(uint32_t(writers::FontGlyphOfAscii('x')), std::vector<uint8_t>(size_t(size) * size, 7));
     const std::vector<uint8_t> bytes = w.Bytes();
-    const std::string name = "f" + std::to_string(size) + ".fnt";
+    const std::string name = testing_support::Cat("f", std::to_string(size), ".fnt");
     Write(name, std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(font.LoadFont((Root() + "/" + name).c_str()), 1);
   };

@@ -24,6 +24,7 @@
 #include "screens/messages/message.h"
 #include "screens/shops/buysell.h"
 #include "tests/screens/screens_root.h"
+#include "tests/support/test_support.h"
 #include "world/goods/goodskind.h"
 #include "world/goods/goodslist.h"
 
@@ -36,7 +37,7 @@ class GoodsScreenRootTest : public ScreensRootTest {
     for (int i = 0; i < 80; ++i) {
       char key[16];
       std::snprintf(key, sizeof(key), "Message%04d", i + 1);
-      texts.Key(key, i == 36 ? "+" : i == 38 ? "-" : "m" + std::to_string(i));
+      texts.Key(key, i == 36 ? "+" : i == 38 ? "-" : testing_support::Cat("m", std::to_string(i)));
     }
     Write("ini/Message/Message.ini", texts.Text());
     ASSERT_EQ(gc_MessageList.Load(), 1);

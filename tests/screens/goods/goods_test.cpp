@@ -337,9 +337,9 @@ TEST_F(GoodsTest, TheGoodsFileKeepsWhereEachItemLies) {
   writers::GoodsNameList names;
   for (int id : {1, 2}) {
     writers::GoodsDefinition d;
-    d.name = "g" + std::to_string(id);
+    d.name = testing_support::Cat("g", std::to_string(id));
     d.kind = id == 1 ? 9 : 11;
-    d.image = "i" + std::to_string(id) + ".rpc";
+    d.image = testing_support::Cat("i", std::to_string(id), ".rpc");
     Write("ini/Goods/g" + std::to_string(id) + ".ini", writers::GoodsDefinitionIni(d));
     writers::RpcFile icon;
     icon.width = id == 1 ? 30 : 60;  // 1 x 1 and 2 x 2 cells of 32 pixels
@@ -347,7 +347,7 @@ TEST_F(GoodsTest, TheGoodsFileKeepsWhereEachItemLies) {
     icon.frames.push_back(writers::RpcFrame(int(icon.width), int(icon.height),
                                             std::vector<writers::RpcPixel>(icon.width * icon.height, {31, 0x7BEF})));
     Write("Gfx/Goods/" + d.image, writers::BuildRpc(icon));
-    names.files.emplace_back(id, "g" + std::to_string(id) + ".ini");
+    names.files.emplace_back(id, testing_support::Cat("g", std::to_string(id), ".ini"));
   }
   Write("ini/Goods.ini", writers::GoodsNameListIni(names));
   Write("Save/Game/keep", "");  // the save directory

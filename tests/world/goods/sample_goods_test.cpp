@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/sample_root.h"
 #include "tests/world/goods/goods_root.h"
 
 class SampleGoodsTest : public GoodsRootTest {
@@ -11,11 +12,7 @@ class SampleGoodsTest : public GoodsRootTest {
   void SetUp() override {
     GoodsRootTest::SetUp();
     // The sample tree itself is the root: nothing here writes to it.
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    plat::SetRootDir(sample->path());
-    SetRootPath(sample->path() + "\\game");
-    gc_GamePath.Load();
+    ASSERT_NE(testing_support::UseSampleTreeAsRoot(), nullptr);
     ClearDebugLog();
   }
 };

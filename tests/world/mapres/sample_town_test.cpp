@@ -12,7 +12,7 @@
 #include "engine/display/depthview.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
-#include "tests/support/test_support.h"
+#include "tests/support/sample_root.h"
 #include "tests/world/background_root.h"
 #include "tools/writers/frame_writer.h"
 
@@ -23,11 +23,8 @@ class SampleTownTest : public BackgroundRootTest {
   void SetUp() override {
     BackgroundRootTest::SetUp();
     // The sample tree itself is the root: nothing here writes to it.
-    s_sample = testing_support::SampleTree();
+    s_sample = testing_support::UseSampleTreeAsRoot();
     ASSERT_NE(s_sample, nullptr);
-    plat::SetRootDir(s_sample->path());
-    SetRootPath(s_sample->path() + "\\game");
-    gc_GamePath.Load();
     ASSERT_EQ(Map.Load("town.map", 0), 1) << DebugLogText();
   }
   void TearDown() override {

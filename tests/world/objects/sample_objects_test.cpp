@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/resources/mpclib.h"
-#include "tests/support/test_support.h"
+#include "tests/support/sample_root.h"
 #include "tests/world/objects/objects_root.h"
 
 namespace {
@@ -18,11 +18,7 @@ class SampleObjectsTest : public ObjectsRootTest {
   void SetUp() override {
     ObjectsRootTest::SetUp();
     // The sample tree itself is the root: nothing here writes to it.
-    const testing_support::TempDir* sample = testing_support::SampleTree();
-    ASSERT_NE(sample, nullptr);
-    plat::SetRootDir(sample->path());
-    SetRootPath(sample->path() + "\\game");
-    gc_GamePath.Load();
+    ASSERT_NE(testing_support::UseSampleTreeAsRoot(), nullptr);
   }
   // The screen of the town's view drawn afresh.
   std::vector<uint16_t> DrawTown() {
