@@ -10,18 +10,45 @@ function(game_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# game_test(<name> LIBS <libs...>): one GoogleTest executable from every *_test.cpp below the
-# current folder, registered with CTest; tests run with SDL's dummy drivers
-# (tests/support/test_environment.cpp).
+# game_test(<name> LIBS <libs...> [WHOLE_SHARDS <n>]): one GoogleTest executable from every
+# *_test.cpp below the current folder, registered with CTest; tests run with SDL's dummy drivers
+# (tests/support/test_environment.cpp). GoogleTest and the standard headers most test files
+# include are precompiled once for all programs (test_headers, tests/CMakeLists.txt).
+# WHOLE_SHARDS n, for a program whose tests take long: scripts/run-whole runs the program whole
+# as n shards side by side (the number in <name>.whole-shards beside it), and ctest starts its
+# tests first.
 function(game_test name)
-  cmake_parse_arguments(GT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(GT "" "WHOLE_SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
+  add_executable(${name} ${srcs} $<TARGET_OBJECTS:test_headers>)
   target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  target_precompile_headers(${name} REUSE_FROM test_headers)
+  game_test_programs(${name})
+  set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole-shards)
+  if(GT_WHOLE_SHARDS)
+    file(WRITE ${shards} "${GT_WHOLE_SHARDS}\n")
+    # Long tests: ctest starts them before the others, so that none is left running alone at the end.
+    set(cost PROPERTIES COST 10)
+  else()
+    file(REMOVE ${shards})
+    set(cost)
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${cost})
+endfunction()
+
+# game_test_programs(<target>): the programs a test runs (the game, the sample-data builder) are
+# built before the target links. Ninja orders them before the link alone, so that the target's
+# files compile while the game is still being built; other generators order the whole target.
+function(game_test_programs target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set_property(TARGET ${target} APPEND PROPERTY
+      LINK_DEPENDS $<TARGET_FILE:game> $<TARGET_FILE:make-sample-data>)
+  else()
+    add_dependencies(${target} game make-sample-data)
+  endif()
 endfunction()
 
 # game_fuzzer(<name> SOURCES <srcs...> LIBS <libs...>)
