@@ -9,8 +9,8 @@
 #include "engine/data/iniint.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
+#include "engine/display/drawingagain.h"
 #include "gui/controls/art.h"
-#include "screens/panels/panels.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void TvImage::Draw() {
   }
   // Drawn again in the same frame (the panels settling their look), it shows the frame it
   // showed and steps nothing: a loop steps once a presented frame.
-  if (GuiPanels::DrawingAgain()) {
+  if (DrawingAgain()) {
     DrawLibImage(lib, m_nImage, x, y, m_sShown);
     return;
   }

@@ -9,6 +9,7 @@
 #include "engine/display/blendlog.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/dirtygrid.h"
+#include "engine/display/drawingagain.h"
 #include "engine/display/snap.h"
 #include "engine/effects/weather.h"
 #include "engine/input/mouse.h"
@@ -215,8 +216,6 @@ std::vector<uint32_t> g_Before, g_Last, g_Chain;
 bool g_CheckBlends = false;
 std::vector<uint8_t> g_Reached;
 
-// While the open panels are drawn the second time in a frame.
-bool g_DrawingAgain = false;
 // Whether the settled picture is to be found again over the whole screen, not only where the
 // panels' picture changed: its last settle had lost steps.
 bool g_SettleAll = false;
@@ -233,9 +232,10 @@ bool DrawLogged(const plat::Rect& box) {
   in.right = std::max(in.left, in.right);
   in.bottom = std::max(in.top, in.bottom);
   DirectDraw::SetClipRect(in);
-  g_DrawingAgain = true;
-  DrawOpenPanels();
-  g_DrawingAgain = false;
+  {
+    const TDrawingAgain again;
+    DrawOpenPanels();
+  }
   DirectDraw::SetClipRect(clip);
   ++g_PanelDraws;
   g_Steps = log.TakeSteps();
@@ -434,8 +434,6 @@ void ForgetWorld() {
 }
 
 int PanelDraws() { return g_PanelDraws; }
-
-bool DrawingAgain() { return g_DrawingAgain; }
 
 void FadeOff() {
   TOption::Dimmed = 0;

@@ -96,9 +96,6 @@ void ForgetWorld();
 
 // How many times the open panels have been drawn since the program began (for the tests).
 int PanelDraws();
-// Whether the open panels are being drawn again in the frame that drew them already (to settle
-// their look): what steps as it is drawn (an image's loop) steps nothing then.
-bool DrawingAgain();
 
 // The open combinations (the caller enters game state 5 and calls MoveAll first).
 void OpenGoodsScreen();
