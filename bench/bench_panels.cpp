@@ -8,6 +8,12 @@
 // - BM_PanelFrame<Panels>Still/N: the pointer still, where it lights nothing;
 // - BM_PanelFrame<Panels>Hover/N: the pointer on and off a button of theirs in turn, so that
 //   every frame draws them differently and settles their look anew.
+// - BM_PanelOpen<Panels>/N: the frame in which the panels come up, as the player brings them up
+//   (the goods screen's and the state screen's hot keys from play, the game menu's tab and the
+//   option button from the goods screen and the game menu, the shop's script command from play),
+//   kRound of them a round, each measured alone;
+// - BM_PanelTab<Panels>/N: the frame in which a tab of the system bar (the goods, the state, the
+//   game menu) replaces the other tab's panels, their tabs clicked in turn.
 // The panels are the game menu, the goods screen, the state screen, the option screen and the
 // goods shop. N caps the inner loops' instruction sets (1 AVX2, 0 the baseline).
 #include <benchmark/benchmark.h>
@@ -91,6 +97,17 @@ constexpr uint8_t kEsc = 1;
 // pointer goes on and off.
 enum class Panels { kGameMenu, kGoods, kState, kOption, kShop };
 
+// The goods shop opened from play as its script command opens it.
+void ShopCommand() {
+  gc_BuySell.LoadShop("grocer.ini", 1);
+  gc_MsgQueue.Post(0, 104);
+  plat::Rect full{}, view{};
+  if (g_GameLayers.scene.playRects) g_GameLayers.scene.playRects(&full, &view);
+  GuiPanels::MoveAll(view);
+  SetGameState(GS_PANEL);
+  GuiPanels::OpenShop();
+}
+
 void Open(Panels panels) {
   switch (panels) {
     case Panels::kGoods: Key(kEsc); break;
@@ -104,18 +121,10 @@ void Open(Panels panels) {
       Click(gc_GuiSystem.m_System.m_rcScreen);
       if (panels == Panels::kOption) Click(gc_GuiSys.m_Option.m_rcScreen);
       break;
-    case Panels::kShop: {
-      // As the shop's script command opens it.
-      gc_BuySell.LoadShop("grocer.ini", 1);
-      gc_MsgQueue.Post(0, 104);
-      plat::Rect full{}, view{};
-      if (g_GameLayers.scene.playRects) g_GameLayers.scene.playRects(&full, &view);
-      GuiPanels::MoveAll(view);
-      SetGameState(GS_PANEL);
-      GuiPanels::OpenShop();
+    case Panels::kShop:
+      ShopCommand();
       Frames(2);
       break;
-    }
   }
 }
 
@@ -137,9 +146,21 @@ void Close() {
   Frames(2);
 }
 
-// One measured frame (a function of its own, for profilers).
-[[gnu::noipa]] void MeasuredPanelFrame() { Frame(); }
-[[gnu::noipa]] void MeasuredTownFrame() { Frame(); }
+// One measured frame, a function of its own for profilers; each kind counts its own frames, so
+// that no two of them fold into one.
+int g_panelFrames = 0, g_townFrames = 0, g_openingFrames = 0;
+[[gnu::noinline]] void MeasuredPanelFrame() {
+  Frame();
+  benchmark::DoNotOptimize(++g_panelFrames);
+}
+[[gnu::noinline]] void MeasuredTownFrame() {
+  Frame();
+  benchmark::DoNotOptimize(++g_townFrames);
+}
+[[gnu::noinline]] void MeasuredOpeningFrame() {
+  Frame();
+  benchmark::DoNotOptimize(++g_openingFrames);
+}
 
 // Frames measured in a round, of the panels and then of the town.
 constexpr int kRound = 8;
@@ -160,7 +181,6 @@ double TownRound(Panels panels) {
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kRound; ++i) {
     MeasuredTownFrame();
-    benchmark::ClobberMemory();
   }
   const double s = Seconds(t0);
   Open(panels);
@@ -169,12 +189,16 @@ double TownRound(Panels panels) {
   return s;
 }
 
+// Whether a case's frames may be timed: the game started and in play.
+bool Ready(benchmark::State& state) {
+  if (Started() && GetGameState() == GS_PLAY) return true;
+  state.SkipWithError("the sample game could not be started in play");
+  return false;
+}
+
 void PanelFrames(benchmark::State& state, Panels panels, bool hover) {
   const frame_bench::LevelCap cap(state);
-  if (!Started() || GetGameState() != GS_PLAY) {
-    state.SkipWithError("the sample game could not be started in play");
-    return;
-  }
+  if (!Ready(state)) return;
   Open(panels);
   if (GetGameState() != GS_PANEL) {
     state.SkipWithError("the panels did not come up");
@@ -194,7 +218,6 @@ void PanelFrames(benchmark::State& state, Panels panels, bool hover) {
       plat::FeedPointer(on ? bx : kRestX, on ? by : kRestY);
     }
     MeasuredPanelFrame();
-    benchmark::ClobberMemory();
     if (++inRound < kRound) continue;
     const double frames = Seconds(t0);
     state.PauseTiming();
@@ -212,16 +235,168 @@ void PanelFrames(benchmark::State& state, Panels panels, bool hover) {
   state.counters["town_us"] = 1e6 * Median(towns);
 }
 
+// Seconds for kRound frames of the town, from play.
+double TownFrames() {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRound; ++i) MeasuredTownFrame();
+  return Seconds(t0);
+}
+
+// Seconds for one opening frame.
+double OpeningTimed() {
+  const auto t0 = std::chrono::steady_clock::now();
+  MeasuredOpeningFrame();
+  return Seconds(t0);
+}
+
+// The pointer on the button, pressed, a frame, and let go: the frame that takes the release
+// (which opens what the button opens) is timed.
+double ClickTimed(const plat::Rect& r) {
+  plat::FeedPointer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Frames(2);
+  plat::FeedButton(0, true);
+  Frames(2);
+  plat::FeedButton(0, false);
+  const double s = OpeningTimed();
+  plat::FeedPointer(kRestX, kRestY);
+  Frames(4);
+  return s;
+}
+
+// A hot key of play pressed: its frame opens the panels, the next (their first) is timed.
+double HotKeyTimed(uint8_t code) {
+  plat::FeedKey(code, true);
+  Frame();
+  const double s = OpeningTimed();
+  plat::FeedKey(code, false);
+  Frames(2);
+  return s;
+}
+
+constexpr uint8_t kStateKey = 46;
+
+// From play, the panels brought up as the player does: seconds for the frame they come up in.
+double OpenTimed(Panels panels) {
+  switch (panels) {
+    case Panels::kGoods: return HotKeyTimed(kEsc);
+    case Panels::kState: return HotKeyTimed(kStateKey);
+    case Panels::kGameMenu: Key(kEsc); return ClickTimed(gc_GuiSystem.m_System.m_rcScreen);
+    case Panels::kOption:
+      Key(kEsc);
+      Click(gc_GuiSystem.m_System.m_rcScreen);
+      return ClickTimed(gc_GuiSys.m_Option.m_rcScreen);
+    case Panels::kShop: {
+      ShopCommand();
+      return OpeningTimed();
+    }
+  }
+  return 0;
+}
+
+// Each iteration one opening frame, from play; kRound of them a round against kRound town frames.
+void OpeningFrames(benchmark::State& state, Panels panels) {
+  const frame_bench::LevelCap cap(state);
+  if (!Ready(state)) return;
+  plat::FeedPointer(kRestX, kRestY);
+  Frames(2);
+  int inRound = 0;
+  double opening = 0;
+  std::vector<double> ratios, towns;
+  for (auto _ : state) {
+    opening += OpenTimed(panels);
+    if (GetGameState() != GS_PANEL) {
+      state.SkipWithError("the panels did not come up");
+      break;
+    }
+    state.PauseTiming();
+    Close();
+    state.ResumeTiming();
+    if (++inRound < kRound) continue;
+    state.PauseTiming();
+    const double town = TownFrames();
+    if (town > 0) ratios.push_back(opening / town);
+    towns.push_back(town / kRound);
+    inRound = 0;
+    opening = 0;
+    state.ResumeTiming();
+  }
+  Close();
+  state.counters["x_town"] = Median(ratios);
+  state.counters["town_us"] = 1e6 * Median(towns);
+}
+
+// The tab that shows the panels, and the one the switch starts from.
+plat::Rect TabOf(Panels panels) {
+  switch (panels) {
+    case Panels::kGoods: return gc_GuiSystem.m_Equip.m_rcScreen;
+    case Panels::kState: return gc_GuiSystem.m_Attrib.m_rcScreen;
+    default: return gc_GuiSystem.m_System.m_rcScreen;
+  }
+}
+Panels TabFrom(Panels panels) { return panels == Panels::kGoods ? Panels::kState : Panels::kGoods; }
+
+// Each iteration one frame that switches to the panels' tab from the other's, the other
+// clicked back between (untimed).
+void TabFrames(benchmark::State& state, Panels panels) {
+  const frame_bench::LevelCap cap(state);
+  if (!Ready(state)) return;
+  plat::FeedPointer(kRestX, kRestY);
+  Key(kEsc);
+  int inRound = 0;
+  double switched = 0;
+  std::vector<double> ratios, towns;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Click(TabOf(TabFrom(panels)));
+    state.ResumeTiming();
+    switched += ClickTimed(TabOf(panels));
+    if (GetGameState() != GS_PANEL) {
+      state.SkipWithError("the panels closed");
+      break;
+    }
+    if (++inRound < kRound) continue;
+    state.PauseTiming();
+    Close();
+    const double town = TownFrames();
+    if (town > 0) ratios.push_back(switched / town);
+    towns.push_back(town / kRound);
+    inRound = 0;
+    switched = 0;
+    plat::FeedPointer(kRestX, kRestY);
+    Key(kEsc);
+    state.ResumeTiming();
+  }
+  Close();
+  state.counters["x_town"] = Median(ratios);
+  state.counters["town_us"] = 1e6 * Median(towns);
+}
+
 #define PANEL_CASES(name, panels)                                                                         \
   void BM_PanelFrame##name##Still(benchmark::State& state) { PanelFrames(state, Panels::panels, false); } \
   void BM_PanelFrame##name##Hover(benchmark::State& state) { PanelFrames(state, Panels::panels, true); }  \
   BENCHMARK(BM_PanelFrame##name##Still)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);                   \
   BENCHMARK(BM_PanelFrame##name##Hover)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+#define OPENING_CASE(name, panels)                                                           \
+  void BM_PanelOpen##name(benchmark::State& state) { OpeningFrames(state, Panels::panels); } \
+  BENCHMARK(BM_PanelOpen##name)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+#define TAB_CASE(name, panels)                                                          \
+  void BM_PanelTab##name(benchmark::State& state) { TabFrames(state, Panels::panels); } \
+  BENCHMARK(BM_PanelTab##name)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 PANEL_CASES(GameMenu, kGameMenu)
 PANEL_CASES(Goods, kGoods)
 PANEL_CASES(State, kState)
 PANEL_CASES(Option, kOption)
 PANEL_CASES(Shop, kShop)
+
+OPENING_CASE(GameMenu, kGameMenu)
+OPENING_CASE(Goods, kGoods)
+OPENING_CASE(State, kState)
+OPENING_CASE(Option, kOption)
+OPENING_CASE(Shop, kShop)
+TAB_CASE(GameMenu, kGameMenu)
+TAB_CASE(Goods, kGoods)
+TAB_CASE(State, kState)
 
 }  // namespace

@@ -210,34 +210,43 @@ std::vector<BlendStep> g_Steps;
 std::vector<uint32_t> g_Before, g_Last, g_Chain;
 
 // GAME_CHECK_BLENDS=1 (read as the panels come up over a world): every frame that settles the
-// panels anew counts the pixels of its changed rectangle that changed in both its draws,
-// differently, and that no logged chain of blends reaches (something blended them unheard), and
-// writes a line to debug.txt for a frame with any.
+// panels anew settles them both ways, from the log and by drawing them over their own picture
+// again and again, and writes to debug.txt, for a frame where the two differ, how many pixels of
+// its changed rectangle they differ in: a blend the log never heard, or a draw that left out of
+// the rectangle what the first draw put there.
 bool g_CheckBlends = false;
-std::vector<uint8_t> g_Reached;
 
-// Whether the settled picture is to be found again over the whole screen, not only where the
-// panels' picture changed: its last settle had lost steps.
-bool g_SettleAll = false;
+// The rows of the screen that box spans, across the whole of clip. A panel's second draw goes no
+// narrower than its first: the fonts cut a glyph at the clip's side edges or leave it out whole
+// (one that crosses both, or either at a fixed level), so a second draw narrower than the first
+// would leave out of box what the first drew there. Cut at its top and bottom, every drawer
+// only leaves out rows.
+plat::Rect Band(const plat::Rect& box, const plat::Rect& clip) {
+  plat::Rect band{clip.left, std::max(box.top, clip.top), clip.right, std::min(box.bottom, clip.bottom)};
+  band.bottom = std::max(band.top, band.bottom);
+  return band;
+}
 
-// The open panels drawn again, clipped to box, over the back buffer's picture, with their blends
-// logged into g_Steps: whether none was lost.
-bool DrawLogged(const plat::Rect& box) {
-  const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
-  TBlendLog log(DirectDraw::g_pPixels, bytes, std::move(g_Steps));
+// The open panels drawn again in the frame, clipped to the rows of box, over the back buffer's
+// picture.
+void DrawAgain(const plat::Rect& box) {
   plat::Rect clip;
   DirectDraw::GetClipRect(&clip);
-  plat::Rect in{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
-                std::min(box.bottom, clip.bottom)};
-  in.right = std::max(in.left, in.right);
-  in.bottom = std::max(in.top, in.bottom);
-  DirectDraw::SetClipRect(in);
+  DirectDraw::SetClipRect(Band(box, clip));
   {
     const TDrawingAgain again;
     DrawOpenPanels();
   }
   DirectDraw::SetClipRect(clip);
   ++g_PanelDraws;
+}
+
+// The open panels drawn again as DrawAgain does, over the back buffer's picture, with their blends
+// logged into g_Steps: whether none was lost.
+bool DrawLogged(const plat::Rect& box) {
+  const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
+  TBlendLog log(DirectDraw::g_pPixels, bytes, std::move(g_Steps));
+  DrawAgain(box);
   g_Steps = log.TakeSteps();
   return !log.Lost();
 }
@@ -297,7 +306,6 @@ void Settle(const plat::Rect& box) {
   };
   CopyIn(box, g_Once, g_Settled);
   if (g_Last.size() != size) g_Last.assign(size, kNoStep);
-  if (g_CheckBlends) g_Reached.assign(size, 0);
   g_Before.resize(g_Steps.size());
   for (uint32_t i = 0; i < g_Steps.size(); ++i) {
     const size_t px = pixelOf(g_Steps[i]);
@@ -329,17 +337,40 @@ void Settle(const plat::Rect& box) {
       p = q;
     }
     g_Settled[px] = p;
-    if (g_CheckBlends) g_Reached[px] = 1;
   }
-  if (!g_CheckBlends) return;
-  int unheard = 0;
+}
+
+// The pixels of box in which two copies differ.
+int DifferingIn(const plat::Rect& box, const TScreen& a, const TScreen& b) {
+  const ptrdiff_t w = DirectDraw::GetScreenWidth();
+  int n = 0;
   for (int y = box.top; y < box.bottom; ++y)
-    for (int x = box.left; x < box.right; ++x) {
-      const size_t px = size_t(y) * size_t(w) + size_t(x);
-      const uint16_t over = shownAt(px);
-      unheard += g_Once[px] != g_World[px] && over != g_Inverse[px] && g_Once[px] != over && !g_Reached[px];
-    }
-  if (unheard) DebugLog("Blends unheard: %d pixels", unheard);
+    for (int x = box.left; x < box.right; ++x) n += a[y * w + x] != b[y * w + x];
+  return n;
+}
+
+// The settled picture as it is defined, into g_Drawn: the open panels drawn again (DrawAgain)
+// over the back buffer's picture, the frame's once-drawn picture first, until box no longer
+// changes, at most kSettleDraws draws in all.
+TScreen g_Drawn, g_Next;
+void SettleByDrawing(const plat::Rect& box) {
+  TakeScreen(g_Drawn);
+  for (int n = 1; n < kSettleDraws; ++n) {
+    DrawAgain(box);
+    TakeScreen(g_Next);
+    const bool settled = SameIn(box, g_Next, g_Drawn);
+    std::swap(g_Next, g_Drawn);
+    if (settled) break;
+  }
+}
+
+// Whether the settled picture in box is found by drawing rather than from the log: a logged blend
+// costs some twenty times what drawing it does, and a few draws settle the panels, so the log
+// pays only for a box of less than a quarter of the screen (a hover, a knob, a tip); a panel
+// opening, a tab switched or an item dropped changes more.
+bool SettledByDrawing(const plat::Rect& box) {
+  const int64_t area = int64_t(box.right - box.left) * (box.bottom - box.top);
+  return area * 4 >= int64_t(DirectDraw::GetScreenWidth()) * DirectDraw::GetScreenHeight();
 }
 
 // The open panels over the frozen world, into the locked back buffer. A panel's see-through parts
@@ -347,8 +378,10 @@ void Settle(const plat::Rect& box) {
 // their own. The frame is that settled picture over the world, found again from the world alone
 // whenever the panels draw differently (a panel closed, a knob moved, a tip shown), so that no
 // frame keeps anything of the frames before it. A frame draws the panels once over the world;
-// one whose picture changed draws them again, logged, over the world's complement, clipped to
-// the rectangle that changed, outside which the settled picture stays as it was.
+// one whose picture changed settles it anew in the rectangle that changed, outside which the
+// settled picture stays as it was: a small rectangle from the panels drawn again, logged, over
+// the world's complement; a large one (or one whose log lost steps) by drawing them over their
+// own picture until it stays.
 void ComposePanels() {
   // These two cover the whole screen: cleared and drawn once, nothing of the world under them.
   if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) {
@@ -362,37 +395,42 @@ void ComposePanels() {
     g_Inverse.clear();
     g_Once.clear();
   }
+  // Before the panels' first frame their picture is the world's, settled as it is.
+  if (g_Once.size() != g_World.size()) g_Once = g_Settled = g_World;
   PutScreen(g_World);
   DrawOpenPanels();
   ++g_PanelDraws;
-  plat::Rect box = Changed(g_Once);
+  const plat::Rect box = Changed(g_Once);
   if (box.left >= box.right) {
     PutScreen(g_Settled);
     return;
   }
-  if (g_SettleAll) box = plat::Rect{0, 0, DirectDraw::GetScreenWidth(), DirectDraw::GetScreenHeight()};
   TakeScreen(g_Once);
-  if (g_Settled.size() != g_Once.size()) g_Settled = g_Once;
   // Where the panels leave the world as it was, that is its settled look too (blends that gave
   // back what they saw give it back again).
   if (SameIn(box, g_Once, g_World)) {
     CopyIn(box, g_Once, g_Settled);
-    g_SettleAll = false;
     PutScreen(g_Settled);
     return;
   }
-  if (g_Inverse.size() != g_World.size()) {
-    g_Inverse.resize(g_World.size());
-    for (size_t i = 0; i < g_Inverse.size(); ++i) g_Inverse[i] = uint16_t(~g_World[i]);
+  const bool drawn = SettledByDrawing(box);
+  bool logged = false;
+  if (!drawn || g_CheckBlends) {
+    if (g_Inverse.size() != g_World.size()) {
+      g_Inverse.resize(g_World.size());
+      for (size_t i = 0; i < g_Inverse.size(); ++i) g_Inverse[i] = uint16_t(~g_World[i]);
+    }
+    PutScreen(g_Inverse);
+    logged = DrawLogged(box);
+    if (logged) Settle(box);
   }
-  PutScreen(g_Inverse);
-  // Steps lost leave nothing to settle by: the picture is taken as it was drawn once, and the
-  // next that changes is settled whole.
-  g_SettleAll = !DrawLogged(box);
-  if (g_SettleAll)
-    g_Settled = g_Once;
-  else
-    Settle(box);
+  if (drawn || !logged || g_CheckBlends) {
+    PutScreen(g_Once);
+    SettleByDrawing(box);
+    if (logged && g_CheckBlends)
+      if (const int unheard = DifferingIn(box, g_Drawn, g_Settled)) DebugLog("Blends unheard: %d pixels", unheard);
+    if (drawn || !logged) CopyIn(box, g_Drawn, g_Settled);
+  }
   PutScreen(g_Settled);
 }
 
@@ -430,7 +468,7 @@ void FreezeWorld(int32_t leaving) {
 }
 
 void ForgetWorld() {
-  for (TScreen* s : {&g_World, &g_Inverse, &g_Once, &g_Settled}) s->clear();
+  for (TScreen* s : {&g_World, &g_Inverse, &g_Once, &g_Settled, &g_Drawn, &g_Next}) s->clear();
 }
 
 int PanelDraws() { return g_PanelDraws; }
