@@ -49,8 +49,8 @@ plat::Rect g_Origin;
 using TScreen = std::vector<uint16_t>;
 
 // The world under the panels, frozen when they came up: the world of the state they came from,
-// drawn at rest (WorldFrame::DrawAtRest); and its complement, made from it when first needed.
-TScreen g_World, g_Inverse;
+// drawn at rest (WorldFrame::DrawAtRest).
+TScreen g_World;
 // The panels drawn once over the world in the last frame that changed them, and their picture
 // once their see-through parts have settled over it.
 TScreen g_Once, g_Settled;
@@ -227,26 +227,23 @@ plat::Rect Band(const plat::Rect& box, const plat::Rect& clip) {
   return band;
 }
 
-// The open panels drawn again in the frame, clipped to the rows of box, over the back buffer's
-// picture.
-void DrawAgain(const plat::Rect& box) {
-  plat::Rect clip;
-  DirectDraw::GetClipRect(&clip);
-  DirectDraw::SetClipRect(Band(box, clip));
-  {
-    const TDrawingAgain again;
-    DrawOpenPanels();
-  }
-  DirectDraw::SetClipRect(clip);
+// The open panels drawn again in the frame, over the back buffer's picture.
+void DrawAgain() {
+  const TDrawingAgain again;
+  DrawOpenPanels();
   ++g_PanelDraws;
 }
 
-// The open panels drawn again as DrawAgain does, over the back buffer's picture, with their blends
-// logged into g_Steps: whether none was lost.
+// The open panels drawn again, clipped to the rows of box (Band), over the back buffer's picture,
+// with their blends logged into g_Steps: whether none was lost.
 bool DrawLogged(const plat::Rect& box) {
   const uint32_t bytes = uint32_t(DirectDraw::g_lPitch) * uint32_t(DirectDraw::GetScreenHeight());
   TBlendLog log(DirectDraw::g_pPixels, bytes, std::move(g_Steps));
-  DrawAgain(box);
+  plat::Rect clip;
+  DirectDraw::GetClipRect(&clip);
+  DirectDraw::SetClipRect(Band(box, clip));
+  DrawAgain();
+  DirectDraw::SetClipRect(clip);
   g_Steps = log.TakeSteps();
   return !log.Lost();
 }
@@ -287,18 +284,18 @@ void CopyIn(const plat::Rect& box, const TScreen& from, TScreen& to) {
 }
 
 // The settled picture in box, from the panels drawn once over the world (g_Once) and then, logged,
-// over its complement (in the back buffer). A pixel whose last write over the complement ends
-// an unbroken chain of blends from the pixel under the panels (each blend saw what the one
-// before it wrote, the first the pixel under them), and whose chain replayed over the world
-// gives what the draw over the world gave, is what those blends make of their own output again
-// and again, up to the cap; every other pixel was last written whole, or blended over what the
-// panels wrote themselves, and so is what one draw gave.
-void Settle(const plat::Rect& box) {
+// over that picture again (in the back buffer): how many of its pixels no logged blend explains.
+// A pixel the second draw left as the first drew it is settled. Any other was written by blends
+// alone, each over the last one's output (a whole write in between would have given it the same
+// value in both draws), and is what they make of their own output again and again, up to the
+// cap; unless its blends do not follow one another from the first draw's pixel to the second's
+// (something blended it unheard), when it is left as the first draw gave it and counted.
+int Settle(const plat::Rect& box) {
   const size_t size = g_World.size();
   const int w = DirectDraw::GetScreenWidth();
   const uint32_t pitch = uint32_t(DirectDraw::g_lPitch);
   const uint16_t* shown = DirectDraw::g_pPixels;
-  const auto shownAt = [&](size_t px) { return shown[px / size_t(w) * (pitch / 2) + px % size_t(w)]; };
+  const auto shownAt = [&](int x, int y) { return shown[size_t(y) * (pitch / 2) + size_t(x)]; };
   // The pixel of a step in the box, else size.
   const auto pixelOf = [&](const BlendStep& s) {
     const int x = int((s.at % pitch) / 2), y = int(s.at / pitch);
@@ -313,24 +310,28 @@ void Settle(const plat::Rect& box) {
     g_Before[i] = g_Last[px];
     g_Last[px] = i;
   }
+  int explained = 0;
   for (uint32_t i = 0; i < g_Steps.size(); ++i) {
     const size_t px = pixelOf(g_Steps[i]);
     if (px >= size || g_Last[px] != i) continue;
     g_Last[px] = kNoStep;
+    const uint16_t again = shownAt(int(px % size_t(w)), int(px / size_t(w)));
+    if (again == g_Once[px]) continue;
     g_Chain.clear();
     for (uint32_t j = i; j != kNoStep; j = g_Before[j]) g_Chain.push_back(j);
-    // The chain from its first step, over the complement and over the world.
-    uint16_t b = g_Inverse[px], a = g_World[px];
+    // The chain from its first step, over the first draw's pixel.
+    uint16_t b = g_Once[px];
     bool chained = true;
     for (size_t k = g_Chain.size(); k-- > 0 && chained;) {
       const BlendStep& s = g_Steps[g_Chain[k]];
       chained = s.seen == b;
       b = s.out;
-      a = ApplyBlend(s, a);
     }
-    if (!chained || shownAt(px) != b || g_Once[px] != a) continue;
-    uint16_t p = g_World[px];
-    for (int n = 0; n < kSettleDraws; ++n) {
+    if (!chained || b != again) continue;
+    ++explained;
+    // Two draws made again; the rest up to the cap.
+    uint16_t p = again;
+    for (int n = 2; n < kSettleDraws; ++n) {
       uint16_t q = p;
       for (size_t k = g_Chain.size(); k-- > 0;) q = ApplyBlend(g_Steps[g_Chain[k]], q);
       if (q == p) break;
@@ -338,6 +339,10 @@ void Settle(const plat::Rect& box) {
     }
     g_Settled[px] = p;
   }
+  int changed = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) changed += shownAt(x, y) != g_Once[size_t(y) * size_t(w) + size_t(x)];
+  return changed - explained;
 }
 
 // The pixels of box in which two copies differ.
@@ -349,14 +354,14 @@ int DifferingIn(const plat::Rect& box, const TScreen& a, const TScreen& b) {
   return n;
 }
 
-// The settled picture as it is defined, into g_Drawn: the open panels drawn again (DrawAgain)
-// over the back buffer's picture, the frame's once-drawn picture first, until box no longer
-// changes, at most kSettleDraws draws in all.
+// The settled picture as it is defined, into g_Drawn: the open panels drawn again, as the first
+// draw drew them, over the back buffer's picture, the frame's once-drawn picture first, until box
+// no longer changes, at most kSettleDraws draws in all.
 TScreen g_Drawn, g_Next;
 void SettleByDrawing(const plat::Rect& box) {
   TakeScreen(g_Drawn);
   for (int n = 1; n < kSettleDraws; ++n) {
-    DrawAgain(box);
+    DrawAgain();
     TakeScreen(g_Next);
     const bool settled = SameIn(box, g_Next, g_Drawn);
     std::swap(g_Next, g_Drawn);
@@ -380,8 +385,8 @@ bool SettledByDrawing(const plat::Rect& box) {
 // frame keeps anything of the frames before it. A frame draws the panels once over the world;
 // one whose picture changed settles it anew in the rectangle that changed, outside which the
 // settled picture stays as it was: a small rectangle from the panels drawn again, logged, over
-// the world's complement; a large one (or one whose log lost steps) by drawing them over their
-// own picture until it stays.
+// their own picture; a large one (or one whose log lost steps or left a pixel unexplained) by
+// drawing them over their own picture until it stays.
 void ComposePanels() {
   // These two cover the whole screen: cleared and drawn once, nothing of the world under them.
   if (IsOpen(kSoldierBuySell) || IsOpen(kSaveLoad)) {
@@ -392,7 +397,6 @@ void ComposePanels() {
   }
   if (g_World.size() != ScreenSize()) {
     TakeScreen(g_World);
-    g_Inverse.clear();
     g_Once.clear();
   }
   // Before the panels' first frame their picture is the world's, settled as it is.
@@ -413,23 +417,20 @@ void ComposePanels() {
     PutScreen(g_Settled);
     return;
   }
-  const bool drawn = SettledByDrawing(box);
-  bool logged = false;
+  bool drawn = SettledByDrawing(box);
+  int unheard = 0;
   if (!drawn || g_CheckBlends) {
-    if (g_Inverse.size() != g_World.size()) {
-      g_Inverse.resize(g_World.size());
-      for (size_t i = 0; i < g_Inverse.size(); ++i) g_Inverse[i] = uint16_t(~g_World[i]);
-    }
-    PutScreen(g_Inverse);
-    logged = DrawLogged(box);
-    if (logged) Settle(box);
+    // Steps lost, or a pixel no logged blend explains, leave the log nothing sound to settle by.
+    unheard = DrawLogged(box) ? Settle(box) : -1;
+    drawn = drawn || unheard != 0;
   }
-  if (drawn || !logged || g_CheckBlends) {
+  if (drawn || g_CheckBlends) {
     PutScreen(g_Once);
     SettleByDrawing(box);
-    if (logged && g_CheckBlends)
-      if (const int unheard = DifferingIn(box, g_Drawn, g_Settled)) DebugLog("Blends unheard: %d pixels", unheard);
-    if (drawn || !logged) CopyIn(box, g_Drawn, g_Settled);
+    if (g_CheckBlends && unheard >= 0)
+      if ((unheard = std::max(unheard, DifferingIn(box, g_Drawn, g_Settled))))
+        DebugLog("Blends unheard: %d pixels", unheard);
+    if (drawn) CopyIn(box, g_Drawn, g_Settled);
   }
   PutScreen(g_Settled);
 }
@@ -456,7 +457,6 @@ void DrawFrame() {
 void FreezeWorld(int32_t leaving) {
   g_Once.clear();
   g_Settled.clear();
-  g_Inverse.clear();
   g_CheckBlends = plat::GetEnv("GAME_CHECK_BLENDS") == "1";
   if (leaving == GS_TITLE) {
     // The title leaves for the panels once it has faded out to black.
@@ -468,7 +468,7 @@ void FreezeWorld(int32_t leaving) {
 }
 
 void ForgetWorld() {
-  for (TScreen* s : {&g_World, &g_Inverse, &g_Once, &g_Settled, &g_Drawn, &g_Next}) s->clear();
+  for (TScreen* s : {&g_World, &g_Once, &g_Settled, &g_Drawn, &g_Next}) s->clear();
 }
 
 int PanelDraws() { return g_PanelDraws; }

@@ -23,8 +23,11 @@
 #include "engine/shell/gamestate.h"
 #include "engine/shell/option.h"
 #include "game/play/game.h"
+#include "gui/controls/button.h"
 #include "platform/video.h"
 #include "screens/boxes/selection.h"
+#include "screens/boxes/yesno.h"
+#include "screens/goods/goods.h"
 #include "screens/goods/iteminfo.h"
 #include "screens/hud/bottom.h"
 #include "screens/hud/dialog.h"
@@ -45,6 +48,7 @@
 namespace {
 
 constexpr uint8_t kEsc = 1;
+constexpr uint8_t kStateKey = 46;  // C: the state screen
 // Off the panels' and the HUD's buttons and boxes, where the pointer rests while a frame is read.
 constexpr int kRestX = 250, kRestY = 450;
 
@@ -365,51 +369,145 @@ TEST_F(WorldFramePlayTest, TheWorldDrawnAtRestUnderThePanelsStepsNothing) {
   TOption::ShowLittleMap = shown;
 }
 
-// Every panel state over the town, the pointer swept over it, settles its look from blends the
-// log heard: no pixel that both draws of a frame changed, differently, lies beyond every logged
-// chain of blends (GAME_CHECK_BLENDS writes a frame's count of them to debug.txt).
+// The centres of the visible, enabled buttons in a control tree, each place once.
+void ButtonsOf(const TvWindow* w, std::vector<std::pair<int, int>>& at) {
+  for (; w; w = w->m_pNext) {
+    if (!w->m_bVisible) continue;
+    const plat::Rect& r = w->m_rcScreen;
+    const std::pair<int, int> middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (dynamic_cast<const TvButton*>(w) && w->m_bEnabled && middle.first >= 0 && middle.first < 800 &&
+        middle.second >= 0 && middle.second < 600 && std::find(at.begin(), at.end(), middle) == at.end())
+      at.push_back(middle);
+    ButtonsOf(w->m_pBackChild, at);
+    ButtonsOf(w->m_pFrontChild, at);
+  }
+}
+
+// A walk over n places that goes straight from each to each other at least once (in one
+// direction or the other), starting at the first.
+std::vector<int> EveryPairWalk(int n) {
+  if (n <= 0) return {};
+  std::vector<std::vector<bool>> gone(size_t(n), std::vector<bool>(size_t(n), false));
+  std::vector<int> walk{0};
+  int at = 0;
+  for (int left = n * (n - 1) / 2; left > 0;) {
+    int next = -1;
+    for (int j = 0; j < n && next < 0; ++j)
+      if (j != at && !gone[at][j]) next = j;
+    if (next >= 0) {
+      gone[at][next] = gone[next][at] = true;
+      --left;
+    } else {
+      // Every pair of this place walked: on to one with a pair left.
+      for (int i = 0; i < n && next < 0; ++i)
+        for (int j = 0; j < n && next < 0; ++j)
+          if (i != j && !gone[i][j]) next = i;
+    }
+    walk.push_back(next);
+    at = next;
+  }
+  return walk;
+}
+
+// Every panel state over the town settles its look from blends the log heard: in each, the
+// pointer swept over the screen, then hopping in one frame from each button of each open panel
+// straight to each other; with GAME_CHECK_BLENDS every frame that settles anew settles both from
+// the log and by drawing the panels again and again, and a frame where the two differ writes how
+// many pixels they differ in to debug.txt. The states are the ways the player brings the panels
+// up, and between them they open every panel of the hub's slots.
 TEST_F(WorldFramePlayTest, EveryPanelStateSettlesFromBlendsTheLogHeard) {
   const testing_support::ScopedEnv check("GAME_CHECK_BLENDS", "1");
   struct Case {
     const char* name;
     std::function<void(WorldFramePlayTest&)> open;
   };
+  const auto goods = [](WorldFramePlayTest& t) { t.Key(kEsc); };
   const auto gameMenu = [](WorldFramePlayTest& t) {
     t.Key(kEsc);
-    t.Click(396, 16);  // the tab bar's system tab
+    t.Click(Middle(gc_GuiSystem.m_System.m_rcScreen));
+  };
+  const auto menuButton = [gameMenu](TvButton& button) {
+    return [gameMenu, &button](WorldFramePlayTest& t) {
+      gameMenu(t);
+      t.Click(Middle(button.m_rcScreen));
+    };
   };
   const Case cases[] = {
-      {"goods", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenGoodsScreen); }},
-      {"state", [](WorldFramePlayTest&) { BringUp(GuiPanels::OpenStateScreen); }},
-      {"game menu", gameMenu},
-      {"option",
-       [&](WorldFramePlayTest& t) {
-         gameMenu(t);
-         t.Click(Middle(gc_GuiSys.m_Option.m_rcScreen));
-         ASSERT_TRUE(gc_GuiOption.IsOpen());
+      {"goods", goods},
+      {"state", [](WorldFramePlayTest& t) { t.Key(kStateKey); }},
+      {"state from the goods screen's tab",
+       [goods](WorldFramePlayTest& t) {
+         goods(t);
+         t.Click(Middle(gc_GuiSystem.m_Attrib.m_rcScreen));
        }},
+      {"goods from the state screen's tab",
+       [](WorldFramePlayTest& t) {
+         t.Key(kStateKey);
+         t.Click(Middle(gc_GuiSystem.m_Equip.m_rcScreen));
+       }},
+      {"game menu", gameMenu},
+      {"option", menuButton(gc_GuiSys.m_Option)},
+      {"save", menuButton(gc_GuiSys.m_Save)},
+      {"load", menuButton(gc_GuiSys.m_Load)},
       {"goods with the message line",
-       [](WorldFramePlayTest&) {
-         BringUp(GuiPanels::OpenGoodsScreen);
+       [goods](WorldFramePlayTest& t) {
+         goods(t);
          gc_GuiMessage.ShowLine("\xA4\xA3\xA4\xB9\xB3\x5C\xB6\x5D\xB0\xCA");  // 不允許跑動
        }},
       {"goods with an item tip",
-       [](WorldFramePlayTest&) {
-         BringUp(GuiPanels::OpenGoodsScreen);
+       [goods](WorldFramePlayTest& t) {
+         goods(t);
          gc_GuiItemInfo.ShowText("\xB4\xFA\xB8\xD5\xAA\xBA\xB4\xA3\xA5\xDC", 300, 420);  // 測試的提示
+       }},
+      {"goods with the yes/no box",
+       [goods](WorldFramePlayTest& t) {
+         goods(t);
+         gc_GuiYesNo.Open(1, "\xBD\x54\xA9\x77\xB6\xDC\xA1\x48");  // 確定嗎？
+         t.Play(1);
+       }},
+      {"goods over the selection box",
+       [](WorldFramePlayTest& t) {
+         gc_GuiSelection.Clear();
+         gc_GuiSelection.SetOption(0, "\xB6\x52\xAA\x46\xA6\xE8");  // 買東西
+         gc_GuiSelection.SetOption(1, "\xC2\xF7\xB6\x7D");          // 離開
+         gc_GuiSelection.Run(0);
+         t.Play(1);
+         BringUp(GuiPanels::OpenGoodsScreen);
+         gc_GuiSelection.Close();
+         gc_GuiSelection.FreeOptions();
        }},
       {"grocer", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"SellGoods(\"grocer.ini\");"})); }},
       {"stable", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"BuyHorse(\"stable.ini\");"})); }},
       {"smithy", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"Smelt(\"\");"})); }},
+      {"barracks", [](WorldFramePlayTest& t) { ASSERT_TRUE(t.RunScript({"BuySoldier(\"barracks.ini\");"})); }},
+      {"the goods screen's horse tab",
+       [goods](WorldFramePlayTest& t) {
+         ASSERT_TRUE(t.RunScript({"AddHorse(1);"}));
+         goods(t);
+         t.Click(Middle(gc_GuiGoods.m_Horse.m_rcScreen));
+       }},
   };
+  std::vector<bool> opened(GuiPanels::kPanelCount);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearDebugLog();
     plat::FeedPointer(kRestX, kRestY);
     c.open(*this);
-    ASSERT_EQ(GameState, GS_PANEL);
-    for (int k = 0; k < 24; ++k) {
-      plat::FeedPointer(k * 67 % 800, k * 53 % 600);
+    ASSERT_TRUE(GameState == GS_PANEL || GameState == GS_YESNO) << GameState;
+    std::vector<std::pair<int, int>> path;
+    for (int k = 0; k < 24; ++k) path.emplace_back(k * 67 % 800, k * 53 % 600);
+    for (int id = 0; id < GuiPanels::kPanelCount; ++id) {
+      GuiPanel* panel = GuiPanels::Panel(id);
+      // The item tip's slot stands for the tip, which keeps its own open flag.
+      const bool open = panel && (id == GuiPanels::kItemInfo ? gc_GuiItemInfo.IsOpen() : panel->IsOpen());
+      if (!open) continue;
+      opened[size_t(id)] = true;
+      std::vector<std::pair<int, int>> buttons;
+      ButtonsOf(&panel->m_Window, buttons);
+      for (int b : EveryPairWalk(int(buttons.size()))) path.push_back(buttons[size_t(b)]);
+    }
+    for (const auto& [x, y] : path) {
+      plat::FeedPointer(x, y);
       Play(1);
     }
     plat::FeedPointer(kRestX, kRestY);
@@ -419,6 +517,11 @@ TEST_F(WorldFramePlayTest, EveryPanelStateSettlesFromBlendsTheLogHeard) {
     gc_GuiItemInfo.Close();
     TakeDown();
     Play(2);
+  }
+  for (int id = 0; id < GuiPanels::kPanelCount; ++id) {
+    if (GuiPanels::Panel(id)) {
+      EXPECT_TRUE(opened[size_t(id)]) << "no case opens the panel of slot " << id;
+    }
   }
 }
 
