@@ -7,7 +7,7 @@
 // to a town frame, and "town_us", the town frame's median time:
 // - BM_PanelFrame<Panels>Still/N: the pointer still, where it lights nothing;
 // - BM_PanelFrame<Panels>Hover/N: the pointer on and off a button of theirs in turn, so that
-//   every frame draws them differently and settles their look anew.
+//   every frame draws them differently and settles their look anew;
 // - BM_PanelOpen<Panels>/N: the frame in which the panels come up, as the player brings them up
 //   (the goods screen's and the state screen's hot keys from play, the game menu's tab and the
 //   option button from the goods screen and the game menu, the shop's script command from play),
