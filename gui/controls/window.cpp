@@ -29,11 +29,10 @@ int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className)
 }
 
 void TvWindow::ReadRect(const TIniFile& ini, const char* section) {
-  // Within 16 bits, far beyond any screen: the rectangle's sums with its origin cannot overflow.
-  ReadIniIntIn(ini, section, "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
+  ReadIniPlace(ini, section, "Left", 0, m_nLeft);
+  ReadIniPlace(ini, section, "Top", 0, m_nTop);
+  ReadIniPlace(ini, section, "Width", 0, m_nWidth);
+  ReadIniPlace(ini, section, "Height", 0, m_nHeight);
 }
 
 void TvWindow::ReadColor(const TIniFile& ini, const char* section) {

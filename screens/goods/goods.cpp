@@ -585,10 +585,9 @@ void GuiGoods::GetCellPitch(int* w, int* h) {
   TIniFile ini;
   int32_t bw = 0, bh = 0, border = 0;
   if (ini.Load("GoodsBox.ini")) {
-    // Within 16 bits, as a window's rectangle is read: their sums cannot overflow.
-    ReadIniIntIn(ini, "Init", "BoxWidth", 0, bw, INT16_MIN, INT16_MAX);
-    ReadIniIntIn(ini, "Init", "BoxHeight", 0, bh, INT16_MIN, INT16_MAX);
-    ReadIniIntIn(ini, "Init", "BorderWidth", 0, border, INT16_MIN, INT16_MAX);
+    ReadIniPlace(ini, "Init", "BoxWidth", 0, bw);
+    ReadIniPlace(ini, "Init", "BoxHeight", 0, bh);
+    ReadIniPlace(ini, "Init", "BorderWidth", 0, border);
   }
   SetDataDir(dir);
   *w = bw + border;
