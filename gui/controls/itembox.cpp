@@ -320,13 +320,21 @@ void TvItemBox::TakeCells(const std::vector<TItemCell>& read, const TGoodsList& 
   }
 }
 
+bool TvItemBox::ReadCellBlock(TFile& file, std::vector<uint8_t>& out) {
+  const auto take = [&](uint32_t n) {
+    const size_t at = out.size();
+    if (int64_t{file.GetSize()} - file.Tell() < int64_t{n}) return false;
+    out.resize(at + n);
+    return file.Read(out.data() + at, n) == n;
+  };
+  if (!take(2)) return false;
+  return take(plat::Le16(out.data() + out.size() - 2) * uint32_t{kCellBytes});
+}
+
 int TvItemBox::LoadCells(TFile& file, const TGoodsList& goods) {
   // Read whole before anything changes: a short file leaves the cells as they were.
-  std::vector<uint8_t> block(2);
-  if (file.Read(block.data(), 2) != 2) return 0;
-  const uint32_t cells = plat::Le16(block.data()) * uint32_t{kCellBytes};
-  block.resize(2 + cells);
-  if (file.Read(block.data() + 2, cells) != cells) return 0;
+  std::vector<uint8_t> block;
+  if (!ReadCellBlock(file, block)) return 0;
   return LoadCellBytes(block.data(), static_cast<uint32_t>(block.size()), goods) != 0;
 }
 

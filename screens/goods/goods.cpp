@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/player/player.h"
+#include "engine/data/file.h"
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
@@ -599,6 +600,14 @@ void GuiGoods::SaveBoxes(std::vector<uint8_t>& block) const {
   block.resize(at + 2);
   plat::PutLe16(block.data() + at, m_wUsableCells);
   for (const TvItemBox& b : m_Box) b.SaveCellBytes(block);
+}
+
+bool GuiGoods::ReadBoxes(TFile& file, std::vector<uint8_t>& block) {
+  block.assign(2, 0);
+  if (file.Read(block.data(), 2) != 2) return false;
+  for (int box = 0; box < kBoxes; ++box)
+    if (!TvItemBox::ReadCellBlock(file, block)) return false;
+  return true;
 }
 
 void GuiGoods::ClearBoxes() {
