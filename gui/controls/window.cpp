@@ -20,8 +20,6 @@ TvWindow::TvWindow() : m_dwId(g_dwNextId++) {}
 
 TvWindow::~TvWindow() = default;
 
-uint32_t TvWindow::PeekNextId() { return g_dwNextId; }
-
 int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className) {
   if (path && ini.Load(path)) return 1;
   DebugLog("%s::Init(%s) Open Error", className, path ? path : "");
