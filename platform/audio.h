@@ -44,7 +44,6 @@ struct NotifyPoint {
 bool AudioOpen();
 // Closes the device, then frees every buffer.
 void AudioClose();
-bool AudioIsOpen();
 
 // A silent buffer of bytes (at least one frame and 4 bytes, at most 256 MB); 0 for a format the
 // mixer cannot play or a size out of range.

@@ -241,24 +241,6 @@ void RefreshEquipment(const TGoodsList& bag) {
   gc_MsgQueue.Post(0, 1000);
 }
 
-// The goods screen's box block: u16 usable cells, then two boxes of a u16 count and 14-byte
-// cells. Read whole, or not at all.
-bool ReadBoxBlock(TFile& f, std::vector<uint8_t>& block) {
-  const auto take = [&](uint32_t n) {
-    const size_t at = block.size();
-    if (f.GetSize() - f.Tell() < static_cast<int32_t>(n)) return false;
-    block.resize(at + n);
-    return f.Read(block.data() + at, n) == n;
-  };
-  if (!take(2)) return false;
-  for (int box = 0; box < 2; ++box) {
-    if (!take(2)) return false;
-    const uint32_t cells = plat::Le16(block.data() + block.size() - 2);
-    if (!take(cells * 14)) return false;
-  }
-  return true;
-}
-
 // Goods.dat, described once: its parts in file order, each with what a check skips (whether the
 // rest of the file from its position holds the part whole, the position past it), what a load
 // reads and what a save writes. A load that finds a part short stops there; a save whose write
@@ -284,11 +266,11 @@ constexpr GoodsPart kGoodsParts[] = {
     // The goods screen's box block.
     {[](TFile& f) {
        std::vector<uint8_t> boxes;
-       return ReadBoxBlock(f, boxes);
+       return GuiGoods::ReadBoxes(f, boxes);
      },
      [](TPlayer&, TFile& f) {
        std::vector<uint8_t> boxes;
-       if (!ReadBoxBlock(f, boxes)) {
+       if (!GuiGoods::ReadBoxes(f, boxes)) {
          gc_GuiGoods.ClearBoxes();
          return false;
        }

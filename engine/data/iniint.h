@@ -34,6 +34,19 @@ void ReadIniIntIn(const TIniFile& ini, const char* section, const char* key, int
       static_cast<T>(IniIntIn(ini, section, key, def, std::max(lo, kIniFieldMin<T>), std::min(hi, kIniFieldMax<T>)));
 }
 
+// A number that places, sizes or moves something on the screen (a control's rectangle, a scroll
+// bar's slide ends, an item box's pitches, a screen's own placements): held to 16 bits, far
+// beyond any screen, so that its sums with an origin, with one another and with a pointer's
+// offset stay far inside 32 bits.
+inline constexpr int32_t kIniPlaceMin = INT16_MIN, kIniPlaceMax = INT16_MAX;
+inline int32_t IniPlace(const TIniFile& ini, const char* section, const char* key, int32_t def) {
+  return IniIntIn(ini, section, key, def, kIniPlaceMin, kIniPlaceMax);
+}
+template <class T>
+void ReadIniPlace(const TIniFile& ini, const char* section, const char* key, int32_t def, T& field) {
+  ReadIniIntIn(ini, section, key, def, field, kIniPlaceMin, kIniPlaceMax);
+}
+
 // A flag, a selector or a set of bits: the key's number as TIniFile::GetInt reads it (def when
 // missing) taken as the field's own type takes an int32, never held to a range. A u32 flag
 // written -1 is set, a negative u32 set keeps all its bits, a u8 or u16 field keeps the low bits.

@@ -448,7 +448,6 @@ plat::Surface* GetMapLayer(int index) {
   return index >= 0 && index < kMapLayerCount ? g_dd.layers[index].get() : nullptr;
 }
 
-uint8_t GetFlipMode() { return g_set.flipMode; }
 uint32_t GetBltFlags() { return g_set.bltFlags; }
 uint32_t GetBltFastFlags() { return g_set.bltFastFlags; }
 

@@ -153,8 +153,7 @@ plat::Surface* GetBackBuffer();
 plat::Surface* GetRenderTarget();
 plat::Surface* GetMapLayer(int index);
 
-// The flip mode (0 no smoothing), and the flags of the copies.
-uint8_t GetFlipMode();
+// The flags of the copies (the flip mode is GetSmoothDisplay).
 uint32_t GetBltFlags();
 uint32_t GetBltFastFlags();
 

@@ -3,5 +3,3 @@
 constexpr TMp3Decoder kDefaultMp3Decoder = {MP3Open,       MP3Close,         MP3GetState,  MP3Rewind,
                                             MP3SetPosition, Mp3SetBufferSize, Mp3LoadBuffer};
 TMp3Decoder Mp3Decoder = kDefaultMp3Decoder;
-
-uint32_t Mp3FrameBytesOf(const TMp3Format& format) { return Mp3FrameBytes(format); }

@@ -23,7 +23,3 @@ struct TMp3Decoder {
 extern TMp3Decoder Mp3Decoder;
 // The decoder the game ships with: Velmora's exports.
 extern const TMp3Decoder kDefaultMp3Decoder;
-
-// PCM bytes of one decoded frame: 1152 samples per channel at the MPEG-1 rates (32 kHz and up),
-// 576 at the lower MPEG-2 rates.
-uint32_t Mp3FrameBytesOf(const TMp3Format& format);

@@ -31,31 +31,29 @@ TItemCell GetCellBytes(const uint8_t* p) {
 int TvItemBox::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvDragBox")) return 0;
-  // The 16-bit fields take their numbers held to 16 bits, never wrapped.
-  auto i16 = [&](const char* key) { return static_cast<int16_t>(IniIntIn(ini, "Init", key, 0, INT16_MIN, INT16_MAX)); };
   ReadRect(ini);
-  m_sItemStyle = i16("ItemStyle");
-  m_sItemStyleEx = i16("ItemStyleEx");
+  ReadIniIntIn(ini, "Init", "ItemStyle", 0, m_sItemStyle);
+  ReadIniIntIn(ini, "Init", "ItemStyleEx", 0, m_sItemStyleEx);
   ReadIniIntAs(ini, "Init", "ShowBack", 0, m_cShowBack);
   char text[80];
   ini.GetString("Init", "BackColor", "", text, sizeof(text));
   ParseColor(text, m_BackColor);
   ReadIniIntAs(ini, "Init", "ShowTip", 0, m_bShowTip);
-  m_sWidthNum = i16("WidthNum");
-  m_sHeightNum = i16("HeightNum");
-  m_sBorderWidth = i16("BorderWidth");
-  m_sBoardLeft = i16("BoardLeft");
-  m_sBoardTop = i16("BoardTop");
-  m_sBoxWidth = i16("BoxWidth");
-  m_sBoxHeight = i16("BoxHeight");
-  m_sItemLeft = i16("ItemLeft");
-  m_sItemTop = i16("ItemTop");
+  ReadIniIntIn(ini, "Init", "WidthNum", 0, m_sWidthNum);
+  ReadIniIntIn(ini, "Init", "HeightNum", 0, m_sHeightNum);
+  ReadIniPlace(ini, "Init", "BorderWidth", 0, m_sBorderWidth);
+  ReadIniPlace(ini, "Init", "BoardLeft", 0, m_sBoardLeft);
+  ReadIniPlace(ini, "Init", "BoardTop", 0, m_sBoardTop);
+  ReadIniPlace(ini, "Init", "BoxWidth", 0, m_sBoxWidth);
+  ReadIniPlace(ini, "Init", "BoxHeight", 0, m_sBoxHeight);
+  ReadIniPlace(ini, "Init", "ItemLeft", 0, m_sItemLeft);
+  ReadIniPlace(ini, "Init", "ItemTop", 0, m_sItemTop);
   // Open rows are HeightNum - 5 + the level: never more than the rows there are.
   m_sBoardLevel = static_cast<int16_t>(std::clamp(IniInt(ini, "Init", "BoardLevel", 0), 0, kLockRows));
   for (int i = 0; i < 5; ++i) {
     char key[16] = "BoardH0";
     key[6] = static_cast<char>('0' + i);
-    m_sBoardH[i] = i16(key);
+    ReadIniPlace(ini, "Init", key, 0, m_sBoardH[i]);
   }
   ini.GetString("Init", "Image", "", text, sizeof(text));
   m_nImage = GuiArt().RleLoad(text, 2);
@@ -78,8 +76,9 @@ int TvItemBox::Init(const char* path) {
   for (int i = 0; i < m_sCellCount; ++i) {
     TItemCell& c = m_pCells[static_cast<size_t>(i)];
     const int cx = i % m_sWidthNum, cy = i / m_sWidthNum;
-    c.x = static_cast<int16_t>(m_sItemLeft + (cx + 1) * m_sBorderWidth + cx * m_sBoxWidth);
-    c.y = static_cast<int16_t>(m_sItemTop + (cy + 1) * m_sBorderWidth + cy * m_sBoxHeight);
+    // A cell's place is a 16-bit word of its record: far cells of a wide pitch stop at its end.
+    c.x = HeldSum(m_sItemLeft, int64_t{cx + 1} * m_sBorderWidth + int64_t{cx} * m_sBoxWidth);
+    c.y = HeldSum(m_sItemTop, int64_t{cy + 1} * m_sBorderWidth + int64_t{cy} * m_sBoxHeight);
     c.width = m_sBoxWidth;
     c.height = m_sBoxHeight;
   }
@@ -321,13 +320,21 @@ void TvItemBox::TakeCells(const std::vector<TItemCell>& read, const TGoodsList& 
   }
 }
 
+bool TvItemBox::ReadCellBlock(TFile& file, std::vector<uint8_t>& out) {
+  const auto take = [&](uint32_t n) {
+    const size_t at = out.size();
+    if (int64_t{file.GetSize()} - file.Tell() < int64_t{n}) return false;
+    out.resize(at + n);
+    return file.Read(out.data() + at, n) == n;
+  };
+  if (!take(2)) return false;
+  return take(plat::Le16(out.data() + out.size() - 2) * uint32_t{kCellBytes});
+}
+
 int TvItemBox::LoadCells(TFile& file, const TGoodsList& goods) {
   // Read whole before anything changes: a short file leaves the cells as they were.
-  std::vector<uint8_t> block(2);
-  if (file.Read(block.data(), 2) != 2) return 0;
-  const uint32_t cells = plat::Le16(block.data()) * uint32_t{kCellBytes};
-  block.resize(2 + cells);
-  if (file.Read(block.data() + 2, cells) != cells) return 0;
+  std::vector<uint8_t> block;
+  if (!ReadCellBlock(file, block)) return 0;
   return LoadCellBytes(block.data(), static_cast<uint32_t>(block.size()), goods) != 0;
 }
 

@@ -105,6 +105,9 @@ class TvItemBox : public TvWindow {
   // shorter than its cells (the box then stays as it was).
   void SaveCellBytes(std::vector<uint8_t>& out) const;
   uint32_t LoadCellBytes(const uint8_t* bytes, uint32_t size, const TGoodsList& goods);
+  // One box's cells (the count and as many cells) read whole from an open file and appended to
+  // out, as LoadCellBytes takes them: false when the file holds fewer.
+  static bool ReadCellBlock(TFile& file, std::vector<uint8_t>& out);
 
   int CellCount() const { return m_sCellCount; }
   // The cell index under a screen point, -1 for none.

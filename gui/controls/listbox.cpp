@@ -128,7 +128,7 @@ int TvTextList::Init(const char* path) {
   ini.GetString("Init", "Sound", "", text, sizeof(text));
   m_nSound = GuiArt().SoundLoad(text);
   // The item height divides the press's offset into an index.
-  m_nItemHeight = IniIntIn(ini, "Init", "ItemHeight", 20, INT16_MIN, INT16_MAX);
+  m_nItemHeight = IniPlace(ini, "Init", "ItemHeight", 20);
   if (m_nItemHeight < 1) m_nItemHeight = 20;
   m_nItemCount = IniInt(ini, "Init", "ItemCount", 0);
   m_Lines.Clear();

@@ -57,7 +57,7 @@ int TvMemo::Init(const char* path) {
   TIniFile ini;
   if (!OpenLayout(ini, path, "TvMemo")) return 0;
   ReadRect(ini);
-  m_nLineStep = IniIntIn(ini, "Init", "m_Font", 16, INT16_MIN, INT16_MAX);
+  m_nLineStep = IniPlace(ini, "Init", "m_Font", 16);
   ReadColor(ini);
   m_nFirstLine = 0;
   m_bVisible = 1;

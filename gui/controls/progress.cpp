@@ -20,14 +20,13 @@ int TvProgressBar::Init(const char* path) {
     DebugLog("TvProgressBar::Init(%s) Open Error", path ? path : "");
     return 0;
   }
-  // Within 16 bits, as a window's rectangle is read (TvWindow::ReadRect).
-  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "InLeft", 0, m_nInLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "InTop", 0, m_nInTop, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "InHeight", 0, m_nInHeight, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
+  ReadIniPlace(ini, "Init", "Left", 0, m_nLeft);
+  ReadIniPlace(ini, "Init", "Top", 0, m_nTop);
+  ReadIniPlace(ini, "Init", "InLeft", 0, m_nInLeft);
+  ReadIniPlace(ini, "Init", "InTop", 0, m_nInTop);
+  ReadIniPlace(ini, "Init", "InHeight", 0, m_nInHeight);
+  ReadIniPlace(ini, "Init", "Width", 0, m_nWidth);
+  ReadIniPlace(ini, "Init", "Height", 0, m_nHeight);
   ini.GetString("Init", "Image", "", m_szBackImage, sizeof(m_szBackImage));
   ini.GetString("Init", "StepImage", "", m_szStepImage, sizeof(m_szStepImage));
   ini.GetInt("Init", "Style", 0, &m_nStyle);

@@ -17,8 +17,9 @@ int TvScrollBar::Init(const char* path) {
   // The position is rounded to a multiple of the line size: it must be at least 1.
   m_nLineSize = std::max<int32_t>(1, IniInt(ini, "Init", "LineSize", 1));
   m_nPageSize = IniInt(ini, "Init", "PageSize", 1);
-  m_nSlideBegin = IniInt(ini, "Init", "SlideBegin", 0);
-  m_nSlideEnd = IniInt(ini, "Init", "SlideEnd", 0);
+  // The slide's ends become its button's left (or top), placed as a rectangle is.
+  ReadIniPlace(ini, "Init", "SlideBegin", 0, m_nSlideBegin);
+  ReadIniPlace(ini, "Init", "SlideEnd", 0, m_nSlideEnd);
   char text[80];
   ini.GetString("Init", "SlideBtn", "", text, sizeof(text));
   if (m_SlideBtn.Init(text)) AddFrontChild(&m_SlideBtn);

@@ -20,8 +20,6 @@ TvWindow::TvWindow() : m_dwId(g_dwNextId++) {}
 
 TvWindow::~TvWindow() = default;
 
-uint32_t TvWindow::PeekNextId() { return g_dwNextId; }
-
 int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className) {
   if (path && ini.Load(path)) return 1;
   DebugLog("%s::Init(%s) Open Error", className, path ? path : "");
@@ -29,11 +27,10 @@ int TvWindow::OpenLayout(TIniFile& ini, const char* path, const char* className)
 }
 
 void TvWindow::ReadRect(const TIniFile& ini, const char* section) {
-  // Within 16 bits, far beyond any screen: the rectangle's sums with its origin cannot overflow.
-  ReadIniIntIn(ini, section, "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, section, "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
+  ReadIniPlace(ini, section, "Left", 0, m_nLeft);
+  ReadIniPlace(ini, section, "Top", 0, m_nTop);
+  ReadIniPlace(ini, section, "Width", 0, m_nWidth);
+  ReadIniPlace(ini, section, "Height", 0, m_nHeight);
 }
 
 void TvWindow::ReadColor(const TIniFile& ini, const char* section) {

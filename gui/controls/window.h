@@ -88,9 +88,6 @@ class TvWindow {
   // "Color" through ParseColor.
   void ReadColor(const TIniFile& ini, const char* section = "Init");
 
-  // The id the next control constructed takes (ids start at 1 and are never reused).
-  static uint32_t PeekNextId();
-
  protected:
   // The screen rectangle from the origin.
   void PlaceRect(const TPoint& origin);

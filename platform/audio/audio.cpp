@@ -46,8 +46,6 @@ void AudioClose() {
   s.mixer.reset();
 }
 
-bool AudioIsOpen() { return M() != nullptr; }
-
 SoundId AudioCreateBuffer(const PcmFormat& format, uint32_t bytes) { return M() ? M()->Create(format, bytes) : 0; }
 SoundId AudioDuplicate(SoundId source) { return M() ? M()->Duplicate(source) : 0; }
 bool AudioReleaseBuffer(SoundId buffer) { return M() && M()->Release(buffer); }

@@ -288,14 +288,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
     float x = std::nearbyint(m_accum[i]);
     int s = x > 32767.0f ? 32767 : (x < -32768.0f ? -32768 : static_cast<int>(x));
     out[i] = static_cast<int16_t>(s);
-    int mag = s < 0 ? -s : s;
-    if (mag > m_peak) m_peak = mag;
   }
-}
-
-int Mixer::Peak() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_peak;
 }
 
 }  // namespace plat::audio

@@ -42,8 +42,6 @@ class Mixer {
   // Mixes frames stereo frames (interleaved left, right) into out, advancing every playing voice.
   void Render(int16_t* out, size_t frames);
 
-  int Peak() const;
-
   // 10^(v/2000) with v clamped to -10000..0; exactly 0 at -10000.
   static float GainOf(int32_t hundredthsDb);
 
@@ -57,7 +55,6 @@ class Mixer {
   mutable std::mutex m_mutex;
   std::unordered_map<SoundId, std::unique_ptr<Voice>> m_voices;
   std::vector<float> m_accum;  // 2 x frames of the render in progress
-  int m_peak = 0;
 };
 
 }  // namespace plat::audio

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/player/player.h"
+#include "engine/data/file.h"
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
@@ -585,10 +586,9 @@ void GuiGoods::GetCellPitch(int* w, int* h) {
   TIniFile ini;
   int32_t bw = 0, bh = 0, border = 0;
   if (ini.Load("GoodsBox.ini")) {
-    // Within 16 bits, as a window's rectangle is read: their sums cannot overflow.
-    ReadIniIntIn(ini, "Init", "BoxWidth", 0, bw, INT16_MIN, INT16_MAX);
-    ReadIniIntIn(ini, "Init", "BoxHeight", 0, bh, INT16_MIN, INT16_MAX);
-    ReadIniIntIn(ini, "Init", "BorderWidth", 0, border, INT16_MIN, INT16_MAX);
+    ReadIniPlace(ini, "Init", "BoxWidth", 0, bw);
+    ReadIniPlace(ini, "Init", "BoxHeight", 0, bh);
+    ReadIniPlace(ini, "Init", "BorderWidth", 0, border);
   }
   SetDataDir(dir);
   *w = bw + border;
@@ -600,6 +600,14 @@ void GuiGoods::SaveBoxes(std::vector<uint8_t>& block) const {
   block.resize(at + 2);
   plat::PutLe16(block.data() + at, m_wUsableCells);
   for (const TvItemBox& b : m_Box) b.SaveCellBytes(block);
+}
+
+bool GuiGoods::ReadBoxes(TFile& file, std::vector<uint8_t>& block) {
+  block.assign(2, 0);
+  if (file.Read(block.data(), 2) != 2) return false;
+  for (int box = 0; box < kBoxes; ++box)
+    if (!TvItemBox::ReadCellBlock(file, block)) return false;
+  return true;
 }
 
 void GuiGoods::ClearBoxes() {

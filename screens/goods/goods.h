@@ -17,6 +17,7 @@
 #include "gui/controls/simple.h"
 #include "screens/panels/panel.h"
 
+class TFile;
 struct TGoodsItem;
 
 class GuiGoods : public GuiPanel {
@@ -66,6 +67,9 @@ class GuiGoods : public GuiPanel {
   // is a bag slot (1 to 82) holding goods. 1 or 0 (then both boxes are empty).
   void SaveBoxes(std::vector<uint8_t>& block) const;
   int LoadBoxes(const uint8_t* block, uint32_t size);
+  // The block read whole from an open file into block, as LoadBoxes takes it: false when the
+  // file holds less.
+  static bool ReadBoxes(TFile& file, std::vector<uint8_t>& block);
   void ClearBoxes();
   // The item the held slot carries back when its drag is cancelled: one from a link item into its
   // quick slot while that is empty; one lifted from a box into its bag slot and cells while they
@@ -76,7 +80,8 @@ class GuiGoods : public GuiPanel {
   void SetBesideShop(int on) { m_bBesideShop = on ? 1u : 0u; }
 
   TvCheckBtn m_Human, m_Horse, m_EquipBtn;
-  TvGoodsBox m_Box[2];  // 0 the character's (GoodsBox.ini), 1 the horse's (GoodsBox1.ini)
+  static constexpr int kBoxes = 2;
+  TvGoodsBox m_Box[kBoxes];  // 0 the character's (GoodsBox.ini), 1 the horse's (GoodsBox1.ini)
   uint16_t m_wUsableCells = 0;
   TvDragBox m_Link[kLinks];
   TvImage m_LinkImg;

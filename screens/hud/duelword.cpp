@@ -18,10 +18,7 @@ GuiDuelWord gc_GuiDuelWord;
 
 namespace {
 
-// Within 16 bits, as a window's rectangle is read: the area's sums cannot overflow.
-int32_t Int(const TIniFile& ini, const char* section, const char* key) {
-  return IniIntIn(ini, section, key, 0, INT16_MIN, INT16_MAX);
-}
+int32_t Int(const TIniFile& ini, const char* section, const char* key) { return IniPlace(ini, section, key, 0); }
 
 void ReadArea(const TIniFile& ini, const char* section, GuiDuelWord::Area& a) {
   a.left = Int(ini, section, "Left");

@@ -155,7 +155,7 @@ void GuiPartnerColumn::SetFace(int slot, int face) {
 
 void GuiPartnerColumn::SetHorseFace(int face) {
   SetImage(m_HorseFace, 0);
-  if (face) SetImage(m_HorseFace, ParterFace::Load(face));
+  SetImage(m_HorseFace, ParterFace::Load(face));
 }
 
 void GuiPartnerColumn::FreeFace(int slot) {

@@ -36,7 +36,7 @@ class GuiPartnerColumn : public GuiPanel {
   void UpdateHorseLife();
   // Face picture of a little-face number, 0 included (the old one given back).
   void SetFace(int slot, int face);
-  // The horse's face likewise, but face 0 shows none.
+  // The horse's face likewise (a horse a shop sold names face 0).
   void SetHorseFace(int face);
   // The face given back: the row shows none.
   void FreeFace(int slot);

@@ -26,8 +26,8 @@ int Timer::Init() {
     DebugLog("Timer::Init  Error");
     return 0;
   }
-  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
+  ReadIniPlace(ini, "Init", "Left", 0, m_nLeft);
+  ReadIniPlace(ini, "Init", "Top", 0, m_nTop);
   char text[80];
   ini.GetString("Init", "Sound", "", text, sizeof(text));
   SetDataDir("\\sound");

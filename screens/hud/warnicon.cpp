@@ -34,8 +34,8 @@ void GuiWarnIcon::Open() {
   for (int k = 0; k < 6; ++k) {
     Icon& icon = m_Icons[k];
     std::snprintf(key, sizeof(key), "Icon%02d", k);
-    ReadIniIntIn(ini, key, "Left", 0, icon.left, INT16_MIN, INT16_MAX);
-    ReadIniIntIn(ini, key, "Top", 0, icon.top, INT16_MIN, INT16_MAX);
+    ReadIniPlace(ini, key, "Left", 0, icon.left);
+    ReadIniPlace(ini, key, "Top", 0, icon.top);
     ini.GetString(key, "Image", "", icon.name, sizeof(icon.name));
     const int slot = gc_ImgLib.Load(icon.name);
     if (slot > 0)

@@ -52,11 +52,10 @@ void GuiProgress::Init() {
     DebugLog("TvWindow::Init Error");
     return;
   }
-  // Within 16 bits, as a window's rectangle is read (TvWindow::ReadRect).
-  ReadIniIntIn(ini, "Init", "Left", 0, m_nLeft, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Top", 0, m_nTop, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Width", 0, m_nWidth, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Height", 0, m_nHeight, INT16_MIN, INT16_MAX);
+  ReadIniPlace(ini, "Init", "Left", 0, m_nLeft);
+  ReadIniPlace(ini, "Init", "Top", 0, m_nTop);
+  ReadIniPlace(ini, "Init", "Width", 0, m_nWidth);
+  ReadIniPlace(ini, "Init", "Height", 0, m_nHeight);
   for (int i = 0; i < kImages; ++i) {
     char key[16];
     std::snprintf(key, sizeof(key), "Image%04d", i + 1);

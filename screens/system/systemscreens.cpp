@@ -110,7 +110,9 @@ void GuiSystem::OnButton(uint32_t target) {
     PostTipDown();
     GuiPanels::CloseAll();
   } else if (target == m_Mount.m_dwId) {
-    if (gc_Player.GetCurrentHorse() < 0) gc_Player.m_sHorseIdx = 0;
+    // Slot 0 is chosen as the horse screen chooses a horse: the partner column shows its face
+    // and life for the ride.
+    if (gc_Player.GetCurrentHorse() < 0 && !gc_Player.SelectHorse(0)) gc_Player.m_sHorseIdx = 0;
     if (gc_Player.ToggleMount()) RefreshMountButton();
   }
 }

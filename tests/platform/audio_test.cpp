@@ -59,7 +59,6 @@ TEST_F(AudioTest, NoDeviceOpensNothing) {
   EXPECT_FALSE(plat::AudioOpen());
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("no sound device"), std::string::npos);
-  EXPECT_FALSE(plat::AudioIsOpen());
   EXPECT_EQ(plat::AudioCreateBuffer({1, 22050, 16}, 100), 0u);
   EXPECT_FALSE(plat::AudioPlay(1, false));
 }

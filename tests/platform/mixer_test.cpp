@@ -185,7 +185,6 @@ TEST_F(MixerTest, SumsSaturate) {
   mixer.Play(d, false);
   out = Render(4);
   EXPECT_EQ(out[1], -32768);
-  EXPECT_EQ(mixer.Peak(), 32768);
 }
 
 TEST_F(MixerTest, NotificationsFireWherePlaybackReachesThemInOrder) {

@@ -212,6 +212,32 @@ TEST_F(SampleScreensTest, TheScreensPicturesCarryTheirWords) {
   font.Free();
 }
 
+// The state screen's portrait lies under the panel's picture, which has a window for it: painted
+// with the whole screen, it shows the pixels it shows drawn alone, none of the panel's face.
+TEST_F(SampleScreensTest, TheStatePortraitShowsThroughItsPanel) {
+  GuiHud::InitAll();
+  GuiPanels::InitAll();
+  GuiPanels::MoveAll(plat::Rect{0, 0, W, H});
+  gc_GuiState.SetPortrait("PORTRAIT.rpc");
+  ASSERT_EQ(DebugLogText(), "");
+  const TvImage& portrait = gc_GuiState.m_Image;
+  ASSERT_NE(portrait.m_nImage, 0);
+  const plat::Rect& r = portrait.m_rcScreen;
+  const auto square = [&] {
+    std::vector<uint16_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(Px(x, y));
+    return out;
+  };
+  std::fill(m_screen.begin(), m_screen.end(), 0);
+  gc_GuiState.m_Image.Draw();
+  const std::vector<uint16_t> alone = square();
+  EXPECT_EQ(std::count(alone.begin(), alone.end(), 0), 0) << "the portrait fills its place";
+  std::fill(m_screen.begin(), m_screen.end(), 0);
+  gc_GuiState.m_Window.Paint();
+  EXPECT_TRUE(square() == alone);
+}
+
 // The partner column's rows: each little face (the character column's own) lies inside its slot,
 // and the slot inside the row's picture, for the partners and for the horse.
 TEST_F(SampleScreensTest, ThePartnersFacesFitTheirRows) {

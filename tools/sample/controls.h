@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/writers/sprite_writer.h"
+
 namespace sample {
 
 class Lettering;
@@ -51,12 +53,16 @@ struct PanelWords {
   const char* text;
   int x, y;
 };
-std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words);
-// The plain panel with a clear window through its face, where what is drawn under the panel
-// shows as it is (a face under a row of the partner column).
+// A clear window through a panel's face, where what is drawn under the panel shows as it is (a
+// face under a row of the partner column, the horses under the horse screen).
 struct PanelWindow {
   int x, y, w, h;
 };
+std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words,
+                         const std::vector<PanelWindow>& clear = {});
+// The plain panel with such a window.
 std::string PanelPicture(int w, int h, PanelWindow clear);
+// The pixels of a picture w x h made clear inside the window.
+void ClearWindow(std::vector<writers::RpcPixel>& px, int w, int h, PanelWindow clear);
 
 }  // namespace sample

@@ -181,7 +181,9 @@ const Face kElder{{90, 70, 50}, {230, 230, 230}, {130, 90, 50}};
 const Face kGrocer{{60, 90, 60}, {120, 60, 20}, {170, 140, 60}};
 const Face kDoctor{{70, 70, 90}, {30, 30, 30}, {220, 220, 220}};
 const Face kSoldier{{90, 60, 50}, {190, 40, 30}, {80, 50, 40}};  // the barracks' spearman, red-haired
-constexpr int kLittleFaces = 5;
+// The little faces by number (LittleFace.ini), 0 to 5: the pony's (horses.cpp), the elder's,
+// the grocer's, the doctor's, the barracks' spearman's and the hero's.
+constexpr int kLittleFaces = 6;
 
 // The bottom bar's layout: weapon boxes at the left, the meters, the magic box, the quick slots,
 // and the four buttons at the right in two rows.
@@ -231,6 +233,15 @@ std::vector<writers::RpcPixel> Worded(std::vector<writers::RpcPixel> px, int w, 
   return px;
 }
 
+// The state panel's portrait lies under its picture (96 pixels square, PORTRAIT.rpc's size): the
+// panel has a window there.
+constexpr sample::PanelWindow kPortrait = {16, 16, 96, 96};
+std::vector<writers::RpcPixel> StatePixels(const sample::Lettering& font) {
+  std::vector<writers::RpcPixel> px = Worded(PanelPixels(400, 440, 28), 400, 440, font, kStateWords);
+  sample::ClearWindow(px, 400, 440, kPortrait);
+  return px;
+}
+
 }  // namespace
 
 SAMPLE_STEP(HudPictures, 44) {
@@ -254,8 +265,8 @@ SAMPLE_STEP(HudPictures, 44) {
       {"\\Gfx\\ui\\Option\\Back.rpc", Rpc(360, 300, {PanelPixels(360, 300, 28)})},
       {"\\Gfx\\ui\\Option\\Options.rpc",
        Rpc(360, 300, {Worded(PanelPixels(360, 300, 28), 360, 300, font, kOptionWords)})},
-      {"\\Gfx\\ui\\state\\Back.rpc", Rpc(400, 440, {Worded(PanelPixels(400, 440, 28), 400, 440, font, kStateWords)})},
-      {"\\Gfx\\ui\\state\\PORTRAIT.rpc", PortraitRpc(kHero, 96)},
+      {"\\Gfx\\ui\\state\\Back.rpc", Rpc(400, 440, {StatePixels(font)})},
+      {"\\Gfx\\ui\\state\\PORTRAIT.rpc", PortraitRpc(kHero, kPortrait.w)},
       {"\\Gfx\\Portrait\\hero.rpc", PortraitRpc(kHero, 120)},
       {"\\Gfx\\Portrait\\elder.rpc", PortraitRpc(kElder, 120)},
       {"\\Gfx\\Portrait\\grocer.rpc", PortraitRpc(kGrocer, 120)},
@@ -263,10 +274,10 @@ SAMPLE_STEP(HudPictures, 44) {
   };
   for (const auto& [name, bytes] : files)
     if (!Bytes(ctx, name, bytes)) return false;
-  // The little faces by number (LittleFace.ini); the barracks' list shows the spearman's, face
-  // 4, at his row's left, and the partner column the same picture once he is hired.
-  const Face faces[kLittleFaces] = {kHero, kElder, kGrocer, kDoctor, kSoldier};
-  for (int k = 0; k < kLittleFaces; ++k)
+  // The people's little faces, from 1; the barracks' list shows the spearman's, face 4, at his
+  // row's left, and the partner column the same picture once he is hired.
+  const Face faces[kLittleFaces] = {{}, kElder, kGrocer, kDoctor, kSoldier, kHero};
+  for (int k = 1; k < kLittleFaces; ++k)
     if (!Bytes(ctx, "\\Gfx\\Portrait\\face0" + std::to_string(k) + ".mpc", FaceMpc(faces[k], 48))) return false;
   for (int i = 0; i < 10; ++i)
     if (!Bytes(ctx, "\\Gfx\\Skills\\skill0" + std::to_string(i) + ".rpc", SkillIcon(i))) return false;
@@ -372,7 +383,8 @@ SAMPLE_STEP(HudLayouts, 45) {
   const std::string st = "\\ini\\ui\\state\\";
   add(st + "Window.ini",
       LayoutIni(writers::WindowIni{.rect = {200, 40, 400, 440}, .image = "\\Gfx\\ui\\state\\Back.rpc"}));
-  add(st + "Image.ini", LayoutIni(writers::ImageIni{.rect = {16, 16, 96, 96}, .style = 1}));
+  add(st + "Image.ini",
+      LayoutIni(writers::ImageIni{.rect = {kPortrait.x, kPortrait.y, kPortrait.w, kPortrait.h}, .style = 1}));
   for (int i = 0; i < 10; ++i)
     add(st + "SkillsBtn" + std::to_string(i) + ".ini",
         LayoutIni(writers::ButtonIni{.rect = {20 + 74 * (i % 5), 200 + 56 * (i / 5), 32, 32}, .down = 0}));

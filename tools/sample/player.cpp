@@ -23,6 +23,7 @@ namespace {
 writers::NpcKeys HeroRecord() {
   return writers::NpcRecord("\xA4\xD6\xAB\x4C", 3, sample::kHeroX, sample::kHeroY)  // 少俠
       .Key("NpcIni", "hero.ini")
+      .Key("FaceIcon", 5)  // his little face in the character column (face 0 is the pony's)
       .Key("Dir", 4)
       .Key("WalkSpeed", 2)
       .Key("Life", 200)

@@ -57,16 +57,22 @@ std::string PanelRpc(int w, int h, const std::vector<writers::RpcPixel>& px) {
 
 std::string PanelPicture(int w, int h) { return PanelRpc(w, h, PanelPixels(w, h)); }
 
-std::string PanelPicture(int w, int h, PanelWindow clear) {
-  std::vector<writers::RpcPixel> px = PanelPixels(w, h);
+void ClearWindow(std::vector<writers::RpcPixel>& px, int w, int h, PanelWindow clear) {
   for (int y = std::max(clear.y, 0); y < std::min(clear.y + clear.h, h); ++y)
     for (int x = std::max(clear.x, 0); x < std::min(clear.x + clear.w, w); ++x) px[static_cast<size_t>(y * w + x)] = {};
+}
+
+std::string PanelPicture(int w, int h, PanelWindow clear) {
+  std::vector<writers::RpcPixel> px = PanelPixels(w, h);
+  ClearWindow(px, w, h, clear);
   return PanelRpc(w, h, px);
 }
 
-std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words) {
+std::string PanelPicture(int w, int h, const Lettering& font, const std::vector<PanelWords>& words,
+                         const std::vector<PanelWindow>& clear) {
   std::vector<writers::RpcPixel> px = PanelPixels(w, h);
   for (const PanelWords& t : words) font.Draw(px, w, h, t.x, t.y, t.text, 250, 236, 200);
+  for (const PanelWindow& c : clear) ClearWindow(px, w, h, c);
   return PanelRpc(w, h, px);
 }
 

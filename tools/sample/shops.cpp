@@ -33,6 +33,10 @@ constexpr int kWordGap = 36;  // from a two-character word's left to its number
 // A horse's six lines on the horse shop and the horse screen: the name, then five numbers, each
 // named at its left in the panel's picture.
 constexpr int kInfoX = 24 + kWordGap, kInfoPitch = 28, kShopInfoY = 300, kEquipInfoY = 160;
+// The horse screen's three faces in a row, each a button whose picture is the horse's (48 pixels
+// square, the pony's size).
+constexpr int kHorseFaces = 3, kHorseFaceY = 60, kHorseSize = 48;
+constexpr int HorseFaceX(int i) { return 24 + 90 * i; }
 constexpr const char* kMoneyWord = "\xAA\xF7\xBF\xFA";  // 金錢
 
 // The horse lines' words: 等級, 經驗, 生命, 防禦 and 價值 (the horse's worth: the stable asks
@@ -92,7 +96,15 @@ SAMPLE_STEP(ShopPictures, 44) {
                               w.push_back({kMoneyWord, kHorseGoldX - kWordGap, kHorseGoldY});
                               return w;
                             }())},
-      {"\\Gfx\\ui\\HorseEquip\\Back.rpc", sample::PanelPicture(400, 600, font, HorseWords(kEquipInfoY))},
+      // The horse screen's faces lie under its picture: a window for each face's horse.
+      {"\\Gfx\\ui\\HorseEquip\\Back.rpc",
+       sample::PanelPicture(400, 600, font, HorseWords(kEquipInfoY),
+                            [] {
+                              std::vector<sample::PanelWindow> clear;
+                              for (int i = 0; i < kHorseFaces; ++i)
+                                clear.push_back({HorseFaceX(i), kHorseFaceY, kHorseSize, kHorseSize});
+                              return clear;
+                            }())},
       {"\\Gfx\\ui\\Employ\\Back.rpc",
        sample::PanelPicture(800, 600, font, {{kMoneyWord, kEmployGoldX - kWordGap, kEmployGoldY}})},
       {"\\Gfx\\ui\\common\\Frame.rpc", sample::SlotPicture(70)},
@@ -195,9 +207,9 @@ SAMPLE_STEP(ShopLayouts, 45) {
     files.emplace_back(std::string("\\ini\\ui\\PartnerColumn\\ColLife") + two + ".ini",
                        LayoutIni(writers::MeterIni{.rect = kRowMeter, .image = kCommon + "Meter.mpc"}));
   }
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < kHorseFaces; ++i)
     files.emplace_back("\\ini\\ui\\HorseEquip\\HorseFace" + std::to_string(i) + ".ini",
-                       LayoutIni(writers::ButtonIni{.rect = {24 + 90 * i, 60, 64, 64},
+                       LayoutIni(writers::ButtonIni{.rect = {HorseFaceX(i), kHorseFaceY, 64, 64},
                                                     .image = kCommon + "HorseSlot.rpc"}));
   for (int i = 0; i < 6; ++i) {
     files.emplace_back("\\ini\\ui\\HorseBuySell\\Info" + std::to_string(i) + ".ini",

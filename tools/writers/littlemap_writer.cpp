@@ -27,15 +27,4 @@ std::string BuildSenRuns(int16_t left, int16_t top, const std::vector<std::pair<
   return out;
 }
 
-std::string BuildSen(int16_t left, int16_t top, const std::vector<uint8_t>& cells) {
-  std::vector<std::pair<uint8_t, uint8_t>> runs;
-  for (size_t i = 0; i < cells.size();) {
-    size_t j = i;
-    while (j < cells.size() && cells[j] == cells[i] && j - i < 255) ++j;
-    runs.emplace_back(static_cast<uint8_t>(j - i), cells[i]);
-    i = j;
-  }
-  return BuildSenRuns(left, top, runs);
-}
-
 }  // namespace writers

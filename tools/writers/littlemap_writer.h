@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace writers {
@@ -19,9 +20,7 @@ struct LmPicture {
 };
 std::string BuildLm(const LmPicture& picture);
 
-// The cells as runs of at most 255 equal values.
-std::string BuildSen(int16_t left, int16_t top, const std::vector<uint8_t>& cells);
-// Runs as given: {count, value} pairs.
+// The cells as runs as given: {count, value} pairs (count 1 to 255).
 std::string BuildSenRuns(int16_t left, int16_t top, const std::vector<std::pair<uint8_t, uint8_t>>& runs);
 
 }  // namespace writers

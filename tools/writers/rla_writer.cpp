@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace writers {
 namespace {
@@ -128,12 +127,6 @@ std::string RlaFile(const RlaHeader& h, const RlaPicture& p) {
   std::vector<std::string> scanlines;
   for (int i = 0; i < p.height; ++i) scanlines.push_back(RlaScanline(h, p, i));
   return RlaLayout(h, scanlines);
-}
-
-bool WriteRlaFile(const std::string& hostPath, const std::string& bytes) {
-  std::ofstream f(hostPath, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
 }
 
 }  // namespace writers

@@ -69,7 +69,4 @@ std::string RlaLayout(const RlaHeader& h, const std::vector<std::string>& scanli
 // The picture as a file with header h (its window is not changed).
 std::string RlaFile(const RlaHeader& h, const RlaPicture& p);
 
-// Writes bytes to a host file; false on failure.
-bool WriteRlaFile(const std::string& hostPath, const std::string& bytes);
-
 }  // namespace writers

@@ -123,7 +123,7 @@ TEST_F(DisplayTest, PresentPathFollowsScreenModeAndSmoothDisplay) {
     EXPECT_EQ(info.hasClipper, c.fullScreen == 0);  // windowed always blits through the clipper
     EXPECT_EQ(DirectDraw::GetBltFlags(), c.waits);
     EXPECT_EQ(DirectDraw::GetBltFastFlags(), c.waits);
-    EXPECT_EQ(DirectDraw::GetFlipMode(), c.flipMode);
+    EXPECT_EQ(GetSmoothDisplay(), c.flipMode);
     if (c.fullScreen) {
       EXPECT_TRUE(LogHas("DirectDraw::SetDisplayMode()...\r\nScreen Width = 800\r\nScreen Height = 600\r\nScreen BPP = 16\r\n"));
       plat::Rect p = DirectDraw::GetPresentRect();

@@ -87,7 +87,7 @@ TEST_F(GameIniTest, EachKeyIsApplied) {
   EXPECT_EQ(TOption::MP3, 1);
   EXPECT_EQ(s_developerSwitch, 2u);  // kept by the game object
   EXPECT_EQ(TOption::LockFrame, 0);  // the key's default, not the options' own
-  EXPECT_EQ(DirectDraw::GetFlipMode(), 3);
+  EXPECT_EQ(GetSmoothDisplay(), 3);
   EXPECT_EQ(DirectDraw::GetBltFlags(), kBltWait);
   EXPECT_TRUE(LogHas("SetScreenMode(0)...\r\nSetMemoryMode(1)...\r\n")) << DebugLogText();
 }

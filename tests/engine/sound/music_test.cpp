@@ -161,7 +161,7 @@ TEST_F(MusicTest, Mp3BuffersHoldWholeFramesInEachHalf) {
     EXPECT_EQ(s.GetBufferSize(), c.size) << c.rate;
     ASSERT_EQ(g_fake.bufferSizes.size(), 1u);
     EXPECT_EQ(g_fake.bufferSizes[0], static_cast<int>(c.size / 2));
-    EXPECT_EQ((c.size / 2) % Mp3FrameBytesOf(s.GetFormat()), 0u) << c.rate;
+    EXPECT_EQ((c.size / 2) % Mp3FrameBytes(s.GetFormat()), 0u) << c.rate;
   }
   // A 44.1 kHz stream fills each half to its end: no silent gap anywhere after the start.
   g_fake.rate = 44100;

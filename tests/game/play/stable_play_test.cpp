@@ -13,6 +13,7 @@
 #include "characters/player/player.h"
 #include "platform/video.h"
 #include "screens/goods/equip.h"
+#include "screens/hud/partnercolumn.h"
 #include "screens/shops/horseequip.h"
 #include "screens/shops/horseshop.h"
 #include "screens/system/systemscreens.h"
@@ -25,6 +26,22 @@ constexpr int32_t kNewGameMoney = 500, kPonyPrice = 400;
 constexpr uint8_t kEsc = 1;
 
 using StablePlayTest = TownPlayTest;
+
+// The 48 x 48 pixels of the presented frame from box's corner, where a button or an image draws
+// its picture (a horse's picture and a little face are that size), as RGB bytes; empty without
+// a frame.
+std::vector<uint8_t> Square(const plat::Rect& box) {
+  constexpr int kSize = 48;
+  std::vector<uint8_t> frame, out;
+  int w = 0, h = 0;
+  if (!plat::ReadPresentedFrame(frame, w, h) || box.left < 0 || box.top < 0 || box.left + kSize > w ||
+      box.top + kSize > h)
+    return out;
+  for (int y = box.top; y < box.top + kSize; ++y)
+    out.insert(out.end(), frame.begin() + (size_t(y) * w + box.left) * 3,
+               frame.begin() + (size_t(y) * w + box.left + kSize) * 3);
+  return out;
+}
 
 TEST_F(StablePlayTest, ThePonyBoughtAndSoldBackLeavesLessMoneyThanBefore) {
   ASSERT_TRUE(NewGame());
@@ -152,6 +169,45 @@ TEST_F(StablePlayTest, TheHorseTabShowsThePonyTheHeroMounts) {
     EXPECT_STREQ(gc_GuiHorseEquip.m_Info[0].m_szText, step.name);
     EXPECT_STREQ(gc_GuiHorseEquip.m_Info[5].m_szText, step.cost);
   }
+}
+
+// The pony as a newcomer sees him: in the stable's list his picture lies over the panel; on the
+// equipment screen's horse tab the faces lie under the panel's picture, which has a window for
+// each; riding him, the partner column's horse row shows his little face, drawn from the same
+// pixels. Each place shows him whole: the same pixels as the stable's list, none of a panel's
+// face or of the map.
+TEST_F(StablePlayTest, ThePonyShowsOnTheHorseTabAndInThePartnerColumn) {
+  ASSERT_TRUE(NewGame());
+  ASSERT_TRUE(RunScript({"BuyHorse(\"stable.ini\");"}));
+  const std::pair<int, int> rest = {200, 400};  // off the faces, on the panels
+  plat::FeedPointer(rest.first, rest.second);
+  Play(2);
+  const std::vector<uint8_t> listed = Square(gc_GuiHorseBuySell.m_Link[0].m_rcScreen);
+  ASSERT_FALSE(listed.empty());
+  // His coat, as the stable's list shows it, is most of his picture.
+  int coat = 0;
+  for (size_t i = 0; i < listed.size(); i += 3) coat += listed[i] == 148 && listed[i + 1] == 92 && listed[i + 2] == 49;
+  EXPECT_GT(coat, 48 * 48 / 4);
+
+  Click(Middle(gc_GuiHorseBuySell.m_Link[0].m_rcScreen));
+  Click(Middle(gc_GuiHorseBuySell.m_BuyBtn.m_rcScreen));
+  ASSERT_EQ(gc_Player.m_Horse[0].wId, 1) << "bought";
+  Key(kEsc);
+  Key(kEsc);
+  ASSERT_TRUE(gc_Equip.IsOpen());
+  Click(Middle(gc_Equip.m_Tabs.m_Horse.m_rcScreen));
+  ASSERT_TRUE(gc_GuiHorseEquip.IsOpen());
+  plat::FeedPointer(rest.first, rest.second);
+  Play(2);
+  EXPECT_TRUE(Square(gc_GuiHorseEquip.m_Face[0].m_rcScreen) == listed) << "the horse tab's first face";
+
+  Click(Middle(gc_GuiSystem.m_Mount.m_rcScreen));
+  ASSERT_EQ(gc_Player.m_sPlayerState, 1) << "riding";
+  Click(Middle(gc_GuiSystem.m_Restore.m_rcScreen));  // back to the town
+  ASSERT_FALSE(gc_GuiHorseEquip.IsOpen());
+  plat::FeedPointer(400, 300);
+  Play(4);
+  EXPECT_TRUE(Square(gc_GuiPartnerColumn.m_HorseFace.m_rcScreen) == listed) << "the partner column's horse row";
 }
 
 }  // namespace

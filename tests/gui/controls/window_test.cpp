@@ -125,12 +125,9 @@ TEST_F(WindowTest, LinksRefuseALinkedControlAndLoopsButTakeChains) {
 }
 
 TEST_F(WindowTest, IdsStartAtOneAndGrowByOne) {
-  const uint32_t next = TvWindow::PeekNextId();
   TvWindow a, b;
   EXPECT_GE(a.m_dwId, 1u);
-  EXPECT_EQ(a.m_dwId, next);
   EXPECT_EQ(b.m_dwId, a.m_dwId + 1);
-  EXPECT_EQ(TvWindow::PeekNextId(), b.m_dwId + 1);
 }
 
 TEST_F(WindowTest, ParseColorReadsCommaFields) {
