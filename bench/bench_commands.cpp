@@ -9,8 +9,8 @@
 // - weight: the command's weight in its row of the table, which follows us_round (a weight is
 //   about a microsecond of this build's work, so that the runner's bound of repeated work,
 //   TScriptRunner::kFrameWeight, is well within a play tick of 31 ms).
-// BM_SkippedBytes is one round of `Add($N,1); Goto(@L);` behind a comment of the given bytes: it
-// gives what a kilobyte read again costs.
+// BM_SkippedBytes is the loop `Add($N,1); Goto(@L);` with a comment of the given bytes between
+// its label and its statements, read again each round: it gives what a kilobyte read again costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
