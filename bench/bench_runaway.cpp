@@ -1,6 +1,6 @@
 // One frame of play while a script runs on without a wait, the program started in process on the
 // sample tree with a new game loaded, on a held clock 31 ms a frame. The runner gives the frame
-// back once the statements it ran weigh its bound, so each case's time is the longest such a loop
+// back once the work it repeated weighs its bound, so each case's time is the longest such a loop
 // holds a frame:
 // - BM_RunawayFrame/0: LoadMap("town.map"); Goto(@L);
 // - BM_RunawayFrame/1: LoadGame(0); Goto(@L);

@@ -1,6 +1,6 @@
 // A script run by the real runner in the sample town: the input is \script\common\fuzz.txt,
 // queued as a talk queues a script, and played frame by frame until the runner is idle (at most
-// 120 frames of 31 ms, and no more once a frame ran into the runner's statement bound). Each
+// 120 frames of 31 ms, and no more once a frame gave back a loop without a wait). Each
 // input starts from the same fresh slot.
 //
 // What the player does: when the input's first line starts with "//!" (a comment to the
@@ -113,9 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       steps.pop_front();
     }
     fuzz_town::Play(1);
-    // A script that ran into the frame's statement bound loops without a wait: more frames of it
+    // A script that ran into the bound of its repeated work loops without a wait: more frames of it
     // would only do the same again.
-    if (DebugLogText().find("statements without a wait") != std::string::npos) break;
+    if (DebugLogText().find("without a wait") != std::string::npos) break;
   }
   // Nothing stays held into the next input.
   plat::FeedButton(0, false);

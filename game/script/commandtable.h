@@ -14,20 +14,14 @@
 // sets 1.
 using TScriptHandler = void (*)();
 
-// What a command weighs against a frame's bound (TScriptRunner::kFrameWeight), in statements:
-// about as many plain statements as its work costs, so that a script that runs on without a
-// wait gives the frame back after a few heavy commands and after many light ones.
-enum TScriptWeight : uint32_t {
-  kWeighsAStatement = 1,   // works on what is in memory
-  kWeighsAFile = 1000,     // reads or writes a file: an INI file, a list, a talk, a sound
-  kWeighsPictures = 5000,  // loads a character's pictures (a body, an action, a mount)
-  kWeighsAMap = 25000,     // loads a map or a game with everything on it
-};
-
 struct TScriptCommand {
   const char* name;  // at most 31 characters
   TScriptHandler handler;
-  uint32_t weight = kWeighsAStatement;
+  // What the command weighs when a script repeats it without a wait, against the runner's bound
+  // (TScriptRunner::kFrameWeight): about the microseconds one call costs on a Release build over
+  // the sample town, as bench/bench_commands.cpp measures it, and at least 1. A command that can
+  // wait weighs what its call costs when it finishes at once or starts its wait.
+  uint32_t weight = 1;
 };
 
 // The families, each in the file of its name.
@@ -49,7 +43,7 @@ void SortCommandTable(TScriptCommand* table, size_t count);
 // The one comparison of command names: bytes as unsigned, like strcmp.
 int CompareCommandNames(const char* a, const char* b);
 // The entry of a command name; for a name not in the table, one of ScriptCommand_Default that
-// weighs a statement.
+// weighs 1.
 const TScriptCommand& FindScriptEntry(const char* name);
 // The handler of a command name, ScriptCommand_Default when it is not in the table.
 inline TScriptHandler FindScriptCommand(const char* name) { return FindScriptEntry(name).handler; }

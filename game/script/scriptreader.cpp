@@ -11,6 +11,14 @@ constexpr uint32_t kZeroTail = 16;
 
 bool IsBlank(uint8_t c) { return c >= 1 && c <= 32; }
 
+bool IsAlnum(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// An '@', letters and digits, a ':': the text a label scanner gives.
+bool IsLabelText(std::string_view text) {
+  if (text.size() < 2 || text.front() != '@' || text.back() != ':') return false;
+  return std::all_of(text.begin() + 1, text.end() - 1, [](char c) { return IsAlnum(static_cast<uint8_t>(c)); });
+}
+
 }  // namespace
 
 int TScriptReader::Open(const char* name) {
@@ -46,6 +54,8 @@ int TScriptReader::Load(std::string_view text) {
 }
 
 void TScriptReader::Close() {
+  m_Labels.clear();
+  m_bLabels = false;
   m_Text.Free();
   m_dwSize = m_dwEnd = m_dwPos = 0;
   m_bUnread = false;
@@ -87,13 +97,32 @@ int TScriptReader::NextStatement(TScriptStatement& statement) {
   return 1;
 }
 
-int TScriptReader::Find(std::string_view text, uint32_t* searched) {
-  if (searched) *searched = 0;
+void TScriptReader::GatherLabels() {
+  m_bLabels = true;
+  const char* text = reinterpret_cast<const char*>(m_Text.Data());
+  // An '@' is neither a letter nor a digit, so each label text starts at an '@' and runs over the
+  // letters and digits behind it to a ':'; the first of each text is kept.
+  for (uint32_t p = 0; p < m_dwSize; ++p) {
+    if (text[p] != '@') continue;
+    uint32_t q = p + 1;
+    while (q < m_dwSize && IsAlnum(static_cast<uint8_t>(text[q]))) ++q;
+    if (q < m_dwSize && text[q] == ':') m_Labels.try_emplace(std::string_view(text + p, q + 1 - p), p);
+    p = q - 1;
+  }
+}
+
+int TScriptReader::Find(std::string_view text) {
   if (text.empty() || !IsOpen() || text.size() > m_dwSize) return 0;
+  if (IsLabelText(text)) {
+    if (!m_bLabels) GatherLabels();
+    const auto hit = m_Labels.find(text);
+    if (hit == m_Labels.end()) return 0;
+    m_dwPos = hit->second;
+    return 1;
+  }
   const char* begin = reinterpret_cast<const char*>(m_Text.Data());
   const char* end = begin + m_dwSize;
   const char* hit = std::search(begin, end, text.begin(), text.end());
-  if (searched) *searched = static_cast<uint32_t>(std::min<size_t>(hit - begin + text.size(), m_dwSize));
   if (hit == end) return 0;
   m_dwPos = static_cast<uint32_t>(hit - begin);
   return 1;

@@ -8,8 +8,10 @@
 // statement start, so a '{' or '/' inside a statement is text.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/data/file.h"
 #include "game/script/scriptstatement.h"
@@ -31,12 +33,15 @@ class TScriptReader {
   // or its end, where a statement would start). Of a statement longer than
   // TScriptStatement::kMax bytes the rest is read as the next one.
   int NextStatement(TScriptStatement& statement);
-  // Moves to the first occurrence of text anywhere in the file, searched from its beginning. 1, or
-  // 0 when it does not occur (or is empty) and the position stays. searched, when given, takes
-  // how many bytes of the text the search went through.
-  int Find(std::string_view text, uint32_t* searched = nullptr);
+  // Moves to the first occurrence of text anywhere in the file, as a search from its beginning
+  // finds it. 1, or 0 when it does not occur (or is empty) and the position stays. A label's text
+  // (an '@', letters and digits, a ':') is looked up in the file's labels, gathered at its first
+  // search, so that a jump costs the same wherever its label stands and however often it is made.
+  int Find(std::string_view text);
 
   uint32_t Pos() const { return m_dwPos; }
+  // Back to a position read before (a statement read again).
+  void Seek(uint32_t pos) { m_dwPos = std::min(pos, m_dwSize); }
 
  private:
   // The byte at p; 0 at and past the end.
@@ -45,10 +50,14 @@ class TScriptReader {
   uint32_t PastNext(uint32_t p, uint8_t c) const;
   // From p past blanks, empty statements, comments and labels: where a statement starts.
   uint32_t StatementStart(uint32_t p) const;
+  // Every label text of the file with where it first stands.
+  void GatherLabels();
 
   TMemBlock m_Text;       // the file's bytes and 16 zero bytes behind them
   uint32_t m_dwSize = 0;  // of the file's bytes
   uint32_t m_dwEnd = 0;   // of the whole block
   uint32_t m_dwPos = 0;
   bool m_bUnread = false;  // the last Open found the file but did not read it whole
+  std::unordered_map<std::string_view, uint32_t> m_Labels;  // into m_Text
+  bool m_bLabels = false;                                   // gathered
 };

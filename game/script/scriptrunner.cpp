@@ -39,6 +39,14 @@ int ScriptFileReadable(const char* name) {
 
 void TScriptRunner::Push(const char* name) {
   if (!name || !*name) return;
+  if (m_Queue.size() >= kQueueMax) {
+    // Once a name while the queue stays busy: a loop that queues it would fill the log.
+    if (std::find(m_Dropped.begin(), m_Dropped.end(), name) == m_Dropped.end()) {
+      m_Dropped.emplace_back(name);
+      DebugLog("Script queue full (%zu files): %s dropped", m_Queue.size(), name);
+    }
+    return;
+  }
   m_Queue.push_back({GetDataDir(), name});
   gc_Mouse.SetDefaultShape();
   gc_Player.m_sNpcIdx = 0;
@@ -49,6 +57,7 @@ void TScriptRunner::Run() {
   // A command that queues a file runs inside this call; the loop below goes on by itself.
   if (m_bStepping) return;
   m_bStepping = true;
+  m_dwRounds = 0;
   // The step's variable changes reach game.ini once, at its end.
   TScriptVarBatch batch;
   switch (m_dwState) {
@@ -64,7 +73,10 @@ void TScriptRunner::Run() {
 }
 
 void TScriptRunner::OpenNext() {
-  if (m_Queue.empty()) return;
+  if (m_Queue.empty()) {
+    m_Dropped.clear();
+    return;
+  }
   Node node = std::move(m_Queue.front());
   m_Queue.pop_front();
   SetDataDir(node.dir);
@@ -83,6 +95,7 @@ void TScriptRunner::OpenNext() {
   m_Named = DataRelativeName(node.name);
   m_Unknown.clear();
   m_File = std::move(node.name);
+  m_dwReach = 0;
   m_bBoundLogged = false;
   m_dwState = 1;
 }
@@ -96,28 +109,40 @@ void TScriptRunner::ReopenLittleMap() {
 }
 
 void TScriptRunner::RunStatements() {
-  uint32_t count = 0;
-  uint64_t weight = 0;
+  // What this step read again: its commands' weights and its bytes.
+  uint64_t weights = 0, bytes = 0;
   do {
-    if (weight >= kFrameWeight) {
-      if (!m_bBoundLogged) {
-        DebugLog("Script %s ran %u statements without a wait: the rest runs in the next frame", m_File.c_str(), count);
-        m_bBoundLogged = true;
-      }
-      return;
-    }
+    const uint32_t from = m_Reader.Pos();
     if (!m_Reader.NextStatement(m_Statement)) {
       End();
       return;
     }
     TakeCommandName();
     FindCommand();
+    if (from < m_dwReach) {
+      // Read again: from where the last statement ended through this one, or as far as the reader
+      // had read before.
+      const uint64_t again = std::min(m_Reader.Pos(), m_dwReach) - from;
+      const uint64_t before = weights + bytes / kSkippedBytesPerWeight;
+      if (before > 0 && weights + m_dwWeight + (bytes + again) / kSkippedBytesPerWeight > kFrameWeight) {
+        // Read again in the next frame.
+        m_Reader.Seek(from);
+        LogBound();
+        return;
+      }
+      weights += m_dwWeight;
+      bytes += again;
+    }
+    m_dwReach = std::max(m_dwReach, m_Reader.Pos());
     if (m_pHandler == ScriptCommand_Default) LogUnknownCommand();
-    ++count;
-    m_dwSearchWeight = 0;
     m_pHandler();
-    weight += m_dwWeight + m_dwSearchWeight;
   } while (m_dwState == 1);
+}
+
+void TScriptRunner::LogBound() {
+  if (m_bBoundLogged) return;
+  m_bBoundLogged = true;
+  DebugLog("Script %s repeated %u rounds without a wait: the rest runs in the next frame", m_File.c_str(), m_dwRounds);
 }
 
 void TScriptRunner::LogUnknownCommand() {
@@ -165,8 +190,8 @@ void TScriptRunner::SetTrap(int index, const char* scriptName) {
 
 int TScriptRunner::GotoLabel(const char* label) {
   if (!label) return 0;
-  uint32_t searched = 0;
-  const int found = m_Reader.Find(label, &searched);
-  m_dwSearchWeight += searched / kSearchedBytesPerStatement;
-  return found;
+  const uint32_t at = m_Reader.Pos();
+  if (!m_Reader.Find(label)) return 0;
+  if (m_Reader.Pos() < at) ++m_dwRounds;
+  return 1;
 }

@@ -18,21 +18,25 @@
 
 class TScriptRunner {
  public:
-  // A frame starts no statement once the statements it ran weigh this much (each as its command's
-  // weight in the table, TScriptWeight): a script that runs on without a wait is logged and goes
-  // on in the next frame, so the window never stops answering. A script of ordinary length ends
-  // in the frame it starts; a loop of heavy commands (map loads, the hero's pictures) gives the
-  // frame back after a few of them. The bound is a count, never a time, so one script does the
-  // same on every machine.
-  static constexpr uint32_t kFrameWeight = 100000;
-  // A jump (GotoLabel) weighs one statement more for each this many bytes of the text it
-  // searched for its label, so that a loop in a long file gives its frame back as soon.
-  static constexpr uint32_t kSearchedBytesPerStatement = 1024;
+  // A script runs in the frame it starts until it waits or ends, however many statements it
+  // holds, unless it repeats itself: a statement read again (after a jump back to a label already
+  // passed) weighs its command's weight in the table (TScriptCommand::weight), and one more for
+  // each kSkippedBytesPerWeight bytes read again with it (blanks, comments and labels passed over
+  // on the way included). The frame is given back before a statement read again would take the
+  // weight repeated in it past this bound (the first always runs) and the loop goes on in the
+  // next frame. The weights follow what the commands cost (bench/bench_commands.cpp measures
+  // them), so that repeated work gives the frame back within a play tick; the bound is a count,
+  // never a time, so one script does the same on every machine.
+  static constexpr uint32_t kFrameWeight = 10000;
+  static constexpr uint32_t kSkippedBytesPerWeight = 1024;
+  // Files queued at most: one more is dropped (and named once in debug.txt), so that a loop that
+  // queues a file over and over keeps the queue's memory flat; the queued order is kept.
+  static constexpr size_t kQueueMax = 256;
 
   // Queues a file with the current DataDir as its directory, puts the mouse cursor back to its
   // default shape, clears the player's pointed-at character and runs one step at once (unless
   // the runner is already stepping: a script that queues another simply goes on). An empty name
-  // does nothing.
+  // does nothing; with kQueueMax files queued the file is dropped.
   void Push(const char* name);
   // One step (called every frame by the play, panel, duel and script-only states):
   //   state 0: open the next queued file (from its directory, else from \script\common; when
@@ -40,11 +44,16 @@ class TScriptRunner {
   //            there that does not read whole is named first, "Error Load Script file %s"),
   //            then reopen the little map when a trap's script had closed it. No statement runs.
   //   state 2: the current handler once.
-  //   state 1: statements until the state is no longer 1; at the end of the text, End.
+  //   state 1: statements until the state is no longer 1 (at the end of the text, End), or until
+  //            the work it repeats reaches kFrameWeight ("Script %s repeated N rounds without
+  //            a wait", once a file).
   // The script variables the step changes reach game.ini once, at its end (TScriptVarBatch).
   void Run();
   // The state is not idle, or files are queued.
   int IsBusy() const { return m_dwState != 0 || !m_Queue.empty(); }
+  size_t Queued() const { return m_Queue.size(); }
+  // The jumps back of the last step that ran statements: the rounds of its loops.
+  uint32_t Rounds() const { return m_dwRounds; }
   // Ends the current file: the owner character turns back to the direction it had when the
   // script started; owner character, direction, object and goods cleared; state 0; the
   // current handler ScriptCommand_Default. The trap fields stay.
@@ -71,7 +80,6 @@ class TScriptRunner {
   int ReadLabel(char* out, int n) { return m_Statement.ReadLabel(out, n); }
   // Moves the reader to the first occurrence of the label text in the whole file; the next
   // statement then passes the label over. 1, or 0 (no jump) when it does not occur or is empty.
-  // The text searched adds to the statement's weight.
   int GotoLabel(const char* label);
   // The current handler (and its weight) for the current command name.
   void FindCommand();
@@ -110,6 +118,8 @@ class TScriptRunner {
   void OpenNext();
   void ReopenLittleMap();
   void RunStatements();
+  // The frame's repeated work reached the bound: named once a file.
+  void LogBound();
   void TakeCommandName();
   // The current command is not in the table: it does nothing; named once a file in debug.txt.
   void LogUnknownCommand();
@@ -124,8 +134,9 @@ class TScriptRunner {
   int m_nOwnerObj = 0;
   int m_nGoods = 0;
   TScriptHandler m_pHandler = ScriptCommand_Default;
-  uint32_t m_dwWeight = kWeighsAStatement;  // the current command's
-  uint32_t m_dwSearchWeight = 0;            // of the current statement's jumps
+  uint32_t m_dwWeight = 1;  // the current command's
+  uint32_t m_dwReach = 0;   // the furthest the reader read in this file
+  uint32_t m_dwRounds = 0;  // jumps back in this step
   int16_t m_sTrap = -1;
   std::string m_TrapScript;
   int32_t m_nPointX = 0;
@@ -134,6 +145,7 @@ class TScriptRunner {
   std::string m_File;           // the file being run, for the log
   std::string m_Named;          // the same with the directory it was opened from
   std::vector<std::string> m_Unknown;  // the unknown command names this file logged
+  std::vector<std::string> m_Dropped;  // the files dropped from a full queue, logged
   bool m_bStepping = false;     // inside Run
   bool m_bBoundLogged = false;  // the statement bound was logged for this file
 };

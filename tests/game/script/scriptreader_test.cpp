@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/game/script_root.h"
@@ -80,6 +81,33 @@ TEST(ScriptReaderTest, FindMovesToTheFirstOccurrenceOrStays) {
   // From inside the comment, the statement start passes the label's text over.
   ASSERT_EQ(r.NextStatement(s), 1);
   EXPECT_STREQ(s.Text(), "} C;");
+}
+
+// A label is found where a plain search of the text from its beginning finds it first, whatever
+// stands around it: the labels a file holds are gathered once, at its first search.
+TEST(ScriptReaderTest, ALabelIsFoundWhereTheTextFirstHoldsIt) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view text;
+    const char* label;
+  } cases[] = {
+      {"@@A: x;"sv, "@A:"},   {"x@A: @A:"sv, "@A:"},  {"@AB: @A:"sv, "@A:"},
+      {"@A@B: @B:"sv, "@B:"}, {"{@A:} @A:"sv, "@A:"}, {"Say(\"@A:\"); @A:"sv, "@A:"},
+      {"@A:\0@B:"sv, "@B:"},  {"@: x;"sv, "@:"},      {"@a: @A:"sv, "@A:"},
+      {"@A"sv, "@A:"},        {"x; @A:"sv, "A:"},     {"@A1: @A12: @A12:"sv, "@A12:"},
+  };
+  for (const auto& c : cases) {
+    const std::string text(c.text);
+    SCOPED_TRACE(text);
+    TScriptReader r;
+    ASSERT_EQ(r.Load(text), 1);
+    const size_t first = text.find(c.label);
+    EXPECT_EQ(r.Find(c.label), first != std::string::npos ? 1 : 0);
+    EXPECT_EQ(r.Pos(), first != std::string::npos ? first : 0u);
+    // Again, from elsewhere: the same place.
+    EXPECT_EQ(r.Find(c.label), first != std::string::npos ? 1 : 0);
+    EXPECT_EQ(r.Pos(), first != std::string::npos ? first : 0u);
+  }
 }
 
 class ScriptReaderFileTest : public ScriptRootTest {};

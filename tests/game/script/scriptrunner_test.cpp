@@ -1,5 +1,6 @@
 // The runner over script files in a temporary root: the queue and its directories, the steps
-// of a frame, waits, the end of a file, and the bound on statements in one frame.
+// of a frame, waits, the end of a file, the bound on the work a loop repeats in one frame and the
+// bound on the queue.
 #include "game/script/scriptrunner.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "platform/files.h"
 #include "screens/hud/bottom.h"
 #include "screens/messages/memo.h"
+#include "tests/game/script_probe.h"
 #include "tests/game/script_root.h"
+#include "tests/support/test_support.h"
 #include "tools/writers/ini_writer.h"
 #include "tools/writers/map_writer.h"
 #include "tools/writers/pack_writer.h"
@@ -256,52 +259,65 @@ TEST_F(ScriptRunnerTest, GotoJumpsToTheFirstOccurrenceOfTheLabel) {
 }
 
 TEST_F(ScriptRunnerTest, AGotoLoopWithoutAWaitGoesOnInTheNextFrame) {
+  const std::string text = writers::ScriptText().Label("L").Line("Goto(@L);").Text();
   Script("script/common/loop.txt", writers::ScriptText().Label("L").Line("Goto(@L);"));
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("loop.txt");
   gc_ScriptRunner.Run();
   gc_ScriptRunner.Run();
   EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-  const std::string line = "Script loop.txt ran 100000 statements without a wait: the rest runs in the next frame";
-  EXPECT_TRUE(Logged(line));
+  const double rounds = script_probe::BoundRounds({"Goto"}, text.size());
+  EXPECT_NEAR(script_probe::LoggedRounds("loop.txt"), rounds, script_probe::Slack(rounds));
+  gc_ScriptRunner.Run();
+  EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
+  EXPECT_NEAR(gc_ScriptRunner.Rounds(), rounds - 1, script_probe::Slack(rounds));
+  // Named once a file.
+  const std::string line = "Script loop.txt repeated";
   EXPECT_EQ(DebugLogText().find(line), DebugLogText().rfind(line));
   gc_ScriptRunner.End();
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
 }
 
-// A script that ends runs in the frame it starts, however long the frame takes: each map load
-// ends with a pause of 50 ms, which moves the test clock, and a count of many light statements
-// follows the loads, all just under the frame's bound.
-TEST_F(ScriptRunnerTest, AScriptThatEndsRunsInTheFrameItStartsWhateverTheClockDoes) {
+// A script that does not repeat itself runs in the frame it starts, however much it does and
+// however long the frame takes: each map load ends with a pause of 50 ms, which moves the test
+// clock. Between the loads stand many light statements and jumps forward, each to a label of
+// its own further down, and long comments, all weighing many times the bound of a loop.
+TEST_F(ScriptRunnerTest, AScriptThatDoesNotRepeatItselfRunsInTheFrameItStarts) {
   WriteSmallMap("small.map");
-  const uint32_t loads = TScriptRunner::kFrameWeight / kWeighsAMap - 1;
-  const uint32_t light = TScriptRunner::kFrameWeight - loads * kWeighsAMap;
-  // Each round of the count is two statements.
-  const int rounds = int(light / 2) - 100;
-  Script("script/common/slow.txt",
-         writers::ScriptText()
-             .Label("L")
-             .Line("Add($Loads, 1); LoadMap(\"small.map\"); If($Loads<>" + std::to_string(loads) + ")@L;")
-             .Label("C")
-             .Line("Add($N, 1); If($N<>" + std::to_string(rounds) + ")@C;"));
+  const int loads = 3 * static_cast<int>(TScriptRunner::kFrameWeight / FindScriptEntry("LoadMap").weight) + 3;
+  const int lights = 3 * static_cast<int>(TScriptRunner::kFrameWeight);
+  writers::ScriptText script;
+  for (int i = 0; i < loads; ++i) {
+    script.Line("Add($Loads, 1); LoadMap(\"small.map\");");
+    script.Comment(std::string(2 * TScriptRunner::kSkippedBytesPerWeight, 'x'));
+  }
+  for (int i = 0; i < lights; ++i) {
+    const std::string n = std::to_string(i);
+    script.Line(testing_support::Cat("Add($N, 1); If($N>=1)@F", n, "; AddMemo(\"9\");"))
+        .Label(testing_support::Cat("F", n));
+  }
+  Script("script/common/slow.txt", script);
   plat::SetTestTick(5000);
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("slow.txt");
   gc_ScriptRunner.Run();
-  EXPECT_EQ(plat::TickMs(), 5000u + 50 * loads);
-  EXPECT_EQ(Var("Loads"), int(loads));
-  EXPECT_EQ(Var("N"), rounds);
+  EXPECT_EQ(plat::TickMs(), 5000u + 50 * uint32_t(loads));
+  EXPECT_EQ(Var("Loads"), loads);
+  EXPECT_EQ(Var("N"), lights);
+  EXPECT_TRUE(Trail().empty());
   EXPECT_EQ(gc_ScriptRunner.IsBusy(), 0);
   EXPECT_EQ(DebugLogText().find("without a wait"), std::string::npos);
   Map.Free();
 }
 
-// A runaway loop of map loads gives the frame back after a few of them, and runs a few more the
-// next frame: each load moves the test clock by its 50 ms pause, so the clock tells how many
-// loads a frame held.
-TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForAFewLoads) {
+// A runaway loop of map loads gives the frame back after as many loads as their weight fits in
+// the bound, and runs as many the next frame: each load moves the test clock by its 50 ms pause,
+// so the clock tells how many loads a frame held.
+TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForTheLoadsItsBoundWeighs) {
   WriteSmallMap("small.map");
-  Script("script/common/loads.txt", writers::ScriptText().Label("L").Line("LoadMap(\"small.map\"); Goto(@L);"));
+  const writers::ScriptText script = writers::ScriptText().Label("L").Line("LoadMap(\"small.map\"); Goto(@L);");
+  Script("script/common/loads.txt", script);
+  const double rounds = script_probe::BoundRounds({"LoadMap", "Goto"}, script.Text().size());
   plat::SetTestTick(5000);
   SetDataDir("\\script\\common");
   gc_ScriptRunner.Push("loads.txt");
@@ -311,19 +327,25 @@ TEST_F(ScriptRunnerTest, ARunawayLoopOfMapLoadsHoldsAFrameForAFewLoads) {
     gc_ScriptRunner.Run();
     const uint32_t loads = (plat::TickMs() - start) / 50;
     EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
-    EXPECT_GE(loads, 2u);
-    EXPECT_LE(loads, 8u);
+    // The first frame reads the first round for the first time.
+    EXPECT_NEAR(loads, frame == 0 ? rounds : rounds - 1, script_probe::Slack(rounds));
+    EXPECT_GE(loads, 1u);
   }
+  EXPECT_NEAR(script_probe::LoggedRounds("loads.txt"), rounds, script_probe::Slack(rounds));
   gc_ScriptRunner.End();
   Map.Free();
 }
 
-// A jump weighs the text it searches for its label: a loop that stands behind a long comment
-// gives its frame back after fewer rounds than the same loop at the top of its file.
-TEST_F(ScriptRunnerTest, AJumpThroughALongTextWeighsTheTextItSearched) {
+// What a loop reads again weighs its bytes, the comments the reader passes over included: a loop
+// over a long comment gives its frame back after fewer rounds than the same loop without it. Its
+// label stands far down the file: a jump costs the same wherever it lands.
+TEST_F(ScriptRunnerTest, ALoopOverALongCommentWeighsTheBytesItReadsAgain) {
   const std::string pad(16 * 1024, 'x');
-  Script("script/common/near.txt", writers::ScriptText().Label("L").Line("Add($Near, 1); Goto(@L);"));
-  Script("script/common/far.txt", writers::ScriptText().Comment(pad).Label("L").Line("Add($Far, 1); Goto(@L);"));
+  const writers::ScriptText near = writers::ScriptText().Label("L").Line("Add($Near, 1); Goto(@L);");
+  writers::ScriptText far;
+  far.Comment(pad).Label("L").Comment(pad).Line("Add($Far, 1); Goto(@L);");
+  Script("script/common/near.txt", near);
+  Script("script/common/far.txt", far);
   SetDataDir("\\script\\common");
   for (const char* file : {"near.txt", "far.txt"}) {
     gc_ScriptRunner.Push(file);
@@ -331,11 +353,37 @@ TEST_F(ScriptRunnerTest, AJumpThroughALongTextWeighsTheTextItSearched) {
     EXPECT_EQ(gc_ScriptRunner.GetState(), 1u);
     gc_ScriptRunner.End();
   }
-  // Near: two statements a round. Far: the jump searches 16 KB, 16 statements' worth more.
-  EXPECT_EQ(Var("Near"), int(TScriptRunner::kFrameWeight / 2));
-  const int far = Var("Far");
-  EXPECT_GE(far, int(TScriptRunner::kFrameWeight / 20));
-  EXPECT_LE(far, int(TScriptRunner::kFrameWeight / 16));
+  const double nearRounds = script_probe::BoundRounds({"Add", "Goto"}, near.Text().size());
+  EXPECT_NEAR(Var("Near"), nearRounds, script_probe::Slack(nearRounds));
+  // The loop reads one comment again each round, not the one before its label.
+  const double farRounds = script_probe::BoundRounds({"Add", "Goto"}, far.Text().size() - pad.size());
+  EXPECT_NEAR(Var("Far"), farRounds, script_probe::Slack(farRounds));
+  EXPECT_LT(Var("Far") * 8, Var("Near"));
+}
+
+// A loop that queues a file over and over keeps the queue at its bound: one file more is dropped
+// and named once; the files queued run in their order once the loop ends.
+TEST_F(ScriptRunnerTest, AFullQueueDropsTheFileOneMoreAndKeepsTheOrder) {
+  Script("script/common/note.txt", writers::ScriptText().Line("Add($Notes, 1);"));
+  Script("script/common/last.txt", writers::ScriptText().Line("AddMemo(\"2\");"));
+  Script("script/common/first.txt", writers::ScriptText().Line("AddMemo(\"1\");"));
+  Script("script/common/queue.txt", writers::ScriptText()
+                                        .Line("RunScript(\"first.txt\");")
+                                        .Label("L")
+                                        .Line("RunScript(\"note.txt\"); Add($Round, 1); If($Round<>1000)@L;")
+                                        .Line("RunScript(\"last.txt\");"));
+  SetDataDir("\\script\\common");
+  gc_ScriptRunner.Push("queue.txt");
+  for (int i = 0; i < 20 && Var("Round") < 1000; ++i) gc_ScriptRunner.Run();
+  ASSERT_EQ(Var("Round"), 1000);
+  EXPECT_EQ(gc_ScriptRunner.Queued(), TScriptRunner::kQueueMax);
+  EXPECT_TRUE(Logged("Script queue full (256 files): note.txt dropped"));
+  EXPECT_TRUE(Logged("Script queue full (256 files): last.txt dropped"));
+  const std::string once = "note.txt dropped";
+  EXPECT_EQ(DebugLogText().find(once), DebugLogText().rfind(once));
+  RunToEnd(2000);
+  EXPECT_EQ(Trail(), (std::vector<int>{1}));
+  EXPECT_EQ(Var("Notes"), int(TScriptRunner::kQueueMax) - 1);
 }
 
 // A runaway counting loop writes game.ini once a frame, at its end, whatever the count: a frame
@@ -362,13 +410,14 @@ TEST_F(ScriptRunnerTest, AFramesVariableChangesReachGameIniOnceAtItsEnd) {
   EXPECT_EQ(written("One"), 1);
   RunToEnd();
   gc_ScriptRunner.Push("count.txt");
-  // Half the frame's statements are Adds.
-  const uint32_t adds = TScriptRunner::kFrameWeight / 2;
+  // However many Adds a frame runs.
   EXPECT_EQ(frameChanges(), one);
-  EXPECT_EQ(written("N"), int(adds));
+  const int first = Var("N");
+  EXPECT_GT(first, 1000);
+  EXPECT_EQ(written("N"), first);
   EXPECT_EQ(frameChanges(), one);
-  EXPECT_EQ(written("N"), int(2 * adds));
-  EXPECT_EQ(Var("N"), int(2 * adds));
+  EXPECT_GT(Var("N"), first + 1000);
+  EXPECT_EQ(written("N"), Var("N"));
   gc_ScriptRunner.End();
 }
 
