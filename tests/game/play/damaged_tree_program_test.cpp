@@ -100,9 +100,9 @@ const Row kRows[] = {
     {"SlotGoodsFlipped",    "slot:Goods.dat",               Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
     {"SlotMapCut",          "Map/town.map",                 Harm::kCut, 2000, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
     {"SlotMapObjectsCut",   "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Erro Load Obj!"},
-    // The lying goods of a saved slot's map: the slot plays on without them.
-    {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
-    {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
+    // The lying goods of a saved slot's map: refused as the rest, a save of the slot would lose them.
+    {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Load\\132132111.Itm|TGame::Load(1) Failed"},
+    {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Load\\132132111.Itm|TGame::Load(1) Failed"},
     // INI text cut short: what the file holds up to the cut is read, and the file is named.
     {"FileListCut",         "ini/GameInit/FileList.ini",    Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Ini\\GameInit\\FileList.ini"},
     {"TrapsCut",            "ini/GameInit/Traps.ini",       Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Save\\game\\Traps.ini"},
