@@ -428,7 +428,7 @@ int TGame::Load(int slot) {
   // and so does every file a reader finds there and not whole from here on.
   m_SetUpShort.clear();
   ClearReadFaults();
-  m_nSetUpMapFails = Map.GetFailedLoads();
+  m_nSetUpMapFails = Map.GetShortLoads();
   if (slot > 0) {
     MoveUnpacked(m_SetUpShort);
   } else {
@@ -483,9 +483,10 @@ int TGame::WorkFilesWhole() {
     DebugLog("The File \"%s\" read error!", path.substr(path.find_last_of("\\/") + 1).c_str());
     ok = 0;
   }
-  // A map that did not load leaves the game without its ground, and the slot without its name.
-  if (Map.GetFailedLoads() != m_nSetUpMapFails) {
-    DebugLog("TGame::Save: a map asked for did not load");
+  // A map that did not load leaves the game without its ground and the slot without its name;
+  // one whose objects were not all read, the slot without them.
+  if (Map.GetShortLoads() != m_nSetUpMapFails) {
+    DebugLog("TGame::Save: a map asked for did not load whole");
     ok = 0;
   }
   return SavedFilesWhole(kWorkDir) && ok;

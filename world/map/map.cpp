@@ -201,8 +201,8 @@ int Map::Load(const char* name, int switching) {
   LoadJob job{this, switching};
   // The loading window's worker runs the body; the music and the camera stay on this thread.
   if (!gc_GuiProgress.Run(&Map::LoadBodyOf, &job)) {
-    // A map asked for by name and not there: what the game was to stand on is missing.
-    if (name[0]) ++m_nFailedLoads;
+    // A map asked for by name and not loaded: what the game was to stand on is missing.
+    if (name[0]) ++m_nShortLoads;
     return 0;
   }
   plat::SleepMs(50);
@@ -290,6 +290,8 @@ int Map::LoadBody(int switching) {
   if (!counted || !gc_ObjSet.LoadFromMap(&file, plat::Le16(count))) {
     if (!counted) DebugLog("Erro Load Obj!");
     DebugLog("Map file %s: its objects are not all read", m_szName);
+    // The map plays without them, but a saved game would keep the objects without them.
+    ++m_nShortLoads;
   }
   Progress({{1101, 0}});
   file.Close();

@@ -316,9 +316,10 @@ class Map {
   // The play state clears them after each drawn frame.
   void ClearScroll() { m_sScrollX = m_sScrollY = 0; }
   int GetLoadCount() const { return m_nLoadCount; }
-  // How many loads of a map asked for by name failed since the program started (the play object
-  // knows from it whether the map of the game it set up loaded).
-  int GetFailedLoads() const { return m_nFailedLoads; }
+  // How many loads of a map asked for by name failed, or left objects of the file unread, since
+  // the program started (the play object knows from it whether the maps of the game it set up
+  // loaded whole).
+  int GetShortLoads() const { return m_nShortLoads; }
   // A restored game counts its loads from 0 again.
   void ResetLoadCount() { m_nLoadCount = 0; }
   uint32_t GetTileDataSize() const { return m_dwTileDataSize; }
@@ -372,7 +373,7 @@ class Map {
   int16_t m_sViewWidth = 800;
   int16_t m_sViewHeight = 600;
   int32_t m_nLoadCount = 0;
-  int32_t m_nFailedLoads = 0;
+  int32_t m_nShortLoads = 0;
   plat::Rect m_ViewRect{0, 0, 800, 600};
   int16_t m_sScrollX = 0;
   int16_t m_sScrollY = 0;
