@@ -181,6 +181,23 @@ const Row kRows[] = {
     {"NewFieldNpcDiskFull", "ini/GameInit/field.npc",       Harm::kDiskFull, 100, Play::kSave,  0, "Error Save file \\Save\\Game\\field.npc|The File \"field.npc\" read error!|TGame::Save(1) Failed"},
     {"NewArenaNpcEmpty",    "ini/GameInit/arena.npc",       Harm::kEmpty,  0, Play::kSave,      0, "The File \"arena.npc\" read error!|TGame::Save(1) Failed"},
     {"NewFieldNpcCut",      "ini/GameInit/field.npc",       Harm::kCut,   -1, Play::kSave,      0, "The File \"field.npc\" read error!|TGame::Save(1) Failed"},
+    // Each reader of what a save writes back, through the title, New Game and the menu's save:
+    // a file it finds there and not whole makes the game short, and the save keeps the old slot.
+    {"NewGameIniCut",       "ini/GameInit/game.ini",        Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\game.ini|TGame::Save(1) Failed"},
+    {"NewPlayerCut",        "ini/GameInit/player.ini",      Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\player.ini|TGame::Save(1) Failed"},
+    {"NewMagicCut",         "ini/GameInit/magic.ini",       Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\magic.ini|TGame::Save(1) Failed"},
+    {"NewPartnerCut",       "ini/GameInit/partner.ini",     Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\partner.ini|TGame::Save(1) Failed"},
+    {"NewBagCut",           "ini/GameInit/Goods.dat",       Harm::kCut,   -1, Play::kSave,      0, "Error Load Goods file \\Save\\Game\\Goods.dat|TGame::Save(1) Failed"},
+    {"NewTownGoodsHalf",    "ini/GameInit/132132111.Itm",   Harm::kCut,    0, Play::kSave,      0, "Error Load Goods file \\Save\\Game\\132132111.Itm|TGame::Save(1) Failed"},
+    {"NewTownObjCut",       "ini/GameInit/town.obj",        Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\town.obj|TGame::Save(1) Failed"},
+    {"NewTrapsCut",         "ini/GameInit/Traps.ini",       Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\Traps.ini|TGame::Save(1) Failed"},
+    {"NewKnightRecordCut",  "ini/GameInit/KinghtRecord.ini", Harm::kCut,  -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\KinghtRecord.ini|TGame::Save(1) Failed"},
+    {"NewMapMissing",       "Map/town.map",                 Harm::kRemove, 0, Play::kSave,      0, "Error Open Map file town.map|did not load whole|TGame::Save(1) Failed"},
+    {"NewMapObjectsCut",    "Map/town.map",                 Harm::kCut,  -10, Play::kSave,      0, "its objects are not all read|did not load whole|TGame::Save(1) Failed"},
+    // The same readers refuse a slot at its load, before the running game is touched.
+    {"SlotKnightRecordCut", "slot:KinghtRecord.ini",        Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\KinghtRecord.ini|TGame::Load(1) Failed"},
+    {"SlotPartnerCut",      "slot:partner.ini",             Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\partner.ini|TGame::Load(1) Failed"},
+    {"SlotArenaNpcHalf",    "slot:arena.npc",               Harm::kCut,    0, Play::kLoadSlot,  0, "The File \"arena.npc\" read error!|TGame::Load(1) Failed"},
     // A file the new game's list names and its directory lacks: the save keeps the old slot.
     {"NewTownNpcMissing",   "ini/GameInit/town.npc",        Harm::kRemove, 0, Play::kSave,      0, "The File \"town.npc\" read error!|TGame::Save(1) Failed"},
     {"NewTrapsMissing",     "ini/GameInit/Traps.ini",       Harm::kRemove, 0, Play::kSave,      0, "The File \"Traps.ini\" read error!|TGame::Save(1) Failed"},
