@@ -517,6 +517,8 @@ int TGame::SaveState(const char* file) {
 }
 
 void TGame::Clear() {
+  // The world goes with what its maps did not load.
+  m_nSetUpMapFails = Map.GetShortLoads();
   gc_NpcSet.Clear();
   gc_Player.Clear();
   gc_ObjSet.Clear();

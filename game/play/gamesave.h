@@ -56,7 +56,8 @@
 //               character or object set that no file holds (cleared, or a map loaded without its
 //               file) is saved under the map's file name with ".npc" or ".obj" after it.
 //   Clear()     empties the world: characters, player, objects, flying objects and their
-//               definitions, sprites and images, the map.
+//               definitions, sprites and images, the map; a map that did not load before no
+//               longer counts.
 //
 // The names that [State] and FileList.ini give are file names below the working directory; a
 // name that would leave the game's root is refused by the file layer and loads as a missing file.
