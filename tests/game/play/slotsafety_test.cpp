@@ -6,7 +6,9 @@
 // first save into an empty slot flushes the directories it makes; a load refused for a full disk
 // says so and changes nothing; a slot lacking a file a new game has is named when it loads; a
 // save the disk refused part way through its placements is finished at once when the disk takes
-// it then, else at the next look at the slot, the row showing the old save until then.
+// it then, else at the next look at the slot, the row showing the old save until then; and a
+// table over every file a new game and a slot's load read, harmed every way, short exactly where
+// its reader says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamesave_fixture::FilesOf;
+using testing_support::Cat;
 using testing_support::TempDir;
 
 class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
@@ -509,7 +512,7 @@ constexpr std::pair<Harm, const char*> kHarms[] = {
 // The file at the host path, whose whole bytes are given, harmed so.
 void HarmFile(const std::string& host, const std::string& bytes, Harm harm) {
   fs::remove_all(host);
-  if (harm == Harm::kDanglingLink) fs::create_symlink(host + ".nowhere", host);
+  if (harm == Harm::kDanglingLink) fs::create_symlink(Cat(host, ".nowhere"), host);
   if (harm == Harm::kDirectory) fs::create_directory(host);
   const size_t keep = harm == Harm::kCutByOne ? bytes.size() - 1 : harm == Harm::kHalf ? bytes.size() / 2 : 0;
   if (harm == Harm::kEmpty || harm == Harm::kCutByOne || harm == Harm::kHalf)
@@ -549,8 +552,8 @@ TEST_F(SlotSafetyTest, EveryFileOfANewGameIsShortExactlyWhereItsReaderSaysSo) {
   for (bool listed : {true, false})
     for (const std::string& file : files)
       for (const auto& [harm, how] : kHarms) {
-        SCOPED_TRACE(file + " " + how + (listed ? ", listed" : ", with no FileList.ini"));
-        const std::string init = "ini/GameInit/" + file, bytes = m_root.ReadFile(init);
+        SCOPED_TRACE(Cat(file, " ", how, listed ? ", listed" : ", with no FileList.ini"));
+        const std::string init = Cat("ini/GameInit/", file), bytes = m_root.ReadFile(init);
         ASSERT_GT(bytes.size(), 1u);
         if (!listed) fs::remove(Host("ini/GameInit/FileList.ini"));
         HarmFile(Host(init), bytes, harm);
@@ -580,7 +583,7 @@ TEST_F(SlotSafetyTest, EveryFileOfANewGameIsShortExactlyWhereItsReaderSaysSo) {
 TEST_F(SlotSafetyTest, ANewGameWhoseMapDidNotLoadWholeIsShort) {
   ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
   const std::vector<std::string> good = SlotBytes();
-  const std::string map = "Map/" + std::string(Map.GetName()), bytes = m_root.ReadFile(map);
+  const std::string map = Cat("Map/", Map.GetName()), bytes = m_root.ReadFile(map);
   ASSERT_GT(bytes.size(), 100u);
   for (const auto& [harm, how] : kHarms) {
     SCOPED_TRACE(how);
@@ -607,14 +610,14 @@ TEST_F(SlotSafetyTest, AMapCompanionASaveNeverWritesBackIsLoggedAndTheGameSaves)
   ASSERT_GE(companions.size(), 4u) << testing::PrintToString(companions);
   for (const std::string& file : companions)
     for (Harm harm : {Harm::kMissing, Harm::kHalf}) {
-      SCOPED_TRACE(file + (harm == Harm::kMissing ? " missing" : " half"));
-      const std::string bytes = m_root.ReadFile("Map/" + file);
-      HarmFile(Host("Map/" + file), bytes, harm);
+      SCOPED_TRACE(Cat(file, harm == Harm::kMissing ? " missing" : " half"));
+      const std::string bytes = m_root.ReadFile(Cat("Map/", file));
+      HarmFile(Host(Cat("Map/", file)), bytes, harm);
       NewGame();
       Play(2);
       EXPECT_NE(gc_Player.Npc(), nullptr);
       EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
-      m_root.WriteFile("Map/" + file, bytes);
+      m_root.WriteFile(Cat("Map/", file), bytes);
     }
 }
 
@@ -635,13 +638,13 @@ TEST_F(SlotSafetyTest, EveryFileOfASlotIsRefusedAtItsLoadExactlyWhereItsReaderSa
   for (const std::string& file : files)
     for (const auto& [harm, how] : kHarms) {
       if (harm == Harm::kDanglingLink || harm == Harm::kDirectory) continue;
-      SCOPED_TRACE(file + " " + how);
+      SCOPED_TRACE(Cat(file, " ", how));
       // The slot's package made again of its files, one of them harmed.
       fs::remove_all(Host("Save/Harmed"));
       fs::copy(Host("Save/Good"), Host("Save/Harmed"));
-      const std::string bytes = m_root.ReadFile("Save/Harmed/" + file);
+      const std::string bytes = m_root.ReadFile(Cat("Save/Harmed/", file));
       ASSERT_GT(bytes.size(), 1u);
-      HarmFile(Host("Save/Harmed/" + file), bytes, harm);
+      HarmFile(Host(Cat("Save/Harmed/", file)), bytes, harm);
       ASSERT_EQ(BuildPackFile("\\Save\\Harmed", "\\Save\\s1\\Save1.dat"), 1);
       gc_Player.m_nMoney += 1;
       const gamesave_fixture::World before = Now();
