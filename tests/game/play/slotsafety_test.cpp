@@ -502,7 +502,6 @@ TEST_F(SlotSafetyTest, ASlotInDoubtShowsItsOldStampAndPictureAtAStartToo) {
   }
 }
 
-
 // What a table case does to a file.
 enum class Harm { kMissing, kDanglingLink, kDirectory, kEmpty, kCutByOne, kHalf };
 constexpr std::pair<Harm, const char*> kHarms[] = {
@@ -631,9 +630,9 @@ TEST_F(SlotSafetyTest, EveryFileOfASlotIsRefusedAtItsLoadExactlyWhereItsReaderSa
   fs::copy(Host("Save/Game"), Host("Save/Good"));
   std::vector<std::string> files = FilesOf(Host("Save/Good"));
   for (const char* kind : {".itm", ".sen", ".npc", ".obj", "goods.dat", "memo.txt", "proj.ini", "kinghtrecord.ini"})
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
-                            [&](const std::string& f) { return plat::LowerAscii(f).find(kind) != std::string::npos; }))
-        << kind;
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+      return plat::LowerAscii(f).find(kind) != std::string::npos;
+    })) << kind;
   ASSERT_GE(files.size(), 12u);
   for (const std::string& file : files)
     for (const auto& [harm, how] : kHarms) {
