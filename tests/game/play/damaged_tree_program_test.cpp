@@ -197,6 +197,8 @@ const Row kRows[] = {
     // The same readers refuse a slot at its load, before the running game is touched.
     {"SlotKnightRecordCut", "slot:KinghtRecord.ini",        Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\KinghtRecord.ini|TGame::Load(1) Failed"},
     {"SlotPartnerCut",      "slot:partner.ini",             Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\partner.ini|TGame::Load(1) Failed"},
+    {"SlotMemoCut",         "slot:Memo.txt",                Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\Memo.txt|TGame::Load(1) Failed"},
+    {"SlotProjEmpty",       "slot:proj.ini",                Harm::kEmpty,  0, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\proj.ini|TGame::Load(1) Failed"},
     {"SlotArenaNpcHalf",    "slot:arena.npc",               Harm::kCut,    0, Play::kLoadSlot,  0, "The File \"arena.npc\" read error!|TGame::Load(1) Failed"},
     // A file the new game's list names and its directory lacks: the save keeps the old slot.
     {"NewTownNpcMissing",   "ini/GameInit/town.npc",        Harm::kRemove, 0, Play::kSave,      0, "The File \"town.npc\" read error!|TGame::Save(1) Failed"},
@@ -398,16 +400,21 @@ std::string SavedOutOfRange(const TempDir& root, const Row& row) {
 }
 
 // Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
-// files with their list), its description and its shot. The row's damage is done to its file of
+// files with their list, a note and proj.ini), its description and its shot. The row's damage is done to its file of
 // the package; a removed file stays listed, as a package names every file it was built with.
 void MakeSlot(const TempDir& root, const Row& row) {
   const std::string slotFile = row.file && std::string(row.file).rfind("slot:", 0) == 0 ? row.file + 5 : "";
   std::vector<writers::PackFile> files;
   std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> slotFiles;
   for (const auto& e : fs::directory_iterator(root.path() + "/ini/GameInit")) {
     const std::string name = e.path().filename().string();
-    if (name == "FileList.ini") continue;
-    std::string bytes = root.ReadFile("ini/GameInit/" + name);
+    if (name != "FileList.ini") slotFiles.emplace_back(name, root.ReadFile(Cat("ini/GameInit/", name)));
+  }
+  // The notes and the flying objects of a game that has played, packed as a save writes them.
+  slotFiles.emplace_back("Memo.txt", writers::Lzpk(writers::IniText().Section("Memo").Key("Count", 1).Key("0", "note").Text()));
+  slotFiles.emplace_back("proj.ini", writers::Lzpk(writers::IniText().Section("Head").Key("Count", 0).Text()));
+  for (auto& [name, bytes] : slotFiles) {
     names.push_back(name);
     if (name == slotFile) {
       if (row.harm == Harm::kRemove) continue;
