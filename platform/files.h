@@ -166,6 +166,8 @@ struct DirEntry {
 
 // Whether the path itself is a regular file (a link is not followed: a link is none).
 bool IsPlainFile(std::string_view gamePath);
+// Whether anything is at the path itself: a file, a directory, a link (a dangling one too).
+bool Present(std::string_view gamePath);
 
 // The entries of a directory but "." and "..", in the host's order. False when it cannot be read.
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries);

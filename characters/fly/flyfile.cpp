@@ -77,11 +77,17 @@ int TFlySet::Save(const char* file) const {
   return ini.SavePacked();
 }
 
+void TFlySet::CheckSaved(const std::string& dir) {
+  TIniFile ini;
+  ini.LoadPackedFilled((dir + "\\proj.ini").c_str());
+}
+
 int TFlySet::Load(const char* file) {
   if (!file || !*file) return 0;
   Clear();
   TIniFile ini;
-  if (!ini.LoadPacked(file)) return 0;
+  // The game always writes the file with its head: an empty one was cut.
+  if (!ini.LoadPackedFilled(file)) return 0;
   int32_t count = 0;
   ini.GetInt("Head", "Count", 0, &count);
   for (int32_t n = 1; n <= count && n < kCount; ++n) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class FlyDrs;
 class TNpc;
@@ -96,6 +97,10 @@ class TFlySet {
   int FindAtNamed(int x, int y, const char* file) const;
   int Save(const char* file) const;
   int Load(const char* file);
+  // Reads proj.ini of a saved game's directory (a path below the root) as Load reads it, holding
+  // something, without loading anything. What is there and does not read whole is a read fault
+  // (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir);
 
   // The aim of the next magic aimed at the mouse (screen pixels).
   void SetAimPoint(int x, int y) {

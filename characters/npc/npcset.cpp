@@ -7,6 +7,7 @@
 #include "characters/npc/npctemplate.h"
 #include "characters/player/player.h"
 #include "engine/data/inifile.h"
+#include "engine/data/readfault.h"
 #include "engine/data/iniint.h"
 #include "engine/shell/debuglog.h"
 #include "world/map/map.h"
@@ -100,6 +101,13 @@ void TNpcSet::LoadPartners(const char* file) {
     gc_Player.AddPartner(n.m_sIndex);
     n.LoadBody();
   });
+}
+
+void TNpcSet::CheckSaved(const std::string& dir) {
+  for (const std::string& file : EntriesEnding(dir, ".npc")) {
+    TIniFile ini;
+    ini.LoadPackedFilled((dir + "\\" + file).c_str());
+  }
 }
 
 int TNpcSet::SavePartners(const char* file) {

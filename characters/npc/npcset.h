@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TNpcSet {
  public:
@@ -26,6 +27,10 @@ class TNpcSet {
   // section becomes a record that joins the list and gets its pictures (the player places
   // them). The stored file name stays.
   void LoadPartners(const char* file);
+  // Reads every character file "*.npc" of a saved game's directory (a path below the root) as
+  // Load reads one, holding something, without loading anything. What is there and does not read
+  // whole is a read fault (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir);
   // Writes the partners (Kind 5), always LZPK-packed. 1, or 0 when the file could not be written.
   int SavePartners(const char* file);
   // Removes every live record but the player's character and the partners; the file name empties.

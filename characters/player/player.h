@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "characters/magic/magiclist.h"
 #include "engine/shell/timers.h"
@@ -117,10 +118,16 @@ class TPlayer {
   void ReleaseAll();
   // Goods.dat: the bag, the goods screen's boxes and the horses. Loading always empties the bag
   // and the horses first; a file that is missing or cut keeps no half-read part. 1 or 0.
-  // A file that is there but not whole logs "The File "<file>" read error!".
+  // A file that is there but not whole is a read fault, "Error Load Goods file <file>"
+  // (engine/data/readfault.h).
   int LoadGoodsFile(const char* file);
   // Whether the Goods.dat at path (a game path) holds its whole stream. 1 or 0; logs nothing.
   static int CheckGoodsFile(const char* path);
+  // Reads the player's files of a saved game's directory (a path below the root) as Load reads
+  // them, without loading anything: player.ini, magic.ini and partner.ini, each holding
+  // something, and Goods.dat's whole stream. What is there and does not read whole is a read
+  // fault (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir);
   // Writes Goods.dat whole or not at all. 1 or 0.
   int SaveGoodsFile(const char* file);
   // Script command LoadGoods: a goods-list file of \save\game into an emptied bag.

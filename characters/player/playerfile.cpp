@@ -15,6 +15,7 @@
 #include "engine/data/iniint.h"
 #include "engine/data/inirecord.h"
 #include "engine/data/paths.h"
+#include "engine/data/readfault.h"
 #include "engine/input/msgqueue.h"
 #include "engine/resources/rle16.h"
 #include "engine/shell/debuglog.h"
@@ -332,6 +333,19 @@ int TPlayer::CheckGoodsFile(const char* path) {
   return path && *path && f.Open(path) && GoodsStreamWhole(f) ? 1 : 0;
 }
 
+void TPlayer::CheckSaved(const std::string& dir) {
+  for (const char* name : {"player.ini", "magic.ini", "partner.ini"}) {
+    TIniFile ini;
+    ini.LoadPackedFilled((dir + "\\" + name).c_str());
+  }
+  const std::string goods = dir + "\\Goods.dat";
+  TFile f;
+  if (!f.Open(goods.c_str()))
+    OpenFault("Goods", goods);
+  else if (!GoodsStreamWhole(f))
+    ReadFault("Goods", goods);
+}
+
 int TPlayer::LoadGoodsFile(const char* file) {
   SetDataDir(kSaveDir);
   TFile f;
@@ -346,17 +360,19 @@ int TPlayer::LoadGoodsFile(const char* file) {
   // The game writes the file with every save: without it the player's goods are lost.
   if (!opened) {
     DebugLog("Cant't open %s", file ? file : "");
+    if (file && *file) OpenFault("Goods", DataRelativeName(file));
     return 0;
   }
   // A file that is there but not whole leaves everything empty, the goods screen's boxes too: no
   // half-read part stays.
   if (!GoodsStreamWhole(f) || !kGoodsParts[0].load(*this, f)) {
-    DebugLog("The File \"%s\" read error!", file);
+    ReadFault("Goods", DataRelativeName(file));
     gc_GuiGoods.ClearBoxes();
     return 0;
   }
   int whole = 1;
   for (size_t i = 1; i < std::size(kGoodsParts) && whole; ++i) whole = kGoodsParts[i].load(*this, f);
+  if (!whole) ReadFault("Goods", DataRelativeName(file));
   RefreshEquipment(m_Goods);
   return whole;
 }

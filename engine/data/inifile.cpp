@@ -10,7 +10,7 @@
 #include "engine/data/file.h"
 #include "engine/data/lzo.h"
 #include "engine/data/paths.h"
-#include "engine/shell/debuglog.h"
+#include "engine/data/readfault.h"
 #include "platform/ascii.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
@@ -272,16 +272,18 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed, int filled) 
   if (!name || !*name) return 0;
   if (!m_Path.empty()) Close();
   m_Path = ResolvePath(name);
-  TDataFile f;
-  if (!f.Open(name)) return 0;
-  const int32_t size = f.GetSize();
-  if (size < 0) return 0;
-  m_bLowercase = lowercase;
   // From here on the file is there: a failure to read it whole is damage.
   const auto cut = [this] {
     m_bCut = 1;
     return 0;
   };
+  TDataFile f;
+  // Something that is there and does not open as a file (a dangling link, a directory) is one
+  // that cannot be read.
+  if (!f.Open(name)) return plat::Present(m_Path) ? cut() : 0;
+  const int32_t size = f.GetSize();
+  if (size < 0) return cut();
+  m_bLowercase = lowercase;
   if (filled && size == 0) return cut();
   if (packed && size >= 4) {
     uint8_t head[kLzpkHeader];
@@ -315,7 +317,7 @@ int TIniFile::LoadData(const char* name, int lowercase, int packed, int filled) 
 
 int TIniFile::LoadWhole(const char* name, int lowercase, int packed, int filled) {
   const int ok = LoadData(name, lowercase, packed, filled);
-  if (m_bCut) DebugLog("Error Load INI file %s", DataRelativeName(name).c_str());
+  if (m_bCut) ReadFault("INI", DataRelativeName(name));
   return ok;
 }
 

@@ -29,10 +29,12 @@ class TIniFile {
   // is cut, named in the log as a cut one is, and the load fails.
   int LoadFilled(const char* name);
   int LoadPackedFilled(const char* name);
-  // Whether the last Load or LoadPacked found its file but not whole: a plain text that does not
-  // end with a line end, LF (the file was cut short; its lines are there, the last one as far as it
-  // goes), or an LZPK file that does not decode (the load failed). Such a file is named in the log,
-  // "Error Load INI file %s" with its DataRelativeName, whatever the reader does with it.
+  // Whether the last Load or LoadPacked found its file but not whole: something there that does
+  // not open as a file (a dangling link, a directory), a plain text that does not end with a line
+  // end, LF (the file was cut short; its lines are there, the last one as far as it goes), or an
+  // LZPK file that does not decode (the load failed). Such a file is a read fault
+  // (engine/data/readfault.h), "Error Load INI file %s" with its DataRelativeName, whatever the
+  // reader does with it.
   int IsCut() const { return m_bCut; }
   // Write the whole object to its path as plain text, or as LZPK. 1 or 0. Given a batch, the
   // plain text is written whole and flushed beside its place and handed to the batch, which puts

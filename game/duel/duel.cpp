@@ -352,10 +352,16 @@ void TsDuel::Clear() {
   gc_GuiDuelWord.m_bShown = 0;
 }
 
+void TsDuel::CheckSaved(const std::string& dir) {
+  TIniFile ini;
+  ini.LoadPackedFilled((dir + "\\KinghtRecord.ini").c_str());
+}
+
 void TsDuel::LoadData() {
   SetDataDir("\\Save\\Game");
   TIniFile ini;
-  if (!ini.LoadPacked("\\Save\\game\\KinghtRecord.ini")) {
+  // The game always writes the roster's head: an empty file was cut.
+  if (!ini.LoadPackedFilled("\\Save\\game\\KinghtRecord.ini")) {
     DebugLog("\nCant't open KinghtRecord.ini\n");
     return;
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "characters/ai/npcai.h"
 #include "characters/path/walkers.h"
@@ -78,7 +79,12 @@ class TsDuel {
   // experience back to their start, the give-up question closed. The title, a new game and a
   // loaded game begin so.
   void Clear();
+  // KinghtRecord.ini of the working directory: the roster's count and records. A file there that
+  // is empty or does not read whole is a read fault (engine/data/readfault.h).
   void LoadData();
+  // Reads KinghtRecord.ini of a saved game's directory (a path below the root) as LoadData reads
+  // it, without loading anything.
+  static void CheckSaved(const std::string& dir);
   // KinghtRecord.ini in the working directory. 1, or 0 when it could not be written.
   int SaveData();
   // The bottom bar's system button during a duel: the give-up question.

@@ -123,8 +123,10 @@ class TGame {
 
  private:
   void PlaceScreens(const plat::Rect& mapView, const plat::Rect& pictureView);
-  // Before a save packs the working directory: the game was set up whole, and every file a load
-  // of the slot reads before it plays reads whole; each file that fails is logged.
+  // Before a save packs the working directory: the game was set up whole, no reader found a file
+  // of the working directory there and not whole since (engine/data/readfault.h), every map
+  // asked for since loaded whole, and the files the owners wrote read whole as a load of the slot
+  // reads them; each file that fails is logged.
   int WorkFilesWhole();
   // Whether the record of the enemy set is still that character.
   int EnemyStillThere() const;
@@ -138,6 +140,9 @@ class TGame {
   // the game is not one that can be saved: every save is refused, until a load sets a game up
   // whole.
   std::vector<std::string> m_SetUpShort;
+  // The map's short loads when the game was set up: one more since, and the game lacks the
+  // ground it was to stand on, or objects of it.
+  int m_nSetUpMapFails = 0;
   // The view a saved game was saved with ([State] CameraX, CameraY), put back once its player has
   // loaded (which centres the view on him); -1 for a game.ini that holds none.
   int32_t m_nLoadCameraX = -1, m_nLoadCameraY = -1;

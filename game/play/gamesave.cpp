@@ -16,6 +16,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/packbuild.h"
 #include "engine/data/paths.h"
+#include "engine/data/readfault.h"
 #include "engine/display/bm16.h"
 #include "engine/input/mouse.h"
 #include "engine/resources/mpclib.h"
@@ -59,12 +60,14 @@ void NamedShort(const std::string& name, std::vector<std::string>* shortFiles) {
   if (shortFiles) shortFiles->push_back(name);
 }
 
-// The files of a directory but its FileList.ini.
-std::vector<plat::DirEntry> FilesOf(const std::string& dir) {
+// The entries of a directory but its FileList.ini: its files, and anything else there (a link,
+// a directory) when given every.
+std::vector<plat::DirEntry> FilesOf(const std::string& dir, bool every = false) {
   std::vector<plat::DirEntry> entries, files;
   plat::ListDir(GetRootPath() + dir, &entries);
   for (plat::DirEntry& e : entries)
-    if (e.kind == plat::PathKind::File && plat::LowerAscii(e.name) != "filelist.ini") files.push_back(std::move(e));
+    if ((every || e.kind == plat::PathKind::File) && plat::LowerAscii(e.name) != "filelist.ini")
+      files.push_back(std::move(e));
   return files;
 }
 
@@ -101,61 +104,42 @@ void RemoveFilesBut(const std::string& dir, const std::string& keep, const std::
   }
 }
 
-// A name's extension from its last dot on ("" for none).
-std::string Extension(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-// Whether an INI file of a directory reads whole (and holds something when filled).
-bool IniWhole(const std::string& dir, const std::string& name, bool filled) {
-  TIniFile ini;
-  const std::string path = dir + "\\" + name;
-  return (filled ? ini.LoadPackedFilled(path.c_str()) : ini.LoadPacked(path.c_str())) && !ini.IsCut();
-}
-
-// Whether a file of a directory that a load reads before it plays reads whole: game.ini, the
-// player's files, the character and object files and the goods hold something; the traps may hold
-// nothing (with no trap set the game writes Traps.ini empty). Any other file counts as whole.
-bool ReadsWhole(const std::string& dir, const std::string& name) {
-  const std::string lower = plat::LowerAscii(name), extension = Extension(lower);
-  if (lower == "goods.dat") return TPlayer::CheckGoodsFile((dir + "\\" + name).c_str());
-  if (lower == "traps.ini") return IniWhole(dir, name, false);
-  if (lower == "game.ini" || lower == "player.ini" || lower == "magic.ini" || lower == "partner.ini" ||
-      extension == ".npc" || extension == ".obj")
-    return IniWhole(dir, name, true);
-  return true;
-}
-
-// The files of a slot that its load reads before it plays, in a directory (the unpacked slot, or
-// the working directory after the owners wrote it for a save): game.ini (read into game), the
-// player's files, which every save writes, the character and object files, the traps when there
-// and the goods read whole, so that a slot that would play on with less than it holds (and be
-// saved so) is refused before the world is touched, and is never written. Each file that fails
-// is logged, and added to shortFiles when given. A file a package lists and lacks has already
-// failed its unpacking.
-int FilesWhole(const std::string& dir, TIniFile& game, std::vector<std::string>* shortFiles = nullptr) {
+// The files of a saved game's directory (the unpacked slot, or the working directory) read as
+// their owners read them back, each owner its own in the order a load reads them, without
+// loading anything: what is there and does not read whole is a read fault in the directory
+// (engine/data/readfault.h), and is named and added to shortFiles when given. A game is not
+// saved or loaded without game.ini and player.ini: each that is not there is named too. The
+// map game.ini names goes to map. 1 when nothing was named.
+int SavedFilesWhole(const std::string& dir, std::vector<std::string>* shortFiles = nullptr,
+                    std::string* map = nullptr) {
+  const size_t from = ReadFaultCount();
+  TIniFile game;
+  game.LoadPackedFilled((dir + "\\game.ini").c_str());
+  const std::string stands = StateName(game, "Map");
+  Map::CheckSaved(dir, stands.c_str());
+  TNpcSet::CheckSaved(dir);
+  TObjSet::CheckSaved(dir);
+  TPlayer::CheckSaved(dir);
+  TFlySet::CheckSaved(dir);
+  GuiMemo::CheckSaved(dir);
+  TsDuel::CheckSaved(dir);
   int ok = 1;
-  if (!game.LoadPackedFilled((dir + "\\game.ini").c_str()) || game.IsCut()) {
-    NamedShort("game.ini", shortFiles);
-    ok = 0;
-  }
-  std::vector<std::string> files = {"player.ini", "magic.ini", "partner.ini", "Goods.dat"};
-  for (const plat::DirEntry& e : FilesOf(dir)) {
-    const std::string lower = plat::LowerAscii(e.name), extension = Extension(lower);
-    if (extension == ".npc" || extension == ".obj" || lower == "traps.ini") files.push_back(e.name);
-  }
-  for (const std::string& name : files)
-    if (!ReadsWhole(dir, name)) {
-      NamedShort(name, shortFiles);
+  for (const char* needed : {"game.ini", "player.ini"})
+    if (!plat::Present(GetRootPath() + dir + "\\" + needed)) {
+      NamedShort(needed, shortFiles);
       ok = 0;
     }
+  for (const std::string& path : ReadFaultsIn(dir, from)) {
+    NamedShort(path.substr(path.find_last_of("\\/") + 1), shortFiles);
+    ok = 0;
+  }
+  if (map) *map = stands;
   return ok;
 }
 
-// Whether a file of \Ini\GameInit came over whole: its source opens (a package's entry or a plain
+// Whether a file of \Ini\GameInit came over: its source opens (a package's entry or a plain
 // file: no directory, no dangling link), and the working directory holds a plain file of its
-// size that reads whole.
+// size.
 bool CameOverWhole(const std::string& name) {
   SetDataDir(kInitDir);
   TDataFile source;
@@ -164,14 +148,16 @@ bool CameOverWhole(const std::string& name) {
   source.Close();
   const std::string copy = GetRootPath() + kWorkDir + "\\" + name;
   plat::File file;
-  return plat::IsPlainFile(copy) && file.OpenRead(copy) && file.Size() == size && ReadsWhole(kWorkDir, name);
+  return plat::IsPlainFile(copy) && file.OpenRead(copy) && file.Size() == size;
 }
 
-// After a new game's copies: each file it was to bring over that did not come over whole is
-// named and added to shortFiles. Those are the files \Ini\GameInit's FileList.ini lists; when
-// their copy failed and the whole directory was copied instead (listed), every file it holds
-// too; and game.ini in any case, which the game cannot be saved without. A file GameInit
-// neither lists nor holds is its owner's to do without (no partners, an empty bag, no magic).
+// After a new game's copies: each file it was to bring over that did not come over is named and
+// added to shortFiles. Those are the files \Ini\GameInit's FileList.ini lists; when their copy
+// failed and the whole directory was copied instead (listed), everything it holds too, a link or
+// a directory as well; and game.ini in any case, which the game cannot be saved without. Then
+// what came over is read as the owners read it back, and what does not read whole is named. A
+// file GameInit neither lists nor holds is its owner's to do without (no partners, an empty bag,
+// no magic).
 void NameShortCopies(bool listed, std::vector<std::string>& shortFiles) {
   std::vector<std::string> names = ListedFiles(kInitDir);
   auto add = [&names](const std::string& name) {
@@ -180,25 +166,27 @@ void NameShortCopies(bool listed, std::vector<std::string>& shortFiles) {
       names.push_back(name);
   };
   if (!listed)
-    for (const plat::DirEntry& e : FilesOf(kInitDir)) add(e.name);
+    for (const plat::DirEntry& e : FilesOf(kInitDir, true)) add(e.name);
   add("game.ini");
   for (const std::string& name : names)
     if (!CameOverWhole(name)) NamedShort(name, &shortFiles);
+  SavedFilesWhole(kWorkDir, &shortFiles);
 }
 
 // Unpacks the slot's package into the unpacking directory: 1 when every listed file came out,
-// game.ini reads and the slot's player files and map read whole; else the directory is emptied
-// again and 0. A file a new game has and the slot does not is named.
+// every file there reads whole as its owner reads it back (game.ini and player.ini there) and
+// so does the map game.ini names; else the directory is emptied again and 0. A file a new game
+// has and the slot does not is named.
 int UnpackSlot(int slot) {
   const std::string dir = GetRootPath() + kUnpackDir;
   DeleteDirFiles(kUnpackDir, "*", "*");
   plat::MakeDir(dir);
   int ok = ExtractPackFile(PackName(slot).c_str(), "\\", kUnpackDir);
   if (ok) {
-    TIniFile ini;
-    ok = FilesWhole(kUnpackDir, ini);
-    // The map its game.ini names reads whole too; a slot saved where no map was loaded names none.
-    const std::string map = ok ? StateName(ini, "Map") : std::string();
+    std::string map;
+    ok = SavedFilesWhole(kUnpackDir, nullptr, &map);
+    // The map its game.ini names reads whole too; a slot saved where no map load was asked for
+    // names none.
     ok = ok && (map.empty() || Map::CheckFile(map.c_str()));
   }
   if (!ok) {
@@ -436,8 +424,11 @@ int TGame::Load(int slot) {
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();
-  // The game is set up anew: what the last one lacked no longer counts, what this one lacks does.
+  // The game is set up anew: what the last one lacked no longer counts, what this one lacks does,
+  // and so does every file a reader finds there and not whole from here on.
   m_SetUpShort.clear();
+  ClearReadFaults();
+  m_nSetUpMapFails = Map.GetShortLoads();
   if (slot > 0) {
     MoveUnpacked(m_SetUpShort);
   } else {
@@ -482,12 +473,23 @@ int TGame::Save(int slot, TsBmp16* shot) {
 }
 
 int TGame::WorkFilesWhole() {
-  // What the game's setting up left short: the game plays on without it, and a save would write
-  // that game over a good one. The owners may have written such a file anew since, from the
-  // nothing they read: it is still short.
+  // What the game's setting up left short, and what a reader found short in the working
+  // directory since: the game plays on without it, and a save would write that game over a good
+  // one. The owners may have written such a file anew since, from the nothing they read: it is
+  // still short.
+  int ok = m_SetUpShort.empty();
   for (const std::string& name : m_SetUpShort) DebugLog("The File \"%s\" read error!", name.c_str());
-  TIniFile game;
-  return FilesWhole(kWorkDir, game) && m_SetUpShort.empty();
+  for (const std::string& path : ReadFaultsIn(kWorkDir)) {
+    DebugLog("The File \"%s\" read error!", path.substr(path.find_last_of("\\/") + 1).c_str());
+    ok = 0;
+  }
+  // A map that did not load leaves the game without its ground and the slot without its name;
+  // one whose objects were not all read, the slot without them.
+  if (Map.GetShortLoads() != m_nSetUpMapFails) {
+    DebugLog("TGame::Save: a map asked for did not load whole");
+    ok = 0;
+  }
+  return SavedFilesWhole(kWorkDir) && ok;
 }
 
 int TGame::LoadState(const char* file, int savedGame) {
@@ -515,6 +517,8 @@ int TGame::SaveState(const char* file) {
 }
 
 void TGame::Clear() {
+  // The world goes with what its maps did not load.
+  m_nSetUpMapFails = Map.GetShortLoads();
   gc_NpcSet.Clear();
   gc_Player.Clear();
   gc_ObjSet.Clear();

@@ -20,10 +20,14 @@
 //               object that was live, the map's own among them, and takes the place of what the
 //               map put down. Slot 0 (after a new game) copies "\Ini\GameInit" instead, whose
 //               object file is read as LoadObj reads one, keeping the map's loops.
+//               A slot's files are checked by their owners' own readers as the load reads them
+//               back (game.ini and player.ini there); one there and not whole refuses the slot.
 //               Every file the setting up could not bring whole (the copy of "\Ini\GameInit"
-//               and its fallback, or moving a slot's checked files in) is named, and the game
-//               cannot be saved until a load sets one up whole; a file of "\Ini\GameInit" that a
-//               slot does not hold is named ("TGame::Load(%d) lacks %s"). A slot a kill or a
+//               and its fallback, or moving a slot's checked files in), every file of the
+//               working directory a reader finds there and not whole from the set-up on
+//               (engine/data/readfault.h), and a map asked for that did not load whole make the
+//               game short: it cannot be saved until a load sets one up whole. A file of
+//               "\Ini\GameInit" that a slot does not hold is named ("TGame::Load(%d) lacks %s"). A slot a kill or a
 //               refused placement left between its writes is first made whole
 //               (game/play/saveslot.h); one the disk still will not finish is not loaded (0,
 //               "TGame::Load(%d) Failed").
@@ -31,8 +35,8 @@
 //               sets the game state.
 //   Save(slot, shot)  only 1 .. 8. Every owner brings the working directory up to date (each
 //               file written whole or not at all, none flushed), and the files a load of the slot
-//               reads before it plays must read whole, by the load's own check, and the game must
-//               have been set up whole (each file that was not is named again). Then the slot is
+//               reads must read whole, by the load's own check, and the game must not be short
+//               (each file that made it so is named again). Then the slot is
 //               written as one unit: the package, GameSave.ini and the shot (when given,
 //               "\save\shot\S<n-1>.bmp") each written whole and flushed beside its place, and
 //               only when all three are there, the slot's mark put in, the three put in place
@@ -52,7 +56,8 @@
 //               character or object set that no file holds (cleared, or a map loaded without its
 //               file) is saved under the map's file name with ".npc" or ".obj" after it.
 //   Clear()     empties the world: characters, player, objects, flying objects and their
-//               definitions, sprites and images, the map.
+//               definitions, sprites and images, the map; a map that did not load before no
+//               longer counts.
 //
 // The names that [State] and FileList.ini give are file names below the working directory; a
 // name that would leave the game's root is refused by the file layer and loads as a missing file.

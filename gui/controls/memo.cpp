@@ -38,7 +38,8 @@ int TMemoList::Save(const char* path) const {
 int TMemoList::Load(const char* path) {
   Clear();
   TIniFile ini;
-  if (!path || !ini.LoadPacked(path)) return 0;
+  // Save always writes the section and its count: an empty file was cut.
+  if (!path || !ini.LoadPackedFilled(path)) return 0;
   int32_t count = 0;
   ini.GetInt("Memo", "Count", 0, &count);
   count = std::min<int32_t>(count, kMaxLines);

@@ -22,7 +22,8 @@ class TMemoList {
   // path cannot be set or the file not written.
   int Save(const char* path) const;
   // Clears, then reads a packed or plain file: Count (0) and the keys "0" to Count - 1 (255
-  // characters each), at most 256 of them. 0 when the file cannot be read.
+  // characters each), at most 256 of them. 0 when the file cannot be read or is empty (Save
+  // never writes one so).
   int Load(const char* path);
 
   int Count() const { return static_cast<int>(m_Lines.size()); }

@@ -419,6 +419,12 @@ bool IsPlainFile(std::string_view gamePath) {
   return host && !host->empty() && ::lstat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Present(std::string_view gamePath) {
+  auto host = HostPath(gamePath);
+  struct stat st;
+  return host && !host->empty() && ::lstat(host->c_str(), &st) == 0;
+}
+
 bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries) {
   if (!entries) return false;
   entries->clear();

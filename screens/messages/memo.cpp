@@ -1,5 +1,6 @@
 #include "screens/messages/memo.h"
 
+#include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
 #include "game/play/game.h"
@@ -31,6 +32,11 @@ int GuiMemo::Load(const char* path) {
   const int ok = m_Memo.m_Lines.Load(path);
   m_ScrollBar.SetRange(0, m_Memo.m_Lines.Count());
   return ok;
+}
+
+void GuiMemo::CheckSaved(const std::string& dir) {
+  TIniFile ini;
+  ini.LoadPackedFilled((dir + "\\Memo.txt").c_str());
 }
 
 void GuiMemo::OnCommand(TMessage* msg) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "gui/controls/memo.h"
 #include "gui/controls/scrollbar.h"
 #include "screens/panels/panel.h"
@@ -20,6 +22,10 @@ class GuiMemo : public GuiPanel {
   int Save(const char* path) const;
   // The notes from a memo-list file; the scroll bar's range their number of lines. 1 or 0.
   int Load(const char* path);
+  // Reads Memo.txt of a saved game's directory (a path below the root) as Load reads it, without
+  // loading anything. What is there and does not read whole is a read fault
+  // (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir);
   // While open, after the controls: a left press on the window starts dragging it, the release
   // ends it, a move while dragging (not over the scroll bar) moves it, kept on the screen with
   // its right and bottom edges one pixel inside; the scroll bar's 301 shows the notes from

@@ -334,6 +334,13 @@ int TGoodsList::SaveToStream(TFile& file) const {
   return 1;
 }
 
+int TGoodsList::StreamWhole(TFile& file, int count) {
+  uint8_t version = 0;
+  if (file.Read(&version, 1) != 1 || version != 1) return 0;
+  constexpr int64_t kRec = 2 + TGoodsItem::kBytes;
+  return count < 1 || int64_t{file.GetSize()} - file.Tell() >= kRec * (count - 1);
+}
+
 int TGoodsList::LoadFromStream(TFile& file) {
   uint8_t version = 0;
   if (file.Read(&version, 1) != 1 || version != 1) return 0;

@@ -146,6 +146,9 @@ class TGoodsList {
   // is rebuilt; a number that loads nothing leaves the slot empty. 1 or 0.
   int SaveToStream(TFile& file) const;
   int LoadFromStream(TFile& file);
+  // Whether a stream from the file's position reads whole as LoadFromStream reads it into a list
+  // of count slots: its version and every record there, without reading anything into a list.
+  static int StreamWhole(TFile& file, int count);
   // The stream in the file name in \save\game. 1 or 0.
   int Save(const char* name) const;
   int Load(const char* name);

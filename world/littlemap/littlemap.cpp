@@ -10,6 +10,7 @@
 #include "engine/data/inifile.h"
 #include "engine/data/iniint.h"
 #include "engine/data/paths.h"
+#include "engine/data/readfault.h"
 #include "engine/display/atrest.h"
 #include "engine/display/ddraw.h"
 #include "engine/display/draw16.h"
@@ -18,6 +19,7 @@
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/option.h"
+#include "platform/ascii.h"
 #include "platform/bytes.h"
 #include "world/map/map.h"
 #include "world/mapres/mapres.h"
@@ -137,32 +139,90 @@ int LittleMap::LoadPicture(const char* name) {
   return 1;
 }
 
-void LittleMap::LoadSeen(const char* name) {
-  if (!name || !HasPicture()) return;
-  std::snprintf(m_szMaskFile, sizeof(m_szMaskFile), "%x.Sen", IniNameHash(name));
-  TFile file;
-  if (!file.Open(SenPath(m_szMaskFile).c_str())) return;
-  uint8_t pos[4];
-  if (file.Read(pos, 4) == 4 && !m_bPositionLoaded) {
-    m_sLeft = I16(pos);
-    m_sTop = I16(pos + 2);
-    m_bPositionLoaded = 1;
-  }
-  const int cells = m_sWidth * m_sHeight;
+namespace {
+
+// An explored mask's runs from the file's position on, pairs of a count (1 to 255) and a kind,
+// read into mask (cells of them) when it is given. Whether they came whole: they end with the
+// file on a pair and cover cells exactly (with cells below 0, any number of cells).
+bool ReadRuns(TFile& file, uint8_t* mask, int cells) {
   int at = 0;
   uint8_t buf[512];
-  while (at < cells) {
+  bool whole = true;
+  for (;;) {
     const uint32_t got = file.Read(buf, sizeof(buf));
-    for (uint32_t i = 0; i + 1 < got && at < cells; i += 2) {
+    if (got % 2) whole = false;
+    for (uint32_t i = 0; i + 1 < got; i += 2) {
+      if (buf[i] == 0) whole = false;
+      if (cells >= 0 && at >= cells) {
+        whole = false;
+        continue;
+      }
+      const int n = cells >= 0 ? std::min<int>(buf[i], cells - at) : buf[i];
       // Values past the four kinds read as unexplored.
-      const uint8_t value = buf[i + 1] <= kMarkCyan ? buf[i + 1] : uint8_t{kUnexplored};
-      const int n = std::min<int>(buf[i], cells - at);
-      std::memset(m_pMask.get() + at, value, size_t(n));
+      if (mask)
+        std::memset(mask + at, buf[i + 1] <= LittleMap::kMarkCyan ? buf[i + 1] : uint8_t{LittleMap::kUnexplored},
+                    size_t(n));
       at += n;
     }
     if (got < sizeof(buf)) break;
   }
+  return whole && (cells < 0 || at == cells);
+}
+
+// The cells of a little-map picture, as LoadPicture reads them; -1 when it does not read.
+int PictureCells(const std::string& name) {
+  TPackSlotScope slot(1);
+  TDataFile file;
+  uint8_t h[26];
+  if (name.empty() || !file.Open(name.c_str()) || file.Read(h, 26) != 26 || h[0] != 'L' || h[1] != 'M') return -1;
+  const int w = I16(h + 2), ht = I16(h + 4);
+  return w < 1 || w > LittleMap::kArea || ht < 1 || ht > LittleMap::kArea ? -1 : w * ht;
+}
+
+std::string MaskFile(const char* name) {
+  char file[32];
+  std::snprintf(file, sizeof(file), "%x.Sen", IniNameHash(name));
+  return file;
+}
+
+}  // namespace
+
+void LittleMap::LoadSeen(const char* name) {
+  if (!name || !HasPicture()) return;
+  std::snprintf(m_szMaskFile, sizeof(m_szMaskFile), "%s", MaskFile(name).c_str());
+  TFile file;
+  const std::string path = SenPath(m_szMaskFile);
+  if (!file.Open(path.c_str())) {
+    OpenFault("Seen", path);
+    return;
+  }
+  uint8_t pos[4];
+  const bool placed = file.Read(pos, 4) == 4;
+  if (placed && !m_bPositionLoaded) {
+    m_sLeft = I16(pos);
+    m_sTop = I16(pos + 2);
+    m_bPositionLoaded = 1;
+  }
+  // What a mask cut short leaves unread stays unexplored.
+  if (!ReadRuns(file, m_pMask.get(), m_sWidth * m_sHeight) || !placed) ReadFault("Seen", path);
   ClampWindow();
+}
+
+void LittleMap::CheckSaved(const std::string& dir, const char* picture, const char* mask) {
+  const std::string own = mask && *mask ? plat::LowerAscii(MaskFile(mask)) : std::string();
+  for (const std::string& file : EntriesEnding(dir, ".sen")) {
+    const std::string path = dir + "\\" + file;
+    TFile f;
+    if (!f.Open(path.c_str())) {
+      OpenFault("Seen", path);
+      continue;
+    }
+    // The mask of the map the game stands on covers its picture; another's as far as can be told
+    // without its map.
+    const int cells = plat::LowerAscii(file) == own ? PictureCells(picture ? picture : "") : -1;
+    uint8_t pos[4];
+    if (f.Read(pos, 4) != 4 || !ReadRuns(f, nullptr, cells)) ReadFault("Seen", path);
+  }
 }
 
 int LittleMap::SaveSeen() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,7 +39,14 @@ class LittleMap {
   void Reset();
   // The explored mask "%x.Sen" of IniNameHash(name) in "\save\game"; the first file read after
   // start also gives the window position. A missing file leaves the map unexplored.
+  // A file there that does not read whole (empty, cut, runs past the picture's cells) is a read
+  // fault (engine/data/readfault.h); what it left unread stays unexplored.
   void LoadSeen(const char* name);
+  // Reads every explored mask "*.Sen" of a saved game's directory (a path below the root) as
+  // LoadSeen reads one, without loading anything: the one of the map named (its little-map
+  // picture, as LoadPicture reads it, and mask names) must cover that picture, the others hold
+  // whole runs. What does not read whole is a read fault.
+  static void CheckSaved(const std::string& dir, const char* picture, const char* mask);
   // Writes the mask and the window position to its file, whole or not at all (nothing without a
   // mask or a name). 1, or 0 when the file could not be written.
   int SaveSeen();

@@ -16,6 +16,7 @@
 #include "characters/npc/npcset.h"
 #include "characters/player/player.h"
 #include "engine/data/datafile.h"
+#include "engine/data/readfault.h"
 #include "engine/data/gamepath.h"
 #include "engine/data/inifile.h"
 #include "engine/data/inirecord.h"
@@ -35,6 +36,7 @@
 #include "world/goods/goodskind.h"
 #include "world/littlemap/littlemap.h"
 #include "world/mapres/mapres.h"
+#include "world/objects/objpaths.h"
 #include "world/objects/objset.h"
 #include "world/packslot.h"
 #include "world/zbuffer/zbuffer.h"
@@ -198,7 +200,11 @@ int Map::Load(const char* name, int switching) {
   gc_GuiProgress.Start();
   LoadJob job{this, switching};
   // The loading window's worker runs the body; the music and the camera stay on this thread.
-  if (!gc_GuiProgress.Run(&Map::LoadBodyOf, &job)) return 0;
+  if (!gc_GuiProgress.Run(&Map::LoadBodyOf, &job)) {
+    // A map asked for by name and not loaded: what the game was to stand on is missing.
+    if (name[0]) ++m_nShortLoads;
+    return 0;
+  }
   plat::SleepMs(50);
 
   SetCamera(static_cast<int32_t>(plat::Le32(m_Header + mapfile::kCameraXAt)),
@@ -284,6 +290,8 @@ int Map::LoadBody(int switching) {
   if (!counted || !gc_ObjSet.LoadFromMap(&file, plat::Le16(count))) {
     if (!counted) DebugLog("Erro Load Obj!");
     DebugLog("Map file %s: its objects are not all read", m_szName);
+    // The map plays without them, but a saved game would keep the objects without them.
+    ++m_nShortLoads;
   }
   Progress({{1101, 0}});
   file.Close();
@@ -363,10 +371,13 @@ void Map::LoadGoods() {
   m_Goods.Clear();
   TFile f;
   const std::string name = GoodsFileName(m_szName);
-  if (!f.Open(name.c_str())) return;
+  if (!f.Open(name.c_str())) {
+    OpenFault("Goods", name);
+    return;
+  }
   if (!m_Goods.LoadFromStream(f)) {
     // A damaged file leaves the map without lying goods.
-    DebugLog("Error Load Goods file %s", name.c_str());
+    ReadFault("Goods", name);
     return;
   }
   const uint32_t now = plat::TickMs();
@@ -387,6 +398,24 @@ void Map::LoadGoods() {
     t->wGoods = static_cast<uint16_t>(slot);
     item->StarWaitTick = static_cast<uint32_t>(Random(8000)) + now;
   }
+}
+
+void Map::CheckSaved(const std::string& dir, const char* name) {
+  for (const std::string& file : EntriesEnding(dir, ".itm")) {
+    const std::string name = dir + "\\" + file;
+    TFile f;
+    if (!f.Open(name.c_str())) {
+      OpenFault("Goods", name);
+      continue;
+    }
+    if (!TGoodsList::StreamWhole(f, kGoodsSlots)) ReadFault("Goods", name);
+  }
+  TIniFile traps;
+  traps.LoadPacked((dir + "\\Traps.ini").c_str());
+  const std::string map = name ? name : "";
+  TDataDirScope scope(GamePathDir("Map"));
+  LittleMap::CheckSaved(dir, map.empty() ? "" : Cut(map.c_str(), 3, "LM").c_str(),
+                        map.empty() ? "" : Cut(map.c_str(), 3, "LMap").c_str());
 }
 
 bool Map::FreeGoodsTileNear(int& x, int& y) const {

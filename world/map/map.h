@@ -141,6 +141,11 @@ class Map {
   // a line in debug.txt. A file there but damaged leaves the list empty and logs
   // "Error Load Goods file %s".
   void LoadGoods();
+  // Reads the files of a saved game's directory (a path below the root) that the map's loads read
+  // back, as their readers read them, without loading anything: every lying goods file "%d.Itm",
+  // Traps.ini and every explored mask (LittleMap::CheckSaved; name the map the game stands on).
+  // What is there and does not read whole is a read fault (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir, const char* name);
   // The tile nearest (x, y) whose goods slot is empty: searched from the map's nearest tile ring
   // by ring outward inside the map (ring r: the tiles r steps away in x or in y, row by row).
   // true with it in (x, y).
@@ -311,6 +316,10 @@ class Map {
   // The play state clears them after each drawn frame.
   void ClearScroll() { m_sScrollX = m_sScrollY = 0; }
   int GetLoadCount() const { return m_nLoadCount; }
+  // How many loads of a map asked for by name failed, or left objects of the file unread, since
+  // the program started (the play object knows from it whether the maps of the game it set up
+  // loaded whole).
+  int GetShortLoads() const { return m_nShortLoads; }
   // A restored game counts its loads from 0 again.
   void ResetLoadCount() { m_nLoadCount = 0; }
   uint32_t GetTileDataSize() const { return m_dwTileDataSize; }
@@ -364,6 +373,7 @@ class Map {
   int16_t m_sViewWidth = 800;
   int16_t m_sViewHeight = 600;
   int32_t m_nLoadCount = 0;
+  int32_t m_nShortLoads = 0;
   plat::Rect m_ViewRect{0, 0, 800, 600};
   int16_t m_sScrollX = 0;
   int16_t m_sScrollY = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/inifile.h"
+#include "engine/data/readfault.h"
 #include "engine/shell/debuglog.h"
 #include "world/map/map.h"
 #include "world/packslot.h"
@@ -41,6 +42,13 @@ int TObjSet::LoadFromMap(TDataFile* file, int count) {
     o.StartTimer();
   }
   return 1;
+}
+
+void TObjSet::CheckSaved(const std::string& dir) {
+  for (const std::string& file : EntriesEnding(dir, ".obj")) {
+    TIniFile ini;
+    ini.LoadPackedFilled((dir + "\\" + file).c_str());
+  }
 }
 
 int TObjSet::ReadFile(const char* name, TIniFile& ini) {

@@ -32,6 +32,10 @@ class TObjSet {
   // picture stood keeps that object's offsets. The name is remembered; a file that cannot be read
   // ("TObjSet::Load(%s) Failed"), or no name, keeps what Load keeps: the map's Kind-0 objects.
   void Restore(const char* name);
+  // Reads every object file "*.obj" of a saved game's directory (a path below the root) as Load
+  // and Restore read one, holding something, without loading anything. What is there and does
+  // not read whole is a read fault (engine/data/readfault.h).
+  static void CheckSaved(const std::string& dir);
   // Nothing for an empty name; else remembers it and writes every live object in slot order
   // ([Head] Map and Count, "OBJ%03d" from 0) to name in the current data directory, LZPK-packed
   // when packed is not 0. A file that cannot be written logs "TObjSet::Save() Failed".

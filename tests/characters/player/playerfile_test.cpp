@@ -368,7 +368,8 @@ TEST_F(PlayerFileTest, GoodsDatCutAnywhereKeepsNoHalfRecord) {
     EXPECT_EQ(TPlayer::CheckGoodsFile("\\Save\\Game\\Goods.dat"), r.result);
     ClearDebugLog();
     EXPECT_EQ(gc_Player.LoadGoodsFile(r.size ? "Goods.dat" : "None.dat"), r.result);
-    EXPECT_EQ(DebugLogText().find("The File \"Goods.dat\" read error!") != std::string::npos, r.size && !r.result);
+    EXPECT_EQ(DebugLogText().find("Error Load Goods file \\save\\game\\Goods.dat") != std::string::npos,
+              r.size && !r.result);
     int items = 0;
     for (int s = 1; s < TPlayer::kBagSlots; ++s) items += !gc_Player.m_Goods.Item(s)->IsEmpty();
     EXPECT_EQ(items, r.bagItems);

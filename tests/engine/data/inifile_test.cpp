@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/inifile.h"
+#include "engine/data/readfault.h"
 #include "engine/shell/debuglog.h"
 #include "platform/files.h"
 #include "tests/engine/data_root.h"
@@ -338,6 +339,32 @@ TEST_F(IniFileTest, AnEmptyFileThatMustHoldSomethingIsCut) {
       }
     }
   }
+}
+
+// What is there where an INI file should be and does not read (a dangling link, a directory, a
+// cut text) is a read fault: logged and held under the file's directory, once however often it
+// is read, in any spelling of the directory; a missing file is none.
+TEST_F(IniFileTest, WhatIsThereAndDoesNotReadIsHeldAsAFault) {
+  std::filesystem::create_directories(Root() + "/Save/Game/town.obj");
+  std::filesystem::create_symlink(Root() + "/nowhere", Root() + "/Save/Game/player.ini");
+  Write("Save/Game/town.npc", "[Head]\r\nCount=0");
+  Write("Save/Other/magic.ini", "[Init]\r\nA=1");
+  ClearReadFaults();
+  SetDataDir("\\Save\\Game");
+  for (int again = 0; again < 2; ++again)
+    for (const char* name : {"town.obj", "player.ini", "town.npc", "missing.ini", "\\Save\\Other\\magic.ini"}) {
+      TIniFile ini;
+      ini.LoadPacked(name);
+      EXPECT_EQ(ini.IsCut(), std::string(name) != "missing.ini") << name;
+    }
+  EXPECT_NE(DebugLogText().find("Error Load INI file \\Save\\Game\\player.ini"), std::string::npos) << DebugLogText();
+  const std::vector<std::string> held = ReadFaultsIn("\\save/GAME");
+  ASSERT_EQ(held.size(), 3u) << testing::PrintToString(held);
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_NE(held[i].find(std::vector<std::string>{"town.obj", "player.ini", "town.npc"}[i]), std::string::npos);
+  EXPECT_EQ(ReadFaultsIn("\\Save\\Game", ReadFaultCount()).size(), 0u);
+  ClearReadFaults();
+  EXPECT_EQ(ReadFaultCount(), 0u);
 }
 
 TEST_F(IniFileTest, LowercaseFlagAndMissingFile) {

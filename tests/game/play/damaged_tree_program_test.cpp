@@ -100,9 +100,9 @@ const Row kRows[] = {
     {"SlotGoodsFlipped",    "slot:Goods.dat",               Harm::kFlip,   0, Play::kLoadSlot, 0, "The File \"Goods.dat\" read error!|TGame::Load(1) Failed"},
     {"SlotMapCut",          "Map/town.map",                 Harm::kCut, 2000, Play::kLoadSlot, 0, "Error Load Map file town.map|TGame::Load(1) Failed"},
     {"SlotMapObjectsCut",   "Map/town.map",                 Harm::kCut,  -10, Play::kLoadSlot, 0, "Map::Load(\"town.map\",0)|Erro Load Obj!"},
-    // The lying goods of a saved slot's map: the slot plays on without them.
-    {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
-    {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Game\\132132111.Itm"},
+    // The lying goods of a saved slot's map: refused as the rest, a save of the slot would lose them.
+    {"SlotMapGoodsCut",     "slot:132132111.Itm",           Harm::kCut,  -40, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Load\\132132111.Itm|TGame::Load(1) Failed"},
+    {"SlotMapGoodsFlipped", "slot:132132111.Itm",           Harm::kFlip,   0, Play::kLoadSlot, 0, "Error Load Goods file \\Save\\Load\\132132111.Itm|TGame::Load(1) Failed"},
     // INI text cut short: what the file holds up to the cut is read, and the file is named.
     {"FileListCut",         "ini/GameInit/FileList.ini",    Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Ini\\GameInit\\FileList.ini"},
     {"TrapsCut",            "ini/GameInit/Traps.ini",       Harm::kCut,    0, Play::kNewGame,  0, "Error Load INI file \\Save\\game\\Traps.ini"},
@@ -181,6 +181,25 @@ const Row kRows[] = {
     {"NewFieldNpcDiskFull", "ini/GameInit/field.npc",       Harm::kDiskFull, 100, Play::kSave,  0, "Error Save file \\Save\\Game\\field.npc|The File \"field.npc\" read error!|TGame::Save(1) Failed"},
     {"NewArenaNpcEmpty",    "ini/GameInit/arena.npc",       Harm::kEmpty,  0, Play::kSave,      0, "The File \"arena.npc\" read error!|TGame::Save(1) Failed"},
     {"NewFieldNpcCut",      "ini/GameInit/field.npc",       Harm::kCut,   -1, Play::kSave,      0, "The File \"field.npc\" read error!|TGame::Save(1) Failed"},
+    // Each reader of what a save writes back, through the title, New Game and the menu's save:
+    // a file it finds there and not whole makes the game short, and the save keeps the old slot.
+    {"NewGameIniCut",       "ini/GameInit/game.ini",        Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\game.ini|TGame::Save(1) Failed"},
+    {"NewPlayerCut",        "ini/GameInit/player.ini",      Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\player.ini|TGame::Save(1) Failed"},
+    {"NewMagicCut",         "ini/GameInit/magic.ini",       Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\magic.ini|TGame::Save(1) Failed"},
+    {"NewPartnerCut",       "ini/GameInit/partner.ini",     Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\partner.ini|TGame::Save(1) Failed"},
+    {"NewBagCut",           "ini/GameInit/Goods.dat",       Harm::kCut,   -1, Play::kSave,      0, "Error Load Goods file \\Save\\Game\\Goods.dat|TGame::Save(1) Failed"},
+    {"NewTownGoodsHalf",    "ini/GameInit/132132111.Itm",   Harm::kCut,    0, Play::kSave,      0, "Error Load Goods file \\Save\\Game\\132132111.Itm|TGame::Save(1) Failed"},
+    {"NewTownObjCut",       "ini/GameInit/town.obj",        Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\town.obj|TGame::Save(1) Failed"},
+    {"NewTrapsCut",         "ini/GameInit/Traps.ini",       Harm::kCut,   -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\Traps.ini|TGame::Save(1) Failed"},
+    {"NewKnightRecordCut",  "ini/GameInit/KinghtRecord.ini", Harm::kCut,  -1, Play::kSave,      0, "Error Load INI file \\Save\\Game\\KinghtRecord.ini|TGame::Save(1) Failed"},
+    {"NewMapMissing",       "Map/town.map",                 Harm::kRemove, 0, Play::kSave,      0, "Error Open Map file town.map|did not load whole|TGame::Save(1) Failed"},
+    {"NewMapObjectsCut",    "Map/town.map",                 Harm::kCut,  -10, Play::kSave,      0, "its objects are not all read|did not load whole|TGame::Save(1) Failed"},
+    // The same readers refuse a slot at its load, before the running game is touched.
+    {"SlotKnightRecordCut", "slot:KinghtRecord.ini",        Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\KinghtRecord.ini|TGame::Load(1) Failed"},
+    {"SlotPartnerCut",      "slot:partner.ini",             Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\partner.ini|TGame::Load(1) Failed"},
+    {"SlotMemoCut",         "slot:Memo.txt",                Harm::kCut,   -1, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\Memo.txt|TGame::Load(1) Failed"},
+    {"SlotProjEmpty",       "slot:proj.ini",                Harm::kEmpty,  0, Play::kLoadSlot,  0, "Error Load INI file \\Save\\Load\\proj.ini|TGame::Load(1) Failed"},
+    {"SlotArenaNpcHalf",    "slot:arena.npc",               Harm::kCut,    0, Play::kLoadSlot,  0, "The File \"arena.npc\" read error!|TGame::Load(1) Failed"},
     // A file the new game's list names and its directory lacks: the save keeps the old slot.
     {"NewTownNpcMissing",   "ini/GameInit/town.npc",        Harm::kRemove, 0, Play::kSave,      0, "The File \"town.npc\" read error!|TGame::Save(1) Failed"},
     {"NewTrapsMissing",     "ini/GameInit/Traps.ini",       Harm::kRemove, 0, Play::kSave,      0, "The File \"Traps.ini\" read error!|TGame::Save(1) Failed"},
@@ -381,16 +400,21 @@ std::string SavedOutOfRange(const TempDir& root, const Row& row) {
 }
 
 // Slot 1 as the save screen leaves it: the package of a game saved as it begins (the new game's
-// files with their list), its description and its shot. The row's damage is done to its file of
+// files with their list, a note and proj.ini), its description and its shot. The row's damage is done to its file of
 // the package; a removed file stays listed, as a package names every file it was built with.
 void MakeSlot(const TempDir& root, const Row& row) {
   const std::string slotFile = row.file && std::string(row.file).rfind("slot:", 0) == 0 ? row.file + 5 : "";
   std::vector<writers::PackFile> files;
   std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> slotFiles;
   for (const auto& e : fs::directory_iterator(root.path() + "/ini/GameInit")) {
     const std::string name = e.path().filename().string();
-    if (name == "FileList.ini") continue;
-    std::string bytes = root.ReadFile("ini/GameInit/" + name);
+    if (name != "FileList.ini") slotFiles.emplace_back(name, root.ReadFile(Cat("ini/GameInit/", name)));
+  }
+  // The notes and the flying objects of a game that has played, packed as a save writes them.
+  slotFiles.emplace_back("Memo.txt", writers::Lzpk(writers::IniText().Section("Memo").Key("Count", 1).Key("0", "note").Text()));
+  slotFiles.emplace_back("proj.ini", writers::Lzpk(writers::IniText().Section("Head").Key("Count", 0).Text()));
+  for (auto& [name, bytes] : slotFiles) {
     names.push_back(name);
     if (name == slotFile) {
       if (row.harm == Harm::kRemove) continue;

@@ -6,16 +6,20 @@
 // first save into an empty slot flushes the directories it makes; a load refused for a full disk
 // says so and changes nothing; a slot lacking a file a new game has is named when it loads; a
 // save the disk refused part way through its placements is finished at once when the disk takes
-// it then, else at the next look at the slot, the row showing the old save until then.
+// it then, else at the next look at the slot, the row showing the old save until then; and a
+// table over every file a new game and a slot's load read, harmed every way, short exactly where
+// its reader says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/data/messagelist.h"
+#include "engine/data/packbuild.h"
 #include "engine/display/bm16.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
@@ -33,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamesave_fixture::FilesOf;
+using testing_support::Cat;
 using testing_support::TempDir;
 
 class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
@@ -495,6 +500,168 @@ TEST_F(SlotSafetyTest, ASlotInDoubtShowsItsOldStampAndPictureAtAStartToo) {
     gc_Game.Clear();
     ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
   }
+}
+
+// What a table case does to a file.
+enum class Harm { kMissing, kDanglingLink, kDirectory, kEmpty, kCutByOne, kHalf };
+constexpr std::pair<Harm, const char*> kHarms[] = {
+    {Harm::kMissing, "missing"}, {Harm::kDanglingLink, "a dangling link"}, {Harm::kDirectory, "a directory"},
+    {Harm::kEmpty, "empty"},     {Harm::kCutByOne, "cut by one byte"},     {Harm::kHalf, "half"}};
+
+// The file at the host path, whose whole bytes are given, harmed so.
+void HarmFile(const std::string& host, const std::string& bytes, Harm harm) {
+  fs::remove_all(host);
+  if (harm == Harm::kDanglingLink) fs::create_symlink(Cat(host, ".nowhere"), host);
+  if (harm == Harm::kDirectory) fs::create_directory(host);
+  const size_t keep = harm == Harm::kCutByOne ? bytes.size() - 1 : harm == Harm::kHalf ? bytes.size() / 2 : 0;
+  if (harm == Harm::kEmpty || harm == Harm::kCutByOne || harm == Harm::kHalf)
+    std::ofstream(host, std::ios::binary) << bytes.substr(0, keep);
+}
+
+// Whether a saved game's file harmed so reads short, as the game's table has it: a file that is
+// not there is its owner's to do without, but for game.ini and player.ini (and every file a new
+// game's FileList.ini lists); anything else is short, but for what its reader reads leniently by
+// design: the traps may be empty (no trap set), the duel's attack file is read only when a duel
+// asks for it, and INI text cut at a line's end reads as a whole shorter file.
+bool ReadsShort(const std::string& name, const std::string& bytes, Harm harm, bool listed) {
+  const std::string lower = plat::LowerAscii(name);
+  if (harm == Harm::kMissing) return listed || lower == "game.ini" || lower == "player.ini";
+  if (harm == Harm::kDanglingLink || harm == Harm::kDirectory) return true;
+  if (lower == "knightattack.ini") return false;
+  if (harm == Harm::kEmpty) return lower != "traps.ini";
+  const bool text = bytes.compare(0, 4, "LZPK") != 0 && lower.find(".itm") == std::string::npos &&
+                    lower != "goods.dat" && lower.find(".sen") == std::string::npos;
+  return !(harm == Harm::kHalf && text && bytes[bytes.size() / 2 - 1] == '\n');
+}
+
+// Every file of a new game's \Ini\GameInit, listed in its FileList.ini and with the list missing
+// (the whole directory copied), missing, a dangling link, a directory, empty, cut by one byte or
+// half: where the table says it reads short, every save says 存檔失敗！ and the good slot keeps its
+// three files byte for byte; elsewhere the game plays and saves.
+TEST_F(SlotSafetyTest, EveryFileOfANewGameIsShortExactlyWhereItsReaderSaysSo) {
+  plat::SetTestLocalTime(gamesave_fixture::kMarch7);
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> good = SlotBytes();
+  const char* kSlot[] = {"Save/s1/Save1.dat", "Save/s1/GameSave.ini", "Save/Shot/S0.bmp"};
+  const std::string list = m_root.ReadFile("ini/GameInit/FileList.ini");
+  std::vector<std::string> files = FilesOf(Host("ini/GameInit"));
+  files.erase(std::remove(files.begin(), files.end(), "FileList.ini"), files.end());
+  ASSERT_GE(files.size(), 12u);
+  plat::SetTestLocalTime({.year = 2004, .month = 4, .day = 8, .hour = 10, .minute = 0, .second = 0});
+  for (bool listed : {true, false})
+    for (const std::string& file : files)
+      for (const auto& [harm, how] : kHarms) {
+        SCOPED_TRACE(Cat(file, " ", how, listed ? ", listed" : ", with no FileList.ini"));
+        const std::string init = Cat("ini/GameInit/", file), bytes = m_root.ReadFile(init);
+        ASSERT_GT(bytes.size(), 1u);
+        if (!listed) fs::remove(Host("ini/GameInit/FileList.ini"));
+        HarmFile(Host(init), bytes, harm);
+        ClearDebugLog();
+        NewGame();
+        if (ReadsShort(file, bytes, harm, listed)) {
+          EXPECT_EQ(ScreenSave(), 0) << DebugLogText();
+          EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+          EXPECT_EQ(ScreenSave(), 0);
+          ExpectSlot(good);
+        } else {
+          Play(2);
+          EXPECT_EQ(GameState, GS_PLAY);
+          EXPECT_NE(gc_Player.Npc(), nullptr) << DebugLogText();
+          EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+          for (size_t i = 0; i < good.size(); ++i) m_root.WriteFile(kSlot[i], good[i]);
+        }
+        fs::remove_all(Host(init));
+        m_root.WriteFile(init, bytes);
+        m_root.WriteFile("ini/GameInit/FileList.ini", list);
+      }
+}
+
+// The town's map file missing, a dangling link, a directory, empty, cut by one byte (its last
+// object record) or half: the new game is short, and every save says 存檔失敗！ with the good slot
+// kept byte for byte; put back, a new game saves.
+TEST_F(SlotSafetyTest, ANewGameWhoseMapDidNotLoadWholeIsShort) {
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::vector<std::string> good = SlotBytes();
+  const std::string map = Cat("Map/", Map.GetName()), bytes = m_root.ReadFile(map);
+  ASSERT_GT(bytes.size(), 100u);
+  for (const auto& [harm, how] : kHarms) {
+    SCOPED_TRACE(how);
+    HarmFile(Host(map), bytes, harm);
+    ClearDebugLog();
+    NewGame();
+    EXPECT_EQ(ScreenSave(), 0) << DebugLogText();
+    EXPECT_TRUE(LogHas("did not load whole")) << DebugLogText();
+    ExpectSlot(good);
+    fs::remove_all(Host(map));
+    m_root.WriteFile(map, bytes);
+  }
+  NewGame();
+  EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+}
+
+// What a save never writes back of the town's map (its picture, layers, depth records and
+// little-map picture) missing or half: logged, and the new game plays and saves.
+TEST_F(SlotSafetyTest, AMapCompanionASaveNeverWritesBackIsLoggedAndTheGameSaves) {
+  const std::string map = plat::LowerAscii(Map.GetName()), base = map.substr(0, map.find('.'));
+  std::vector<std::string> companions;
+  for (const std::string& f : FilesOf(Host("Map")))
+    if (plat::LowerAscii(f).rfind(base, 0) == 0 && plat::LowerAscii(f) != map) companions.push_back(f);
+  ASSERT_GE(companions.size(), 4u) << testing::PrintToString(companions);
+  for (const std::string& file : companions)
+    for (Harm harm : {Harm::kMissing, Harm::kHalf}) {
+      SCOPED_TRACE(Cat(file, harm == Harm::kMissing ? " missing" : " half"));
+      const std::string bytes = m_root.ReadFile(Cat("Map/", file));
+      HarmFile(Host(Cat("Map/", file)), bytes, harm);
+      NewGame();
+      Play(2);
+      EXPECT_NE(gc_Player.Npc(), nullptr);
+      EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+      m_root.WriteFile(Cat("Map/", file), bytes);
+    }
+}
+
+// Each file of a good slot's package missing, empty, cut by one byte or half: where the table
+// says it reads short, the load screen refuses the slot before the running game is touched;
+// elsewhere the slot loads, plays and saves.
+TEST_F(SlotSafetyTest, EveryFileOfASlotIsRefusedAtItsLoadExactlyWhereItsReaderSaysSo) {
+  ASSERT_EQ(ScreenSave(), 1) << DebugLogText();
+  const std::string pack = m_root.ReadFile("Save/s1/Save1.dat");
+  // The slot's files, as the save packed them (a slot loaded below replaces the working ones).
+  fs::copy(Host("Save/Game"), Host("Save/Good"));
+  std::vector<std::string> files = FilesOf(Host("Save/Good"));
+  for (const char* kind : {".itm", ".sen", ".npc", ".obj", "goods.dat", "memo.txt", "proj.ini", "kinghtrecord.ini"})
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+      return plat::LowerAscii(f).find(kind) != std::string::npos;
+    })) << kind;
+  ASSERT_GE(files.size(), 12u);
+  for (const std::string& file : files)
+    for (const auto& [harm, how] : kHarms) {
+      if (harm == Harm::kDanglingLink || harm == Harm::kDirectory) continue;
+      SCOPED_TRACE(Cat(file, " ", how));
+      // The slot's package made again of its files, one of them harmed.
+      fs::remove_all(Host("Save/Harmed"));
+      fs::copy(Host("Save/Good"), Host("Save/Harmed"));
+      const std::string bytes = m_root.ReadFile(Cat("Save/Harmed/", file));
+      ASSERT_GT(bytes.size(), 1u);
+      HarmFile(Host(Cat("Save/Harmed/", file)), bytes, harm);
+      ASSERT_EQ(BuildPackFile("\\Save\\Harmed", "\\Save\\s1\\Save1.dat"), 1);
+      gc_Player.m_nMoney += 1;
+      const gamesave_fixture::World before = Now();
+      ClearDebugLog();
+      if (ReadsShort(file, bytes, harm, false)) {
+        EXPECT_EQ(ScreenLoad(), 0) << DebugLogText();
+        EXPECT_TRUE(LogHas("TGame::Load(1) Failed")) << DebugLogText();
+        EXPECT_EQ(Now(), before);
+      } else {
+        ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+        Play(2);
+        EXPECT_NE(gc_Player.Npc(), nullptr);
+        EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+      }
+      m_root.WriteFile("Save/s1/Save1.dat", pack);
+    }
+  fs::remove_all(Host("Save/Harmed"));
+  fs::remove_all(Host("Save/Good"));
 }
 
 }  // namespace
