@@ -34,6 +34,11 @@ std::string AbsoluteHostDir(std::string_view hostDir);
 
 std::optional<std::string> HostPath(std::string_view gamePath);
 
+// How a file written beside its place went in: in place with its directory flushed after;
+// refused, with nothing moved; or in place but its directory's flush failed (an I/O error), so
+// that a power cut may still undo the placement.
+enum class Placed { Done, Refused, Unflushed };
+
 // One open regular file, closed with its owner. Reads and writes move what they can and return
 // the count (short at the end of the file or on an error).
 class File {
@@ -64,8 +69,9 @@ class File {
   // for files the game rewrites often and drops at every load.
   bool Commit();
   // As Commit, for a file that must outlive the session: its bytes are flushed to the disk before
-  // it is put in place, and its directory after.
-  bool CommitFlushed();
+  // it is put in place, and its directory after. False too when the directory's flush failed:
+  // the new file is then in place, and a power cut may undo that.
+  [[nodiscard]] bool CommitFlushed();
   bool IsOpen() const { return m_fd >= 0; }
   // A write fell short since the file was opened.
   bool WroteShort() const { return m_bShort; }
@@ -88,9 +94,10 @@ class File {
   // A file of CreateBeside closed, its bytes flushed to the disk, kept beside its place for Place.
   // False (and the file removed) when a write fell short, the flush or the close failed.
   bool Seal();
-  // A sealed file put in its place, its directory flushed after. False when it could not be:
-  // the file beside is removed, or, with keepBeside, left whole beside its place and forgotten.
-  bool Place(bool keepBeside = false);
+  // A sealed file put in its place, its directory flushed after. Refused when it could not be put
+  // there: the file beside is removed, or, with keepBeside, left whole beside its place and
+  // forgotten; Unflushed when it is in place but the flush failed.
+  [[nodiscard]] Placed Place(bool keepBeside = false);
   // A sealed file left whole beside its place and forgotten (nothing removed).
   void KeepBeside();
 
@@ -103,10 +110,10 @@ class File {
 };
 
 // Files written whole beside their places that go in together, as one unit: each is flushed to
-// the disk and kept beside its place when it is added, so that a failure at any file leaves every
-// old one as it was; PutInPlace then puts them in place one after another, in the order they were
-// added, each directory flushed after its file. What was added and never handed to PutInPlace
-// goes with the batch.
+// the disk and kept beside its place when it is added, its name beside flushed in its directory,
+// so that a failure at any file leaves every old one as it was; PutInPlace then puts them in
+// place one after another, in the order they were added, each directory flushed after its file.
+// What was added and never handed to PutInPlace goes with the batch.
 class FileBatch {
  public:
   FileBatch() = default;
@@ -114,13 +121,19 @@ class FileBatch {
   FileBatch& operator=(const FileBatch&) = delete;
 
   // Takes a file of CreateBeside (the file is left closed). False, with the file removed, when a
-  // write fell short or it could not be flushed; false for any other file.
-  bool Add(File& file);
-  // False when a file could not be put in place: those before it are in place, and it and the
-  // rest stay whole and flushed beside their places, for the owner of the unit to put in later
-  // (a unit half in place is never left without the files that finish it). The batch is empty
-  // afterwards either way.
-  bool PutInPlace();
+  // write fell short, it could not be flushed or its directory's flush failed; false for any
+  // other file.
+  [[nodiscard]] bool Add(File& file);
+  // What became of the batch: Done when every file is in place with its directory flushed.
+  // Otherwise the file that was refused, or is in place with its directory's flush failed, and
+  // how: those before it are in place, and the rest stay whole and flushed beside their places
+  // (a refused one too), for the owner of the unit to put in later (a unit half in place is
+  // never left without the files that finish it). The batch is empty afterwards either way.
+  struct Put {
+    Placed placed = Placed::Done;
+    std::string file;  // as CreateBeside had it; empty when Done
+  };
+  [[nodiscard]] Put PutInPlace();
   size_t Count() const { return m_files.size(); }
 
  private:
@@ -139,6 +152,12 @@ void ClearTestDiskFull();
 // ClearTestRefusePlace ends it.
 void SetTestRefusePlace(std::string_view name, int times = -1);
 void ClearTestRefusePlace();
+// Tests: a directory flush fails with the error given (EIO, as a failing disk fails it; EINVAL
+// or ENOTSUP, as a file system that cannot flush a directory at all answers), with nothing
+// flushed: only the nth from now (1: the next one), or with nth 0 every one. It is traced as a
+// flush that ran. ClearTestDirFlushError ends it.
+void SetTestDirFlushError(int error, int nth = 1);
+void ClearTestDirFlushError();
 
 // Tests: while on, the steps that bring written files to the disk and in place are recorded in
 // order, one line each: "flush NAME" (a file's bytes forced to the disk), "place NAME" (a file
@@ -175,10 +194,14 @@ bool ListDir(std::string_view gameDir, std::vector<DirEntry>* entries);
 // True when the directory exists afterwards (made now or before).
 bool MakeDir(std::string_view gameDir);
 // As MakeDir, for a directory that must outlive the session: one made now is flushed in its
-// parent, so that a power cut cannot lose it with what goes into it.
-bool MakeDirFlushed(std::string_view gameDir);
+// parent, so that a power cut cannot lose it with what goes into it. False too when that flush
+// failed (the directory is then there).
+[[nodiscard]] bool MakeDirFlushed(std::string_view gameDir);
 // The directory's entries forced to the disk (a file put in place or removed there stays so).
-void FlushDir(std::string_view gameDir);
+// False when the flush failed (an I/O error; a directory that cannot be opened); a file system
+// that cannot flush a directory at all (EINVAL, ENOTSUP) gives true, keeping its entries as well
+// as it can.
+[[nodiscard]] bool FlushDir(std::string_view gameDir);
 // Removes a file (or link); false when nothing was removed.
 bool RemoveFile(std::string_view gamePath);
 // Removes an empty directory; one that still holds entries stays (false).

@@ -28,11 +28,12 @@ class TFile {
   // name below the root) logged. Nothing is forced to the disk (the working files of a game).
   int Commit();
   // As Commit, for a file that outlives the session: flushed to the disk before it is put in
-  // place, and its directory after.
-  int CommitFlushed();
+  // place, and its directory after. 0 and logged too when that directory's flush failed (the
+  // new file is then in place).
+  [[nodiscard]] int CommitFlushed();
   // Ends a CreateWhole by handing the file, flushed and whole, to a batch that puts it in place
   // with the others of its unit (plat::FileBatch); 0 and logged as Commit otherwise.
-  int CommitInto(plat::FileBatch& batch);
+  [[nodiscard]] int CommitInto(plat::FileBatch& batch);
   // Move up to n bytes and advance the position by the count moved; 0 when closed.
   uint32_t Read(void* buffer, uint32_t n);
   uint32_t Write(const void* buffer, uint32_t n);

@@ -76,8 +76,11 @@ int LoadFonts() {
 }
 
 // A directory below the root that the saves go into; one that exists already is fine. One made
-// now is flushed in the root, so that a power cut cannot lose it with a slot saved into it.
-void CreateRootDir(const char* dir) { plat::MakeDirFlushed(GetRootPath() + dir); }
+// now is flushed in the root, so that a power cut cannot lose it with a slot saved into it; one
+// that could not be made or flushed is named, and the start goes on.
+void CreateRootDir(const char* dir) {
+  if (!plat::MakeDirFlushed(GetRootPath() + dir)) DebugLog("Error Save file %s", dir);
+}
 
 }  // namespace
 

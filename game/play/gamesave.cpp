@@ -323,34 +323,55 @@ int WriteGameSaveIni(int slot, plat::FileBatch& batch) {
 }
 
 // The slot's mark, put in and flushed: from here on a kill leaves a slot that the next look at
-// it finishes.
+// it finishes. It keeps the stamp the slot shows now, which its row shows while the new shot
+// waits beside its place (game/play/saveslot.h). A mark that went in but whose flush failed goes
+// again before the files beside it do: a kill must never find it with only some of them.
 int WriteMark(int slot) {
+  const std::string name = GetRootPath() + save_slot::MarkName(slot);
+  const std::string text = save_slot::MarkText(slot);
   plat::File mark;
-  const std::string text = PackFile(slot) + "\r\n" + save_slot::kDescFile + "\r\n";
-  const int ok = mark.CreateBeside(GetRootPath() + save_slot::MarkName(slot)) &&
-                 mark.Write(text.data(), text.size()) == text.size() && mark.CommitFlushed();
-  if (!ok) DebugLog("Error Save file %s", save_slot::MarkName(slot).c_str());
-  return ok;
+  if (mark.CreateBeside(name) && mark.Write(text.data(), text.size()) == text.size() && mark.CommitFlushed()) return 1;
+  mark.Close();
+  plat::RemoveFile(name);
+  DebugLog("Error Save file %s", save_slot::MarkName(slot).c_str());
+  return 0;
+}
+
+// A directory the slot needs, made now and flushed in its parent when it is not there yet; 0,
+// with the directory named, when it cannot be made or its parent's flush failed.
+int SlotDirMade(const std::string& dir) {
+  if (plat::MakeDirFlushed(GetRootPath() + dir)) return 1;
+  DebugLog("Error Save file %s", dir.c_str());
+  return 0;
 }
 
 // The slot as one unit: its package, its description and its shot (when given) are written whole
 // and flushed beside their places before any of them goes in, so that a failure at any of them
 // leaves all three as they were; then the slot's mark goes in, they are put in place one after
 // another, each directory flushed after its file, the shot last, since it marks the slot as used,
-// and the mark goes (game/play/saveslot.h). A placement the disk refuses leaves it and the rest
-// beside with the mark: the slot's recovery tries them once more at once, and a slot it finishes
-// holds this save whole. A directory made for the slot is flushed in its parent. 1 when all
-// three are in place.
+// and the slot's recovery removes the mark (game/play/saveslot.h). A placement the disk refuses
+// leaves it and the rest beside with the mark: the recovery tries them once more at once, and a
+// slot it finishes holds this save whole. A directory flush that fails fails the save: before the
+// mark is in and flushed, every old file stays as it was; after a placement, the mark and the
+// rest beside stay for the next look at the slot, which finishes it (the new save is already
+// partly in place, and a flush that failed once proves nothing when it is tried again at once).
+// A directory made for the slot is flushed in its parent. 1 when all three are in place, each
+// directory flushed.
 int WriteSlot(int slot, TsBmp16* shot) {
-  const std::string root = GetRootPath();
-  if (!plat::MakeDirFlushed(root + "\\Save") || !plat::MakeDirFlushed(root + SlotDir(slot))) return 0;
-  if (shot && !plat::MakeDirFlushed(root + save_slot::kShotDir)) return 0;
+  if (!SlotDirMade("\\Save") || !SlotDirMade(SlotDir(slot)) || (shot && !SlotDirMade(save_slot::kShotDir))) return 0;
   plat::FileBatch batch;
   if (!BuildPackFile("\\save\\Game", PackName(slot).c_str(), &batch) || !WriteGameSaveIni(slot, batch)) return 0;
   if (shot && !shot->Save(save_slot::ShotName(slot).c_str(), &batch)) return 0;
-  if (!WriteMark(slot) || (!batch.PutInPlace() && !save_slot::RecoverSlot(slot))) return 0;
-  plat::RemoveFile(root + save_slot::MarkName(slot));
-  plat::FlushDir(root + SlotDir(slot));
+  if (!WriteMark(slot)) return 0;
+  const plat::FileBatch::Put put = batch.PutInPlace();
+  if (put.placed == plat::Placed::Unflushed) {
+    const std::string root = GetRootPath();
+    const bool below = put.file.compare(0, root.size(), root) == 0;
+    DebugLog("Error Save file %s", put.file.c_str() + (below ? root.size() : 0));
+    return 0;
+  }
+  // Done: the recovery only removes the mark; refused: it tries the rest once more.
+  if (!save_slot::RecoverSlot(slot)) return 0;
   RemoveFilesBut(SlotDir(slot), PackFile(slot), save_slot::kDescFile);
   return 1;
 }

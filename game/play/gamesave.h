@@ -39,15 +39,18 @@
 //               (each file that made it so is named again). Then the slot is
 //               written as one unit: the package, GameSave.ini and the shot (when given,
 //               "\save\shot\S<n-1>.bmp") each written whole and flushed beside its place, and
-//               only when all three are there, the slot's mark put in, the three put in place
-//               one after another, the shot last, each directory flushed after, and the mark
-//               removed; the slot's other files go. A directory the slot needs and lacks is made
-//               and flushed in its parent. A failure anywhere before the mark leaves the slot's
-//               three files as they were, is logged ("TGame::Save(%d) Failed", after the line
-//               naming the file) and gives 0; so does a slot outside 1 .. 8. A placement the disk
-//               refuses gives 0 too, with the mark and the files not yet in place kept beside:
-//               the next recovery of the slot finishes it. A slot whose recovery the disk
-//               still refuses is not saved over (0, before any owner writes).
+//               only when all three are there, the slot's mark put in (keeping the slot's old
+//               stamp), the three put in place one after another, the shot last, each directory
+//               flushed after, and the mark removed; the slot's other files go. A directory the
+//               slot needs and lacks is made and flushed in its parent. A failure anywhere before
+//               the mark is in and flushed (a directory flush among them) leaves the slot's three
+//               files as they were, is logged ("TGame::Save(%d) Failed", after the line naming
+//               the file or directory) and gives 0; so does a slot outside 1 .. 8. A placement
+//               the disk refuses, or a directory flush that fails after one, gives 0 too, with
+//               the mark and the files not yet in place kept beside: the next recovery of the
+//               slot finishes it (a refused placement is tried once more at once; a save it
+//               finishes gives 1). A slot whose recovery the disk still refuses is not saved
+//               over (0, before any owner writes).
 //   LoadState(file), SaveState(file)  game.ini [State], one table of keys walked by both (Map,
 //               Npc, Obj, Bgm and the timer's keys, in that order); "TGame::LoadState(%s) Failed" and
 //               "TGame::SaveState(%s) Failed" when the file cannot be read (SaveState then writes

@@ -1,6 +1,7 @@
 // A save slot's files and the recovery of a slot a kill interrupted.
 #include "game/play/saveslot.h"
 
+#include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
 #include "platform/files.h"
@@ -14,36 +15,71 @@ std::string DescName(int slot) { return Dir(slot) + "\\" + kDescFile; }
 std::string ShotName(int slot) { return "\\save\\shot\\S" + std::to_string(slot - 1) + ".bmp"; }
 std::string MarkName(int slot) { return Dir(slot) + "\\" + kMarkFile; }
 
+namespace {
+
+// The write time a description file (GameSave.ini, or a mark that keeps one) holds. False when
+// the file does not read, or, for a mark, keeps none.
+bool WriteTimeOf(const std::string& name, bool mark, std::string* writeTime) {
+  TIniFile ini;
+  if (!ini.LoadPacked(name.c_str())) return false;
+  if (!mark) {
+    *writeTime = ini.GetString(kDescSection, kWriteTimeKey, "");
+    return true;
+  }
+  char text[256] = {};
+  if (!ini.Lookup(kDescSection, kWriteTimeKey, text, sizeof text)) return false;
+  *writeTime = text;
+  return true;
+}
+
+}  // namespace
+
 bool RecoverSlot(int slot) {
   if (!Valid(slot)) return true;
   const std::string root = GetRootPath();
   const std::string mark = root + MarkName(slot);
   const bool finish = plat::IsPlainFile(mark);
-  bool slotChanged = plat::RemoveFile(mark + ".tmp"), shotChanged = false, whole = true;
+  plat::RemoveFile(mark + ".tmp");
+  bool whole = true;
   for (const std::string& file : {PackName(slot), DescName(slot), ShotName(slot)}) {
     const std::string target = root + file, beside = target + ".tmp";
-    bool changed;
-    if (finish && plat::IsPlainFile(beside)) {
-      // Put in place in the save's order; after a placement the disk refused, it and the rest
-      // stay beside with the mark, for the next look at the slot.
-      changed = whole && plat::RenameFile(beside, target);
-      whole = changed;
-    } else {
+    if (!finish || !plat::IsPlainFile(beside)) {
       // Only a file is put in place (a link there is never followed); anything else goes.
-      changed = plat::RemoveFile(beside);
+      plat::RemoveFile(beside);
+      continue;
     }
-    if (changed) (file == ShotName(slot) ? shotChanged : slotChanged) = true;
+    // Put in place in the save's order, each directory flushed after its file; after a placement
+    // the disk refused, or one whose flush failed, it and the rest stay beside with the mark, for
+    // the next look at the slot.
+    if (!whole) continue;
+    const size_t cut = file.find_last_of('\\');
+    whole = plat::RenameFile(beside, target) && plat::FlushDir(root + file.substr(0, cut));
+    if (!whole) DebugLog("Error Save file %s", file.c_str());
   }
-  // What went in is on the disk before the mark goes.
-  if (shotChanged) plat::FlushDir(root + kShotDir);
-  if (slotChanged) plat::FlushDir(root + Dir(slot));
-  if (!whole) {
+  if (!finish) return true;
+  if (!whole) return false;
+  // What went in is on the disk before the mark goes; a mark that stays would have a later
+  // save's files put in before they are all written.
+  if (!plat::RemoveFile(mark) || !plat::FlushDir(root + Dir(slot))) {
     DebugLog("Error Save file %s", MarkName(slot).c_str());
     return false;
   }
-  if (plat::RemoveFile(mark)) plat::FlushDir(root + Dir(slot));
-  // A mark that stays would have a later save's files put in before they are all written.
-  return !plat::IsPlainFile(mark);
+  return true;
+}
+
+std::string MarkText(int slot) {
+  std::string writeTime;
+  if (!Valid(slot) || !WriteTimeOf(DescName(slot), false, &writeTime)) return {};
+  TIniFile ini;
+  ini.SetString(kDescSection, kWriteTimeKey, writeTime.c_str());
+  return ini.Text();
+}
+
+bool ShownWriteTime(int slot, std::string* writeTime) {
+  if (!Valid(slot) || !writeTime) return false;
+  const std::string root = GetRootPath();
+  const bool shotWaits = plat::IsPlainFile(root + MarkName(slot)) && plat::IsPlainFile(root + ShotName(slot) + ".tmp");
+  return shotWaits ? WriteTimeOf(MarkName(slot), true, writeTime) : WriteTimeOf(DescName(slot), false, writeTime);
 }
 
 }  // namespace save_slot

@@ -67,6 +67,29 @@ bool PlaceRefused(const std::string& hostTarget) {
   return true;
 }
 
+// The directory flushes the tests fail: the error they give (0: none), and which one from now
+// (1: the next; 0: every one).
+struct DirFlushError {
+  std::mutex mutex;
+  int error = 0;
+  int nth = 0;
+};
+
+DirFlushError& FlushError() {
+  static DirFlushError failing;
+  return failing;
+}
+
+// The error the tests give this directory flush, or 0 for none.
+int InjectedDirFlushError() {
+  DirFlushError& f = FlushError();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  if (f.error == 0) return 0;
+  if (f.nth == 0) return f.error;
+  if (--f.nth > 0) return 0;
+  return std::exchange(f.error, 0);
+}
+
 // The tests' record of the steps that bring files to the disk and in place.
 struct FileTrace {
   std::mutex mutex;
@@ -117,19 +140,32 @@ bool SyncFile(int fd, const std::string& hostPath) {
 }
 
 // The entries of the directory that holds a host path forced to the disk, so that a file put in
-// place there stays in place. A file system that cannot flush a directory keeps its entries as
-// well as it can; that is no failure of the write.
-void SyncParent(const std::string& hostPath) {
+// place there stays in place. False when the flush failed (an I/O error, or the directory could
+// not be opened): what changed there may not outlast a power cut. A file system that cannot
+// flush a directory at all (EINVAL, ENOTSUP) keeps its entries as well as it can; that is no
+// failure.
+[[nodiscard]] bool SyncParent(const std::string& hostPath) {
   const size_t cut = hostPath.find_last_of('/');
   const std::string dir = cut == std::string::npos ? std::string(".")
                           : cut == 0               ? std::string("/")
                                                    : hostPath.substr(0, cut);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  while (::fsync(fd) != 0 && errno == EINTR) {
+  int r = -1;
+  if (const int injected = InjectedDirFlushError()) {
+    errno = injected;
+  } else {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      do {
+        r = ::fsync(fd);
+      } while (r != 0 && errno == EINTR);
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
   }
-  ::close(fd);
+  const bool flushed = r == 0 || errno == EINVAL || errno == ENOTSUP;
   Traced("flush dir", dir);
+  return flushed;
 }
 
 std::string LastComponent(std::string_view path) {
@@ -288,7 +324,7 @@ bool File::Commit() {
   return false;
 }
 
-bool File::CommitFlushed() { return Seal() && Place(); }
+bool File::CommitFlushed() { return Seal() && Place() == Placed::Done; }
 
 bool File::Seal() {
   if (m_fd < 0 || m_Beside.empty() || m_bSealed) return false;
@@ -305,17 +341,17 @@ bool File::Seal() {
   return true;
 }
 
-bool File::Place(bool keepBeside) {
-  if (!m_bSealed) return false;
+Placed File::Place(bool keepBeside) {
+  if (!m_bSealed) return Placed::Refused;
   const std::string beside = std::exchange(m_Beside, std::string());
   const std::string target = std::exchange(m_Target, std::string());
   m_bSealed = false;
   if (!PutInPlace(beside, target, true)) {
     if (!keepBeside) RemoveFile(beside);
-    return false;
+    return Placed::Refused;
   }
-  if (auto host = HostPath(target)) SyncParent(*host);
-  return true;
+  auto host = HostPath(target);
+  return host && SyncParent(*host) ? Placed::Done : Placed::Unflushed;
 }
 
 void File::KeepBeside() {
@@ -339,22 +375,30 @@ void File::Close() {
 bool FileBatch::Add(File& file) {
   if (!file.Seal()) return false;
   // The file's name beside its place reaches the disk too, before any of the batch goes in.
-  if (auto host = HostPath(file.m_Beside)) SyncParent(*host);
+  auto host = HostPath(file.m_Beside);
+  if (!host || !SyncParent(*host)) {
+    file.Close();  // removes the file beside
+    return false;
+  }
   m_files.push_back(std::move(file));
   return true;
 }
 
-bool FileBatch::PutInPlace() {
-  bool ok = true;
+FileBatch::Put FileBatch::PutInPlace() {
+  Put put;
   for (File& f : m_files) {
-    // After a refused placement nothing more goes in: the order of the unit holds.
-    if (!ok)
+    // After a placement refused or left unflushed nothing more goes in: the order of the unit
+    // holds.
+    if (put.placed != Placed::Done) {
       f.KeepBeside();
-    else
-      ok = f.Place(true);
+      continue;
+    }
+    const std::string target = f.m_Target;
+    put.placed = f.Place(true);
+    if (put.placed != Placed::Done) put.file = target;
   }
   m_files.clear();
-  return ok;
+  return put;
 }
 
 size_t File::Read(void* buffer, size_t n) {
@@ -458,17 +502,14 @@ bool MakeDir(std::string_view gameDir) {
 bool MakeDirFlushed(std::string_view gameDir) {
   auto host = HostPath(gameDir);
   if (!host || host->empty()) return false;
-  if (Changed(::mkdir(host->c_str(), 0755)) == 0) {
-    SyncParent(*host);
-    return true;
-  }
+  if (Changed(::mkdir(host->c_str(), 0755)) == 0) return SyncParent(*host);
   struct stat st;
   return errno == EEXIST && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void FlushDir(std::string_view gameDir) {
+bool FlushDir(std::string_view gameDir) {
   auto host = HostPath(gameDir);
-  if (host && !host->empty()) SyncParent(*host + "/.");
+  return host && !host->empty() && SyncParent(*host + "/.");
 }
 
 bool RemoveFile(std::string_view gamePath) {
@@ -581,5 +622,14 @@ void SetTestRefusePlace(std::string_view name, int times) {
 }
 
 void ClearTestRefusePlace() { SetTestRefusePlace(""); }
+
+void SetTestDirFlushError(int error, int nth) {
+  DirFlushError& f = FlushError();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.error = nth < 0 ? 0 : error;
+  f.nth = nth;
+}
+
+void ClearTestDirFlushError() { SetTestDirFlushError(0); }
 
 }  // namespace plat

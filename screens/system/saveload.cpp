@@ -116,12 +116,16 @@ void GuiSaveLoad::Init() {
 int GuiSaveLoad::ReadDescription(int row) {
   if (!ValidRow(row)) return 0;
   // A slot a kill or a refused placement left between its writes is made whole before it is
-  // shown. One the disk still will not finish shows what the row showed, the stamp of the save
-  // it holds whole; at a start, with nothing shown yet, the stamp its description holds.
-  if (!save_slot::RecoverSlot(row + 1) && m_szDesc[row][0]) return 0;
-  TIniFile ini;
-  if (!ini.LoadPacked(save_slot::DescName(row + 1).c_str())) return 0;
-  BuildDescription(m_szDesc[row], row, ini.GetString(save_slot::kDescSection, save_slot::kWriteTimeKey, "").c_str());
+  // shown. One the disk still will not finish shows what its files show (ReadShownDescription),
+  // whatever the recovery gave.
+  static_cast<void>(save_slot::RecoverSlot(row + 1));
+  return ReadShownDescription(row);
+}
+
+int GuiSaveLoad::ReadShownDescription(int row) {
+  std::string writeTime;
+  if (!ValidRow(row) || !save_slot::ShownWriteTime(row + 1, &writeTime)) return 0;
+  BuildDescription(m_szDesc[row], row, writeTime.c_str());
   return 1;
 }
 
@@ -235,9 +239,11 @@ void GuiSaveLoad::Save() {
   // The shot is drawn first and goes into the slot with its package and description, all three
   // or none: a save that failed before its first placement keeps the slot's shot and
   // description, which still tell its old save; one the disk refused part way through its
-  // placements, and that the play object's save could not finish at once, is finished at the
-  // next look at the slot. Until then the row shows the old save: its description as it was
-  // and the shot in place (the preview's own picture took the new one).
+  // placements (or whose directory flush failed after one), and that the play object's save
+  // did not finish, is finished at the next look at the slot. A failed save shows the row as its
+  // files show it, without that look: the stamp and the shot of one save, the old one while the
+  // new shot waits beside its place (its stamp kept by the slot's mark), the new one once that
+  // shot is in (the preview's own picture took the new one, so the shot is read again).
   TsBmp16 temporary;
   TsBmp16* shot = DrawShot(r, temporary);
   if (!shot) DebugLog("Error Save file %s", ShotName(r).c_str());
@@ -245,6 +251,7 @@ void GuiSaveLoad::Save() {
   if (saved) {
     ShotWritten(r);
   } else {
+    ReadShownDescription(r);
     m_Intro.SetText(m_szDesc[r]);
     ShowShot(m_ImageDlg, ShotName(r));
   }

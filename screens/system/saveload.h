@@ -37,21 +37,28 @@ class GuiSaveLoad : public GuiPanel {
   // 1 when the row's screenshot exists.
   int ShotExists(int row) const;
   // The row's description from "\Save\s<r + 1>\GameSave.ini" ([State] WriteTime), the slot
-  // made whole first when a kill or a refused placement left it between its writes; a file that
-  // cannot be read leaves the description as it was, and so does a slot the disk will not finish
-  // (its old stamp), unless the row has none yet (at a start), which reads the description the
-  // slot holds. 1 when read.
+  // made whole first when a kill or a refused placement left it between its writes: as
+  // ReadShownDescription then reads it. 1 when read.
   int ReadDescription(int row);
+  // The row's description as the slot's files show it, without making the slot whole: its
+  // GameSave.ini's write time, or, for a slot the disk did not finish whose new shot still waits
+  // beside its place, the old save's that the slot's mark keeps, so that the row's stamp and its
+  // shot are always one save's, within the session and at a start alike
+  // (save_slot::ShownWriteTime). A file that cannot be read, or a mark that keeps no stamp,
+  // leaves the description as it was. 1 when read.
+  int ReadShownDescription(int row);
   // The row's description read again (the slot made whole first) and, for the selected row,
   // its text and shot shown again.
   void ShowRowAgain(int row);
   // The load and the save of the selected row. A save draws the row's shot first and hands it to
   // the play object's save, which writes it with the slot's package and description as one unit;
-  // a save that fails says so on the message line, back in the game, and shows the row as it
-  // was, its description and the shot in place: the slot's old save when the save failed before
-  // its first placement (the shot not drawn, a file not written), and while a placement the disk
-  // refused stays unfinished, until a later look finishes it (a placement the play object's
-  // save could finish at once is a save that succeeded). A load shows the row again first (the
+  // a save that fails says so on the message line, back in the game, and shows the row as its
+  // files show it (ReadShownDescription and the shot in place): the slot's old save when the
+  // save failed before its first placement (the shot not drawn, a file not written, a directory
+  // flush failed), and while a placement the disk refused (or one whose directory flush failed)
+  // leaves the new shot beside its place, until a later look finishes it; the new save once its
+  // shot is in (a flush after it failed). A placement the play object's save could finish at
+  // once is a save that succeeded. A load shows the row again first (the
   // slot made whole); a load that fails says so on the message line and leaves the screen open.
   void Load();
   void Save();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,7 +20,10 @@ class HostPathTest : public ::testing::Test {
     tree.WriteFile("Save/Game/a.txt", "a");
     plat::SetRootDir(tree.path());
   }
-  void TearDown() override { plat::SetRootDir(""); }
+  void TearDown() override {
+    plat::ClearTestDirFlushError();
+    plat::SetRootDir("");
+  }
   TempDir tree;
 };
 
@@ -237,7 +241,7 @@ TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
     write(c, "save\\Shot\\S0.bmp");
     EXPECT_TRUE(batch.Add(a) && batch.Add(b) && batch.Add(c));
     EXPECT_EQ(tree.ReadFile("Save/s1/Save1.dat"), "old");
-    EXPECT_TRUE(batch.PutInPlace());
+    EXPECT_EQ(batch.PutInPlace().placed, plat::Placed::Done);
   }
   EXPECT_EQ(
       plat::TakeTestFileTrace(),
@@ -254,6 +258,76 @@ TEST_F(HostPathTest, FlushesComeBeforeAFileIsPutInPlaceAndItsDirectoryAfter) {
   EXPECT_TRUE(plat::MakeDirFlushed(r + "\\save\\s2"));
   EXPECT_EQ(plat::TakeTestFileTrace(), (std::vector<std::string>{"flush dir Save"}));
   plat::SetTestFileTrace(false);
+}
+
+// A directory flush that fails with an I/O error (the tests' EIO) is heard by whatever made it:
+// a flushed commit (its file in place), a batch's file as it joins (removed: the old one
+// stays) and its placements (the batch stops there, the rest kept beside), a directory made or
+// flushed. A file system that cannot flush a directory at all (EINVAL, ENOTSUP) fails none.
+TEST_F(HostPathTest, ADirectoryFlushThatFailsIsHeard) {
+  const std::string r = tree.path();
+  for (const int error : {EIO, EINVAL, ENOTSUP}) {
+    SCOPED_TRACE(error);
+    const bool fails = error == EIO;
+    std::filesystem::remove_all(tree.path() + "/Save/s1");
+    tree.WriteFile("Save/s1/a", "old");
+    tree.WriteFile("Save/s1/b", "old");
+    auto write = [&](plat::File& f, const char* name) {
+      ASSERT_TRUE(f.CreateBeside(r + "\\Save\\s1\\" + name));
+      EXPECT_EQ(f.Write("new", 3), 3u);
+    };
+    plat::File f;
+    write(f, "a");
+    plat::SetTestDirFlushError(error);
+    EXPECT_EQ(f.CommitFlushed(), !fails);
+    EXPECT_EQ(tree.ReadFile("Save/s1/a"), "new") << "in place either way";
+    tree.WriteFile("Save/s1/a", "old");
+
+    {
+      plat::FileBatch batch;
+      plat::File a;
+      write(a, "a");
+      plat::SetTestDirFlushError(error);
+      EXPECT_EQ(batch.Add(a), !fails);
+      EXPECT_EQ(tree.Exists("Save/s1/a.tmp"), !fails);
+    }
+    EXPECT_EQ(tree.ReadFile("Save/s1/a"), "old");
+    EXPECT_FALSE(tree.Exists("Save/s1/a.tmp"));
+    {
+      plat::FileBatch batch;
+      plat::File a, b;
+      write(a, "a");
+      write(b, "b");
+      ASSERT_TRUE(batch.Add(a) && batch.Add(b));
+      // The first placement's flush: the second file stays beside.
+      plat::SetTestDirFlushError(error);
+      const plat::FileBatch::Put put = batch.PutInPlace();
+      EXPECT_EQ(put.placed, fails ? plat::Placed::Unflushed : plat::Placed::Done);
+      EXPECT_EQ(put.file, fails ? r + "\\Save\\s1\\a" : "");
+      EXPECT_EQ(tree.ReadFile("Save/s1/a"), "new");
+      EXPECT_EQ(tree.ReadFile("Save/s1/b"), fails ? "old" : "new");
+      EXPECT_EQ(tree.Exists("Save/s1/b.tmp"), fails);
+    }
+
+    plat::SetTestDirFlushError(error);
+    EXPECT_EQ(plat::MakeDirFlushed(r + "\\Save\\s1\\d"), !fails);
+    EXPECT_TRUE(tree.Exists("Save/s1/d"));
+    plat::SetTestDirFlushError(error);
+    EXPECT_EQ(plat::FlushDir(r + "\\Save\\s1"), !fails);
+    // Once: the next flush is the disk's.
+    EXPECT_TRUE(plat::FlushDir(r + "\\Save\\s1"));
+  }
+  // Every one from now, until cleared; the nth from now alone.
+  plat::SetTestDirFlushError(EIO, 0);
+  EXPECT_FALSE(plat::FlushDir(r + "\\Save"));
+  EXPECT_FALSE(plat::FlushDir(r + "\\Save"));
+  plat::SetTestDirFlushError(EIO, 2);
+  EXPECT_TRUE(plat::FlushDir(r + "\\Save"));
+  EXPECT_FALSE(plat::FlushDir(r + "\\Save"));
+  EXPECT_TRUE(plat::FlushDir(r + "\\Save"));
+  plat::ClearTestDirFlushError();
+  EXPECT_TRUE(plat::FlushDir(r + "\\Save"));
+  EXPECT_FALSE(plat::FlushDir(r + "\\Save\\none")) << "a directory that is not there";
 }
 
 // A batch whose file fails (the disk fills in it) puts nothing in place: every old file stays as
@@ -312,7 +386,9 @@ TEST_F(HostPathTest, ABatchWhosePlacementIsRefusedKeepsTheRestBeside) {
         EXPECT_EQ(file.Write("new", 3), 3u);
         ASSERT_TRUE(batch.Add(file));
       }
-      EXPECT_FALSE(batch.PutInPlace());
+      const plat::FileBatch::Put put = batch.PutInPlace();
+      EXPECT_EQ(put.placed, plat::Placed::Refused);
+      EXPECT_EQ(put.file, game(files[refused]));
       EXPECT_EQ(batch.Count(), 0u);
     }
     plat::ClearTestRefusePlace();

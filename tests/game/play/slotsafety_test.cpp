@@ -3,8 +3,10 @@
 // saved over a good slot, while one whose initial files leave out what their owners do without
 // saves (New Game, the save screen and the load screen as the player uses them); a leftover file
 // beside a working file never fails a save, while a file of the game named like one is saved; a
-// first save into an empty slot flushes the directories it makes; a load refused for a full disk
-// says so and changes nothing; a slot lacking a file a new game has is named when it loads; a
+// first save into an empty slot flushes the directories it makes, and a directory flush of a save
+// that fails with an I/O error refuses it (one a file system cannot make at all does not); a load
+// refused for a full disk says so and changes nothing; a slot lacking a file a new game has is
+// named when it loads; a
 // save the disk refused part way through its placements is finished at once when the disk takes
 // it then, else at the next look at the slot, the row showing the old save until then; and a
 // table over every file a new game and a slot's load read, harmed every way, short exactly where
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,10 @@ using testing_support::TempDir;
 
 class SlotSafetyTest : public gamesave_fixture::GameSaveTest {
  protected:
+  void TearDown() override {
+    plat::ClearTestDirFlushError();
+    GameSaveTest::TearDown();
+  }
   // The slot's three files are still the given ones, byte for byte (sizes printed when not).
   void ExpectSlot(const std::vector<std::string>& slot) const {
     const std::vector<std::string> now = SlotBytes();
@@ -230,6 +237,11 @@ TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNex
     ClearDebugLog();
     EXPECT_EQ(ScreenSave(), 0);
     EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+    // The line names the file refused, not the slot's mark.
+    const std::string file =
+        refused == std::string("S0.bmp") ? "\\save\\shot\\S0.bmp" : "\\Save\\s1\\" + std::string(refused);
+    EXPECT_TRUE(LogHas("Error Save file " + file + "\r\n")) << DebugLogText();
+    EXPECT_FALSE(LogHas("Placing.mark")) << DebugLogText();
     // The new save, as far as it went: in place up to the refused file, beside it from there.
     auto savedSoFar = [&] {
       std::vector<std::string> files;
@@ -277,6 +289,106 @@ TEST_F(SlotSafetyTest, ASaveRefusedPartWayThroughItsPlacementsIsFinishedAtTheNex
     EXPECT_EQ(gc_Player.m_nMoney, money);
     EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
     EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+}
+
+// Each directory flush of a save over a good slot failing with an I/O error, in the order the
+// save makes them: the save says 存檔失敗！ and names the file (or directory) whose flush
+// failed. Up to the flush that makes the slot's mark durable the good slot keeps its three
+// files byte for byte, with nothing left beside them; after a placement the save's own files are
+// partly in, and the row shows the stamp and the picture of one save, the old one while the new
+// shot waits beside its place. Either way the load screen's next look leaves the slot whole and
+// loads the save its row then shows. A first save into an empty slot refused at the flush of a
+// directory it made leaves the slot empty, and the next save goes through.
+TEST_F(SlotSafetyTest, EveryDirectoryFlushOfASaveThatFailsRefusesIt) {
+  struct Point {
+    const char* named;  // the file or directory the failure names
+    bool old;           // the good slot stands as it was
+  };
+  // clang-format off
+  const Point kFlushes[] = {
+      {"\\Save\\s1\\Save1.dat",    true},   // each file's name beside its place
+      {"\\Save\\s1\\GameSave.ini", true},
+      {"\\save\\shot\\S0.bmp",     true},
+      {"\\Save\\s1\\Placing.mark", true},   // the mark, before the first placement
+      {"\\Save\\s1\\Save1.dat",    false},  // each file in place
+      {"\\Save\\s1\\GameSave.ini", false},
+      {"\\save\\shot\\S0.bmp",     false},
+      {"\\Save\\s1\\Placing.mark", false},  // the mark removed
+  };
+  // clang-format on
+  int hour = 10;
+  for (size_t nth = 1; nth <= std::size(kFlushes); ++nth) {
+    const Point& point = kFlushes[nth - 1];
+    SCOPED_TRACE(std::to_string(nth) + ": " + point.named);
+    const std::vector<std::string> good = SavedOnMarch7();
+    const std::string oldText = gc_GuiSaveLoad.m_szDesc[0];
+    const int32_t oldMoney = gc_Player.m_nMoney, money = AnotherGame(hour++);
+    plat::SetTestFileTrace(true);
+    plat::SetTestDirFlushError(EIO, static_cast<int>(nth));
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    plat::ClearTestDirFlushError();
+    const std::vector<std::string> trace = plat::TakeTestFileTrace();
+    plat::SetTestFileTrace(false);
+    EXPECT_EQ(
+        std::count_if(trace.begin(), trace.end(), [](const std::string& t) { return t.rfind("flush dir ", 0) == 0; }),
+        static_cast<long>(nth))
+        << "the save stops at the flush that failed: " << testing::PrintToString(trace);
+    EXPECT_TRUE(LogHas(std::string("Error Save file ") + point.named + "\r\n")) << DebugLogText();
+    EXPECT_TRUE(LogHas("TGame::Save(1) Failed")) << DebugLogText();
+    // The row's stamp and picture are one save's, the picture the one in place.
+    const bool oldShown = gc_GuiSaveLoad.m_Intro.m_szText == oldText;
+    EXPECT_EQ(m_root.ReadFile("Save/Shot/S0.bmp") == good[2], oldShown);
+    EXPECT_TRUE(PreviewIs("\\save\\shot\\S0.bmp"));
+    if (point.old) {
+      EXPECT_TRUE(oldShown);
+      ExpectSlot(good);
+      EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+      EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+    }
+    // The next look, the disk willing: the slot whole, and the save its row shows loads.
+    gc_Player.m_nMoney = 0;
+    ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+    EXPECT_EQ(gc_Player.m_nMoney, point.old ? oldMoney : money);
+    EXPECT_EQ(gc_GuiSaveLoad.m_Intro.m_szText == oldText, point.old);
+    EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    EXPECT_EQ(FilesOf(Host("Save/Shot")), (std::vector<std::string>{"S0.bmp"}));
+  }
+
+  // A first save, into a slot without its directories: the flush of each one it makes.
+  for (const char* made : {"\\Save\\s1", "\\Save\\Shot"}) {
+    SCOPED_TRACE(made);
+    fs::remove_all(Host("Save/s1"));
+    fs::remove_all(Host("Save/Shot"));
+    plat::SetTestDirFlushError(EIO, made == std::string("\\Save\\s1") ? 1 : 2);
+    ClearDebugLog();
+    EXPECT_EQ(ScreenSave(), 0);
+    plat::ClearTestDirFlushError();
+    EXPECT_TRUE(LogHas(std::string("Error Save file ") + made + "\r\n")) << DebugLogText();
+    EXPECT_EQ(SlotBytes(), (std::vector<std::string>(3, "<none>")));
+    EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+  }
+}
+
+// A file system that cannot flush a directory at all (EINVAL, ENOTSUP at every flush) saves: a
+// first save into a slot without its directories, and one over it, each loaded back.
+TEST_F(SlotSafetyTest, ADirectoryThatCannotBeFlushedAtAllStillSaves) {
+  int hour = 10;
+  for (const int error : {EINVAL, ENOTSUP}) {
+    SCOPED_TRACE(error);
+    fs::remove_all(Host("Save/s1"));
+    fs::remove_all(Host("Save/Shot"));
+    plat::SetTestDirFlushError(error, 0);
+    for (int save = 0; save < 2; ++save) {
+      const int32_t money = AnotherGame(hour++);
+      EXPECT_EQ(ScreenSave(), 1) << DebugLogText();
+      gc_Player.m_nMoney = 0;
+      ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+      EXPECT_EQ(gc_Player.m_nMoney, money);
+      EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
+    }
+    plat::ClearTestDirFlushError();
   }
 }
 
@@ -467,12 +579,12 @@ TEST_F(SlotSafetyTest, APlacementRefusedOnceAndFinishedAtOnceIsASave) {
   }
 }
 
-// A slot the disk will not finish (a placement refused at the package or the description): the
-// row shows the old save's stamp and picture after the refused save, and so does the save screen
-// of the next start.
+// A slot the disk will not finish (a placement refused at the package, the description, or the
+// shot, whose new description is then in place already): the row shows the old save's stamp and
+// picture after the refused save, and so does the save screen of the next start.
 TEST_F(SlotSafetyTest, ASlotInDoubtShowsItsOldStampAndPictureAtAStartToo) {
   int hour = 10;
-  for (const char* refused : {"Save1.dat", "GameSave.ini"}) {
+  for (const char* refused : {"Save1.dat", "GameSave.ini", "S0.bmp"}) {
     SCOPED_TRACE(refused);
     const std::string oldShot = SavedOnMarch7()[2], oldText = gc_GuiSaveLoad.m_szDesc[0];
     ASSERT_NE(oldText, "");
