@@ -164,7 +164,7 @@ class GameSaveTest : public ::testing::Test {
 
   TempDir m_root;
   uint32_t m_tick = 1000;
-  const sample_play::OptionRecord m_options;
+  const sample_play::OptionRecord m_options{};
   int m_mapTime = -1;
 };
 
