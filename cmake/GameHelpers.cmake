@@ -14,9 +14,10 @@ endfunction()
 # *_test.cpp below the current folder, registered with CTest; tests run with SDL's dummy drivers
 # (tests/support/test_environment.cpp). GoogleTest and the standard headers most test files
 # include are precompiled once for all programs (test_headers, tests/CMakeLists.txt).
-# WHOLE_SHARDS n, for a program whose tests take long: scripts/run-whole runs the program whole
-# as n shards side by side (the number in <name>.whole-shards beside it), and ctest starts its
-# tests first.
+# WHOLE_SHARDS n, for a program whose tests take long: ctest starts its tests first, and in a
+# sanitized build (GAME_SANITIZE) scripts/run-whole runs it as n shards side by side (the number
+# in <name>.whole-shards beside it) besides its whole runs, which it makes in a build given
+# beside this one without shards when there is one (scripts/test's Release build of the tests).
 function(game_test name)
   cmake_parse_arguments(GT "" "WHOLE_SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -28,12 +29,15 @@ function(game_test name)
   target_precompile_headers(${name} REUSE_FROM test_headers)
   game_test_programs(${name})
   set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole-shards)
-  if(GT_WHOLE_SHARDS)
+  if(GT_WHOLE_SHARDS AND GAME_SANITIZE)
     file(WRITE ${shards} "${GT_WHOLE_SHARDS}\n")
+  else()
+    file(REMOVE ${shards})
+  endif()
+  if(GT_WHOLE_SHARDS)
     # Long tests: ctest starts them before the others, so that none is left running alone at the end.
     set(cost PROPERTIES COST 10)
   else()
-    file(REMOVE ${shards})
     set(cost)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${cost})

@@ -18,6 +18,7 @@
 #include "engine/data/paths.h"
 #include "engine/data/readfault.h"
 #include "engine/display/bm16.h"
+#include "engine/effects/weather.h"
 #include "engine/input/mouse.h"
 #include "engine/resources/mpclib.h"
 #include "engine/shell/debuglog.h"
@@ -439,9 +440,11 @@ int TGame::Load(int slot) {
     }
     Clear();
   }
-  // The letterbox of a cut scene and a duel belong to the game they were in.
+  // The letterbox of a cut scene, a duel and the snow belong to the game they were in: no game
+  // keeps its snow, and a map's script starts it again as the player comes in.
   EndWideScreen();
   gc_Duel.Clear();
+  gc_Weather.SetState(2);
   gc_Mouse.CancelDrag();
   DeleteDirFiles(kWorkDir, "*", "*");
   gc_Player.ClearPartners();

@@ -13,8 +13,10 @@
 #include "engine/data/pack.h"
 #include "engine/data/paths.h"
 #include "engine/display/ddraw.h"
+#include "engine/display/pixelformat.h"
 #include "engine/effects/d3d.h"
 #include "engine/effects/effectimage.h"
+#include "engine/effects/weather.h"
 #include "engine/input/dinput.h"
 #include "engine/input/mouse.h"
 #include "engine/resources/rle16.h"
@@ -61,7 +63,7 @@ inline const OptionRecord kStartOptions;
 // an earlier test in this process: the Random sequence, the options, the cursor with its timers,
 // the music without a name or a stream (a map load resumes the stream the option MP3 chooses,
 // and the title's music is then the one of the other option), the clouds at full grey where
-// they started.
+// they started, no snow falling (the start makes the flakes and leaves that as it finds it).
 inline void AsANewProcess() {
   std::srand(1);
   gc_Mouse = TMouse();
@@ -69,6 +71,7 @@ inline void AsANewProcess() {
   gc_Music.GetMp3Stream().Close();
   gc_Music.Close();
   Cloudy_ResetForTest();
+  gc_Weather.SetState(2);
   kStartOptions.Restore();
   GuiPanels::ForgetWorld();
 }
@@ -145,6 +148,9 @@ inline void Stop() {
   }
   InstallGameLayers();
   DirectDraw::Release();
+  // As in a new process, the pixel layout is 5-6-5 until a display opens (one started in 5-5-5
+  // would leave its layout to whatever the process dims or converts next).
+  SetScreenPixelLayout(true);
   DirectInput::Release();
   DSound_Shutdown();
   gc_PackSet.Reset();

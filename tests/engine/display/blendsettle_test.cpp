@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kDraws = 6;         // the reference draws this many times
 constexpr int kX = 40, kY = 30;   // where every case draws
-constexpr int kW = 120, kH = 24;  // the part of the screen the cases cover
+constexpr int kW = 120;           // the width of the screen the cases cover
 constexpr int kFrameW = 100, kFrameH = 12;
 
 using writers::AlphaPixel;

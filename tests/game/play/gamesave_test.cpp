@@ -23,6 +23,7 @@
 #include "characters/player/player.h"
 #include "engine/data/paths.h"
 #include "engine/effects/d3d.h"
+#include "engine/effects/weather.h"
 #include "engine/shell/debuglog.h"
 #include "engine/shell/gamestate.h"
 #include "engine/shell/layers.h"
@@ -444,6 +445,26 @@ TEST_F(GameSaveTest, ALoadOrANewGameEndsTheLetterbox) {
   ASSERT_EQ(gc_Game.Load(0), 1) << DebugLogText();
   RunLines({"EnableWideScreen;", "DisableWideScreenEx;"});
   EXPECT_TRUE(whole());
+}
+
+// The snow belongs to the game it fell in: a new game as the title starts it, or a load of a game
+// saved in the town, brings the town without the field's snow.
+TEST_F(GameSaveTest, ANewGameOrALoadBringsNoSnowFromTheGameLeft) {
+  gc_Game.Save(1);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"a new game", [this] { NewGame(); }},
+      {"a load", [] { ASSERT_EQ(gc_Game.Load(1), 1) << DebugLogText(); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    // It snows, as the field's gate starts it.
+    RunLines({"ShowSnow(1);"});
+    Play(3);
+    ASSERT_EQ(gc_Weather.IsActive(), 1);
+    leave();
+    Play(3);
+    EXPECT_EQ(gc_Weather.IsActive(), 0);
+  }
 }
 
 // LoadGame puts other characters and objects in the records: the script that loaded the game

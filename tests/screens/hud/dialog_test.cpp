@@ -32,6 +32,7 @@ class WordArt : public ScreenArt {
     words.push_back({x, y, lead, trail, {c[0], c[1], c[2]}, true});
   }
   int CellWidth(int) override { return 20; }
+  using ScreenArt::Text;
   std::string Text() const {
     std::string s;
     for (const auto& w : words) {

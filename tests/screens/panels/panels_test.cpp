@@ -573,11 +573,19 @@ TEST(PanelRowsTest, ATableThatLeavesAnOrderOpenOrTwoPanelsInOnePlaceIsRefused) {
       *places[static_cast<int>(o)] = Place(static_cast<int>(at));
     }
   }
-  EXPECT_EQ(GuiPanels::PanelRowsFault(rows), nullptr);
   // The yes/no box is in neither the dispatch nor the purge, the message box not in the init.
   EXPECT_EQ(rows[GuiPanels::kYesNo].dispatch.at, Place::kNone);
   EXPECT_EQ(rows[GuiPanels::kYesNo].purge.at, Place::kNone);
   EXPECT_EQ(rows[GuiPanels::kMessage].init.at, Place::kNone);
+
+  // Another whole table, not the program's: the state screen and the game menu take each
+  // other's places in every order. It is accepted, and each fault below spoils it.
+  PanelRow& state = rows[GuiPanels::kState];
+  PanelRow& menu = rows[GuiPanels::kSys];
+  for (Place PanelRow::*order :
+       {&PanelRow::init, &PanelRow::move, &PanelRow::dispatch, &PanelRow::draw, &PanelRow::close, &PanelRow::purge})
+    std::swap(state.*order, menu.*order);
+  EXPECT_EQ(GuiPanels::PanelRowsFault(rows), nullptr);
 
   struct Case {
     const char* name;
