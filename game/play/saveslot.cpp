@@ -1,6 +1,10 @@
 // A save slot's files and the recovery of a slot a kill interrupted.
 #include "game/play/saveslot.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/data/inifile.h"
 #include "engine/data/paths.h"
 #include "engine/shell/debuglog.h"
@@ -32,6 +36,8 @@ bool WriteTimeOf(const std::string& name, bool mark, std::string* writeTime) {
   return true;
 }
 
+std::string DirOf(const std::string& file) { return file.substr(0, file.find_last_of('\\')); }
+
 }  // namespace
 
 bool RecoverSlot(int slot) {
@@ -41,23 +47,37 @@ bool RecoverSlot(int slot) {
   const bool finish = plat::IsPlainFile(mark);
   plat::RemoveFile(mark + ".tmp");
   bool whole = true;
+  // The files already in place, whose directories an earlier look may have failed to flush.
+  std::vector<std::string> placed;
   for (const std::string& file : {PackName(slot), DescName(slot), ShotName(slot)}) {
     const std::string target = root + file, beside = target + ".tmp";
     if (!finish || !plat::IsPlainFile(beside)) {
       // Only a file is put in place (a link there is never followed); anything else goes.
       plat::RemoveFile(beside);
+      if (finish && plat::IsPlainFile(target)) placed.push_back(file);
       continue;
     }
     // Put in place in the save's order, each directory flushed after its file; after a placement
     // the disk refused, or one whose flush failed, it and the rest stay beside with the mark, for
     // the next look at the slot.
     if (!whole) continue;
-    const size_t cut = file.find_last_of('\\');
-    whole = plat::RenameFile(beside, target) && plat::FlushDir(root + file.substr(0, cut));
+    whole = plat::RenameFile(beside, target) && plat::FlushDir(root + DirOf(file));
     if (!whole) DebugLog("Error Save file %s", file.c_str());
   }
   if (!finish) return true;
   if (!whole) return false;
+  // A placement whose directory flush failed left no file beside: that directory is flushed now,
+  // before the mark goes, once a directory.
+  std::vector<std::string> flushed;
+  for (const std::string& file : placed) {
+    const std::string dir = DirOf(file);
+    if (std::find(flushed.begin(), flushed.end(), dir) != flushed.end()) continue;
+    flushed.push_back(dir);
+    if (!plat::FlushDir(root + dir)) {
+      DebugLog("Error Save file %s", file.c_str());
+      return false;
+    }
+  }
   // What went in is on the disk before the mark goes; a mark that stays would have a later
   // save's files put in before they are all written.
   if (!plat::RemoveFile(mark) || !plat::FlushDir(root + Dir(slot))) {

@@ -314,6 +314,8 @@ TEST_F(SlotSafetyTest, EveryDirectoryFlushOfASaveThatFailsRefusesIt) {
       {"\\Save\\s1\\Save1.dat",    false},  // each file in place
       {"\\Save\\s1\\GameSave.ini", false},
       {"\\save\\shot\\S0.bmp",     false},
+      {"\\Save\\s1\\Save1.dat",    false},  // the placed files' directories, once each
+      {"\\save\\shot\\S0.bmp",     false},
       {"\\Save\\s1\\Placing.mark", false},  // the mark removed
   };
   // clang-format on
@@ -349,7 +351,17 @@ TEST_F(SlotSafetyTest, EveryDirectoryFlushOfASaveThatFailsRefusesIt) {
     }
     // The next look, the disk willing: the slot whole, and the save its row shows loads.
     gc_Player.m_nMoney = 0;
+    plat::SetTestFileTrace(true);
     ASSERT_EQ(ScreenLoad(), 1) << DebugLogText();
+    std::vector<std::string> again = plat::TakeTestFileTrace();
+    plat::SetTestFileTrace(false);
+    for (std::string& t : again) t = plat::LowerAscii(t);
+    if (!point.old && nth < std::size(kFlushes)) {
+      // The mark stayed: whichever flush failed, the next look brings the shot's directory to the
+      // disk before the mark goes.
+      EXPECT_NE(std::find(again.begin(), again.end(), "flush dir save/shot"), again.end())
+          << testing::PrintToString(again);
+    }
     EXPECT_EQ(gc_Player.m_nMoney, point.old ? oldMoney : money);
     EXPECT_EQ(gc_GuiSaveLoad.m_Intro.m_szText == oldText, point.old);
     EXPECT_EQ(FilesOf(Host("Save/s1")), (std::vector<std::string>{"GameSave.ini", "Save1.dat"}));
