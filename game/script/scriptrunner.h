@@ -59,7 +59,10 @@ class TScriptRunner {
   // current handler ScriptCommand_Default. The trap fields stay.
   void End();
   // Frees every queued file.
-  void ClearQueue() { m_Queue.clear(); }
+  void ClearQueue() {
+    m_Queue.clear();
+    m_Dropped.clear();
+  }
   // DataDir becomes "\script\map\" and the current map's name without its last four characters
   // (its extension); for a name of four characters or fewer, "\script\map\" itself.
   void SetMapScriptDir();

@@ -31,9 +31,9 @@ int OpenScreenWindow(const char* folder, const char* failLine, TvWindow& window,
     return 0;
   }
   ini.GetString("Init", "SelectBox", "", out.selectBox, sizeof(out.selectBox));
-  // Within 16 bits, as a window's own rectangle is read (TvWindow::ReadRect).
-  ReadIniIntIn(ini, "Init", "Left1", 0, out.beside.x, INT16_MIN, INT16_MAX);
-  ReadIniIntIn(ini, "Init", "Top1", 0, out.beside.y, INT16_MIN, INT16_MAX);
+  // Placed as a window's own rectangle is (TvWindow::ReadRect).
+  ReadIniPlace(ini, "Init", "Left1", 0, out.beside.x);
+  ReadIniPlace(ini, "Init", "Top1", 0, out.beside.y);
   window.Init("Window.ini");
   return 1;
 }

@@ -85,12 +85,12 @@ for p in "${pids[@]}"; do wait "$p" || { echo "a planted test program did not bu
 run() {
   local name="$1" want="$2"
   shift 2
-  local out="$work/$name.out" spec build p builds=()
+  local out="$work/$name.out" arg build p builds=()
   mkdir -p "$work/$name.marks"
-  for spec in "$@"; do
-    build="$work/$name/${spec%%=*}"
+  for arg in "$@"; do
+    build="$work/$name/${arg%%=*}"
     builds+=("$build")
-    IFS=, read -ra progs <<<"${spec#*=}"
+    IFS=, read -ra progs <<<"${arg#*=}"
     for p in "${progs[@]}"; do
       mkdir -p "$build/tests/${p%%:*}"
       cp "$work/bin/${p%%:*}_tests" "$build/tests/${p%%:*}/"
